@@ -1,0 +1,79 @@
+#include "platform/dialogs/dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ff {
+
+namespace {
+Dialogs* gInstalled = nullptr;
+
+QMessageBox::StandardButtons toQt(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Ok;
+    }
+}
+
+QString titleOr(const QString& title) { return title.isEmpty() ? DefaultTitle() : title; }
+} // namespace
+
+QString DefaultTitle() { return QStringLiteral("Fferry"); }
+
+Dialogs& CurrentDialogs()
+{
+    static QtDialogs qtDialogs;
+    return gInstalled ? *gInstalled : qtDialogs;
+}
+
+Dialogs* InstallDialogs(Dialogs* d)
+{
+    Dialogs* previous = gInstalled;
+    gInstalled = d;
+    return previous;
+}
+
+void QtDialogs::message(const QString& text, const QString& title)
+{
+    QMessageBox::information(QApplication::activeWindow(), titleOr(title), text);
+}
+
+Answer QtDialogs::ask(const QString& text, const QString& title, Buttons buttons)
+{
+    QMessageBox box(QMessageBox::Question, titleOr(title), text, toQt(buttons),
+                    QApplication::activeWindow());
+    return fromQt(box.exec());
+}
+
+std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,
+                                        const QString& defaultText)
+{
+    bool ok = false;
+    QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
+                                         QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace ff

@@ -1,0 +1,43 @@
+#pragma once
+// Message boxes, questions and input boxes go through one interface so that
+// the program shows Qt dialogs while tests script the answers.
+
+#include <QString>
+#include <optional>
+
+namespace ff {
+
+enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+
+enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNo, YesNoCancel, RetryCancel };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A plain message box with an OK button.
+    virtual void message(const QString& text, const QString& title = {}) = 0;
+    // A question; returns the button pressed.
+    virtual Answer ask(const QString& text, const QString& title, Buttons buttons) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText = {}) = 0;
+};
+
+// The program's title, used where a box names no title of its own.
+QString DefaultTitle();
+
+// The dialogs in use: Qt's unless a test installed its own.
+Dialogs& CurrentDialogs();
+// Installs d (not owned) and returns the previous one; nullptr restores Qt's.
+Dialogs* InstallDialogs(Dialogs* d);
+
+// Shows Qt message boxes.
+class QtDialogs final : public Dialogs {
+public:
+    void message(const QString& text, const QString& title) override;
+    Answer ask(const QString& text, const QString& title, Buttons buttons) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+};
+
+} // namespace ff

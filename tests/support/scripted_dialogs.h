@@ -1,0 +1,49 @@
+#pragma once
+// Dialogs for tests: records every box shown and answers questions from a
+// script. A question with no scripted answer fails the test. Installed for
+// the life of the object.
+
+#include "platform/dialogs/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+namespace ff::test {
+
+struct ShownBox {
+    enum Kind { Message, Question, Input } kind;
+    QString title;
+    QString text;
+};
+
+class ScriptedDialogs final : public Dialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Queue the answers of the next questions, in order.
+    ScriptedDialogs& answer(Answer a) { answers_.push_back(a); return *this; }
+    ScriptedDialogs& typeIn(std::optional<QString> text) { inputs_.push_back(std::move(text)); return *this; }
+
+    void message(const QString& text, const QString& title) override;
+    Answer ask(const QString& text, const QString& title, Buttons buttons) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+
+    const QList<ShownBox>& shown() const { return shown_; }
+    QStringList texts() const;
+    QStringList messages() const; // texts of plain message boxes only
+    void clear() { shown_.clear(); }
+    bool allAnswered() const { return answers_.empty() && inputs_.empty(); }
+
+private:
+    QList<ShownBox> shown_;
+    std::deque<Answer> answers_;
+    std::deque<std::optional<QString>> inputs_;
+    Dialogs* previous_ = nullptr;
+};
+
+} // namespace ff::test
