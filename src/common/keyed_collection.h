@@ -1,0 +1,290 @@
+#pragma once
+// The one design every set of keyed records follows: an ordered list of
+// shared records, each filed under a unique key made from its name.
+//
+// - Add(name) cleans the caller's name in place (blanks and ":" removed),
+//   makes a new record named by the key (cleaned, trimmed, upper-cased) and
+//   appends it. A key already held shows the collection's own message
+//   ("<kind word><cleaned name> already exists") and adds nothing.
+// - Item/ItemExists/Delete find a record by its *current* Name compared in
+//   its normal form with the cleaned name asked for, first in list order. A
+//   renamed record is therefore found by its new name, and its old key
+//   still blocks a second Add. Both answers come from hash indexes: the name
+//   index follows renames through the records' CellName.
+// - Positions count from 1; walking (range-for) gives the records in the
+//   order they were added.
+//
+// Records are shared: the collection holds std::shared_ptr and owns
+// nothing else. Collections themselves are shared the same way and are not
+// copyable.
+
+#include "common/cell_name.h"
+#include "common/clean_cell_name.h"
+#include "common/error_handling.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ff {
+
+// How one collection class differs from the common design.
+struct KeyedCollectionPolicy {
+    // Starts the duplicate-key message, e.g. "PromptCell ".
+    const char* kindWord = "";
+    // Add refuses (silently) a name that is blank once cleaned.
+    bool blankTest = false;
+    // itemnumber with a position the list does not have raises error 9 to
+    // the caller (the error convention) instead of giving nothing.
+    bool raiseOnBadPosition = false;
+};
+
+inline constexpr std::int32_t kSubscriptOutOfRange = 9;
+
+template <class T>
+class KeyedCollection : private NameWatcher {
+public:
+    using value_type = std::shared_ptr<T>;
+    using Ptr = std::shared_ptr<T>;
+
+    explicit KeyedCollection(KeyedCollectionPolicy policy) : policy_(policy) {}
+    KeyedCollection(const KeyedCollection&) = delete;
+    KeyedCollection& operator=(const KeyedCollection&) = delete;
+    ~KeyedCollection()
+    {
+        for (auto& slot : order_)
+            slot->item->Name.unwatch(this, slot.get());
+    }
+
+    // The new record, or nullptr (blank name where the class tests for it,
+    // or a key already held: then the class's message is shown).
+    Ptr Add(QString& name)
+    {
+        name = CleanCellName(name);
+        if (policy_.blankTest && NameKey(name).isEmpty())
+            return nullptr;
+        const QString key = NameKey(name);
+        if (keys_.contains(key)) {
+            CurrentDialogs().message(QString::fromUtf8(policy_.kindWord) + name +
+                                     QStringLiteral(" already exists"));
+            return nullptr;
+        }
+        auto item = std::make_shared<T>();
+        item->Name.setInitial(key);
+        auto slot = std::make_unique<Slot>(Slot{key, key, item, nextSeq_++});
+        Slot* raw = slot.get();
+        order_.push_back(std::move(slot));
+        keys_.insert(key, raw);
+        names_[key].push_back(raw);
+        item->Name.watch(this, raw);
+        return item;
+    }
+    Ptr Add(const QString& name)
+    {
+        QString n = name;
+        return Add(n);
+    }
+
+    // Removes the first record whose current name matches; nothing when none
+    // does or the name is blank.
+    void Delete(QString& name)
+    {
+        name = CleanCellName(name);
+        const QString n = NameKey(name);
+        if (n.isEmpty())
+            return;
+        if (Slot* slot = findByName(n))
+            remove(slot);
+    }
+    void Delete(const QString& name)
+    {
+        QString n = name;
+        Delete(n);
+    }
+
+    int Count() const { return static_cast<int>(order_.size()); }
+    bool isEmpty() const { return order_.empty(); }
+
+    // The first record whose current name matches, or nullptr.
+    Ptr Item(QString& name) const
+    {
+        name = CleanCellName(name);
+        const QString n = NameKey(name);
+        if (n.isEmpty())
+            return nullptr;
+        Slot* slot = findByName(n);
+        return slot ? slot->item : nullptr;
+    }
+    Ptr Item(const QString& name) const
+    {
+        QString n = name;
+        return Item(n);
+    }
+
+    // The record at a position from 1.
+    Ptr itemnumber(int position) const
+    {
+        if (position >= 1 && position <= Count())
+            return order_[static_cast<std::size_t>(position - 1)]->item;
+        if (policy_.raiseOnBadPosition) {
+            ProcScope proc("itemnumber");
+            proc.step([] { RaiseError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range")); });
+        }
+        return nullptr;
+    }
+
+    // Whether `in` holds a record of that current name; the record found
+    // (or nothing) becomes this collection's last hit.
+    bool ItemExists(const KeyedCollection* in, QString& name)
+    {
+        name = CleanCellName(name);
+        lastHit_.reset();
+        if (!in)
+            return false;
+        Slot* slot = in->findByName(NameKey(name));
+        if (!slot)
+            return false;
+        lastHit_ = slot->item;
+        return true;
+    }
+    bool ItemExists(const KeyedCollection* in, const QString& name)
+    {
+        QString n = name;
+        return ItemExists(in, n);
+    }
+    template <class C>
+    bool ItemExists(const std::shared_ptr<C>& in, QString& name) { return ItemExists(in.get(), name); }
+    template <class C>
+    bool ItemExists(const std::shared_ptr<C>& in, const QString& name) { return ItemExists(in.get(), name); }
+    // Shorthand for the usual call, which passes the collection itself.
+    bool ItemExists(QString& name) { return ItemExists(this, name); }
+    bool ItemExists(const QString& name) { return ItemExists(this, name); }
+
+    // Whether a record is filed under the key the name makes (what Add
+    // refuses); unlike ItemExists this ignores renames.
+    bool HasKey(const QString& name) const { return keys_.contains(CellKey(name)); }
+
+    // A snapshot of the records in list order, for walks that change the
+    // collection they walk.
+    QList<Ptr> NewEnum() const
+    {
+        QList<Ptr> out;
+        out.reserve(Count());
+        for (const auto& slot : order_)
+            out.append(slot->item);
+        return out;
+    }
+
+    // Range-for over the live list, in order. Records appended during the
+    // walk are visited; delete only through a NewEnum() snapshot.
+    class const_iterator {
+    public:
+        using value_type = Ptr;
+        using difference_type = std::ptrdiff_t;
+        using reference = const Ptr&;
+        const_iterator() = default;
+        const_iterator(const KeyedCollection* c, std::size_t i) : c_(c), i_(i) {}
+        const Ptr& operator*() const { return c_->order_[i_]->item; }
+        const Ptr* operator->() const { return &c_->order_[i_]->item; }
+        const_iterator& operator++() { ++i_; return *this; }
+        const_iterator operator++(int) { auto t = *this; ++i_; return t; }
+        bool operator==(const const_iterator& o) const
+        {
+            // end() is any index at or past the current size.
+            const bool atEnd = !c_ || i_ >= c_->order_.size();
+            const bool oAtEnd = !o.c_ || o.i_ >= o.c_->order_.size();
+            if (atEnd || oAtEnd)
+                return atEnd == oAtEnd;
+            return c_ == o.c_ && i_ == o.i_;
+        }
+
+    private:
+        const KeyedCollection* c_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, SIZE_MAX}; }
+
+    // 1-based position of a record held here, 0 when absent.
+    int positionOf(const Ptr& item) const
+    {
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            if (order_[i]->item == item)
+                return static_cast<int>(i + 1);
+        return 0;
+    }
+
+protected:
+    // The record the last ItemExists found.
+    Ptr lastHit_;
+
+private:
+    struct Slot {
+        QString key;         // filed under; never changes
+        QString indexedName; // NameKey of the record's Name as the name index has it
+        Ptr item;
+        std::uint64_t seq;   // list order, for the name index's tie-break
+    };
+
+    Slot* findByName(const QString& n) const
+    {
+        auto it = names_.constFind(n);
+        if (it == names_.constEnd() || it->empty())
+            return nullptr;
+        return it->front();
+    }
+
+    void removeFromNames(Slot* slot)
+    {
+        auto it = names_.find(slot->indexedName);
+        if (it == names_.end())
+            return;
+        auto& v = *it;
+        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+        if (v.empty())
+            names_.erase(it);
+    }
+
+    void addToNames(Slot* slot)
+    {
+        auto& v = names_[slot->indexedName];
+        auto pos = std::lower_bound(v.begin(), v.end(), slot,
+                                    [](const Slot* a, const Slot* b) { return a->seq < b->seq; });
+        v.insert(pos, slot);
+    }
+
+    void nameChanged(void* opaque) override
+    {
+        auto* slot = static_cast<Slot*>(opaque);
+        const QString now = NameKey(slot->item->Name);
+        if (now == slot->indexedName)
+            return;
+        removeFromNames(slot);
+        slot->indexedName = now;
+        addToNames(slot);
+    }
+
+    void remove(Slot* slot)
+    {
+        slot->item->Name.unwatch(this, slot);
+        removeFromNames(slot);
+        keys_.remove(slot->key);
+        auto it = std::find_if(order_.begin(), order_.end(),
+                               [&](const std::unique_ptr<Slot>& s) { return s.get() == slot; });
+        if (it != order_.end())
+            order_.erase(it);
+    }
+
+    KeyedCollectionPolicy policy_;
+    std::vector<std::unique_ptr<Slot>> order_;
+    QHash<QString, Slot*> keys_;
+    QHash<QString, std::vector<Slot*>> names_;
+    std::uint64_t nextSeq_ = 0;
+};
+
+} // namespace ff

@@ -1,0 +1,231 @@
+#include "cells/cell_model.h"
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace ff;
+using ff::test::ScriptedDialogs;
+
+namespace {
+
+class KeyedCollections : public ::testing::Test {
+protected:
+    void SetUp() override { ResetCellGlobals(); }
+    void TearDown() override { ResetCellGlobals(); }
+    ScriptedDialogs dialogs;
+};
+
+QStringList NamesOf(const PromptCells& prompts)
+{
+    QStringList out;
+    for (const auto& p : prompts)
+        out << p->Name;
+    return out;
+}
+
+} // namespace
+
+TEST(CleanCellName, RemovesBlanksAndColonsOnlyAndKeysUpperCased)
+{
+    struct Case {
+        QString in, cleaned, key;
+    } cases[] = {
+        {"Sale Price:", "SalePrice", "SALEPRICE"},
+        {"  a : b  ", "ab", "AB"},
+        {"Tab\there", "Tab\there", "TAB\tHERE"},
+        {"::", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CleanCellName(c.in), c.cleaned) << c.in.toStdString();
+        EXPECT_EQ(CellKey(c.in), c.key) << c.in.toStdString();
+    }
+}
+
+TEST_F(KeyedCollections, AddKeysTheCleanedNameAndHandsTheCleanedTextBack)
+{
+    PromptCells prompts;
+    QString name = "Sale Price:";
+    auto p = prompts.Add(name);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Name, QStringLiteral("SALEPRICE"));
+    EXPECT_EQ(name, QStringLiteral("SalePrice"));
+    EXPECT_EQ(prompts.Item("sale price"), p);
+    EXPECT_EQ(prompts.Count(), 1);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(KeyedCollections, DuplicateShowsTheCollectionsOwnMessageAndChangesNothing)
+{
+    struct Case {
+        const char* expected;
+        std::function<bool()> addTwice; // true when the second Add gave nothing and one record stays
+    };
+    auto twice = [](auto& coll, const QString& first, QString second) {
+        auto a = coll.Add(first);
+        auto b = coll.Add(second);
+        return a && !b && coll.Count() == 1 && coll.itemnumber(1) == a;
+    };
+    WebCells web;
+    PromptCells prompts;
+    datacells data;
+    Orvcells orv;
+    rules rl;
+    ProfileCells profiles;
+    const Case cases[] = {
+        {"WebCell salePrice already exists", [&] { return twice(web, "Sale Price", "sale:Price"); }},
+        {"PromptCell salePrice already exists", [&] { return twice(prompts, "Sale Price:", "salePrice"); }},
+        {"Datacell SALEPRICE already exists", [&] { return twice(data, "sale price", "SALE PRICE"); }},
+        {"Orv Cell SalePrice already exists", [&] { return twice(orv, "SALEPRICE", "Sale Price"); }},
+        {"Rule AB12C already exists", [&] { return twice(rl, "ab12c", "AB12C"); }},
+        {"Profile Cell x already exists", [&] { return twice(profiles, "X", " x "); }},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        EXPECT_TRUE(c.addTwice()) << c.expected;
+        EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.expected)});
+    }
+}
+
+TEST_F(KeyedCollections, BlankNamesAreRefusedSilentlyOnlyWhereTheClassTestsForThem)
+{
+    datacells data;
+    Orvcells orv;
+    EXPECT_FALSE(data.Add("  "));
+    EXPECT_FALSE(orv.Add(" : "));
+    EXPECT_EQ(data.Count() + orv.Count(), 0);
+
+    rules rl;
+    auto blank = rl.Add("  ");
+    ASSERT_TRUE(blank); // accepted under the empty key ...
+    EXPECT_FALSE(rl.Item(""));          // ... never found by Item
+    EXPECT_TRUE(rl.ItemExists(rl.Count() ? &rl : nullptr, QString())); // but ItemExists has no blank test
+    EXPECT_FALSE(rl.Add(""));           // and its key blocks a second one
+    EXPECT_TRUE(dialogs.messages().size() == 1);
+}
+
+TEST_F(KeyedCollections, DeleteAndItemMissesChangeNothing)
+{
+    PromptCells prompts;
+    prompts.Add("A");
+    prompts.Add("B");
+    prompts.Add("C");
+    prompts.Delete("nope");
+    prompts.Delete("");
+    EXPECT_FALSE(prompts.Item(""));
+    EXPECT_EQ(prompts.Count(), 3);
+    prompts.Delete("b");
+    EXPECT_EQ(prompts.Count(), 2);
+    EXPECT_EQ(prompts.itemnumber(2)->Name, QStringLiteral("C"));
+    EXPECT_EQ(NamesOf(prompts), (QStringList{"A", "C"}));
+    // The deleted key is free again, and a new record goes to the end.
+    ASSERT_TRUE(prompts.Add("B"));
+    EXPECT_EQ(NamesOf(prompts), (QStringList{"A", "C", "B"}));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(KeyedCollections, PositionOutOfRangeGivesNothingOrRaisesByClass)
+{
+    rules rl;
+    rl.Add("R1");
+    EXPECT_FALSE(rl.itemnumber(0));
+    EXPECT_FALSE(rl.itemnumber(2));
+    datacells data;
+    EXPECT_FALSE(data.itemnumber(1));
+
+    PromptCells prompts;
+    prompts.Add("P");
+    EXPECT_THROW(prompts.itemnumber(0), AppError);
+    Orvcells orv;
+    EXPECT_THROW(orv.itemnumber(1), AppError);
+    ProfileCells profiles;
+    EXPECT_THROW(profiles.itemnumber(-1), AppError);
+}
+
+TEST_F(KeyedCollections, LookupFollowsTheCurrentNameWhileTheOldKeyBlocksAdd)
+{
+    datacells data;
+    auto price = data.Add("PRICE");
+    price->Name = "List Price";
+    EXPECT_FALSE(data.Item("PRICE"));
+    EXPECT_FALSE(data.Item("List Price")); // "LIST PRICE" is not the cleaned "LISTPRICE"
+    EXPECT_FALSE(data.Add("PRICE"));
+    EXPECT_EQ(dialogs.messages(), QStringList{"Datacell PRICE already exists"});
+
+    // Renamed to a name without blanks, it is found under the new name.
+    price->Name = "ListPrice";
+    EXPECT_EQ(data.Item("list price"), price);
+    EXPECT_TRUE(data.ItemExists("LISTPRICE"));
+    EXPECT_EQ(data.TheDataCell(), price);
+
+    // Two records answering to one name: the first in list order wins, and
+    // deleting it uncovers the second.
+    auto other = data.Add("Other");
+    other->Name = "LISTPRICE";
+    auto again = data.Add("LISTPRICE"); // the key is free: the first record was filed as PRICE
+    ASSERT_TRUE(again);
+    EXPECT_EQ(data.Item("ListPrice"), price);
+    data.Delete("ListPrice");
+    EXPECT_EQ(data.Item("ListPrice"), other);
+    EXPECT_EQ(data.Count(), 2);
+}
+
+TEST_F(KeyedCollections, ItemExistsAnswersForTheCollectionItIsGiven)
+{
+    datacells mine;
+    datacells theirs;
+    auto t = theirs.Add("Beds");
+    EXPECT_TRUE(mine.ItemExists(&theirs, "beds"));
+    EXPECT_FALSE(mine.ItemExists(&mine, "beds"));
+    EXPECT_FALSE(mine.ItemExists(static_cast<datacells*>(nullptr), "beds"));
+
+    // Web cells always answer for themselves.
+    WebCells web;
+    WebCells other;
+    other.Add("X");
+    web.Add("Y");
+    EXPECT_FALSE(web.ItemExists(&other, "X"));
+    EXPECT_TRUE(web.ItemExists(&other, "Y"));
+    (void)t;
+}
+
+TEST_F(KeyedCollections, WalkingGivesTheAddOrder)
+{
+    for (const char* n : {"z", "b", "m", "a"})
+        gWebCells->Add(n);
+    QStringList walked;
+    for (const auto& c : *gWebCells.get())
+        walked << c->Name;
+    EXPECT_EQ(walked, (QStringList{"Z", "B", "M", "A"}));
+}
+
+TEST_F(KeyedCollections, OwnedCollectionsAreMadeOnFirstReadAndSharedWhenSet)
+{
+    auto cell = std::make_shared<datacell>();
+    auto r = cell->rules();
+    EXPECT_EQ(r->Count(), 0);
+    r->Add("R1");
+    EXPECT_EQ(cell->rules(), r);
+    EXPECT_EQ(cell->rules()->Count(), 1);
+
+    auto a = std::make_shared<PromptCell>();
+    auto b = std::make_shared<PromptCell>();
+    b->setDatacells(a->datacells());
+    a->datacells()->Add("Beds");
+    EXPECT_TRUE(b->datacells()->Item("BEDS"));
+
+    EXPECT_EQ(datacell{}.Direction, 0);
+    EXPECT_EQ(datacell{}.RelationShip, 0);
+    EXPECT_EQ(orvcell{}.RelationShip, 0);
+    EXPECT_EQ(PromptCell{}.Direction, 0);
+}
+
+TEST_F(KeyedCollections, CurrentCellGlobalsMakeAFreshCellWhenEmptied)
+{
+    gPromptCell->Name = "Price";
+    auto held = gPromptCell.peek();
+    gPromptCell = nullptr;
+    EXPECT_TRUE(gPromptCell.isEmpty());
+    EXPECT_TRUE(gPromptCell->Name.isEmpty());
+    EXPECT_NE(gPromptCell.peek(), held);
+}
