@@ -1,0 +1,164 @@
+// Text, list and translation rules.
+
+#include "cells/text_rules.h"
+
+#include "cells/regex_replace.h"
+#include "cells/rule_dispatch.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QStringList>
+
+namespace ff {
+
+bool gInputCancelled = false;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// TEMPORARY stand-ins until the shared text helpers are on main.
+QString SplitLR(const QString& text, const QString& side, const QString& separator)
+{
+    const qsizetype at = text.indexOf(separator);
+    if (at < 0)
+        return text;
+    const QChar s = side.isEmpty() ? QChar() : side.at(0).toUpper();
+    if (s == u'L')
+        return text.left(at);
+    if (s == u'R')
+        return text.mid(at + separator.size());
+    return QString();
+}
+
+bool IsMostlyNumeric(const QString& text)
+{
+    int numeric = 0;
+    for (const QChar c : text)
+        if ((c >= u'0' && c <= u'9') || c == u'-')
+            ++numeric;
+    return numeric >= 1 && numeric >= text.size() - numeric;
+}
+
+QString ReplaceChar(const QString& text, const QString& find, const QString& replacement)
+{
+    if (find.isEmpty() || !text.contains(find))
+        return text;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(find); at >= 0; at = text.indexOf(find, from)) {
+        out += QStringView(text).mid(from, at - from);
+        out += replacement;
+        from = at + find.size();
+    }
+    const QString rest = text.mid(from);
+    if (rest.count(u' ') != rest.size())
+        out += rest;
+    return out;
+}
+
+// The lines of a CRLF list (no book-end).
+QStringList ListLines(const QString& list) { return list.split(kCrLf); }
+
+// The first word: the text before the first blank (all of it without one).
+QString FirstWord(const QString& text) { return SplitLR(text, QStringLiteral("L"), QStringLiteral(" ")); }
+
+std::optional<QString> Result(QString s) { return std::optional<QString>(std::move(s)); }
+
+} // namespace
+
+QString RemoveListItems(const QString& text, const QString& list)
+{
+    QString out = text;
+    for (const QString& line : ListLines(list)) {
+        if (!(out + kCrLf).contains(line))
+            continue;
+        QString item = line;
+        item.remove(u'\r');
+        item.remove(u'\n');
+        if (item.isEmpty())
+            continue;
+        const qsizetype at = out.indexOf(item);
+        if (at >= 0)
+            out.remove(at, item.size());
+    }
+    return out;
+}
+
+QString TranslateFromList(const QString& text, const QString& list)
+{
+    QString out = text;
+    for (const QString& line : ListLines(list)) {
+        const qsizetype bar = line.indexOf(u'|');
+        const QString find = bar < 0 ? line : line.left(bar);
+        const QString replacement = bar < 0 ? line : line.mid(bar + 1);
+        if (find.trimmed().isEmpty() || !text.contains(find))
+            continue;
+        out = ReplaceChar(out, find, replacement);
+    }
+    return out;
+}
+
+QString StandardHeatAirTable()
+{
+    return QStringLiteral("Natural Gas|GFWA\r\n"
+                          "Elec baseboard|EBB\r\n"
+                          "Oil|OFWA\r\n"
+                          "No Heat-none|None\r\n"
+                          "AC Window Unit|WAC\r\n"
+                          "Gas Pack|GFWA CAC\r\n"
+                          "Central|CAC\r\n"
+                          "Electric| \r\n"
+                          "Heat Pump|EHP\r\n"
+                          "AC Cenral Electric|ECAC\r\n");
+}
+
+QString InputCharacterPair(const QString& text)
+{
+    const std::optional<QString> entry =
+        CurrentDialogs().input(QStringLiteral("Type in the characters"), QString(), QString());
+    if (!entry) {
+        gInputCancelled = true;
+        return QString();
+    }
+    return text + u'|' + *entry;
+}
+
+void RegisterTextRules()
+{
+    RegisterRule("PROMPT IS EQUAL TO", [](RuleCall& c) { return Result(c.P1); });
+    RegisterRule("MATCH FIELD NUMBER", [](RuleCall& c) { return Result(c.P1); });
+    RegisterRule("REMOVE ANY OF THE ITEMS WITHIN THIS LIST",
+                 [](RuleCall& c) { return Result(RemoveListItems(c.text, c.memo)); });
+    RegisterRule("CLEAR RESULTS", [](RuleCall&) { return Result(QString()); });
+    RegisterRule("USE ALIAS", [](RuleCall&) { return Result(QString()); });
+    RegisterRule("STANDARD HEAT AIR TRANSLATION TABLE", [](RuleCall& c) {
+        static const QString table = StandardHeatAirTable();
+        return Result(TranslateFromList(c.text, table));
+    });
+    RegisterRule("TRANSLATE CHARACTERS FROM A LIST",
+                 [](RuleCall& c) { return Result(TranslateFromList(c.text, c.memo)); });
+    RegisterRule("PROPERCASE", [](RuleCall& c) { return Result(ProperCase(c.text)); });
+    RegisterRule("REMOVE RIGHT OF CHARACTER(S)",
+                 [](RuleCall& c) { return Result(SplitLR(c.text, QStringLiteral("L"), c.P1)); });
+    RegisterRule("REMOVE LEFT OF CHARACTER(S)",
+                 [](RuleCall& c) { return Result(SplitLR(c.text, QStringLiteral("R"), c.P1)); });
+    RegisterRule("REMOVE ADDRESS NUMBER", [](RuleCall& c) {
+        if (!IsMostlyNumeric(FirstWord(c.text)))
+            return Result(QString());
+        return Result(SplitLR(c.text, QStringLiteral("R"), QStringLiteral(" ")));
+    });
+    RegisterRule("REMOVE ADDRESS NAME", [](RuleCall& c) {
+        const QString word = FirstWord(c.text);
+        return Result(IsMostlyNumeric(word) ? word : QString());
+    });
+    RegisterRule("EXTRACT BETWEEN TWO WORDS", [](RuleCall& c) {
+        const QString after = SplitLR(c.text, QStringLiteral("R"), c.P1);
+        return Result(SplitLR(after, QStringLiteral("L"), c.P2));
+    });
+    RegisterRule("UPPERCASE", [](RuleCall& c) { return Result(c.text.toUpper()); });
+    RegisterRule("LOWERCASE", [](RuleCall& c) { return Result(c.text.toLower()); });
+    RegisterRule("APPEND CHARACTER(S)", [](RuleCall& c) { return Result(c.text + c.P1); });
+    RegisterRule("PREFIX CHARACTER(S)", [](RuleCall& c) { return Result(c.P1 + c.text); });
+}
+
+} // namespace ff
