@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 using namespace ff;
 using ff::test::ScriptedDialogs;
 
@@ -131,7 +134,16 @@ const RuleCase kRuleCases[] = {
     {"REMOVE ALL UNPRINTABLE CHARACTERS", "REMOVE", u"\\xA0", u"", u"", u"", u"a\u00A0b\u00A0\t", u"ab\t"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Names, RuleTable, ::testing::ValuesIn(kRuleCases));
+std::string CaseName(const ::testing::TestParamInfo<RuleCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.description; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return std::to_string(info.index) + "_" + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RuleTable, ::testing::ValuesIn(kRuleCases), CaseName);
 
 struct AddressCase {
     const char16_t* text;
