@@ -1,0 +1,84 @@
+#include "layouts/xls_import.h"
+
+#include "common/error_handling.h"
+#include "layouts/import_paths.h"
+#include "layouts/record_page_files.h"
+#include "layouts/record_page_text.h"
+#include "layouts/record_page_view.h"
+#include "layouts/xls_workbook.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace ff {
+
+QString CleanXlsName(const QString& cellText)
+{
+    QString name = cellText;
+    name.remove(QLatin1Char(' '));
+    name.remove(QLatin1Char(':'));
+    return name;
+}
+
+qint64 ParseXLS2Html(const QString& pathGiven, int /*recordNumber*/, const QString& userDir,
+                     RecordPageView& view)
+{
+    ProcScope proc("ParseXLS2Html");
+    const QString path = removeDblBackSlashes(pathGiven);
+    if (!ImportFileExists(path))
+        return -1;
+
+    XlsWorkbook book;
+    if (!book.open(path)) {
+        CurrentDialogs().message(QStringLiteral("The Excel file %1 could not be read: %2.  "
+                                                "No pages were written.")
+                                     .arg(path, book.error()));
+        return -1;
+    }
+
+    // Names: row 1 up to its first blank cell.
+    QStringList names;
+    QSet<QString> keys;
+    for (quint32 c = 1; c <= book.columnCount(); ++c) {
+        const QString cell = book.text(1, c);
+        if (cell.trimmed().isEmpty())
+            break;
+        const QString name = CleanXlsName(cell);
+        const QString key = name.trimmed().toUpper();
+        if (keys.contains(key)) {
+            CurrentDialogs().message(QStringLiteral("Section ") + name
+                                     + QStringLiteral(" already exists"));
+            return -1;
+        }
+        keys.insert(key);
+        names << name;
+    }
+
+    // Records: rows 2... down to the first whose values are all empty; a
+    // cell holding only blanks is a value.
+    qint64 pages = 0;
+    for (quint32 r = 2; !names.isEmpty() && r <= book.rowCount(); ++r) {
+        QStringList values;
+        bool allEmpty = true;
+        for (qsizetype j = 0; j < names.size(); ++j) {
+            values << book.text(r, static_cast<quint32>(j + 1));
+            allEmpty = allEmpty && values.back().isEmpty();
+        }
+        if (allEmpty)
+            break;
+        const QString pagePath = RecordPagePath(userDir, pages + 1);
+        QByteArray page = PageHeadLine(pagePath);
+        for (qsizetype j = 0; j < names.size(); ++j)
+            page += ExcelNameLine(names[j]) + ExcelValueLine(values[j]);
+        page += PageTailLine();
+        if (!proc.step([&] { WritePageAtomically(pagePath, page); }))
+            return pages;
+        ++pages;
+    }
+
+    FinishRecordPages(userDir, pages, view);
+    return pages;
+}
+
+} // namespace ff

@@ -1,0 +1,83 @@
+#include "layouts/xml_import.h"
+
+#include "common/error_handling.h"
+#include "layouts/record_page_files.h"
+#include "layouts/record_page_text.h"
+#include "layouts/record_page_view.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+
+namespace ff {
+
+namespace {
+
+// Rows in document order; an explicit stack, so a deeply nested file cannot
+// exhaust the call stack.
+void AppendTextRows(const QDomNode& root, QByteArray& page)
+{
+    std::vector<QDomNode> pending{root};
+    while (!pending.empty()) {
+        QDomNode node = pending.back();
+        pending.pop_back();
+        // CDATA sections are text of the document as well: a value exported
+        // inside one is a value like any other.
+        if (node.isText() || node.isCDATASection()) {
+            page += NameValueLine(node.parentNode().nodeName(), node.nodeValue());
+            continue;
+        }
+        for (QDomNode child = node.lastChild(); !child.isNull(); child = child.previousSibling())
+            pending.push_back(child);
+    }
+}
+
+} // namespace
+
+QString XmlPagePath(const QString& userDir)
+{
+    return QDir(userDir.trimmed()).filePath(QStringLiteral("tempxml.htm"));
+}
+
+bool Parsexml2html(const QString& path, int /*recordNumber*/, const QString& userDir,
+                   RecordPageView& view)
+{
+    ProcScope proc("ParseXml2Html");
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CurrentDialogs().message(QStringLiteral("The XML file %1 could not be opened: %2.  "
+                                                "No page was written.")
+                                     .arg(path, file.errorString()));
+        return false;
+    }
+    QDomDocument doc;
+    QString error;
+    int errorLine = 0;
+    int errorColumn = 0;
+    if (!doc.setContent(&file, &error, &errorLine, &errorColumn)) {
+        CurrentDialogs().message(QStringLiteral("The XML file %1 could not be read: %2 "
+                                                "(line %3, column %4).  No page was written.")
+                                     .arg(path, error)
+                                     .arg(errorLine)
+                                     .arg(errorColumn));
+        return false;
+    }
+
+    QByteArray page = PageHeadLine(path);
+    page += RecordBeginRow(1) + page_piece::kLineEnd;
+    AppendTextRows(doc, page);
+    page += RecordEndRow() + page_piece::kLineEnd;
+    page += PageTailLine();
+
+    const QString pagePath = XmlPagePath(userDir);
+    if (!proc.step([&] { WritePageAtomically(pagePath, page); }))
+        return false;
+
+    view.yieldEvents(1);
+    view.navigate(QUrl::fromLocalFile(pagePath));
+    return true;
+}
+
+} // namespace ff

@@ -1,0 +1,85 @@
+#include "layouts/xml_import.h"
+
+#include "recording_page_view.h"
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace ff;
+using ff::test::PageLines;
+using ff::test::ReadAll;
+
+namespace {
+
+const QByteArray kCell =
+    "border='1' bgcolor='white' align=center cellpadding=4 bordercolor='black' borderstyle='solid'";
+
+QByteArray Row(const QByteArray& name, const QByteArray& value)
+{
+    return "<TR><TD " + kCell + "><B>" + name + "</B></TD><TD " + kCell + ">" + value + "</TD></TR>";
+}
+
+class XmlImportTest : public ::testing::Test {
+protected:
+    QTemporaryDir userDir;
+    test::RecordingPageView view;
+    test::ScriptedDialogs dialogs;
+};
+
+TEST_F(XmlImportTest, EveryTextOfTheDocumentBecomesARowNamedByItsElement)
+{
+    const QString source = QStringLiteral(FF_FIXTURES_DIR "/layouts/listing.xml");
+    view.number = QStringLiteral("4");
+    view.count = QStringLiteral("9");
+
+    ASSERT_TRUE(Parsexml2html(source, 1, userDir.path(), view));
+
+    const QString page = userDir.filePath(QStringLiteral("tempxml.htm"));
+    const QList<QByteArray> expected = {
+        "<html><head><meta http-equiv='Content-Security-Policy' content=\"default-src 'none'; "
+        "style-src 'unsafe-inline'\"><title>" + source.toUtf8() + "</title></head><table " + kCell + ">",
+        "<tr><td><b>BEGIN RECORD (1)</b></td><td>BEGIN RECORD</TD></TR>",
+        Row("Address", "12 Elm St"),
+        Row("Price", "150000"),
+        Row("Remarks", "&lt;script&gt;alert(1)&lt;/script&gt; near &quot;Caf&#233;&quot;"),
+        Row("Name", "Ann Lee"),
+        Row("Phone", "555-0100"),
+        Row("Notes", "Pool &amp; spa"),
+        "<tr><td><b>END RECORD</b></td><td>END RECORD</TD></TR>",
+        "</table></html>",
+    };
+    EXPECT_EQ(PageLines(ReadAll(page)), expected);
+    ASSERT_EQ(view.navigations.size(), 1);
+    EXPECT_EQ(view.navigations.front(), QUrl::fromLocalFile(page));
+    // The XML page is one record: the counter keeps what it showed.
+    EXPECT_EQ(view.number, QStringLiteral("4"));
+    EXPECT_EQ(view.count, QStringLiteral("9"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(XmlImportTest, UnreadableFilesShowWhyAndWriteNoPage)
+{
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"malformed.xml", "line"},
+        {"no-such-file.xml", "could not be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs.clear();
+        const QString source = QStringLiteral(FF_FIXTURES_DIR "/layouts/") + QLatin1String(c.file);
+        EXPECT_FALSE(Parsexml2html(source, 1, userDir.path(), view));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().contains(source));
+        EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String(c.says)));
+        EXPECT_FALSE(QFileInfo::exists(userDir.filePath(QStringLiteral("tempxml.htm"))));
+        EXPECT_TRUE(view.navigations.isEmpty());
+    }
+}
+
+} // namespace
