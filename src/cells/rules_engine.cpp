@@ -5,9 +5,8 @@
 #include "cells/regex_replace.h"
 #include "cells/rule_dispatch.h"
 #include "common/app_error.h"
-
-#include <string_view>
-#include <utility>
+#include "common/keyed_collection.h"
+#include "common/parse_delimited.h"
 
 namespace ff {
 
@@ -17,28 +16,6 @@ std::array<QString, kMemoryPositions> gMemoryPositions;
 
 namespace {
 
-constexpr std::int32_t kSubscriptOutOfRange = 9;
-
-// Rule parameters are written with tokens for control characters ("<TAB>").
-// TEMPORARY stand-in until the shared ExpandCharTokens is on main.
-QString ExpandRuleParameter(const QString& text)
-{
-    if (!text.contains(u'<'))
-        return text;
-    static const std::pair<const char16_t*, const char16_t*> tokens[] = {
-        {u"<TAB>", u"\t"}, {u"<CR>", u"\r"}, {u"<LF>", u"\n"},
-        {u"<NULL>", u"\0"}, {u"<CRLF>", u"\r\n"}, {u"<ESC>", u"\x1b"}};
-    QString out = text;
-    for (const auto& [token, chars] : tokens) {
-        const QString t = QString::fromUtf16(token);
-        if (!text.contains(t))
-            continue;
-        const qsizetype at = out.indexOf(t);
-        if (at >= 0)
-            out.replace(at, t.size(), QString::fromUtf16(chars, token == std::u16string_view(u"<NULL>") ? 1 : -1));
-    }
-    return out;
-}
 
 bool IsBlank(const QString& s)
 {
@@ -98,8 +75,8 @@ QString ApplyRule(const QString& BreakText, const QString& text, const QString& 
     call.Description = Description;
     call.ruletype = ruletype;
     call.RegReplace = RegReplace;
-    call.P1 = ExpandRuleParameter(Parameter1);
-    call.P2 = ExpandRuleParameter(Parameter2);
+    call.P1 = ExpandCharTokens(Parameter1);
+    call.P2 = ExpandCharTokens(Parameter2);
     call.memo = ParameterMemo;
     call.kind = kind;
     call.cell = cell;

@@ -4,8 +4,10 @@
 
 #include "cells/regex_replace.h"
 #include "cells/rule_dispatch.h"
+#include "common/parse_delimited.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace ff {
@@ -57,7 +59,24 @@ QString ReplaceChar(const QString& text, const QString& find, const QString& rep
 }
 
 // The lines of a CRLF list (no book-end).
-QStringList ListLines(const QString& list) { return list.split(kCrLf); }
+// A layout's lists are the same on every cell, so each is cut once.
+QStringList ListLines(const QString& list)
+{
+    static QHash<QString, QStringList> cut;
+    if (list.isEmpty())
+        return {};
+    if (auto it = cut.constFind(list); it != cut.constEnd())
+        return *it;
+    QStringList lines;
+    const std::shared_ptr<Sections> pieces = ParseDelimited(list, kCrLf, QString());
+    lines.reserve(pieces->Count());
+    for (const auto& section : *pieces)
+        lines << section->Text;
+    if (cut.size() > 256)
+        cut.clear();
+    cut.insert(list, lines);
+    return lines;
+}
 
 // The first word: the text before the first blank (all of it without one).
 QString FirstWord(const QString& text) { return SplitLR(text, QStringLiteral("L"), QStringLiteral(" ")); }
