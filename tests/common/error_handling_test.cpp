@@ -92,8 +92,9 @@ TEST(HandleError, AnswersByNumber)
         EXPECT_EQ(p.attempts, c.attempts);
         EXPECT_EQ(p.afterStep, c.afterStep);
         EXPECT_EQ(p.left, c.left);
-        if (!raised)
+        if (!raised) {
             EXPECT_EQ(result, c.result);
+        }
         EXPECT_EQ(dialogs.shown().size(), c.asks ? 1 : 0);
     }
 }
