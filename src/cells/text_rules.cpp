@@ -5,6 +5,7 @@
 #include "cells/regex_replace.h"
 #include "cells/rule_dispatch.h"
 #include "common/parse_delimited.h"
+#include "databook/sql_text.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHash>
@@ -39,23 +40,6 @@ bool IsMostlyNumeric(const QString& text)
         if ((c >= u'0' && c <= u'9') || c == u'-')
             ++numeric;
     return numeric >= 1 && numeric >= text.size() - numeric;
-}
-
-QString ReplaceChar(const QString& text, const QString& find, const QString& replacement)
-{
-    if (find.isEmpty() || !text.contains(find))
-        return text;
-    QString out;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(find); at >= 0; at = text.indexOf(find, from)) {
-        out += QStringView(text).mid(from, at - from);
-        out += replacement;
-        from = at + find.size();
-    }
-    const QString rest = text.mid(from);
-    if (rest.count(u' ') != rest.size())
-        out += rest;
-    return out;
 }
 
 // The lines of a CRLF list (no book-end).
