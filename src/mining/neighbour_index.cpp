@@ -1,0 +1,330 @@
+#include "mining/neighbour_index.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace ff {
+
+namespace {
+
+std::uint64_t LineKey(std::int32_t key) { return static_cast<std::uint32_t>(key); }
+
+std::uint64_t StyledLineKey(std::int32_t key, std::int32_t style)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 32)
+        | static_cast<std::uint32_t>(style);
+}
+
+bool Accepts(std::int32_t relation, bool sameStyle)
+{
+    switch (relation) {
+    case 0: return !sameStyle;
+    case 1: return sameStyle;
+    case 2: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+NeighbourSide SideOfDirection(std::int32_t direction)
+{
+    switch (direction) {
+    case 0:
+    case 4: return NeighbourSide::East;
+    case 1: return NeighbourSide::South;
+    case 2: return NeighbourSide::West;
+    case 3: return NeighbourSide::North;
+    default: return NeighbourSide::Any;
+    }
+}
+
+int ScanClosestBox(const std::vector<NeighbourBox>& boxes, const NeighbourBox& label,
+                   std::int32_t relation, std::int32_t direction)
+{
+    return ScanClosest(
+        static_cast<int>(boxes.size()), label.x, label.y, relation, direction,
+        [&](int i) { return std::pair{boxes[i].x, boxes[i].y}; },
+        [&](int i) { return boxes[i].id == label.id; },
+        [&](int i) { return boxes[i].style == label.style; });
+}
+
+NeighbourIndex::NeighbourIndex(std::vector<NeighbourBox> boxes) : boxes_(std::move(boxes))
+{
+    rows_ = buildLines(boxes_, true, false);
+    rowsByStyle_ = buildLines(boxes_, true, true);
+    columns_ = buildLines(boxes_, false, false);
+    columnsByStyle_ = buildLines(boxes_, false, true);
+
+    const auto n = static_cast<std::int32_t>(boxes_.size());
+    byX_.resize(static_cast<std::size_t>(n));
+    std::iota(byX_.begin(), byX_.end(), 0);
+    std::sort(byX_.begin(), byX_.end(), [&](std::int32_t a, std::int32_t b) {
+        const NeighbourBox& p = boxes_[static_cast<std::size_t>(a)];
+        const NeighbourBox& q = boxes_[static_cast<std::size_t>(b)];
+        if (p.x != q.x) return p.x < q.x;
+        if (p.y != q.y) return p.y < q.y;
+        return a < b;
+    });
+    for (std::int32_t i = 0; i < n;) {
+        std::int32_t j = i;
+        const std::int32_t x = boxes_[static_cast<std::size_t>(byX_[static_cast<std::size_t>(i)])].x;
+        while (j < n && boxes_[static_cast<std::size_t>(byX_[static_cast<std::size_t>(j)])].x == x)
+            ++j;
+        xGroups_.emplace_back(i, j);
+        i = j;
+    }
+    for (std::int32_t i = 1; i < n; ++i) {
+        if (boxes_[static_cast<std::size_t>(i)].x != boxes_[0].x
+            || boxes_[static_cast<std::size_t>(i)].y != boxes_[0].y) {
+            firstOffLabel0_ = i;
+            break;
+        }
+    }
+}
+
+NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBox>& boxes,
+                                                   bool rows, bool byStyle)
+{
+    const auto n = static_cast<std::int32_t>(boxes.size());
+    auto keyOf = [&](const NeighbourBox& b) { return rows ? b.y : b.x; };
+    auto coordOf = [&](const NeighbourBox& b) { return rows ? b.x : b.y; };
+    std::vector<std::int32_t> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        const NeighbourBox& p = boxes[static_cast<std::size_t>(a)];
+        const NeighbourBox& q = boxes[static_cast<std::size_t>(b)];
+        if (keyOf(p) != keyOf(q)) return keyOf(p) < keyOf(q);
+        if (byStyle && p.style != q.style) return p.style < q.style;
+        if (coordOf(p) != coordOf(q)) return coordOf(p) < coordOf(q);
+        return a < b;
+    });
+
+    LineSet set;
+    const auto size = static_cast<std::size_t>(n);
+    set.coord.resize(size);
+    set.pos.resize(size);
+    set.style.resize(size);
+    set.id.resize(size);
+    set.nextOtherStyle.resize(size);
+    set.prevOtherStyle.resize(size);
+    set.minPosFrom.resize(size);
+    set.minPosUpTo.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const NeighbourBox& b = boxes[static_cast<std::size_t>(order[i])];
+        set.coord[i] = coordOf(b);
+        set.pos[i] = order[i];
+        set.style[i] = b.style;
+        set.id[i] = b.id;
+    }
+    for (std::int32_t begin = 0; begin < n;) {
+        const NeighbourBox& first = boxes[static_cast<std::size_t>(order[static_cast<std::size_t>(begin)])];
+        std::int32_t end = begin;
+        while (end < n) {
+            const NeighbourBox& b = boxes[static_cast<std::size_t>(order[static_cast<std::size_t>(end)])];
+            if (keyOf(b) != keyOf(first) || (byStyle && b.style != first.style))
+                break;
+            ++end;
+        }
+        set.lines.emplace(byStyle ? StyledLineKey(keyOf(first), first.style) : LineKey(keyOf(first)),
+                          std::pair{begin, end});
+        for (std::int32_t i = end - 1; i >= begin; --i) {
+            const auto u = static_cast<std::size_t>(i);
+            if (i + 1 < end && set.style[u + 1] == set.style[u])
+                set.nextOtherStyle[u] = set.nextOtherStyle[u + 1];
+            else
+                set.nextOtherStyle[u] = i + 1; // the next entry, or the line end
+            if (i + 1 < end && set.pos[static_cast<std::size_t>(set.minPosFrom[u + 1])] < set.pos[u])
+                set.minPosFrom[u] = set.minPosFrom[u + 1];
+            else
+                set.minPosFrom[u] = i;
+        }
+        for (std::int32_t i = begin; i < end; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            if (i > begin && set.style[u - 1] == set.style[u])
+                set.prevOtherStyle[u] = set.prevOtherStyle[u - 1];
+            else
+                set.prevOtherStyle[u] = i - 1;
+            if (i > begin && set.pos[static_cast<std::size_t>(set.minPosUpTo[u - 1])] < set.pos[u])
+                set.minPosUpTo[u] = set.minPosUpTo[u - 1];
+            else
+                set.minPosUpTo[u] = i;
+        }
+        begin = end;
+    }
+    return set;
+}
+
+int NeighbourIndex::closest(const NeighbourBox& label, std::int32_t relation,
+                            std::int32_t direction) const
+{
+    if (boxes_.empty())
+        return -1;
+    switch (SideOfDirection(direction)) {
+    case NeighbourSide::East: return closestOnLine(label, relation, true, true);
+    case NeighbourSide::West: return closestOnLine(label, relation, true, false);
+    case NeighbourSide::South: return closestOnLine(label, relation, false, true);
+    case NeighbourSide::North: return closestOnLine(label, relation, false, false);
+    case NeighbourSide::Any: return closestAnywhere(label, relation);
+    }
+    return -1;
+}
+
+int NeighbourIndex::closestOnLine(const NeighbourBox& label, std::int32_t relation, bool rows,
+                                  bool forward) const
+{
+    const LineSet& full = rows ? rows_ : columns_;
+    const std::int32_t key = rows ? label.y : label.x;
+    const std::int64_t along0 = rows ? label.x : label.y;
+    auto distanceAt = [&](const LineSet& set, std::int32_t i) {
+        return NeighbourDistance(set.coord[static_cast<std::size_t>(i)] - along0, 0);
+    };
+
+    const auto found = full.lines.find(LineKey(key));
+    if (found == full.lines.end())
+        return -1;
+    const auto [b, e] = found->second;
+    const auto* coordBegin = full.coord.data();
+    // Entries strictly past the label along the line: [k, e) forward,
+    // [b, k] backward. An entry at the label's own point lies at distance 0.
+    std::int32_t k;
+    if (forward)
+        k = static_cast<std::int32_t>(std::upper_bound(coordBegin + b, coordBegin + e, along0) - coordBegin);
+    else
+        k = static_cast<std::int32_t>(std::lower_bound(coordBegin + b, coordBegin + e, along0) - coordBegin) - 1;
+    if (forward ? k >= e : k < b)
+        return -1;
+
+    // The first candidate in page order bounds the search.
+    std::int32_t first = forward ? full.minPosFrom[static_cast<std::size_t>(k)]
+                                 : full.minPosUpTo[static_cast<std::size_t>(k)];
+    if (full.id[static_cast<std::size_t>(first)] == label.id) {
+        first = -1;
+        const std::int32_t lo = forward ? k : b;
+        const std::int32_t hi = forward ? e : k + 1;
+        for (std::int32_t i = lo; i < hi; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            if (full.id[u] != label.id
+                && (first < 0 || full.pos[u] < full.pos[static_cast<std::size_t>(first)]))
+                first = i;
+        }
+        if (first < 0)
+            return -1;
+    }
+    const float bound = distanceAt(full, first);
+
+    const LineSet* set = &full;
+    std::int32_t lb = b, le = e;
+    switch (relation) {
+    case 0:
+    case 2: break;
+    case 1: {
+        set = rows ? &rowsByStyle_ : &columnsByStyle_;
+        const auto styled = set->lines.find(StyledLineKey(key, label.style));
+        if (styled == set->lines.end())
+            return -1;
+        lb = styled->second.first;
+        le = styled->second.second;
+        break;
+    }
+    default: return -1;
+    }
+    const auto* c = set->coord.data();
+    std::int32_t i = forward
+        ? static_cast<std::int32_t>(std::upper_bound(c + lb, c + le, along0) - c)
+        : static_cast<std::int32_t>(std::lower_bound(c + lb, c + le, along0) - c) - 1;
+    auto passes = [&](std::int32_t j) {
+        const auto u = static_cast<std::size_t>(j);
+        return set->id[u] != label.id && Accepts(relation, set->style[u] == label.style);
+    };
+    // Walk away from the label to the nearest entry that passes; runs of the
+    // label's own style are jumped over whole.
+    while (forward ? i < le : i >= lb) {
+        const auto u = static_cast<std::size_t>(i);
+        if (relation == 0 && set->style[u] == label.style)
+            i = forward ? set->nextOtherStyle[u] : set->prevOtherStyle[u];
+        else if (set->id[u] == label.id)
+            i += forward ? 1 : -1;
+        else
+            break;
+    }
+    if (forward ? i >= le : i < lb)
+        return -1;
+    const float nearest = distanceAt(*set, i);
+    if (nearest > bound)
+        return -1;
+    // Of the entries just as near, the latest in page order wins.
+    std::int32_t best = -1;
+    for (std::int32_t j = i; (forward ? j < le : j >= lb) && distanceAt(*set, j) == nearest;
+         j += forward ? 1 : -1) {
+        if (passes(j) && (best < 0 || set->pos[static_cast<std::size_t>(j)] > best))
+            best = set->pos[static_cast<std::size_t>(j)];
+    }
+    return best;
+}
+
+int NeighbourIndex::closestAnywhere(const NeighbourBox& label, std::int32_t relation) const
+{
+    const NeighbourBox& zero = boxes_[0];
+    const int first = (zero.x != label.x || zero.y != label.y) ? 0 : firstOffLabel0_;
+    if (first < 0 || relation < 0 || relation > 2)
+        return -1;
+    const NeighbourBox& f = boxes_[static_cast<std::size_t>(first)];
+    float best = NeighbourDistance(std::int64_t{f.x} - label.x, std::int64_t{f.y} - label.y);
+    int result = -1;
+
+    auto consider = [&](std::int32_t position) {
+        const NeighbourBox& b = boxes_[static_cast<std::size_t>(position)];
+        const float d = NeighbourDistance(std::int64_t{b.x} - label.x, std::int64_t{b.y} - label.y);
+        if (d == 0 || d > best || !Accepts(relation, b.style == label.style))
+            return;
+        if (d < best) {
+            best = d;
+            result = position;
+        } else if (position > result) {
+            result = position;
+        }
+    };
+    auto yOf = [&](std::int32_t j) { return boxes_[static_cast<std::size_t>(byX_[static_cast<std::size_t>(j)])].y; };
+    auto scanGroup = [&](std::pair<std::int32_t, std::int32_t> group) {
+        auto [gb, ge] = group;
+        std::int32_t lo = gb, hi = ge;
+        while (lo < hi) { // first entry with y >= label.y
+            const std::int32_t mid = lo + (hi - lo) / 2;
+            if (yOf(mid) < label.y) lo = mid + 1; else hi = mid;
+        }
+        for (std::int32_t j = lo; j < ge && NeighbourDistance(0, std::int64_t{yOf(j)} - label.y) <= best; ++j)
+            consider(byX_[static_cast<std::size_t>(j)]);
+        for (std::int32_t j = lo - 1; j >= gb && NeighbourDistance(0, std::int64_t{label.y} - yOf(j)) <= best; --j)
+            consider(byX_[static_cast<std::size_t>(j)]);
+    };
+    auto xOfGroup = [&](std::size_t g) {
+        return boxes_[static_cast<std::size_t>(byX_[static_cast<std::size_t>(xGroups_[g].first)])].x;
+    };
+
+    // Columns of reference points in order of their distance from the label
+    // along x; a column farther along x than the best distance holds nothing
+    // nearer.
+    std::size_t lo = 0, hi = xGroups_.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (xOfGroup(mid) < label.x) lo = mid + 1; else hi = mid;
+    }
+    std::ptrdiff_t left = static_cast<std::ptrdiff_t>(lo) - 1;
+    std::size_t right = lo;
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    for (;;) {
+        const float dl = left >= 0 ? NeighbourDistance(std::int64_t{label.x} - xOfGroup(static_cast<std::size_t>(left)), 0) : kFar;
+        const float dr = right < xGroups_.size() ? NeighbourDistance(std::int64_t{xOfGroup(right)} - label.x, 0) : kFar;
+        if (std::min(dl, dr) > best)
+            break;
+        if (dr <= dl)
+            scanGroup(xGroups_[right++]);
+        else
+            scanGroup(xGroups_[static_cast<std::size_t>(left--)]);
+    }
+    return result;
+}
+
+} // namespace ff

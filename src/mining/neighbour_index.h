@@ -1,0 +1,135 @@
+#pragma once
+// The nearest-neighbour question of the page geometry over plain boxes.
+//
+// A value cell is "the nearest cell on the wanted side of the label that
+// passes the style test, among those not farther than the first cell in page
+// order that lies on that side"; of equally near cells the later one wins.
+// ScanClosest answers it the direct way, by walking every box in page order
+// (it is the reference the index must agree with, and the road for one-off
+// questions). NeighbourIndex answers it from boxes sorted by row and column,
+// in logarithmic time for a page laid out in rows, so binding every target
+// of a page no longer walks the page once per target.
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ff {
+
+// One box as the search sees it: its reference point, and numbers that stand
+// for its element id and its text style (equal numbers, equal texts).
+struct NeighbourBox {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t style = 0;
+    std::int32_t id = 0;
+};
+
+// Distance of two reference points as the geometry defines it: each square
+// rounded to single precision, the sum in double, the root in single.
+inline float NeighbourDistance(std::int64_t dx, std::int64_t dy)
+{
+    const float sx = static_cast<float>(static_cast<double>(dx) * static_cast<double>(dx));
+    const float sy = static_cast<float>(static_cast<double>(dy) * static_cast<double>(dy));
+    return static_cast<float>(std::sqrt(static_cast<double>(sx) + static_cast<double>(sy)));
+}
+
+// Which candidates a direction keeps: 0 and 4 the same row, not to the left;
+// 1 the same column, not above; 2 the same row, not to the right; 3 the same
+// column, not below; any other code every box (the caller handles the codes
+// that are not geometric, SAMECELL and INDEX).
+enum class NeighbourSide { East, South, West, North, Any };
+NeighbourSide SideOfDirection(std::int32_t direction);
+
+// The walk in page order. pointOf(i) gives candidate i's reference point as a
+// pair, sameId(i) whether its id equals the label's, sameStyle(i) whether it
+// has the label's text style. Returns the chosen position or -1.
+template <class PointOf, class SameId, class SameStyle>
+int ScanClosest(int count, std::int64_t x0, std::int64_t y0, std::int32_t relation,
+                std::int32_t direction, PointOf&& pointOf, SameId&& sameId, SameStyle&& sameStyle)
+{
+    const NeighbourSide side = SideOfDirection(direction);
+    float best = 0;
+    int result = -1;
+    for (int i = 0; i < count; ++i) {
+        const auto [cx, cy] = pointOf(i);
+        const std::int64_t x = cx;
+        const std::int64_t y = cy;
+        switch (side) {
+        case NeighbourSide::East:
+            if (sameId(i) || y < y0 || x < x0 || y > y0) continue;
+            break;
+        case NeighbourSide::South:
+            if (sameId(i) || y < y0 || x < x0 || x > x0) continue;
+            break;
+        case NeighbourSide::West:
+            if (sameId(i) || y < y0 || x > x0 || y > y0) continue;
+            break;
+        case NeighbourSide::North:
+            if (sameId(i) || x < x0 || x > x0 || y > y0) continue;
+            break;
+        case NeighbourSide::Any:
+            break;
+        }
+        const float d = NeighbourDistance(x - x0, y - y0);
+        if (d == 0) continue;   // the label's own box and every text of it
+        if (best == 0) best = d; // the first candidate on the side bounds the search
+        if (d > best) continue;
+        bool accept = false;
+        switch (relation) {
+        case 0: accept = !sameStyle(i); break;
+        case 1: accept = sameStyle(i); break;
+        case 2: accept = true; break;
+        default: break;
+        }
+        if (accept) {
+            best = d;
+            result = i;
+        }
+    }
+    return result;
+}
+
+// ScanClosest over plain boxes.
+int ScanClosestBox(const std::vector<NeighbourBox>& boxes, const NeighbourBox& label,
+                   std::int32_t relation, std::int32_t direction);
+
+class NeighbourIndex {
+public:
+    NeighbourIndex() = default;
+    explicit NeighbourIndex(std::vector<NeighbourBox> boxes);
+
+    int size() const { return static_cast<int>(boxes_.size()); }
+    const NeighbourBox& box(int position) const { return boxes_[static_cast<std::size_t>(position)]; }
+
+    // The same answer as ScanClosestBox over the boxes given at construction.
+    int closest(const NeighbourBox& label, std::int32_t relation, std::int32_t direction) const;
+
+private:
+    // Boxes of one row (or column), sorted along it, line after line.
+    struct LineSet {
+        std::vector<std::int32_t> coord; // position along the line
+        std::vector<std::int32_t> pos;   // page-order position of the box
+        std::vector<std::int32_t> style;
+        std::vector<std::int32_t> id;
+        std::vector<std::int32_t> nextOtherStyle; // next entry of another style (end if none)
+        std::vector<std::int32_t> prevOtherStyle; // previous one (-1 if none)
+        std::vector<std::int32_t> minPosFrom;     // entry of least pos in [i, line end)
+        std::vector<std::int32_t> minPosUpTo;     // entry of least pos in [line begin, i]
+        std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::int32_t>> lines;
+    };
+    static LineSet buildLines(const std::vector<NeighbourBox>& boxes, bool rows, bool byStyle);
+    int closestOnLine(const NeighbourBox& label, std::int32_t relation, bool rows, bool forward) const;
+    int closestAnywhere(const NeighbourBox& label, std::int32_t relation) const;
+
+    std::vector<NeighbourBox> boxes_;
+    LineSet rows_, rowsByStyle_, columns_, columnsByStyle_;
+    // Every box sorted by (x, y, pos), with the ranges of equal x.
+    std::vector<std::int32_t> byX_;
+    std::vector<std::pair<std::int32_t, std::int32_t>> xGroups_; // [begin, end) into byX_
+    int firstOffLabel0_ = -1; // first position whose point differs from box 0's
+};
+
+} // namespace ff

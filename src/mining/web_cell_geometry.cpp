@@ -1,0 +1,71 @@
+#include "mining/web_cell_geometry.h"
+
+#include "databook/number_converters.h"
+#include "mining/neighbour_index.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ff {
+
+namespace {
+
+double RoundHalfEven(double v)
+{
+    const double floor = std::floor(v);
+    const double diff = v - floor;
+    if (diff < 0.5) return floor;
+    if (diff > 0.5) return floor + 1;
+    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
+std::int32_t ToInt32(double v)
+{
+    if (!std::isfinite(v) || v < std::numeric_limits<std::int32_t>::min()
+        || v > std::numeric_limits<std::int32_t>::max())
+        return 0;
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+std::int32_t WebCellCentreX(const webcell& cell)
+{
+    const double x = static_cast<double>(CLong(cell.divleft)) + CLong(cell.divwidth) / 2.0;
+    return ToInt32(RoundHalfEven(x));
+}
+
+std::int32_t WebCellCentreY(const webcell& cell)
+{
+    const double y = static_cast<double>(CLong(cell.divtop)) + CLong(cell.divheight) / 2.0;
+    return ToInt32(RoundHalfEven(y));
+}
+
+float WebCellDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    return NeighbourDistance(std::int64_t{x1} - x2, std::int64_t{y1} - y2);
+}
+
+bool IsAbove(const webcell& cell, const webcell& other) { return WebCellCentreY(other) < WebCellCentreY(cell); }
+bool IsBelow(const webcell& cell, const webcell& other) { return WebCellCentreY(other) > WebCellCentreY(cell); }
+bool IsLeftOf(const webcell& cell, const webcell& other) { return WebCellCentreX(other) < WebCellCentreX(cell); }
+bool IsRightOf(const webcell& cell, const webcell& other) { return WebCellCentreX(other) > WebCellCentreX(cell); }
+
+bool SameWebCellStyle(const webcell& a, const webcell& b)
+{
+    return a.FontFace == b.FontFace && a.FontSize == b.FontSize && a.Bold == b.Bold
+        && a.OriginalBgColor == b.OriginalBgColor && a.OriginalFgColor == b.OriginalFgColor;
+}
+
+QVariant Direction2Name(std::int32_t code)
+{
+    static const char* const kWords[] = {
+        "EAST", "SOUTH", "WEST", "NORTH", "DEFAULT", "SAMECELL", "INDEX", "NOTFOUND",
+        "CHILD", "CHILDREN", "GRANDCHILD", "GRANDCHILDREN", "GREATGRANDCHILD",
+        "GREATGRANDCHILDREN", "SIBLING", "SIBLINGS"};
+    if (code < 0 || code > 15)
+        return {};
+    return QString::fromLatin1(kWords[code]);
+}
+
+} // namespace ff
