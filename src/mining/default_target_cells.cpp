@@ -1,6 +1,5 @@
 #include "mining/default_target_cells.h"
 
-#include "mining/web_cell_index.h"
 
 namespace ff {
 
@@ -120,14 +119,6 @@ std::shared_ptr<Orvcells> AddReplaceOrvCell(const std::shared_ptr<Orvcells>& cel
     if (named && !HasDefaultOrvCell(*cells))
         named->Default = true;
     return cells;
-}
-
-QString NextProfileName(const ProfileCells& profiles)
-{
-    QString name = QString::number(profiles.Count() + 1);
-    for (int n = 1; profiles.Item(name); ++n)
-        name = QString::number(n);
-    return UpperTrimmed(name);
 }
 
 } // namespace ff

@@ -54,7 +54,4 @@ std::shared_ptr<orvcell> ReplaceOrvCell(Orvcells& cells, const QString& name);
 // rules of the same name stay as they are.
 void CopyMissingRules(const datacell& cell, const rules& given);
 
-// A free profile key: the count plus one, else the first free of 1, 2, 3...
-QString NextProfileName(const ProfileCells& profiles);
-
 } // namespace ff

@@ -1,5 +1,6 @@
 #include "mining/style_profiles.h"
 
+#include "cells/rule_names.h"
 #include "common/error_handling.h"
 #include "mining/default_target_cells.h"
 #include "platform/dialogs/dialogs.h"

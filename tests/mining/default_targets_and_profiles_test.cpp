@@ -95,18 +95,6 @@ TEST_F(DefaultTargets, CopyMissingRulesKeepsRulesOfTheSameName)
     EXPECT_EQ(cell.rules()->Item(QStringLiteral("B"))->Parameter1, QStringLiteral("new"));
 }
 
-TEST_F(DefaultTargets, NextProfileNameFindsAFreeNumber)
-{
-    ProfileCells profiles;
-    profiles.Add(QStringLiteral("1"));
-    profiles.Add(QStringLiteral("3"));
-    EXPECT_EQ(NextProfileName(profiles), QStringLiteral("2"));
-    ProfileCells counted;
-    counted.Add(QStringLiteral("1"));
-    counted.Add(QStringLiteral("2"));
-    EXPECT_EQ(NextProfileName(counted), QStringLiteral("3"));
-}
-
 webcell Styled(const char* fg, bool bold)
 {
     webcell c;
