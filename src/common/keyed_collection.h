@@ -80,7 +80,7 @@ public:
         Slot* raw = slot.get();
         order_.push_back(std::move(slot));
         keys_.insert(key, raw);
-        names_[key].push_back(raw);
+        addToNames(raw);
         item->Name.watch(this, raw);
         return item;
     }
@@ -229,33 +229,56 @@ private:
         QString indexedName; // NameKey of the record's Name as the name index has it
         Ptr item;
         std::uint64_t seq;   // list order, for the name index's tie-break
+        Slot* nextSameName = nullptr;
     };
 
     Slot* findByName(const QString& n) const
     {
         auto it = names_.constFind(n);
-        if (it == names_.constEnd() || it->empty())
-            return nullptr;
-        return it->front();
+        return it == names_.constEnd() ? nullptr : it.value();
     }
 
+    // Records answering to one name form a chain in list order; nearly
+    // every chain holds one record.
     void removeFromNames(Slot* slot)
     {
         auto it = names_.find(slot->indexedName);
         if (it == names_.end())
             return;
-        auto& v = *it;
-        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
-        if (v.empty())
-            names_.erase(it);
+        if (it.value() == slot) {
+            if (slot->nextSameName)
+                it.value() = slot->nextSameName;
+            else
+                names_.erase(it);
+        } else {
+            for (Slot* p = it.value(); p->nextSameName; p = p->nextSameName) {
+                if (p->nextSameName == slot) {
+                    p->nextSameName = slot->nextSameName;
+                    break;
+                }
+            }
+        }
+        slot->nextSameName = nullptr;
     }
 
     void addToNames(Slot* slot)
     {
-        auto& v = names_[slot->indexedName];
-        auto pos = std::lower_bound(v.begin(), v.end(), slot,
-                                    [](const Slot* a, const Slot* b) { return a->seq < b->seq; });
-        v.insert(pos, slot);
+        slot->nextSameName = nullptr;
+        auto it = names_.find(slot->indexedName);
+        if (it == names_.end()) {
+            names_.insert(slot->indexedName, slot);
+            return;
+        }
+        if (slot->seq < it.value()->seq) {
+            slot->nextSameName = it.value();
+            it.value() = slot;
+            return;
+        }
+        Slot* p = it.value();
+        while (p->nextSameName && p->nextSameName->seq < slot->seq)
+            p = p->nextSameName;
+        slot->nextSameName = p->nextSameName;
+        p->nextSameName = slot;
     }
 
     void nameChanged(void* opaque) override
@@ -274,16 +297,17 @@ private:
         slot->item->Name.unwatch(this, slot);
         removeFromNames(slot);
         keys_.remove(slot->key);
-        auto it = std::find_if(order_.begin(), order_.end(),
+        // From the back: recently added records are the usual ones to go.
+        auto it = std::find_if(order_.rbegin(), order_.rend(),
                                [&](const std::unique_ptr<Slot>& s) { return s.get() == slot; });
-        if (it != order_.end())
-            order_.erase(it);
+        if (it != order_.rend())
+            order_.erase(std::next(it).base());
     }
 
     KeyedCollectionPolicy policy_;
     std::vector<std::unique_ptr<Slot>> order_;
     QHash<QString, Slot*> keys_;
-    QHash<QString, std::vector<Slot*>> names_;
+    QHash<QString, Slot*> names_; // head of each name's chain
     std::uint64_t nextSeq_ = 0;
 };
 
