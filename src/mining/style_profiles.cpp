@@ -2,7 +2,6 @@
 
 #include "cells/rule_names.h"
 #include "common/error_handling.h"
-#include "mining/default_target_cells.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace ff {
