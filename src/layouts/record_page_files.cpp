@@ -3,8 +3,13 @@
 #include "common/app_error.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace ff {
 
@@ -23,19 +28,36 @@ qint64 RecordPageNumber(const QString& fileName)
 
 void WritePageAtomically(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        RaiseError(err::DeviceIO, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // A new file renamed over the old one, as QSaveFile does, but without
+    // its sync to disk: the pages are rebuilt from their source at every
+    // conversion, so they need no durability, and a sync per page made a
+    // large import take minutes.
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+              && file.write(content) == content.size() && file.flush();
+    QString why = file.errorString();
+    file.close();
+    if (ok && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        ok = false;
+        why = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (!ok) {
+        QFile::remove(part);
+        RaiseError(err::DeviceIO, QStringLiteral("Cannot write %1: %2").arg(path, why));
+    }
 }
 
 void RemoveRecordPagesAbove(const QString& userDir, qint64 n)
 {
+    // Walked, not listed: a folder of many thousand pages is never held in
+    // memory at once.
     QDir dir(userDir.trimmed());
-    const auto names = dir.entryList({QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden,
-                                     QDir::NoSort);
-    for (const QString& name : names) {
-        if (RecordPageNumber(name) > n)
-            dir.remove(name);
+    QDirIterator it(dir.path(), {QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        if (RecordPageNumber(it.fileName()) > n)
+            dir.remove(it.fileName());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "layouts/xls_import.h"
 
+#include "common/clean_cell_name.h"
 #include "common/error_handling.h"
+#include "common/sections.h"
 #include "layouts/import_paths.h"
 #include "layouts/record_page_files.h"
 #include "layouts/record_page_text.h"
@@ -9,16 +11,12 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 namespace ff {
 
 QString CleanXlsName(const QString& cellText)
 {
-    QString name = cellText;
-    name.remove(QLatin1Char(' '));
-    name.remove(QLatin1Char(':'));
-    return name;
+    return CleanCellName(cellText);
 }
 
 qint64 ParseXLS2Html(const QString& pathGiven, int /*recordNumber*/, const QString& userDir,
@@ -37,21 +35,16 @@ qint64 ParseXLS2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
         return -1;
     }
 
-    // Names: row 1 up to its first blank cell.
+    // Names: row 1 up to its first blank cell, keyed without blanks and
+    // ":" in any case; a name given twice stops the conversion.
+    Sections keyed;
     QStringList names;
-    QSet<QString> keys;
     for (quint32 c = 1; c <= book.columnCount(); ++c) {
-        const QString cell = book.text(1, c);
-        if (cell.trimmed().isEmpty())
+        QString name = book.text(1, c);
+        if (name.trimmed().isEmpty())
             break;
-        const QString name = CleanXlsName(cell);
-        const QString key = name.trimmed().toUpper();
-        if (keys.contains(key)) {
-            CurrentDialogs().message(QStringLiteral("Section ") + name
-                                     + QStringLiteral(" already exists"));
+        if (!keyed.Add(name))
             return -1;
-        }
-        keys.insert(key);
         names << name;
     }
 

@@ -1,0 +1,101 @@
+#include "layouts/delimited_text_import.h"
+
+#include "common/error_handling.h"
+#include "common/parse_delimited.h"
+#include "layouts/import_globals.h"
+#include "layouts/import_paths.h"
+#include "layouts/record_page_files.h"
+#include "layouts/record_page_text.h"
+#include "layouts/record_page_view.h"
+#include "layouts/text_line_reader.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace ff {
+
+int DelimiterKind(const QString& line)
+{
+    const auto tabs = line.count(QLatin1Char('\t'));
+    const auto quotes = line.count(QLatin1Char('"'));
+    const auto commas = line.count(QLatin1Char(','));
+    if (tabs > 3)
+        return quotes > tabs ? 4 : 2;
+    if (commas > 3)
+        return quotes > commas ? 3 : 1;
+    return 0;
+}
+
+QStringList CutDelimitedLine(const QString& line)
+{
+    static const QString tab(QLatin1Char('\t'));
+    static const QString comma(QLatin1Char(','));
+    static const QString quote(QLatin1Char('"'));
+    QString delimiter;
+    QString bookEnd;
+    switch (DelimiterKind(line)) {
+    case 4: delimiter = tab; bookEnd = quote; break;
+    case 2: delimiter = tab; bookEnd = tab; break;
+    case 3: delimiter = comma; bookEnd = quote; break;
+    case 1: delimiter = comma; bookEnd = comma; break;
+    default: {
+        // A line with few fields: cut at whichever separator it holds more
+        // of, honouring quotes when they outnumber the separators (as the
+        // longer kinds do), so short files still give their fields.
+        const auto tabs = line.count(QLatin1Char('\t'));
+        const auto commas = line.count(QLatin1Char(','));
+        delimiter = (tabs > 0 && tabs >= commas) ? tab : comma;
+        bookEnd = line.count(QLatin1Char('"')) > line.count(delimiter) ? quote : delimiter;
+        break;
+    }
+    }
+    const auto sections = ParseDelimited(line, delimiter, bookEnd);
+    QStringList fields;
+    for (const auto& section : *sections)
+        fields << section->Text;
+    return fields;
+}
+
+qint64 ParseCSV2Html(const QString& pathGiven, int /*recordNumber*/, const QString& userDir,
+                     RecordPageView& view)
+{
+    ProcScope proc("ParseCSV2Html");
+    const QString path = removeDblBackSlashes(pathGiven);
+    if (!ImportFileExists(path))
+        return -1;
+    TextLineReader reader(path);
+    if (!reader.isOpen()) {
+        CurrentDialogs().message(QStringLiteral("The file %1 could not be opened: %2.  "
+                                                "No pages were written.")
+                                     .arg(path, reader.errorString()));
+        return -1;
+    }
+
+    gFirstRecordIsHeader = true;
+    const QString title = path.trimmed().toUpper();
+    QStringList names;
+    bool haveNames = false;
+    qint64 pages = 0;
+    QString line;
+    while (reader.next(line)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = CutDelimitedLine(line);
+        if (!haveNames) {
+            names = fields;
+            haveNames = true;
+            continue;
+        }
+        QByteArray page = PageHeadLine(title);
+        for (qsizetype j = 0; j < names.size(); ++j)
+            page += NameValueLine(names[j], j < fields.size() ? fields[j] : QString());
+        page += PageTailLine();
+        const QString pagePath = RecordPagePath(userDir, pages + 1);
+        if (!proc.step([&] { WritePageAtomically(pagePath, page); }))
+            return pages;
+        ++pages;
+    }
+
+    FinishRecordPages(userDir, pages, view);
+    return pages;
+}
+
+} // namespace ff

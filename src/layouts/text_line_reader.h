@@ -1,0 +1,38 @@
+#pragma once
+// Reads a text file line by line without holding more of it than one line:
+// a line ends at LF, CR LF or CR, whichever the file uses (files come from
+// Windows, Unix and old Mac programs alike). Lines are decoded as UTF-8, or
+// as Windows-1252 when a line is not valid UTF-8 (the code page such
+// exports use); a UTF-8 byte-order mark is dropped.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace ff {
+
+class TextLineReader {
+public:
+    explicit TextLineReader(const QString& path);
+
+    bool isOpen() const { return file_.isOpen(); }
+    QString errorString() const { return file_.errorString(); }
+
+    // The next line without its end; false at the end of the file. A last
+    // line without a line end is still a line; an empty file has none.
+    bool next(QString& line);
+
+private:
+    bool fill();
+
+    QFile file_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    bool first_ = true;
+    bool eof_ = false;
+};
+
+// Decodes one line as described above.
+QString DecodeTextLine(const QByteArray& bytes);
+
+} // namespace ff
