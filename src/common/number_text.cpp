@@ -1,0 +1,152 @@
+#include "common/number_text.h"
+
+#include "common/app_error.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace ff {
+
+namespace {
+
+// std::to_chars is locale-independent, unlike printf and QString::number's
+// locale-aware cousins, so a German locale cannot turn "." into ",".
+template <class Float>
+QString GeneralForm(Float x, int precision, bool leadingZero)
+{
+    if (x == 0 || std::isnan(x))
+        return QStringLiteral("0"); // also turns -0 into "0"
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, precision);
+    std::string s(buf, res.ptr);
+    for (char& c : s) {
+        if (c == 'e')
+            c = 'E';
+    }
+    if (!leadingZero) {
+        if (s.rfind("0.", 0) == 0)
+            s.erase(0, 1);
+        else if (s.rfind("-0.", 0) == 0)
+            s.erase(1, 1);
+    }
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool IsHex(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+// "&H"/"&O" numbers are whole numbers that wrap to a signed 16-bit value
+// when they fit in 16 bits, else to a signed 32-bit value.
+double RadixNumber(const QString& s, qsizetype i, int radix)
+{
+    std::uint64_t value = 0;
+    bool any = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        int digit;
+        if (radix == 16 && IsHex(c))
+            digit = QString(c).toInt(nullptr, 16);
+        else if (radix == 8 && c.unicode() >= u'0' && c.unicode() <= u'7')
+            digit = c.unicode() - u'0';
+        else
+            break;
+        any = true;
+        value = value * radix + static_cast<std::uint64_t>(digit);
+        if (value > 0xFFFFFFFFull)
+            RaiseError(err::Overflow);
+    }
+    if (!any)
+        return 0;
+    if (value <= 0xFFFF)
+        return value > 0x7FFF ? static_cast<double>(value) - 65536.0 : static_cast<double>(value);
+    return value > 0x7FFFFFFF ? static_cast<double>(value) - 4294967296.0 : static_cast<double>(value);
+}
+
+bool IsDigitChar(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+} // namespace
+
+QString IntToText(std::int16_t n) { return QString::number(n); }
+
+QString SingleToText(float x) { return GeneralForm(x, 7, false); }
+
+QString DoubleToText(double x) { return GeneralForm(x, 15, false); }
+
+QString NumberText(double x) { return GeneralForm(x, 15, true); }
+
+double Val(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n')
+            s.append(c);
+    }
+
+    qsizetype i = 0;
+    if (s.startsWith(QLatin1Char('&')) && s.size() > 1) {
+        const QChar kind = s.at(1).toUpper();
+        if (kind == u'H')
+            return RadixNumber(s, 2, 16);
+        if (kind == u'O')
+            return RadixNumber(s, 2, 8);
+        return 0;
+    }
+
+    std::string number;
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) {
+        if (s.at(i) == u'-')
+            number += '-';
+        ++i;
+    }
+    bool digits = false;
+    while (i < s.size() && IsDigitChar(s.at(i))) {
+        number += static_cast<char>(s.at(i++).unicode());
+        digits = true;
+    }
+    if (i < s.size() && s.at(i) == u'.') {
+        number += '.';
+        ++i;
+        while (i < s.size() && IsDigitChar(s.at(i))) {
+            number += static_cast<char>(s.at(i++).unicode());
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    // An exponent counts only when digits follow its letter and sign.
+    if (i < s.size() && (s.at(i).toUpper() == u'E' || s.at(i).toUpper() == u'D')) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < s.size() && (s.at(j) == u'-' || s.at(j) == u'+'))
+            exponent += static_cast<char>(s.at(j++).unicode());
+        bool expDigits = false;
+        while (j < s.size() && IsDigitChar(s.at(j))) {
+            exponent += static_cast<char>(s.at(j++).unicode());
+            expDigits = true;
+        }
+        if (expDigits)
+            number += exponent;
+    }
+    double value = 0;
+    const char* first = number.data();
+    const auto res = std::from_chars(first, first + number.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Underflow reads as 0; overflow is an error.
+        const auto e = number.find('e');
+        if (e != std::string::npos && number.find('-', e) != std::string::npos)
+            return 0;
+        RaiseError(err::Overflow);
+    }
+    if (res.ec != std::errc())
+        return 0;
+    return value;
+}
+
+double RoundHalfEven(double x) { return std::nearbyint(x); }
+
+} // namespace ff

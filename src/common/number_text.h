@@ -1,0 +1,36 @@
+#pragma once
+// Numbers written as text and read back from text. Whatever the user's
+// locale, "." is the decimal point and no thousands separator is written:
+// numbers travel between pages, layouts, grids and the Databook as text and
+// are read back the same way.
+
+#include <QString>
+#include <cstdint>
+
+namespace ff {
+
+// The number without a leading blank and without a "0" before the point of
+// a number below 1: 0.5 gives ".5", -0.25 "-.25", 2.50 "2.5", 3.0 "3".
+// Floats keep at most 7 significant digits, doubles 15; a number that does
+// not fit in those digits is written in exponent form ("1E+16", "1.5E-07").
+QString IntToText(std::int16_t n);
+QString SingleToText(float x);
+QString DoubleToText(double x);
+
+// The plain conversion of a number to text (as rule results are written):
+// like DoubleToText but a number below 1 keeps its "0" (0.5 gives "0.5").
+QString NumberText(double x);
+
+// The leading number of a text: blanks, tabs and line feeds anywhere are
+// skipped, an optional sign, digits with one ".", an exponent ("1E3", "1D3")
+// and the prefixes "&H" (hexadecimal) and "&O" (octal) are read; reading
+// stops at the first other character and a text without a leading number
+// reads 0 ("$5" reads 0, "1,234" reads 1, "1 2" reads 12). A number beyond
+// the range of a double raises error 6.
+double Val(const QString& text);
+
+// Rounds half to the even neighbour (2.5 gives 2, 3.5 gives 4), as whole-
+// number conversions of the platform do.
+double RoundHalfEven(double x);
+
+} // namespace ff
