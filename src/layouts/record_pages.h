@@ -1,0 +1,33 @@
+#pragma once
+// Splitting a page of several records into record pages, and stepping
+// between them.
+
+#include <QString>
+
+namespace ff {
+
+class RecordPageView;
+
+// Splits the page file at `address` (the text after its first "FILE:///",
+// or the whole text) at every occurrence of the page-break text, found in
+// any letter case; writes piece k to PAGE<k>.htm of the user folder as it
+// stood, followed by CR LF; the text after the last break becomes one more
+// page only when it is longer than three quarters of the average piece.
+// Returns the number of pages written; 0 for a blank break text, a missing
+// or empty file, or a break text that does not occur.
+qint64 SplitPages3(const QString& address, const QString& pageBreak, const QString& userDir);
+
+// Writes the text and CR LF as record page n (replacing it).
+void WritePageFile(const QByteArray& text, qint64 n, const QString& userDir);
+
+// Removes the page pictures ("page*.jpg" in any case) from the user folder.
+void DeleteAllPageFiles(const QString& userDir);
+
+// The record page for a record number shown as text (its leading digits;
+// page 0 when there are none).
+QString RecordPageForNumberText(const QString& numberText, const QString& userDir);
+
+// Sends the browser to that page and lets its arrival start.
+void NavigateRecordPage(const QString& numberText, const QString& userDir, RecordPageView& view);
+
+} // namespace ff

@@ -1,0 +1,217 @@
+#include "layouts/local_file_import.h"
+
+#include "layouts/import_globals.h"
+#include "layouts/import_host.h"
+#include "layouts/page_road_globals.h"
+#include "layouts/record_page_files.h"
+#include "recording_page_view.h"
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+using namespace ff;
+using ff::test::WriteFile;
+
+namespace {
+
+class FakeImportHost final : public ImportHost {
+public:
+    // RecordPageView
+    QString recordNumberText() const override { return number; }
+    void setRecordNumberText(const QString& text) override { number = text; }
+    void setRecordCountText(const QString& text) override { count = text; }
+    void navigate(const QUrl& page) override { navigations << page; }
+    void reCaptureIfLayoutExists() override {}
+    void yieldEvents(int) override {}
+    // ImportHost
+    QString appDir() const override { return app; }
+    QString importDir() const override { return imports; }
+    QString userDir() const override { return user; }
+    std::optional<QString> chooseOpenFile(const QString& initialDir, const QStringList& filters,
+                                          const QString& initialName) override
+    {
+        dialogDir = initialDir;
+        dialogFilters = filters;
+        dialogName = initialName;
+        return chosen;
+    }
+    QString addressText() const override { return address; }
+    void setAddressText(const QString& text) override { address = text; }
+    void showRecordCount(bool visible) override { counterShown = visible; }
+    void displayUrl(const QString& text) override { urlLabel = text; }
+    void setLayoutFileLabel(const QString& text) override { layoutLabel = text; }
+    void setDefaultPointer() override {}
+    QString findLayoutLink(const QString& siteKey, const QString& current) override
+    {
+        lookups << QStringList{siteKey, current};
+        return links.value(siteKey.trimmed().toUpper());
+    }
+    void loadLayout(const QString& layoutFile) override { loaded << layoutFile; }
+    void reCapture() override { ++reCaptures; }
+
+    QString app, imports, user;
+    std::optional<QString> chosen;
+    QString dialogDir, dialogName;
+    QStringList dialogFilters;
+    QString number, count, address, urlLabel, layoutLabel;
+    bool counterShown = false;
+    QList<QUrl> navigations;
+    QList<QStringList> lookups;
+    QHash<QString, QString> links; // site key -> layout file
+    QStringList loaded;
+    int reCaptures = 0;
+};
+
+class LocalFileImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetImportGlobals();
+        ResetPageRoadGlobals();
+        host.app = appDir.path();
+        host.imports = importDir.path();
+        host.user = userDir.path();
+        host.address = QStringLiteral("http://before.example.com/");
+        csv = importDir.filePath(QStringLiteral("list.csv"));
+        WriteFile(csv, "Address,City,Price,Beds,Baths\r\n12 Elm St,Dover,150000,3,2\r\n");
+    }
+    void TearDown() override
+    {
+        ResetImportGlobals();
+        ResetPageRoadGlobals();
+    }
+
+    QTemporaryDir appDir, importDir, userDir;
+    FakeImportHost host;
+    test::ScriptedDialogs dialogs;
+    QString csv;
+};
+
+TEST_F(LocalFileImportTest, ImportConvertsTheFileAndLoadsTheLayoutLinkedToItsAddress)
+{
+    WriteFile(userDir.filePath(QStringLiteral("page1.JPG")), "picture");
+    const QString address = QStringLiteral("FILE:///") + csv;
+    host.links.insert(address.toUpper(), QStringLiteral("/layouts/comps.mdb"));
+    gCurrentLayoutFile = QStringLiteral("/layouts/before.mdb");
+    host.chosen = csv;
+
+    Import(host);
+
+    EXPECT_EQ(host.dialogDir, importDir.path() + QLatin1Char('/'));
+    EXPECT_EQ(host.dialogFilters, (QStringList{"*.txt", "*.csv", "*.xls", "*.xml"}));
+    EXPECT_EQ(host.dialogName, QStringLiteral("*.txt"));
+    EXPECT_FALSE(QFileInfo::exists(userDir.filePath(QStringLiteral("page1.JPG"))));
+    EXPECT_TRUE(QFileInfo::exists(RecordPagePath(userDir.path(), 1)));
+    EXPECT_TRUE(host.counterShown);
+    EXPECT_EQ(gImportFile, csv);
+    EXPECT_EQ(host.address, address);
+    EXPECT_EQ(host.urlLabel, csv.toUpper()); // the path after "FILE:///"
+    ASSERT_EQ(host.lookups.size(), 1);
+    EXPECT_EQ(host.lookups[0], (QStringList{address.toUpper(), QStringLiteral("/layouts/before.mdb")}));
+    EXPECT_EQ(gCurrentLayoutFile, QStringLiteral("/layouts/comps.mdb"));
+    EXPECT_EQ(host.loaded, QStringList{QStringLiteral("/layouts/comps.mdb")});
+    EXPECT_EQ(host.reCaptures, 1);
+    EXPECT_EQ(host.layoutLabel, QStringLiteral("/LAYOUTS/COMPS.MDB"));
+}
+
+TEST_F(LocalFileImportTest, AFileWithoutALinkedLayoutIsShownButNotMined)
+{
+    gCurrentLayoutFile = QStringLiteral("/layouts/before.mdb");
+    host.layoutLabel = QStringLiteral("BEFORE");
+    host.chosen = csv;
+
+    Import(host);
+
+    EXPECT_TRUE(gCurrentLayoutFile.isEmpty());
+    EXPECT_TRUE(host.loaded.isEmpty());
+    EXPECT_EQ(host.reCaptures, 0);
+    EXPECT_EQ(host.layoutLabel, QStringLiteral("BEFORE"));
+    EXPECT_EQ(host.navigations.size(), 1);
+}
+
+TEST_F(LocalFileImportTest, CancellingTheDialogChangesNothing)
+{
+    gImportFile = QStringLiteral("/earlier.csv");
+    Import(host);
+    Browse(host);
+    EXPECT_EQ(host.address, QStringLiteral("http://before.example.com/"));
+    EXPECT_EQ(gImportFile, QStringLiteral("/earlier.csv"));
+    EXPECT_FALSE(host.counterShown);
+    EXPECT_TRUE(host.navigations.isEmpty());
+    EXPECT_TRUE(host.lookups.isEmpty());
+}
+
+TEST_F(LocalFileImportTest, AnUnknownKindOfFileIsShownOnlyWhenTheUserAgrees)
+{
+    const QString doc = importDir.filePath(QStringLiteral("notes.doc"));
+    WriteFile(doc, "some notes");
+    const QString question =
+        QStringLiteral("The filename ") + doc + QStringLiteral(" appears to be invalid.  Continue anyway?");
+    host.chosen = doc;
+
+    dialogs.answer(Answer::No);
+    Browse(host);
+    EXPECT_EQ(host.address, QStringLiteral("http://before.example.com/"));
+    EXPECT_TRUE(host.navigations.isEmpty());
+
+    dialogs.answer(Answer::Yes);
+    Browse(host);
+    EXPECT_EQ(host.address, QStringLiteral("FILE:///") + doc);
+    EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(doc)});
+    EXPECT_EQ(dialogs.texts(), (QStringList{question, question}));
+}
+
+TEST_F(LocalFileImportTest, ADoubleExtensionIsShownWithoutConversion)
+{
+    const QString backup = importDir.filePath(QStringLiteral("data.backup.csv"));
+    WriteFile(backup, "Address,City,Price,Beds,Baths\r\n1 A St,B,1,2,3\r\n");
+    host.chosen = backup;
+
+    Browse(host);
+
+    EXPECT_FALSE(QFileInfo::exists(RecordPagePath(userDir.path(), 1)));
+    EXPECT_TRUE(gImportFile.isEmpty());
+    EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(backup)});
+}
+
+TEST_F(LocalFileImportTest, BrowseFromTheToolbarLooksTheLayoutUpUnderTheFileAddress)
+{
+    QTemporaryDir layouts;
+    const QString layout = layouts.filePath(QStringLiteral("comps.mdb"));
+    WriteFile(layout, "layout");
+    const QString address = QStringLiteral("FILE:///") + csv;
+    host.links.insert(address.toUpper(), layout);
+    gCurrentLayoutFile = QStringLiteral("/layouts/before.mdb");
+    host.chosen = csv;
+
+    BrowseThenLoadLinkedLayout(host);
+
+    EXPECT_EQ(host.dialogDir, appDir.path() + QLatin1Char('/'));
+    EXPECT_EQ(host.address, QStringLiteral("File:///") + csv);
+    ASSERT_EQ(host.lookups.size(), 1);
+    EXPECT_EQ(host.lookups[0], (QStringList{address.toUpper(), QString()}));
+    EXPECT_EQ(host.loaded, QStringList{layout});
+    EXPECT_EQ(host.reCaptures, 1);
+}
+
+TEST_F(LocalFileImportTest, ImportingXmlKeepsTheImportFile)
+{
+    const QString xml = importDir.filePath(QStringLiteral("one.xml"));
+    WriteFile(xml, "<a><b>1</b></a>");
+    gImportFile = QStringLiteral("/earlier.csv");
+    host.number = QStringLiteral("2");
+    host.chosen = xml;
+
+    Import(host);
+
+    EXPECT_EQ(gImportFile, QStringLiteral("/earlier.csv"));
+    EXPECT_TRUE(host.counterShown);
+    EXPECT_EQ(host.number, QStringLiteral("2"));
+    EXPECT_EQ(host.address, QStringLiteral("File:///") + xml);
+    ASSERT_EQ(host.lookups.size(), 1);
+    EXPECT_EQ(host.lookups[0][0], (QStringLiteral("FILE:///") + xml).toUpper());
+}
+
+} // namespace
