@@ -3,20 +3,11 @@
 #include "cells/address_portions.h"
 
 #include "cells/rule_dispatch.h"
+#include "common/text_utils.h"
 
 namespace ff {
 
 namespace {
-
-QString TrimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 const QString kStateList = QStringLiteral(
     "  ,AL,AK,AZ,AR,CA,CO,CT,DE,DC,FL,GA,HI,ID,IL,IN,IA,KS,KY,LA,ME,MD,MA,MI,MN,MS,MO,MT,NE,NV,"

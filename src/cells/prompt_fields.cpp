@@ -4,21 +4,11 @@
 
 #include "cells/cell_globals.h"
 #include "cells/cell_rule_application.h"
+#include "common/text_utils.h"
 
 namespace ff {
 
 namespace {
-
-// TEMPORARY until the shared UTrim is on main.
-QString NormalName(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b).toUpper();
-}
 
 enum class Kind { Data, Orv, Prompt, Other };
 
@@ -74,9 +64,9 @@ QString ReadPromptField(const QString&, const QString& promptName, const QString
     const Kind k = KindOf(kind);
     if (k == Kind::Other)
         return QString();
-    const QString name = NormalName(promptName);
+    const QString name = UTrim(promptName);
     for (const std::shared_ptr<PromptCell>& p : *gPromptCells) {
-        if (NormalName(p->Name) != name)
+        if (UTrim(p->Name) != name)
             continue;
         if (k == Kind::Prompt)
             return p->Data;
@@ -95,9 +85,9 @@ QString ReadPromptFieldWithRules(const QString&, const QString& promptName, cons
     const Kind k = KindOf(kind);
     if (k == Kind::Other)
         return QString();
-    const QString name = NormalName(promptName);
+    const QString name = UTrim(promptName);
     for (const std::shared_ptr<PromptCell>& p : *gPromptCells) {
-        if (NormalName(p->Name) != name)
+        if (UTrim(p->Name) != name)
             continue;
         if (k == Kind::Prompt)
             return WithRules(*p);

@@ -2,6 +2,8 @@
 
 #include "cells/rule_dispatch.h"
 
+#include "common/text_utils.h"
+
 #include <QHash>
 #include <QList>
 #include <stdexcept>
@@ -133,17 +135,6 @@ const std::vector<RuleTestEntry> kOrder = {
     {115, "DATE DOM CALCULATOR", E},
 };
 
-// Removes blanks (only " ", as the stored names were trimmed) at both ends.
-QString TrimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
-}
-
 struct Dispatch {
     std::vector<RuleHandler> handlers; // by position in kOrder
     bool familiesRegistered = false;
@@ -242,9 +233,7 @@ void ResetRuleHandlers()
 
 QString RuleName(const QString& description)
 {
-    QString name = TrimBlanks(description.toUpper());
-    name.remove(QChar(u'\0'));
-    return name;
+    return RemoveAll(UTrim(description), QString(QChar(u'\0')));
 }
 
 std::optional<QString> DispatchRule(RuleCall& call)

@@ -7,25 +7,13 @@
 #include "common/app_error.h"
 #include "common/keyed_collection.h"
 #include "common/parse_delimited.h"
+#include "common/text_utils.h"
 
 namespace ff {
 
 QString gRegisterA;
 QString gRegisterB;
 std::array<QString, kMemoryPositions> gMemoryPositions;
-
-namespace {
-
-
-bool IsBlank(const QString& s)
-{
-    for (const QChar c : s)
-        if (c != u' ')
-            return false;
-    return true;
-}
-
-} // namespace
 
 QString& MemoryPosition(int n)
 {
@@ -67,7 +55,7 @@ QString ApplyRule(const QString& BreakText, const QString& text, const QString& 
 {
     RuleCall call;
     call.name = RuleName(Description);
-    if (IsBlank(call.name))
+    if (TrimBlanks(call.name).isEmpty())
         return QString();
     call.BreakText = BreakText;
     call.text = text;

@@ -5,6 +5,7 @@
 #include "cells/regex_replace.h"
 #include "cells/rule_dispatch.h"
 #include "common/parse_delimited.h"
+#include "common/text_utils.h"
 #include "databook/sql_text.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -19,20 +20,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// TEMPORARY stand-ins until the shared text helpers are on main.
-QString SplitLR(const QString& text, const QString& side, const QString& separator)
-{
-    const qsizetype at = text.indexOf(separator);
-    if (at < 0)
-        return text;
-    const QChar s = side.isEmpty() ? QChar() : side.at(0).toUpper();
-    if (s == u'L')
-        return text.left(at);
-    if (s == u'R')
-        return text.mid(at + separator.size());
-    return QString();
-}
-
+// TEMPORARY until the shared list helper IsMostlyNumeric is on main.
 bool IsMostlyNumeric(const QString& text)
 {
     int numeric = 0;
@@ -158,7 +146,7 @@ void RegisterTextRules()
         const QString after = SplitLR(c.text, QStringLiteral("R"), c.P1);
         return Result(SplitLR(after, QStringLiteral("L"), c.P2));
     });
-    RegisterRule("UPPERCASE", [](RuleCall& c) { return Result(c.text.toUpper()); });
+    RegisterRule("UPPERCASE", [](RuleCall& c) { return Result(UCaseText(c.text)); });
     RegisterRule("LOWERCASE", [](RuleCall& c) { return Result(c.text.toLower()); });
     RegisterRule("APPEND CHARACTER(S)", [](RuleCall& c) { return Result(c.text + c.P1); });
     RegisterRule("PREFIX CHARACTER(S)", [](RuleCall& c) { return Result(c.P1 + c.text); });
