@@ -1,0 +1,219 @@
+#include "layouts/page_arrival.h"
+
+#include "common/error_handling.h"
+#include "layouts/import_globals.h"
+#include "layouts/page_address.h"
+#include "layouts/page_road_globals.h"
+#include "layouts/page_road_host.h"
+#include "layouts/record_page_files.h"
+#include "layouts/record_pages.h"
+#include "layouts/site_key.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ff {
+
+namespace {
+
+bool FilePresent(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}
+
+// An empty hand-over file still counts as there.
+bool FileThere(const QString& path) { return QFileInfo(path).isFile(); }
+
+QString ViewSourcePath(const QString& userDir)
+{
+    return QDir(userDir.trimmed()).filePath(QStringLiteral("ViewSource.Htm"));
+}
+
+} // namespace
+
+PageArrival::PageArrival(PageRoadHost& host) : host_(host) {}
+
+void PageArrival::post(std::function<void()> step)
+{
+    queue_.push_back(std::move(step));
+    if (running_)
+        return; // runs when the step under way has ended
+    running_ = true;
+    while (!queue_.empty()) {
+        auto next = std::move(queue_.front());
+        queue_.pop_front();
+        try {
+            next();
+        } catch (...) {
+            // Reported by the step's own event frame; the queue goes on.
+        }
+    }
+    running_ = false;
+}
+
+void PageArrival::timFieldferry_Timer()
+{
+    post([this] { RunEvent("TimFieldferry_Timer", [this] { tick(); }); });
+}
+
+void PageArrival::web_DocumentComplete()
+{
+    post([this] { RunEvent("Web_DocumentComplete", [this] { documentComplete(); }); });
+}
+
+void PageArrival::ReCaptureWithLayout()
+{
+    post([this] { reCaptureWithLayout(); });
+}
+
+void PageArrival::SaveAssociations()
+{
+    post([this] {
+        const QString s = WebSiteFromUrl(host_.addressText().trimmed().toUpper());
+        host_.displayUrl(s);
+        if (s.isEmpty())
+            return;
+        if (FilePresent(gCurrentLayoutFile))
+            host_.addLayoutLink(s, gCurrentLayoutFile);
+    });
+}
+
+bool PageArrival::web_BeforeNavigate2(const QString& target)
+{
+    if (host_.browserAddress().trimmed().isEmpty())
+        return false;
+    host_.setBrowsersSilent();
+    return target.trimmed().toUpper().startsWith(QStringLiteral("ABOUT:BLANK"));
+}
+
+void PageArrival::reCaptureWithLayout()
+{
+    host_.setBusyPointer(true);
+    if (FilePresent(gCurrentLayoutFile)) {
+        if (host_.promptCellCount() == 0)
+            host_.loadLayout(gCurrentLayoutFile);
+        host_.showBrowserTab();
+        host_.reCapture();
+    }
+    host_.setBusyPointer(false);
+}
+
+void PageArrival::tick()
+{
+    ProcScope proc("TimFieldferry_Timer");
+    if (enableTimer)
+        enableTimer(false);
+    // On again at the end of the tick, also when an error box was answered
+    // Abort: hand-overs must not stop being picked up for the rest of the run.
+    struct Reenable {
+        PageArrival* self;
+        ~Reenable()
+        {
+            if (self->enableTimer)
+                self->enableTimer(true);
+        }
+    } reenable{this};
+
+    const QString userDir = host_.userDir();
+    bool ready = false;
+    // Reading the settings file is a device step: its errors ask the user.
+    if (!proc.step([&] {
+            ready = !host_.handoverValue(QStringLiteral("ViewSource")).isEmpty()
+                    && FileThere(ViewSourcePath(userDir))
+                    && !host_.handoverValue(QStringLiteral("Original Url")).trimmed().isEmpty();
+        }))
+        return;
+    if (ready) {
+        const QString address = host_.handoverValue(QStringLiteral("Original Url"));
+        const QString site = WebSiteFromUrl(address);
+        if (!site.trimmed().isEmpty())
+            host_.displayUrl(site);
+        gCurrentLayoutFile = host_.findLayoutLink(site, gCurrentLayoutFile);
+        if (!gCurrentLayoutFile.isEmpty())
+            host_.setLayoutFileLabel(gCurrentLayoutFile.trimmed().toUpper());
+        // The page is mined when it has completed (web_DocumentComplete);
+        // mining here would read the page it replaces.
+        if (!site.trimmed().isEmpty() && FileThere(ViewSourcePath(userDir)))
+            host_.navigate(QUrl::fromLocalFile(ViewSourcePath(userDir)));
+        const QString again = host_.handoverValue(QStringLiteral("Original Url"));
+        if (!again.trimmed().isEmpty()) {
+            host_.displayUrl(again.trimmed().toUpper());
+            host_.writeHandoverValue(QStringLiteral("ViewSource"), QString());
+        }
+    }
+    if (host_.webCellCount() == 0)
+        reCaptureWithLayout();
+}
+
+void PageArrival::documentComplete()
+{
+    ProcScope proc("Web_DocumentComplete");
+    if (host_.webCellCount() == 0)
+        reCaptureWithLayout();
+    const QString u = host_.browserAddress().trimmed().toUpper();
+    const QString userDir = host_.userDir();
+
+    bool navigated = false;
+    auto showSplit = [&](qint64 n) {
+        if (n > 0) {
+            host_.setRecordCountText(QString::number(n));
+            host_.setRecordNumberText(QStringLiteral("1"));
+            host_.navigate(QUrl::fromLocalFile(RecordPagePath(userDir, 1)));
+            host_.showRecordCount(true);
+            navigated = true;
+        } else {
+            host_.showRecordCount(false);
+        }
+    };
+
+    if (IsViewSourcePage(u)) {
+        // No other browser's address box exists here: the address the page
+        // catcher recorded with the page stands for it.
+        const QString site = WebSiteFromUrl(host_.handoverValue(QStringLiteral("Original Url")));
+        host_.displayUrl(site);
+        gCurrentLayoutFile = host_.findLayoutLink(site, gCurrentLayoutFile);
+        if (!gCurrentLayoutFile.trimmed().isEmpty())
+            host_.setLayoutFileLabel(gCurrentLayoutFile.trimmed().toUpper());
+        gPageBreak = host_.readPageBreak(site);
+        host_.setPageBreakLabel(gPageBreak);
+        if (FilePresent(gCurrentLayoutFile)) {
+            if (!gPageBreak.trimmed().isEmpty()) {
+                DeleteAllPageFiles(userDir);
+                const QString page = QUrl(host_.browserAddress()).toLocalFile();
+                showSplit(SplitPages3(page.isEmpty() ? ViewSourcePath(userDir) : page, gPageBreak, userDir));
+            }
+            host_.loadLayout(gCurrentLayoutFile);
+        }
+    } else {
+        if (IsText2HtmlPage(u)) {
+            if (!FilePresent(gImportFile))
+                return;
+            gCurrentLayoutFile = host_.findLayoutLink(u, gCurrentLayoutFile);
+            if (!FilePresent(gCurrentLayoutFile))
+                return;
+            host_.setLayoutFileLabel(gCurrentLayoutFile.trimmed().toUpper());
+            host_.loadLayout(gCurrentLayoutFile); // mined at the end
+        }
+        if (IsFileAddress(u)) {
+            const QString v = NormalizeFileUrl(u);
+            gPageBreak = host_.readPageBreak(v);
+            host_.setPageBreakLabel(gPageBreak);
+            if (!gPageBreak.trimmed().isEmpty()) {
+                const QString page = QUrl(host_.browserAddress()).toLocalFile();
+                // A record page is never split again.
+                if (RecordPageNumber(QFileInfo(page).fileName()) == 0)
+                    showSplit(SplitPages3(page, gPageBreak, userDir));
+            }
+        }
+    }
+    host_.moveAddressToHistoryTop(host_.browserAddress());
+    host_.hideFrameBrowser();
+    // Steps never run inside one another here, so the completed page is
+    // mined now that it is there (unless it was split: its first record
+    // page comes next and is mined when it completes).
+    if (!navigated)
+        reCaptureWithLayout();
+}
+
+} // namespace ff

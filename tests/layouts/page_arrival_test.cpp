@@ -1,0 +1,251 @@
+#include "layouts/page_arrival.h"
+
+#include "layouts/import_globals.h"
+#include "layouts/page_road_globals.h"
+#include "layouts/page_road_host.h"
+#include "layouts/record_page_files.h"
+#include "recording_page_view.h"
+#include "support/scripted_dialogs.h"
+
+#include "common/app_error.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace ff;
+using ff::test::ReadAll;
+using ff::test::WriteFile;
+
+namespace {
+
+class FakeRoadHost final : public PageRoadHost {
+public:
+    // RecordPageView
+    QString recordNumberText() const override { return number; }
+    void setRecordNumberText(const QString& t) override { number = t; }
+    void setRecordCountText(const QString& t) override { count = t; }
+    void navigate(const QUrl& page) override { log << "navigate " + page.toLocalFile(); navigations << page; }
+    void reCaptureIfLayoutExists() override {}
+    void yieldEvents(int) override {}
+    // ImportHost
+    QString appDir() const override { return user; }
+    QString importDir() const override { return user; }
+    QString userDir() const override { return user; }
+    std::optional<QString> chooseOpenFile(const QString&, const QStringList&, const QString&) override { return {}; }
+    QString addressText() const override { return address; }
+    void setAddressText(const QString& t) override { address = t; }
+    void showRecordCount(bool v) override { counterShown = v; }
+    void displayUrl(const QString& t) override { urlLabel = t; }
+    void setLayoutFileLabel(const QString& t) override { layoutLabel = t; }
+    void setDefaultPointer() override {}
+    QString findLayoutLink(const QString& key, const QString&) override
+    {
+        log << "lookup " + key;
+        return links.value(key);
+    }
+    void loadLayout(const QString& file) override { log << "load " + file; prompts = 3; }
+    void reCapture() override
+    {
+        log << "mine " + browser;
+        cells = 10;
+        if (onMine)
+            onMine();
+    }
+    // PageRoadHost
+    QString handoverValue(const QString& key) override
+    {
+        if (failHandover)
+            throw AppError(71, QStringLiteral("Disk not ready"));
+        return ini.value(key);
+    }
+    void writeHandoverValue(const QString& key, const QString& value) override { ini[key] = value; }
+    QString browserAddress() const override { return browser; }
+    void showBrowserTab() override {}
+    void hideFrameBrowser() override {}
+    void setBrowsersSilent() override {}
+    void moveAddressToHistoryTop(const QString&) override {}
+    void setPageBreakLabel(const QString& t) override { pageBreakLabel = t; }
+    void setBusyPointer(bool) override {}
+    int webCellCount() const override { return cells; }
+    int promptCellCount() const override { return prompts; }
+    QString readPageBreak(const QString& key) override { return breaks.value(key); }
+    void addLayoutLink(const QString& key, const QString& file) override { log << "link " + key + " " + file; }
+
+    QString user, number, count, address, urlLabel, layoutLabel, pageBreakLabel, browser;
+    bool counterShown = false;
+    bool failHandover = false;
+    int cells = 5;
+    int prompts = 0;
+    QHash<QString, QString> ini, links, breaks;
+    QStringList log;
+    QList<QUrl> navigations;
+    std::function<void()> onMine;
+};
+
+class PageArrivalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetImportGlobals();
+        ResetPageRoadGlobals();
+        host.user = userDir.path();
+        viewSource = userDir.filePath(QStringLiteral("ViewSource.Htm"));
+        layout = userDir.filePath(QStringLiteral("listings.mdb"));
+        WriteFile(layout, "layout");
+        arrival.enableTimer = [this](bool on) { timer << on; };
+    }
+    void TearDown() override
+    {
+        ResetImportGlobals();
+        ResetPageRoadGlobals();
+    }
+    void handOver(const QString& url)
+    {
+        host.ini[QStringLiteral("ViewSource")] = viewSource;
+        host.ini[QStringLiteral("Original Url")] = url;
+    }
+
+    QTemporaryDir userDir;
+    QString viewSource, layout;
+    FakeRoadHost host;
+    PageArrival arrival{host};
+    QList<bool> timer;
+    test::ScriptedDialogs dialogs;
+};
+
+TEST_F(PageArrivalTest, AHandOverIsTakenOnceAndItsPageMinedWithTheSiteLayout)
+{
+    WriteFile(viewSource, "<html>listing</html>");
+    handOver(QStringLiteral("http://www.listings.com/homes/12.htm"));
+    host.links.insert(QStringLiteral("WWW.LISTINGS.COM"), layout);
+
+    arrival.timFieldferry_Timer();
+
+    EXPECT_EQ(gCurrentLayoutFile, layout);
+    EXPECT_EQ(host.layoutLabel, layout.toUpper());
+    EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(viewSource)});
+    EXPECT_EQ(host.urlLabel, QStringLiteral("HTTP://WWW.LISTINGS.COM/HOMES/12.HTM"));
+    EXPECT_TRUE(host.ini.value(QStringLiteral("ViewSource")).isEmpty());
+    EXPECT_EQ(timer, (QList<bool>{false, true}));
+
+    // The browser completes the page: the layout is loaded and the page mined.
+    host.browser = QUrl::fromLocalFile(viewSource).toString();
+    arrival.web_DocumentComplete();
+    EXPECT_EQ(host.log, (QStringList{"lookup WWW.LISTINGS.COM", "navigate " + viewSource,
+                                     "lookup WWW.LISTINGS.COM", "load " + layout,
+                                     "mine " + host.browser}));
+
+    // The next tick finds nothing waiting.
+    host.log.clear();
+    arrival.timFieldferry_Timer();
+    EXPECT_TRUE(host.log.isEmpty());
+}
+
+TEST_F(PageArrivalTest, AnIncompleteHandOverIsLeftWaiting)
+{
+    const struct {
+        const char* name;
+        bool file;
+        const char* url;
+    } cases[] = {
+        {"no file", false, "http://www.listings.com/"},
+        {"blank address", true, "   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(viewSource);
+        if (c.file)
+            WriteFile(viewSource, ""); // an empty page still counts
+        handOver(QString::fromUtf8(c.url));
+        arrival.timFieldferry_Timer();
+        EXPECT_EQ(host.ini.value(QStringLiteral("ViewSource")), viewSource);
+        EXPECT_TRUE(host.navigations.isEmpty());
+    }
+}
+
+TEST_F(PageArrivalTest, AHandOverWithoutASiteIsConsumedAndDropsTheLayout)
+{
+    WriteFile(viewSource, "<html></html>");
+    handOver(QStringLiteral("C:\\Data\\Page.htm"));
+    gCurrentLayoutFile = layout;
+
+    arrival.timFieldferry_Timer();
+
+    EXPECT_TRUE(host.ini.value(QStringLiteral("ViewSource")).isEmpty());
+    EXPECT_TRUE(host.navigations.isEmpty());
+    EXPECT_TRUE(gCurrentLayoutFile.isEmpty());
+    EXPECT_EQ(host.urlLabel, QStringLiteral("C:\\DATA\\PAGE.HTM"));
+}
+
+TEST_F(PageArrivalTest, APageOfThreeRecordsBecomesThreeRecordPagesMinedOneByOne)
+{
+    WriteFile(viewSource, "<p>Price 100</p><hr class=rec><p>Price 200</p><HR CLASS=REC><p>Price 300</p>");
+    handOver(QStringLiteral("https://mls.example.org/list"));
+    host.links.insert(QStringLiteral("MLS.EXAMPLE.ORG"), layout);
+    host.breaks.insert(QStringLiteral("MLS.EXAMPLE.ORG"), QStringLiteral("<HR CLASS=REC>"));
+    gCurrentLayoutFile = layout;
+    host.browser = QUrl::fromLocalFile(viewSource).toString();
+
+    arrival.web_DocumentComplete();
+
+    EXPECT_EQ(host.count, QStringLiteral("3"));
+    EXPECT_EQ(host.number, QStringLiteral("1"));
+    EXPECT_TRUE(host.counterShown);
+    EXPECT_EQ(host.pageBreakLabel, QStringLiteral("<HR CLASS=REC>"));
+    EXPECT_EQ(ReadAll(RecordPagePath(userDir.path(), 2)), "<p>Price 200</p>\r\n");
+    EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(RecordPagePath(userDir.path(), 1))});
+    EXPECT_FALSE(host.log.join('\n').contains("mine")); // the first record page is mined on arrival
+
+    // Record 2 arrives as a file page: it is not split again, and it is mined.
+    host.log.clear();
+    host.browser = QUrl::fromLocalFile(RecordPagePath(userDir.path(), 2)).toString();
+    arrival.web_DocumentComplete();
+    EXPECT_EQ(host.log, QStringList{"mine " + host.browser});
+    EXPECT_EQ(host.count, QStringLiteral("3"));
+}
+
+TEST_F(PageArrivalTest, StepsArrivingDuringAStepRunAfterIt)
+{
+    WriteFile(viewSource, "<html></html>");
+    gCurrentLayoutFile = layout;
+    host.browser = QStringLiteral("http://www.listings.com/");
+    int nested = 0;
+    host.onMine = [&] {
+        // Events that the mining lets run: a page completes, the timer fires.
+        if (nested++ == 0) {
+            arrival.web_DocumentComplete();
+            arrival.timFieldferry_Timer();
+            host.log << "mining ends";
+            EXPECT_TRUE(arrival.busy());
+        }
+    };
+
+    arrival.ReCaptureWithLayout();
+
+    EXPECT_FALSE(arrival.busy());
+    EXPECT_EQ(host.log, (QStringList{"load " + layout, "mine http://www.listings.com/", "mining ends",
+                                     "mine http://www.listings.com/"}));
+    EXPECT_EQ(timer, (QList<bool>{false, true}));
+}
+
+TEST_F(PageArrivalTest, TheTimerRunsAgainAfterAnAbort)
+{
+    host.failHandover = true;
+    dialogs.answer(Answer::Abort);
+
+    arrival.timFieldferry_Timer();
+
+    EXPECT_EQ(timer, (QList<bool>{false, true}));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(PageArrivalTest, BlankPagesAreRefusedOnceAPageIsShown)
+{
+    EXPECT_FALSE(arrival.web_BeforeNavigate2(QStringLiteral("about:blank")));
+    host.browser = QStringLiteral("http://www.listings.com/");
+    EXPECT_TRUE(arrival.web_BeforeNavigate2(QStringLiteral(" about:blank")));
+    EXPECT_FALSE(arrival.web_BeforeNavigate2(QStringLiteral("http://www.listings.com/2")));
+}
+
+} // namespace
