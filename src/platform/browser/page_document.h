@@ -1,0 +1,104 @@
+#pragma once
+// A page held in memory: every element, text and comment node of a document
+// in document order, built from the browser's snapshot (or in code for
+// tests). Mining reads it synchronously. Changes (ids, styles, attributes)
+// are made here, so later reads see them, and are queued for the live page,
+// which receives them in one batch (CurrentPageContext::flushChanges).
+//
+// The node structure itself never changes after building.
+
+#include "platform/browser/page_node.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QString>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace ff {
+
+class PageDocument {
+public:
+    PageDocument();
+    PageDocument(const PageDocument&) = delete;
+    PageDocument& operator=(const PageDocument&) = delete;
+
+    // From the JSON the snapshot script returns. Null (and *error set) when
+    // the text is not a snapshot.
+    static std::shared_ptr<PageDocument> fromSnapshot(const QByteArray& json,
+                                                      QString* error = nullptr);
+    // The snapshot form of this document, changes included (for fixtures).
+    QByteArray toSnapshot() const;
+
+    // --- document members ---
+    const QString& url() const { return url_; }
+    const QString& title() const { return title_; }
+    // The document's colours: "#ffffff" and "#000000" unless the page sets
+    // others on its body.
+    const QString& bgColor() const { return bgColor_; }
+    const QString& fgColor() const { return fgColor_; }
+    const QString& baseUrl() const { return baseUrl_; }
+
+    PageNode* documentElement() const;
+    // The first BODY element; null for a frameset or an empty document.
+    PageNode* body() const;
+    // Elements by tag name in document order; "*" gives all.
+    std::vector<PageNode*> getElementsByTagName(const QString& tagName) const;
+    // Every element in document order.
+    const std::vector<PageNode*>& all() const { return elements_; }
+    // The first element, in document order, whose id equals `id` in any case.
+    PageNode* getElementById(const QString& id) const;
+    PageNode* nodeByUniqueNumber(qint64 uid) const { return byUid_.value(uid); }
+    // Every node in document order.
+    int nodeCount() const { return int(order_.size()); }
+    PageNode* nodeAt(int order) const { return order_[size_t(order)]; }
+
+    // --- changes ---
+    void setId(PageNode* element, const QString& id);
+    // A null value removes the attribute.
+    void setAttribute(PageNode* element, const QString& name, const QString& value);
+    // `property` in script form ("backgroundColor", "outline").
+    void setStyle(PageNode* element, const QString& property, const QString& value);
+    bool hasPendingChanges() const { return !pending_.isEmpty(); }
+    // The queued changes, in order, for the live page; the queue is emptied.
+    QJsonArray takePendingChanges();
+    // Counts every change ever made; innerHTML caches follow it.
+    quint64 generation() const { return generation_; }
+
+    // --- building in code (tests, generated pages) ---
+    // Children are added after earlier children of the same parent. Call
+    // finish() once the tree is complete; before that nothing may be read.
+    PageNode* addElement(PageNode* parent, const QString& tagName,
+                         const QList<QPair<QString, QString>>& attributes = {});
+    PageNode* addText(PageNode* parent, const QString& text);
+    PageNode* addComment(PageNode* parent, const QString& text);
+    void setGeometry(PageNode* element, int offsetLeft, int offsetTop, int offsetWidth,
+                     int offsetHeight, PageNode* offsetParent, const PageBox& box);
+    void setInlineStyle(PageNode* element, const PageInlineStyle& style);
+    void setDocumentInfo(const QString& url, const QString& title, const QString& bgColor = {},
+                         const QString& fgColor = {});
+    void finish();
+
+private:
+    PageNode* newNode(PageNode* parent, PageNodeType type);
+    void queue(QJsonArray change);
+    void rebuildIdIndex() const;
+
+    std::deque<PageNode> nodes_; // creation order; stable addresses
+    std::vector<PageNode*> order_; // document order
+    std::vector<PageNode*> elements_;
+    std::vector<PageNode*> roots_;
+    QHash<qint64, PageNode*> byUid_;
+    mutable QHash<QString, PageNode*> byId_;
+    mutable bool idIndexDirty_ = true;
+    qint64 nextUid_ = 1;
+    quint64 generation_ = 1;
+    QJsonArray pending_;
+    QString url_, title_, baseUrl_;
+    QString bgColor_ = QStringLiteral("#ffffff");
+    QString fgColor_ = QStringLiteral("#000000");
+};
+
+} // namespace ff

@@ -1,0 +1,204 @@
+#include "platform/browser/page_loader.h"
+
+#include "platform/browser/page_snapshot_script.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace ff {
+
+namespace {
+// QWebEnginePage::setHtml refuses content above 2 MB; larger pages go
+// through a temporary file.
+constexpr qsizetype kSetHtmlLimit = 1500 * 1024;
+} // namespace
+
+PageLoader::PageLoader(QSize viewSize, QObject* parent)
+    : QObject(parent), ownedView_(std::make_unique<QWebEngineView>())
+{
+    view_ = ownedView_.get();
+    view_->setAttribute(Qt::WA_DontShowOnScreen);
+    view_->resize(viewSize);
+    watch();
+}
+
+PageLoader::PageLoader(QWebEngineView* view, QObject* parent) : QObject(parent), view_(view)
+{
+    watch();
+}
+
+PageLoader::~PageLoader() = default;
+
+void PageLoader::watch()
+{
+    connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                crashed_ = true;
+                lastError_ = QStringLiteral("The page's render process ended unexpectedly "
+                                            "(status %1, exit code %2).")
+                                 .arg(int(status))
+                                 .arg(code);
+            });
+}
+
+bool PageLoader::startAndWait(const std::function<void()>& start, const QString& what)
+{
+    lastError_.clear();
+    crashed_ = false;
+    QEventLoop loop;
+    bool finished = false, ok = false;
+    auto c1 = connect(view_, &QWebEngineView::loadFinished, &loop, [&](bool success) {
+        finished = true;
+        ok = success;
+        loop.quit();
+    });
+    auto c2 = connect(view_->page(), &QWebEnginePage::renderProcessTerminated, &loop,
+                      [&] { loop.quit(); });
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs_);
+    if (start)
+        start();
+    if (!finished && !crashed_)
+        loop.exec();
+    disconnect(c1);
+    disconnect(c2);
+    if (crashed_)
+        return false;
+    if (!finished) {
+        lastError_ = QStringLiteral("The page %1 did not finish loading within %2 seconds.")
+                         .arg(what)
+                         .arg(timeoutMs_ / 1000.0);
+        return false;
+    }
+    if (!ok) {
+        lastError_ = QStringLiteral("The page %1 could not be loaded.").arg(what);
+        return false;
+    }
+    return true;
+}
+
+bool PageLoader::loadUrl(const QUrl& url)
+{
+    if (!url.isValid()) {
+        lastError_ = QStringLiteral("The address %1 is not valid.").arg(url.toString());
+        return false;
+    }
+    return startAndWait([&] { view_->load(url); }, url.toDisplayString());
+}
+
+bool PageLoader::loadFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile()) {
+        lastError_ = QStringLiteral("The file %1 does not exist.").arg(path);
+        return false;
+    }
+    return loadUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
+}
+
+bool PageLoader::loadHtml(const QString& html, const QUrl& baseUrl)
+{
+    if (html.size() > kSetHtmlLimit) {
+        if (!tempDir_)
+            tempDir_ = std::make_unique<QTemporaryDir>();
+        const QString path = tempDir_->filePath(QStringLiteral("page.htm"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(html.toUtf8()) < 0) {
+            lastError_ = QStringLiteral("The page could not be written to %1.").arg(path);
+            return false;
+        }
+        f.close();
+        return loadUrl(QUrl::fromLocalFile(path));
+    }
+    return startAndWait([&] { view_->setHtml(html, baseUrl); }, QStringLiteral("(HTML text)"));
+}
+
+bool PageLoader::waitForLoad() { return startAndWait(nullptr, view_->url().toDisplayString()); }
+
+QVariant PageLoader::runScript(const QString& script, quint32 worldId)
+{
+    lastError_.clear();
+    if (crashed_) {
+        lastError_ = QStringLiteral("The page's render process has ended; load the page again.");
+        return QVariant();
+    }
+    // The callback may come after we gave up waiting: it must not touch this frame.
+    struct State {
+        bool done = false;
+        QVariant value;
+        QEventLoop loop;
+    };
+    auto state = std::make_shared<State>();
+    std::weak_ptr<State> weak = state;
+    view_->page()->runJavaScript(script, worldId, [weak](const QVariant& v) {
+        if (auto s = weak.lock()) {
+            s->done = true;
+            s->value = v;
+            s->loop.quit();
+        }
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &state->loop, &QEventLoop::quit);
+    auto c = connect(view_->page(), &QWebEnginePage::renderProcessTerminated, &state->loop,
+                     &QEventLoop::quit);
+    timer.start(timeoutMs_);
+    if (!state->done)
+        state->loop.exec();
+    disconnect(c);
+    if (!state->done) {
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("The page did not answer a script within %1 seconds.")
+                             .arg(timeoutMs_ / 1000.0);
+        return QVariant();
+    }
+    return state->value;
+}
+
+std::shared_ptr<PageDocument> PageLoader::snapshot()
+{
+    QElapsedTimer round;
+    round.start();
+    const QVariant v = runScript(PageSnapshotScript());
+    timing_.roundTripMs = double(round.nsecsElapsed()) / 1e6;
+    if (!v.isValid() || v.typeId() != QMetaType::QString) {
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("The page gave no snapshot.");
+        return nullptr;
+    }
+    QElapsedTimer build;
+    build.start();
+    const QByteArray json = v.toString().toUtf8();
+    QString why;
+    auto doc = PageDocument::fromSnapshot(json, &why);
+    timing_.buildMs = double(build.nsecsElapsed()) / 1e6;
+    if (!doc) {
+        lastError_ = why;
+        return nullptr;
+    }
+    // The script's own time sits in the same JSON; read it cheaply.
+    const int at = json.indexOf("\"ms\":");
+    timing_.scriptMs = at >= 0 ? json.mid(at + 5, 24).split(',').value(0).toDouble() : 0;
+    return doc;
+}
+
+void PageLoader::applyChanges(const QJsonArray& changes)
+{
+    if (changes.isEmpty() || crashed_)
+        return;
+    view_->page()->runJavaScript(PageChangesScript(changes), QWebEngineScript::ApplicationWorld);
+}
+
+} // namespace ff

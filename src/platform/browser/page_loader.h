@@ -1,0 +1,78 @@
+#pragma once
+// Loads a page into an embedded browser view and snapshots it. The view is
+// resized but never shown (a bare page would lay out at 0x0); every wait is
+// bounded, and a failed load or a crashed render process ends it with a
+// clear error (lastError()) instead of a hang.
+
+#include "platform/browser/live_page.h"
+#include "platform/browser/page_document.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEngineScript>
+#include <memory>
+
+class QTemporaryDir;
+class QWebEngineView;
+
+namespace ff {
+
+class PageLoader : public QObject, public LivePage {
+    Q_OBJECT
+public:
+    // With its own hidden view of the given size.
+    explicit PageLoader(QSize viewSize = QSize(1024, 768), QObject* parent = nullptr);
+    // Over a view someone else owns and shows (the main window's browser).
+    explicit PageLoader(QWebEngineView* view, QObject* parent = nullptr);
+    ~PageLoader() override;
+
+    QWebEngineView* view() const { return view_; }
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+
+    // Each returns true once the page has finished loading.
+    bool loadUrl(const QUrl& url);
+    bool loadFile(const QString& path);
+    bool loadHtml(const QString& html, const QUrl& baseUrl = QUrl());
+    // Waits for the load that the view is already doing (a navigation started
+    // elsewhere).
+    bool waitForLoad();
+
+    // The whole document as it stands now; null (and lastError()) on failure.
+    std::shared_ptr<PageDocument> snapshot();
+
+    // Runs a script and waits for its value (bounded); an invalid QVariant
+    // and lastError() on a time-out.
+    QVariant runScript(const QString& script,
+                       quint32 worldId = QWebEngineScript::ApplicationWorld);
+
+    // Sends a batch of snapshot changes to the page (in the application's
+    // script world). Scripts run in order, so a later snapshot or script sees
+    // them.
+    void applyChanges(const QJsonArray& changes) override;
+
+    const QString& lastError() const { return lastError_; }
+
+    // How long the last snapshot took: the script itself inside the page,
+    // the whole round trip, and building the PageDocument in C++.
+    struct Timing {
+        double scriptMs = 0, roundTripMs = 0, buildMs = 0;
+    };
+    const Timing& lastTiming() const { return timing_; }
+
+private:
+    void watch();
+    bool startAndWait(const std::function<void()>& start, const QString& what);
+
+    QWebEngineView* view_ = nullptr;
+    std::unique_ptr<QWebEngineView> ownedView_;
+    std::unique_ptr<QTemporaryDir> tempDir_;
+    int timeoutMs_ = 30000;
+    bool crashed_ = false;
+    QString lastError_;
+    Timing timing_;
+};
+
+} // namespace ff

@@ -1,0 +1,187 @@
+#include "platform/browser/page_node.h"
+
+#include "platform/browser/page_colors.h"
+#include "platform/browser/page_document.h"
+
+#include <QSet>
+
+namespace ff {
+
+QString PageInlineStyle::value(const QString& property) const
+{
+    if (property == QLatin1String("color")) return color;
+    if (property == QLatin1String("backgroundColor")) return backgroundColor;
+    if (property == QLatin1String("fontFamily")) return fontFamily;
+    if (property == QLatin1String("fontSize")) return fontSize;
+    if (property == QLatin1String("fontWeight")) return fontWeight;
+    if (property == QLatin1String("textAlign")) return textAlign;
+    if (property == QLatin1String("borderStyle")) return borderStyle;
+    if (property == QLatin1String("borderColor")) return borderColor;
+    return other.value(property);
+}
+
+void PageInlineStyle::setValue(const QString& property, const QString& v)
+{
+    if (property == QLatin1String("color")) color = v;
+    else if (property == QLatin1String("backgroundColor")) backgroundColor = v;
+    else if (property == QLatin1String("fontFamily")) fontFamily = v;
+    else if (property == QLatin1String("fontSize")) fontSize = v;
+    else if (property == QLatin1String("fontWeight")) fontWeight = v;
+    else if (property == QLatin1String("textAlign")) textAlign = v;
+    else if (property == QLatin1String("borderStyle")) borderStyle = v;
+    else if (property == QLatin1String("borderColor")) borderColor = v;
+    else if (v.isEmpty()) other.remove(property);
+    else other.insert(property, v);
+}
+
+QString PageNode::uniqueID() const
+{
+    return isElement() ? QStringLiteral("ms__id%1").arg(uid_) : QString();
+}
+
+QString PageNode::getAttribute(const QString& name) const
+{
+    for (const auto& a : attributes_)
+        if (a.first.compare(name, Qt::CaseInsensitive) == 0)
+            return a.second;
+    return QString();
+}
+
+bool PageNode::hasAttribute(const QString& name) const
+{
+    for (const auto& a : attributes_)
+        if (a.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString PageNode::bgColor() const { return NormalizedColor(getAttribute(QStringLiteral("bgcolor"))); }
+
+PageNode* PageNode::parentElement() const
+{
+    return parent_ && parent_->isElement() ? parent_ : nullptr;
+}
+
+std::vector<PageNode*> PageNode::all() const
+{
+    std::vector<PageNode*> out;
+    for (int i = order_ + 1; i < subtreeEnd_; ++i) {
+        PageNode* n = doc_->nodeAt(i);
+        if (n->isElement())
+            out.push_back(n);
+    }
+    return out;
+}
+
+namespace {
+
+bool isVoidElement(const QString& tag)
+{
+    static const QSet<QString> v = {
+        QStringLiteral("AREA"), QStringLiteral("BASE"), QStringLiteral("BR"),
+        QStringLiteral("COL"), QStringLiteral("EMBED"), QStringLiteral("HR"),
+        QStringLiteral("IMG"), QStringLiteral("INPUT"), QStringLiteral("LINK"),
+        QStringLiteral("META"), QStringLiteral("SOURCE"), QStringLiteral("TRACK"),
+        QStringLiteral("WBR"), QStringLiteral("PARAM"), QStringLiteral("KEYGEN"),
+        QStringLiteral("BASEFONT"), QStringLiteral("BGSOUND"), QStringLiteral("FRAME")};
+    return v.contains(tag);
+}
+
+bool isRawTextElement(const QString& tag)
+{
+    static const QSet<QString> r = {
+        QStringLiteral("STYLE"), QStringLiteral("SCRIPT"), QStringLiteral("XMP"),
+        QStringLiteral("IFRAME"), QStringLiteral("NOEMBED"), QStringLiteral("NOFRAMES"),
+        QStringLiteral("PLAINTEXT"), QStringLiteral("NOSCRIPT")};
+    return r.contains(tag);
+}
+
+void appendEscaped(QString& out, const QString& text, bool attribute)
+{
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case 0xA0: out += QLatin1String("&nbsp;"); break;
+        case '"':
+            if (attribute) out += QLatin1String("&quot;");
+            else out += c;
+            break;
+        case '<':
+            if (!attribute) out += QLatin1String("&lt;");
+            else out += c;
+            break;
+        case '>':
+            if (!attribute) out += QLatin1String("&gt;");
+            else out += c;
+            break;
+        default: out += c;
+        }
+    }
+}
+
+} // namespace
+
+void PageNode::writeHtml(QString& out) const
+{
+    switch (type_) {
+    case PageNodeType::Text:
+        if (parent_ && isRawTextElement(parent_->tagName_))
+            out += data_;
+        else
+            appendEscaped(out, data_, false);
+        return;
+    case PageNodeType::Comment:
+        out += QLatin1String("<!--") + data_ + QLatin1String("-->");
+        return;
+    case PageNodeType::Element: {
+        const QString tag = tagName_.toLower();
+        out += QLatin1Char('<') + tag;
+        for (const auto& a : attributes_) {
+            out += QLatin1Char(' ') + a.first + QLatin1String("=\"");
+            appendEscaped(out, a.second, true);
+            out += QLatin1Char('"');
+        }
+        out += QLatin1Char('>');
+        if (isVoidElement(tagName_))
+            return;
+        for (const PageNode* c : children_)
+            c->writeHtml(out);
+        out += QLatin1String("</") + tag + QLatin1Char('>');
+        return;
+    }
+    }
+}
+
+QString PageNode::innerHTML() const
+{
+    if (innerHtmlGeneration_ == doc_->generation())
+        return innerHtmlCache_;
+    QString out;
+    for (const PageNode* c : children_)
+        c->writeHtml(out);
+    innerHtmlCache_ = out;
+    innerHtmlGeneration_ = doc_->generation();
+    return out;
+}
+
+QString PageNode::outerHTML() const
+{
+    QString out;
+    writeHtml(out);
+    return out;
+}
+
+QString PageNode::textContent() const
+{
+    if (!isElement())
+        return data_;
+    QString out;
+    for (int i = order_ + 1; i < subtreeEnd_; ++i) {
+        const PageNode* n = doc_->nodeAt(i);
+        if (n->isText())
+            out += n->data_;
+    }
+    return out;
+}
+
+} // namespace ff

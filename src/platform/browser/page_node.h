@@ -1,0 +1,114 @@
+#pragma once
+// One node of a page snapshot: an element, a text node or a comment, with
+// the members the mining code reads in the old browser's object-model terms
+// (childNodes, parentElement, uniqueID, offsetParent...). Nodes belong to a
+// PageDocument, which also makes every change to them.
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <vector>
+
+namespace ff {
+
+class PageDocument;
+
+enum class PageNodeType { Element = 1, Text = 3, Comment = 8 };
+
+// The element's box in page pixels (page origin, scrolling undone).
+struct PageBox {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+// The element's own style attribute, property by property, as the page
+// wrote it ("" for a property it does not set). Colours come normalised
+// (#rrggbb). Properties beyond the named ones are kept in `other`.
+struct PageInlineStyle {
+    QString color, backgroundColor, fontFamily, fontSize, fontWeight, textAlign, borderStyle,
+        borderColor;
+    QMap<QString, QString> other;
+
+    // By the script name of the property ("backgroundColor").
+    QString value(const QString& property) const;
+    void setValue(const QString& property, const QString& value);
+};
+
+class PageNode {
+public:
+    PageNodeType nodeType() const { return type_; }
+    bool isElement() const { return type_ == PageNodeType::Element; }
+    bool isText() const { return type_ == PageNodeType::Text; }
+    bool isComment() const { return type_ == PageNodeType::Comment; }
+
+    // Upper case for HTML elements; "" for text and comments.
+    const QString& tagName() const { return tagName_; }
+    // The old control's class name, upper-cased ("HTMLTABLECELL",
+    // "DISPHTMLDOMTEXTNODE").
+    const QString& typeName() const { return typeName_; }
+    // "ms__id<n>", unique and stable for the document's life; "" for text
+    // and comment nodes.
+    QString uniqueID() const;
+    // The number behind uniqueID (0 for text and comments); changes to the
+    // live page address elements by it.
+    qint64 uniqueNumber() const { return uid_; }
+
+    QString id() const { return getAttribute(QStringLiteral("id")); }
+    QString getAttribute(const QString& name) const; // any case; "" when absent
+    bool hasAttribute(const QString& name) const;
+    const QList<QPair<QString, QString>>& attributes() const { return attributes_; }
+    // The table cell's and body's bgColor: the attribute, normalised.
+    QString bgColor() const;
+
+    // The text of a text or comment node.
+    const QString& data() const { return data_; }
+
+    PageNode* parentNode() const { return parent_; }
+    PageNode* parentElement() const;
+    const std::vector<PageNode*>& childNodes() const { return children_; }
+    // Every element below this one, in document order.
+    std::vector<PageNode*> all() const;
+
+    int offsetLeft() const { return offsetLeft_; }
+    int offsetTop() const { return offsetTop_; }
+    int offsetWidth() const { return offsetWidth_; }
+    int offsetHeight() const { return offsetHeight_; }
+    PageNode* offsetParent() const { return offsetParent_; }
+    const PageBox& box() const { return box_; }
+    const PageInlineStyle& style() const { return style_; }
+
+    // The markup of the children (of the node itself), as the browser writes
+    // it, with every change made so far.
+    QString innerHTML() const;
+    QString outerHTML() const;
+    // All text below the node, in document order.
+    QString textContent() const;
+
+    // The node's place in document order (0 = the document element).
+    int documentOrder() const { return order_; }
+    PageDocument* ownerDocument() const { return doc_; }
+
+private:
+    friend class PageDocument;
+    void writeHtml(QString& out) const;
+
+    PageDocument* doc_ = nullptr;
+    PageNodeType type_ = PageNodeType::Element;
+    qint64 uid_ = 0;
+    QString tagName_;
+    QString typeName_;
+    QString data_;
+    QList<QPair<QString, QString>> attributes_;
+    PageNode* parent_ = nullptr;
+    std::vector<PageNode*> children_;
+    int order_ = 0;
+    int subtreeEnd_ = 0; // order of the first node after this subtree
+    int offsetLeft_ = 0, offsetTop_ = 0, offsetWidth_ = 0, offsetHeight_ = 0;
+    PageNode* offsetParent_ = nullptr;
+    PageBox box_;
+    PageInlineStyle style_;
+    mutable QString innerHtmlCache_;
+    mutable quint64 innerHtmlGeneration_ = 0; // 0 = no cache
+};
+
+} // namespace ff

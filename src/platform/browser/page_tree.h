@@ -1,0 +1,75 @@
+#pragma once
+// The page tree: keyed nodes with parent/child order, the model behind the
+// hidden tree view of the page (`treewebcells`). Mining builds it; the
+// relation rules read it. Keys are found through a hash; nodes are numbered
+// 1, 2, 3 ... in the order they were added, so a walk in number order meets
+// a parent before its children.
+
+#include <QHash>
+#include <QString>
+#include <deque>
+#include <vector>
+
+namespace ff {
+
+class PageTreeNode {
+public:
+    const QString& key() const { return key_; }
+    const QString& text() const { return text_; }
+    bool bold() const { return bold_; }
+    bool expanded() const { return expanded_; }
+    const QString& image() const { return image_; }
+    const QString& selectedImage() const { return selectedImage_; }
+    int number() const { return number_; } // 1-based, in order of adding
+    PageTreeNode* parent() const { return parent_; }
+    const std::vector<PageTreeNode*>& children() const { return children_; }
+
+    void setText(const QString& text) { text_ = text; }
+    void setBold(bool bold) { bold_ = bold; }
+    void setExpanded(bool expanded) { expanded_ = expanded; }
+    void setImage(const QString& image) { image_ = image; }
+    void setSelectedImage(const QString& image) { selectedImage_ = image; }
+
+private:
+    friend class PageTree;
+    QString key_, text_, image_, selectedImage_;
+    bool bold_ = false, expanded_ = false;
+    int number_ = 0;
+    PageTreeNode* parent_ = nullptr;
+    std::vector<PageTreeNode*> children_;
+};
+
+class PageTree {
+public:
+    PageTree() = default;
+    PageTree(const PageTree&) = delete;
+    PageTree& operator=(const PageTree&) = delete;
+
+    int count() const { return int(nodes_.size()); }
+    bool isEmpty() const { return nodes_.empty(); }
+    // Null when no node has the key.
+    PageTreeNode* find(const QString& key) const { return byKey_.value(key); }
+    // By number, 1 to count().
+    PageTreeNode* nodeAt(int number) const { return &const_cast<PageTree*>(this)->nodes_[size_t(number - 1)]; }
+    const std::vector<PageTreeNode*>& topNodes() const { return top_; }
+
+    // Adds a node as the last child of the node with parentKey, or as the
+    // last top node when parent is null. A key already in the tree raises
+    // 35602 (key not unique); a parent key not in the tree raises 35601.
+    PageTreeNode* add(const QString& parentKey, const QString& key, const QString& text);
+    PageTreeNode* addTop(const QString& key, const QString& text);
+    void clear();
+
+    QString imageList() const { return imageList_; }
+    void setImageList(const QString& name) { imageList_ = name; }
+
+private:
+    PageTreeNode* append(PageTreeNode* parent, const QString& key, const QString& text);
+
+    std::deque<PageTreeNode> nodes_;
+    std::vector<PageTreeNode*> top_;
+    QHash<QString, PageTreeNode*> byKey_;
+    QString imageList_;
+};
+
+} // namespace ff

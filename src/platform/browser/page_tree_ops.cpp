@@ -1,0 +1,108 @@
+#include "platform/browser/page_tree_ops.h"
+
+#include "common/error_handling.h"
+
+namespace ff {
+
+PageTreeNode* TreeAddNode(PageTree* tree, const QString& parentKey, const QString& key,
+                          const QString& text)
+{
+    ProcScope proc("TreeAddNode");
+    PageTreeNode* result = nullptr;
+    proc.step([&] {
+        if (!tree)
+            RaiseError(err::ObjectNotSet);
+        if (tree->isEmpty()) {
+            PageTreeNode* root = tree->addTop(parentKey, QStringLiteral("ROOT"));
+            root->setExpanded(true);
+            result = tree->add(parentKey, key, text);
+            result->setExpanded(true);
+            return;
+        }
+        if (!NodeExists(tree, parentKey))
+            return;
+        if (NodeExists(tree, key)) {
+            result = tree->find(key);
+            result->setText(text);
+            return;
+        }
+        // A key held by a node with empty text is taken all the same; the
+        // control refused the duplicate, and so do we (35602).
+        result = tree->add(parentKey, key, text);
+        tree->nodeAt(tree->count())->setExpanded(true);
+    });
+    return result;
+}
+
+bool NodeExists(const PageTree* tree, const QString& key)
+{
+    if (!tree)
+        return false;
+    const PageTreeNode* n = tree->find(key);
+    return n && !n->text().isEmpty();
+}
+
+void TreeClear(PageTree* tree)
+{
+    if (!tree || tree->isEmpty())
+        return;
+    tree->clear();
+}
+
+KeyList TreeChildKeys(const PageTree* tree, const QString& key)
+{
+    KeyList out;
+    if (!NodeExists(tree, key))
+        return out;
+    for (const PageTreeNode* c : tree->find(key)->children())
+        out.add(c->key());
+    return out;
+}
+
+KeyList TreeGrandChildKeys(const PageTree* tree, const QString& key)
+{
+    KeyList out;
+    if (!NodeExists(tree, key))
+        return out;
+    const KeyList children = TreeChildKeys(tree, key);
+    for (const QString& k : children.keys()) {
+        const KeyList grand = TreeChildKeys(tree, k);
+        AppendKeys(out, grand);
+    }
+    return out;
+}
+
+KeyList TreeGreatGrandChildKeys(const PageTree* tree, const QString& key)
+{
+    KeyList out;
+    if (!NodeExists(tree, key))
+        return out;
+    const KeyList grand = TreeGrandChildKeys(tree, key);
+    for (const QString& k : grand.keys()) {
+        const KeyList children = TreeChildKeys(tree, k);
+        AppendKeys(out, children);
+    }
+    return out;
+}
+
+KeyList TreeSiblingKeys(const PageTree* tree, const QString& key)
+{
+    KeyList out;
+    if (!NodeExists(tree, key))
+        return out;
+    const PageTreeNode* n = tree->find(key);
+    const std::vector<PageTreeNode*>& siblings =
+        n->parent() ? n->parent()->children() : tree->topNodes();
+    for (size_t i = 1; i < siblings.size(); ++i)
+        out.add(siblings[i]->key());
+    return out;
+}
+
+KeyList& AppendKeys(KeyList& target, const KeyList& source)
+{
+    for (const QString& k : source.keys())
+        target.add(k);
+    return target;
+}
+
+} // namespace ff

@@ -1,0 +1,114 @@
+// The in-memory page: lookups, markup, colours and the change queue, on
+// documents built in code and through the snapshot form.
+#include "platform/browser/page_colors.h"
+#include "platform/browser/page_document.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace ff {
+namespace {
+
+TEST(PageColors, ColoursComeBackInTheOldControlsForm)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"red", "#ff0000"},         {"#F00", "#ff0000"},         {"#00FF00", "#00ff00"},
+        {"rgb(0, 0, 255)", "#0000ff"}, {"rgba(1, 2, 3, 0.5)", "#010203"},
+        {"rgba(0, 0, 0, 0)", "transparent"}, {"Transparent", "Transparent"},
+        {"ff8800", "#ff8800"},      {"", ""},                    {"inherit", "inherit"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizedColor(c.in), c.out) << c.in;
+}
+
+class BuiltPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        html = doc.addElement(nullptr, "html");
+        body = doc.addElement(html, "body", {{"id", "TheBody"}});
+        td = doc.addElement(body, "td", {{"bgcolor", "Red"}});
+        doc.addText(td, "A & B\u00a0<x>");
+        br = doc.addElement(td, "br");
+        doc.addComment(td, " c ");
+        span = doc.addElement(td, "span", {{"title", "say \"hi\""}});
+        doc.addText(span, "inner");
+        doc.setDocumentInfo("file:///x.htm", "X");
+        doc.finish();
+    }
+    PageDocument doc;
+    PageNode *html, *body, *td, *br, *span;
+};
+
+TEST_F(BuiltPage, MembersReadLikeTheOldObjectModel)
+{
+    EXPECT_EQ(doc.documentElement(), html);
+    EXPECT_EQ(doc.body(), body);
+    EXPECT_EQ(td->typeName(), "HTMLTABLECELL");
+    EXPECT_EQ(td->childNodes()[0]->typeName(), "DISPHTMLDOMTEXTNODE");
+    EXPECT_EQ(td->bgColor(), "#ff0000");
+    EXPECT_EQ(span->parentElement(), td);
+    EXPECT_EQ(html->parentElement(), nullptr);
+    EXPECT_EQ(body->all(), (std::vector<PageNode*>{td, br, span}));
+    EXPECT_EQ(doc.getElementById("thebody"), body);
+    EXPECT_EQ(doc.getElementById(""), nullptr);
+    EXPECT_EQ(td->innerHTML(),
+              "A &amp; B&nbsp;&lt;x&gt;<br><!-- c --><span title=\"say &quot;hi&quot;\">inner</span>");
+    EXPECT_EQ(td->textContent(), "A & B\u00a0<x>inner");
+}
+
+TEST_F(BuiltPage, ChangesAreSeenAtOnceAndQueuedForTheLivePage)
+{
+    const QString before = td->innerHTML();
+    doc.setId(span, "MS__ID9");
+    doc.setId(span, "MS__ID9"); // no change, nothing queued
+    doc.setStyle(td, "backgroundColor", "Yellow");
+    doc.setAttribute(body, "id", QString()); // removal
+
+    EXPECT_EQ(doc.getElementById("ms__id9"), span);
+    EXPECT_EQ(doc.getElementById("THEBODY"), nullptr);
+    EXPECT_NE(td->innerHTML(), before);
+    EXPECT_TRUE(td->innerHTML().contains("id=\"MS__ID9\""));
+    EXPECT_EQ(td->style().backgroundColor, "#ffff00");
+
+    const QJsonArray changes = doc.takePendingChanges();
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_EQ(changes[0].toArray()[0].toString(), "attr");
+    EXPECT_EQ(changes[0].toArray()[1].toDouble(), double(span->uniqueNumber()));
+    EXPECT_EQ(changes[1].toArray()[2].toString(), "backgroundColor");
+    EXPECT_EQ(changes[1].toArray()[3].toString(), "Yellow"); // the page gets what was asked
+    EXPECT_TRUE(changes[2].toArray()[3].isNull());
+    EXPECT_FALSE(doc.hasPendingChanges());
+}
+
+TEST_F(BuiltPage, SnapshotFormRoundTrips)
+{
+    doc.setId(td, "K1");
+    auto copy = PageDocument::fromSnapshot(doc.toSnapshot());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->toSnapshot(), doc.toSnapshot());
+    EXPECT_EQ(copy->getElementById("k1")->uniqueNumber(), td->uniqueNumber());
+    EXPECT_EQ(copy->url(), "file:///x.htm");
+}
+
+TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
+{
+    const char* cases[] = {
+        "not json",
+        R"({"v":2,"n":[]})",
+        R"({"v":1,"n":[[1,0,1,"HTML",[]]]})",           // its own parent
+        R"({"v":1,"n":[[3,-1,"t"],[1,0,2,"B",[]]]})",    // element under a text node
+        R"({"v":1,"n":[[5,-1,"?"]]})",
+    };
+    for (const char* c : cases) {
+        QString why;
+        EXPECT_FALSE(PageDocument::fromSnapshot(c, &why)) << c;
+        EXPECT_FALSE(why.isEmpty()) << c;
+    }
+}
+
+} // namespace
+} // namespace ff

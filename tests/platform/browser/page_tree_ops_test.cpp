@@ -1,0 +1,102 @@
+// The page tree's adding rules and key lists, as the page walk and the
+// relation rules use them.
+#include "platform/browser/page_tree_ops.h"
+
+#include "common/app_error.h"
+
+#include <gtest/gtest.h>
+
+namespace ff {
+namespace {
+
+QStringList Keys(const KeyList& l) { return l.keys(); }
+
+TEST(PageTreeOps, AddNodeOnAnEmptyTreeMakesTheRootFirst)
+{
+    PageTree tree;
+    PageTreeNode* n = TreeAddNode(&tree, "BODY", "A", "[A]HTMLTABLE");
+    ASSERT_TRUE(n);
+    ASSERT_EQ(tree.count(), 2);
+    EXPECT_EQ(tree.nodeAt(1)->key(), "BODY");
+    EXPECT_EQ(tree.nodeAt(1)->text(), "ROOT");
+    EXPECT_TRUE(tree.nodeAt(1)->expanded());
+    EXPECT_EQ(n->parent(), tree.nodeAt(1));
+    EXPECT_TRUE(n->expanded());
+
+    // An unknown parent adds nothing.
+    EXPECT_EQ(TreeAddNode(&tree, "NOPE", "B", "b"), nullptr);
+    EXPECT_EQ(tree.count(), 2);
+}
+
+TEST(PageTreeOps, AddNodeWithATakenKeyOnlyReplacesItsText)
+{
+    PageTree tree;
+    TreeAddNode(&tree, "R", "A", "a");
+    TreeAddNode(&tree, "R", "B", "b");
+    PageTreeNode* again = TreeAddNode(&tree, "B", "A", "a2"); // other parent
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), "a2");
+    EXPECT_EQ(again->parent()->key(), "R"); // not moved
+    EXPECT_EQ(tree.count(), 3);
+}
+
+TEST(PageTreeOps, NodeWithEmptyTextCountsAsMissing)
+{
+    PageTree tree;
+    TreeAddNode(&tree, "R", "A", "a");
+    tree.add("A", "E", "");
+    tree.add("E", "E1", "child of empty");
+    EXPECT_TRUE(NodeExists(&tree, "A"));
+    EXPECT_FALSE(NodeExists(&tree, "E"));
+    EXPECT_FALSE(NodeExists(&tree, "missing"));
+    EXPECT_TRUE(TreeChildKeys(&tree, "E").isEmpty());
+    EXPECT_TRUE(TreeSiblingKeys(&tree, "E").isEmpty());
+    // TreeAddNode under it adds nothing either.
+    EXPECT_EQ(TreeAddNode(&tree, "E", "X", "x"), nullptr);
+    // And a taken key whose node has no text is refused like the control did.
+    EXPECT_THROW(TreeAddNode(&tree, "A", "E", "e"), AppError);
+}
+
+TEST(PageTreeOps, KeyListsFollowTreeOrder)
+{
+    PageTree tree;
+    TreeAddNode(&tree, "R", "P", "p");
+    for (auto [parent, key] : std::vector<std::pair<QString, QString>>{
+             {"P", "A"}, {"P", "B"}, {"P", "C"}, {"A", "A1"}, {"A", "A2"}, {"B", "B1"},
+             {"A1", "A1x"}, {"B1", "B1x"}, {"B1", "B1y"}})
+        ASSERT_TRUE(TreeAddNode(&tree, parent, key, key.toLower()));
+
+    EXPECT_EQ(Keys(TreeChildKeys(&tree, "P")), QStringList({"A", "B", "C"}));
+    EXPECT_TRUE(TreeChildKeys(&tree, "C").isEmpty()); // a leaf: empty, never missing
+    EXPECT_EQ(Keys(TreeGrandChildKeys(&tree, "P")), QStringList({"A1", "A2", "B1"}));
+    EXPECT_EQ(Keys(TreeGreatGrandChildKeys(&tree, "P")), QStringList({"A1x", "B1x", "B1y"}));
+
+    const struct {
+        const char* key;
+        QStringList siblings;
+    } siblingCases[] = {
+        {"A", {"B", "C"}}, {"B", {"B", "C"}}, {"C", {"B", "C"}}, {"B1", {}}, {"R", {}}};
+    for (const auto& c : siblingCases)
+        EXPECT_EQ(Keys(TreeSiblingKeys(&tree, c.key)), c.siblings) << c.key;
+
+    KeyList target = TreeChildKeys(&tree, "A");
+    AppendKeys(target, TreeChildKeys(&tree, "B1"));
+    EXPECT_EQ(Keys(target), QStringList({"A1", "A2", "B1x", "B1y"}));
+}
+
+TEST(PageTreeOps, ClearEmptiesAndToleratesMissingTrees)
+{
+    TreeClear(nullptr);
+    PageTree tree;
+    TreeClear(&tree);
+    TreeAddNode(&tree, "R", "A", "a");
+    TreeClear(&tree);
+    EXPECT_TRUE(tree.isEmpty());
+    EXPECT_FALSE(NodeExists(&tree, "A"));
+    // The next addition starts a new root.
+    TreeAddNode(&tree, "R2", "B", "b");
+    EXPECT_EQ(tree.nodeAt(1)->key(), "R2");
+}
+
+} // namespace
+} // namespace ff
