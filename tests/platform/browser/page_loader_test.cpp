@@ -164,15 +164,17 @@ TEST_F(PageLoaderTest, FailedLoadsEndWithAClearError)
 
 TEST_F(PageLoaderTest, LargePagesLoadThroughATemporaryFile)
 {
+    // Few elements, long texts: above what QWebEnginePage::setHtml accepts.
+    const QString filler(1000, QLatin1Char('x'));
     QString html = QStringLiteral("<html><body><table>");
-    for (int i = 0; i < 30000; ++i)
-        html += QStringLiteral("<tr><td>Label %1</td><td>Value %1 with some padding text</td></tr>").arg(i);
+    for (int i = 0; i < 2100; ++i)
+        html += QStringLiteral("<tr><td>Label %1</td><td>%2</td></tr>").arg(i).arg(filler);
     html += QStringLiteral("</table></body></html>");
-    ASSERT_GT(html.size(), 2 * 1024 * 1024);
+    ASSERT_GT(html.toUtf8().size(), 2 * 1024 * 1024);
     ASSERT_TRUE(loader->loadHtml(html)) << loader->lastError().toStdString();
     auto doc = loader->snapshot();
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->getElementsByTagName("TD").size(), 60000u);
+    EXPECT_EQ(doc->getElementsByTagName("TD").size(), 4200u);
 }
 
 } // namespace
