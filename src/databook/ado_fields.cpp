@@ -1,0 +1,422 @@
+#include "databook/ado_fields.h"
+
+#include "common/error_handling.h"
+#include "databook/db_errors.h"
+#include "databook/db_values.h"
+#include "databook/number_converters.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace ff {
+
+namespace {
+
+const QChar kBlankStandIn(1);
+
+enum class Miss { NullOrNoRecord, Failure };
+
+// Reads the current value of a field; nullopt with the kind of miss.
+std::optional<QVariant> ReadField(DataControl& dc, const QString& field, Miss& miss)
+{
+    try {
+        const QVariant v = dc.recordset().value(field);
+        if (v.isNull() || !v.isValid()) {
+            miss = Miss::NullOrNoRecord;
+            return std::nullopt;
+        }
+        return v;
+    } catch (const AppError& e) {
+        miss = (e.number() == err::NoCurrentRecord || e.number() == err::InvalidNull)
+            ? Miss::NullOrNoRecord
+            : Miss::Failure;
+        return std::nullopt;
+    }
+}
+
+std::optional<double> NumberOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? -1.0 : 0.0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toDouble();
+    default: {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            return std::nullopt;
+        return d;
+    }
+    }
+}
+
+double RoundTwoDecimals(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+// The date reading of the common date test: blank, short texts and the
+// zero date are no date.
+std::optional<QDate> DateOfText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() < 6 || t == u"12/30/1899")
+        return std::nullopt;
+    const auto dt = ReadDateText(t);
+    if (!dt)
+        return std::nullopt;
+    return dt->date();
+}
+
+const ColumnInfo& ColumnOf(DataControl& dc, const QString& field)
+{
+    Recordset& rs = dc.recordset();
+    return rs.field(rs.requireField(field));
+}
+
+} // namespace
+
+QDate NoDate()
+{
+    return QDate(1900, 1, 1);
+}
+
+QDate ZeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+bool IsWholeNumberField(const QString& field)
+{
+    static const QString list = QStringLiteral("DISPLAYORDER|SELLINGPR|LOANREQUESTED|APPRAISEDVALUE|REFINANCE|");
+    const QString key = field.trimmed().toUpper();
+    return !key.isEmpty() && list.contains(key + QLatin1Char('|'));
+}
+
+QString adogetfield(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("adogetfield"));
+    Miss miss;
+    const auto v = ReadField(dc, field, miss);
+    return v ? ValueText(*v).trimmed() : QString();
+}
+
+QString adogetfieldNoTrim(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("adogetfieldNoTrim"));
+    Miss miss;
+    const auto v = ReadField(dc, field, miss);
+    if (!v)
+        return {};
+    QString text = ValueText(*v);
+    text.replace(kBlankStandIn, QLatin1Char(' '));
+    return text;
+}
+
+QString adogetFieldmemo(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("adogetFieldmemo"));
+    Miss miss;
+    const auto v = ReadField(dc, field, miss);
+    return v ? ValueText(*v).trimmed() : QString();
+}
+
+QDate adogetfieldDate(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("adogetfieldDate"));
+    Miss miss = Miss::Failure;
+    const auto v = ReadField(dc, field, miss);
+    if (!v)
+        return miss == Miss::NullOrNoRecord ? NoDate() : ZeroDate();
+    return DateOfText(ValueText(*v)).value_or(NoDate());
+}
+
+double adogetfieldSingle(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("adogetfieldSingle"));
+    Miss miss;
+    const auto v = ReadField(dc, field, miss);
+    if (!v)
+        return 0;
+    const auto n = NumberOf(*v);
+    if (!n)
+        return 0;
+    return IsWholeNumberField(field) ? *n : RoundTwoDecimals(*n);
+}
+
+double adogetfieldDouble(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("adogetfieldDouble"));
+    Miss miss;
+    const auto v = ReadField(dc, field, miss);
+    if (!v)
+        return 0;
+    return NumberOf(*v).value_or(0.0);
+}
+
+std::int16_t adogetfieldInteger(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("adogetfieldInteger"));
+    Miss miss;
+    const auto v = ReadField(dc, field, miss);
+    if (!v)
+        return 0;
+    const auto n = NumberOf(*v);
+    if (!n)
+        return 0;
+    const double r = std::nearbyint(*n);
+    if (r < std::numeric_limits<std::int16_t>::min() || r > std::numeric_limits<std::int16_t>::max())
+        return 0;
+    return static_cast<std::int16_t>(r);
+}
+
+bool adogetfieldtf(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("adogetfieldtf"));
+    Miss miss;
+    const auto v = ReadField(dc, field, miss);
+    if (!v)
+        return false;
+    if (v->typeId() == QMetaType::Bool)
+        return v->toBool();
+    const QString t = ValueText(*v).trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    const auto n = NumberOf(*v);
+    return n && *n != 0.0;
+}
+
+std::int16_t adogetfieldType(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("adogetfieldType"));
+    if (!dc.hasRecordset())
+        return -1;
+    const Recordset& rs = dc.recordset();
+    const int i = rs.fieldIndex(field);
+    return i < 0 ? 0 : rs.field(i).type;
+}
+
+QString AdoGetTextByFieldName(DataControl& dc, const QString& field)
+{
+    SetProcName(QStringLiteral("AdoGetTextByFieldName"));
+    const std::int16_t type = adogetfieldType(dc, field);
+    switch (type) {
+    case adotype::Single:
+        return SingleText(Csingle(NumberText(adogetfieldSingle(dc, field))));
+    case adotype::Date: {
+        const QDate d = adogetfieldDate(dc, field);
+        if (d == NoDate() || d == ZeroDate() || !d.isValid())
+            return {};
+        return d.toString(QStringLiteral("MM/dd/yyyy"));
+    }
+    case adotype::Boolean:
+        return adogetfieldtf(dc, field) ? QStringLiteral("-1") : QStringLiteral("0");
+    case adotype::VarWChar:
+    case adotype::LongVarWChar:
+        return adogetfield(dc, field);
+    case adotype::SmallInt:
+    case adotype::Integer:
+    case adotype::TinyInt:
+    case adotype::BigInt:
+    case adotype::Double:
+    case adotype::Currency:
+    case adotype::Numeric: {
+        // Numbers at full precision; a Null number is empty.
+        Miss miss;
+        const auto v = ReadField(dc, field, miss);
+        if (!v)
+            return {};
+        const auto n = NumberOf(*v);
+        if (!n)
+            return {};
+        if (v->typeId() == QMetaType::LongLong || v->typeId() == QMetaType::Int)
+            return QString::number(v->toLongLong());
+        return NumberText(*n);
+    }
+    default:
+        return {};
+    }
+}
+
+std::int16_t AdoGetSize(DataControl& dc, const QString& field)
+{
+    ProcScope proc("AdoGetSize");
+    std::int16_t size = 0;
+    proc.step([&] {
+        const std::int32_t defined = ColumnOf(dc, field).definedSize;
+        if (defined > std::numeric_limits<std::int16_t>::max())
+            RaiseError(err::Overflow);
+        size = static_cast<std::int16_t>(defined);
+    });
+    return size;
+}
+
+QString AdoTrim(DataControl& dc, const QString& value, const QString& field)
+{
+    ProcScope proc("AdoTrim");
+    QString out = value.trimmed();
+    proc.step([&] {
+        // Only text has a size in characters; a number's byte size would cut digits.
+        if (!ColumnOf(dc, field).isText())
+            return;
+        const int size = AdoGetSize(dc, field);
+        out = out.leftJustified(size, QLatin1Char(' '), true).trimmed();
+    });
+    return out;
+}
+
+QString AdoNoTrim(DataControl& dc, const QString& value, const QString& field)
+{
+    ProcScope proc("AdoNoTrim");
+    QString out = value;
+    proc.step([&] {
+        if (ColumnOf(dc, field).isText()) {
+            const int size = AdoGetSize(dc, field);
+            out = out.leftJustified(size, QLatin1Char(' '), true);
+        }
+        out = out.trimmed();
+        out.replace(kBlankStandIn, QLatin1Char(' '));
+    });
+    return out;
+}
+
+void AdoSetField(DataControl& dc, const QString& value, const QString& field)
+{
+    ProcScope proc("AdoSetField");
+    proc.step([&] {
+        const QString cut = AdoTrim(dc, value, field);
+        dc.recordset().setValue(field, cut);
+    });
+}
+
+void AdoSetFieldNoTrim(DataControl& dc, const QString& value, const QString& field)
+{
+    ProcScope proc("AdoSetFieldNoTrim");
+    proc.step([&] {
+        QString kept = value;
+        kept.replace(QLatin1Char(' '), kBlankStandIn);
+        const QString cut = AdoNoTrim(dc, kept, field);
+        dc.recordset().setValue(field, cut);
+    });
+}
+
+void AdoSetFieldMemo(DataControl& dc, const QString& value, const QString& field)
+{
+    ProcScope proc("AdoSetFieldMemo");
+    proc.step([&] { dc.recordset().setValue(field, value); });
+}
+
+void AdoSetFieldInteger(DataControl& dc, std::int16_t value, const QString& field)
+{
+    ProcScope proc("AdoSetFieldInteger");
+    proc.step([&] { dc.recordset().setValue(field, static_cast<qlonglong>(value)); });
+}
+
+void AdoSetFieldLong(DataControl& dc, std::int32_t value, const QString& field)
+{
+    ProcScope proc("AdoSetFieldLong");
+    proc.step([&] { dc.recordset().setValue(field, static_cast<qlonglong>(value)); });
+}
+
+void AdoSetFieldSingle(DataControl& dc, double value, const QString& field)
+{
+    ProcScope proc("AdoSetFieldSingle");
+    proc.step([&] {
+        // Listed fields are prices and orders: whole numbers of any size
+        // (rounded, never stripped of their point); others keep cents.
+        const double stored = IsWholeNumberField(field) ? std::nearbyint(value) : RoundTwoDecimals(value);
+        dc.recordset().setValue(field, stored);
+    });
+}
+
+void AdoSetFieldDouble(DataControl& dc, double value, const QString& field)
+{
+    ProcScope proc("AdoSetFieldDouble");
+    proc.step([&] { dc.recordset().setValue(field, value); });
+}
+
+void AdoSetFieldDate(DataControl& dc, const QDate& value, const QString& field)
+{
+    ProcScope proc("AdoSetFieldDate");
+    proc.step([&] { dc.recordset().setValue(field, value); },
+              [](const AppError& e) {
+                  return e.number() == err::NoCurrentRecord ? ErrLeave : ErrRaise;
+              });
+}
+
+void AdoSetFieldTF(DataControl& dc, bool value, const QString& field)
+{
+    ProcScope proc("AdoSetFieldTF");
+    proc.step([&] { dc.recordset().setValue(field, value); },
+              [](const AppError& e) { return e.number() == dberr::DeletedRow ? ErrLeave : ErrRaise; });
+}
+
+void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
+{
+    ProcScope proc("AdoSetFieldByName");
+    if (field.trimmed().isEmpty())
+        return;
+    std::int16_t type = 0;
+    const auto missingField = [](const AppError& e) {
+        return e.number() == err::ItemNotFound ? ErrLeave : ErrRaise;
+    };
+    if (!proc.step([&] { type = ColumnOf(dc, field).type; }, missingField))
+        return;
+    switch (type) {
+    case adotype::Single:
+        AdoSetFieldSingle(dc, CDouble(value), field);
+        break;
+    case adotype::Double:
+    case adotype::Currency:
+    case adotype::Numeric:
+        AdoSetFieldDouble(dc, CDouble(value), field);
+        break;
+    case adotype::SmallInt:
+    case adotype::Integer:
+    case adotype::TinyInt:
+    case adotype::BigInt:
+        AdoSetFieldLong(dc, CLong(value), field);
+        break;
+    case adotype::Date: {
+        if (value.trimmed().isEmpty())
+            value = QStringLiteral("1/1/1900");
+        const auto d = DateOfText(value);
+        // A text that is no date stores the zero date, as a failed conversion did.
+        AdoSetFieldDate(dc, d.value_or(ZeroDate()), field);
+        break;
+    }
+    case adotype::Boolean: {
+        const QString t = value.trimmed();
+        bool b = false;
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            b = true;
+        else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) {
+            bool ok = false;
+            const double n = t.toDouble(&ok);
+            b = ok && n != 0.0;
+        }
+        AdoSetFieldTF(dc, b, field);
+        break;
+    }
+    case adotype::VarWChar:
+        AdoSetField(dc, value, field);
+        break;
+    case adotype::LongVarWChar:
+        AdoSetFieldMemo(dc, value, field);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace ff

@@ -1,0 +1,147 @@
+#include "databook/data_control.h"
+
+#include "databook/db_errors.h"
+#include "databook/db_values.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ff {
+
+QString DataSourceOfConnection(const QString& connectionText)
+{
+    const QString key = QStringLiteral("DATA SOURCE=");
+    const qsizetype at = connectionText.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return connectionText.trimmed();
+    const qsizetype start = at + key.size();
+    const qsizetype end = connectionText.indexOf(QLatin1Char(';'), start);
+    return connectionText.mid(start, end < 0 ? -1 : end - start).trimmed();
+}
+
+DataControl::~DataControl()
+{
+    Close();
+}
+
+void DataControl::setConnectionString(const QString& text)
+{
+    if (text != connectionString_) {
+        recordset_.reset();
+        connection_.close();
+        openPath_.clear();
+    }
+    connectionString_ = text;
+}
+
+QString DataControl::dataSource() const
+{
+    return DataSourceOfConnection(connectionString_);
+}
+
+DbConnection& DataControl::connection()
+{
+    const QString path = dataSource();
+    if (!connection_.isOpen() || openPath_ != path) {
+        recordset_.reset();
+        connection_.close();
+        openPath_.clear();
+        connection_.openFile(path);
+        openPath_ = path;
+    }
+    return connection_;
+}
+
+void DataControl::Close()
+{
+    recordset_.reset();
+    connection_.close();
+    openPath_.clear();
+}
+
+Recordset& DataControl::recordset()
+{
+    if (!recordset_)
+        throw AppError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    return *recordset_;
+}
+
+const Recordset& DataControl::recordset() const
+{
+    if (!recordset_)
+        throw AppError(err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    return *recordset_;
+}
+
+void DataControl::Refresh()
+{
+    recordset_.reset();
+    DbConnection& db = connection();
+    if (recordSource_.isEmpty())
+        throw AppError(dberr::TableNotFound, QStringLiteral("No record source is set."));
+    const QString table = db.resolveTable(recordSource_.table);
+    const QList<ColumnInfo> all = db.columns(table);
+    auto lookUp = [&](const QString& name) -> const ColumnInfo& {
+        for (const ColumnInfo& c : all) {
+            if (c.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                return c;
+        }
+        throw AppError(err::ItemNotFound,
+                       QStringLiteral("No field named '%1' in %2.").arg(name.trimmed(), table));
+    };
+
+    QList<ColumnInfo> fields;
+    const bool every = recordSource_.fields.isEmpty()
+        || (recordSource_.fields.size() == 1 && recordSource_.fields[0].trimmed() == u"*");
+    if (every)
+        fields = all;
+    else
+        for (const QString& f : recordSource_.fields)
+            fields << lookUp(f);
+
+    QStringList cols{QStringLiteral("rowid")};
+    for (const ColumnInfo& c : fields)
+        cols << DbConnection::quoted(c.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")),
+                                                          DbConnection::quoted(table));
+    QVariantList values;
+    for (qsizetype i = 0; i < recordSource_.where.size(); ++i) {
+        const RecordCondition& cond = recordSource_.where[i];
+        const ColumnInfo& c = lookUp(cond.field);
+        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+            + DbConnection::quoted(c.name)
+            + (c.isText() ? QStringLiteral(" = ? COLLATE NOCASE") : QStringLiteral(" = ?"));
+        values << ToStorage(ColumnInfo{c.name, c.declaredType, c.type, c.isText() ? kMemoSize : c.definedSize},
+                            cond.value);
+    }
+    if (!recordSource_.orderBy.isEmpty()) {
+        QStringList order;
+        for (const QString& f : recordSource_.orderBy)
+            order << DbConnection::quoted(lookUp(f).name);
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    } else {
+        sql += QStringLiteral(" ORDER BY rowid");
+    }
+
+    QSqlQuery q(db.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw AppError(dberr::EngineFailure, q.lastError().text());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw AppError(dberr::EngineFailure, q.lastError().text());
+    QList<qint64> ids;
+    QList<QVariantList> rows;
+    while (q.next()) {
+        ids << q.value(0).toLongLong();
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            row << FromStorage(fields[i], q.value(i + 1));
+        rows << row;
+    }
+    recordset_ = std::make_unique<Recordset>(db, table, fields, ids, rows);
+}
+
+} // namespace ff

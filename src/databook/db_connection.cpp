@@ -1,0 +1,216 @@
+#include "databook/db_connection.h"
+
+#include "databook/database_file.h"
+#include "databook/db_errors.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <atomic>
+
+namespace ff {
+
+namespace {
+
+QString NextConnectionName()
+{
+    static std::atomic<unsigned long long> counter{0};
+    return QStringLiteral("ff_db_%1").arg(++counter);
+}
+
+[[noreturn]] void RaiseSqlError(const QSqlError& e, const QString& what)
+{
+    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (!what.isEmpty())
+        text = what + QStringLiteral(": ") + text;
+    throw AppError(dberr::EngineFailure, text);
+}
+
+} // namespace
+
+DbConnection::~DbConnection()
+{
+    close();
+}
+
+void DbConnection::openWith(const QString& driver)
+{
+    close();
+    name_ = NextConnectionName();
+    QSqlDatabase::addDatabase(driver, name_);
+}
+
+void DbConnection::openFile(const QString& path)
+{
+    CheckDatabaseFile(path);
+    openWith(QStringLiteral("QSQLITE"));
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    // mode=rw: the engine must never create the file it was asked to open.
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        close();
+        RaiseSqlError(e, QStringLiteral("Could not open '%1'").arg(path));
+    }
+    path_ = path;
+}
+
+void DbConnection::createFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw AppError(dberr::EngineFailure,
+                       QStringLiteral("The file '%1' exists already.").arg(path));
+    openWith(QStringLiteral("QSQLITE"));
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        close();
+        RaiseSqlError(e, QStringLiteral("Could not create '%1'").arg(path));
+    }
+    path_ = path;
+}
+
+void DbConnection::openDriver(const QString& driver, const QString& databaseName,
+                              const QString& host, const QString& user,
+                              const QString& password, const QString& connectOptions)
+{
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        throw AppError(dberr::EngineFailure,
+                       QStringLiteral("The database driver %1 is not installed.").arg(driver));
+    openWith(driver);
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    db.setDatabaseName(databaseName);
+    if (!host.isEmpty())
+        db.setHostName(host);
+    if (!connectOptions.isEmpty())
+        db.setConnectOptions(connectOptions);
+    if (!db.open(user, password)) {
+        // The driver's text, never the password.
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        close();
+        RaiseSqlError(e, QStringLiteral("Could not connect to %1").arg(databaseName));
+    }
+    path_ = databaseName;
+}
+
+void DbConnection::close()
+{
+    if (name_.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    name_.clear();
+    path_.clear();
+}
+
+bool DbConnection::isOpen() const
+{
+    return !name_.isEmpty() && QSqlDatabase::database(name_, false).isOpen();
+}
+
+QSqlDatabase DbConnection::database() const
+{
+    if (name_.isEmpty())
+        throw AppError(err::ObjectNotSet, QStringLiteral("The connection is not open."));
+    return QSqlDatabase::database(name_, false);
+}
+
+QStringList DbConnection::tables() const
+{
+    QStringList out;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
+        RaiseSqlError(q.lastError(), {});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QString DbConnection::resolveTable(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    for (const QString& t : tables()) {
+        if (t.compare(wanted, Qt::CaseInsensitive) == 0)
+            return t;
+    }
+    throw AppError(dberr::TableNotFound,
+                   QStringLiteral("The database engine cannot find the input table '%1'.").arg(wanted));
+}
+
+QList<ColumnInfo> DbConnection::columns(const QString& table) const
+{
+    QList<ColumnInfo> out;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    // PRAGMA takes no bound table name; the name comes from the schema.
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+        RaiseSqlError(q.lastError(), {});
+    while (q.next())
+        out << ColumnFromDeclaredType(q.value(1).toString(), q.value(2).toString());
+    return out;
+}
+
+QString DbConnection::quoted(const QString& identifier)
+{
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+void DbConnection::exec(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(database());
+    if (!q.prepare(sql))
+        RaiseSqlError(q.lastError(), {});
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        RaiseSqlError(q.lastError(), {});
+}
+
+QVariant DbConnection::scalar(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        RaiseSqlError(q.lastError(), {});
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        RaiseSqlError(q.lastError(), {});
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void DbConnection::begin()
+{
+    if (!database().transaction())
+        RaiseSqlError(database().lastError(), QStringLiteral("begin"));
+}
+
+void DbConnection::commit()
+{
+    if (!database().commit())
+        RaiseSqlError(database().lastError(), QStringLiteral("commit"));
+}
+
+void DbConnection::rollback()
+{
+    database().rollback();
+}
+
+} // namespace ff

@@ -1,0 +1,239 @@
+#include "databook/recordset.h"
+
+#include "databook/db_connection.h"
+#include "databook/db_errors.h"
+#include "databook/db_values.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ff {
+
+namespace {
+
+bool SameValue(const QVariant& stored, const QVariant& wanted)
+{
+    if (stored.isNull() || wanted.isNull())
+        return stored.isNull() && wanted.isNull();
+    if (stored.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString)
+        return ValueText(stored).compare(ValueText(wanted), Qt::CaseInsensitive) == 0;
+    return stored == wanted;
+}
+
+} // namespace
+
+Recordset::Recordset(DbConnection& connection, const QString& table, QList<ColumnInfo> fields,
+                     QList<qint64> rowIds, QList<QVariantList> rows)
+    : connection_(&connection), table_(table), fields_(std::move(fields)),
+      rowIds_(std::move(rowIds)), rows_(std::move(rows))
+{
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (fields_[i].name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Recordset::requireField(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw AppError(err::ItemNotFound,
+                       QStringLiteral("Item cannot be found in the collection corresponding to "
+                                      "the requested name or ordinal: %1").arg(name));
+    return i;
+}
+
+void Recordset::requireCurrent() const
+{
+    if (!hasCurrent())
+        throw AppError(err::NoCurrentRecord,
+                       QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                      "deleted."));
+}
+
+void Recordset::updateIfEditing()
+{
+    if (editing())
+        Update();
+}
+
+void Recordset::MoveFirst()
+{
+    updateIfEditing();
+    position_ = 0;
+}
+
+void Recordset::MoveLast()
+{
+    updateIfEditing();
+    position_ = RecordCount() - 1;
+    if (position_ < 0)
+        position_ = 0;
+}
+
+void Recordset::MoveNext()
+{
+    updateIfEditing();
+    if (position_ >= RecordCount())
+        throw AppError(err::NoCurrentRecord,
+                       QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                      "deleted."));
+    ++position_;
+}
+
+void Recordset::MovePrevious()
+{
+    updateIfEditing();
+    if (position_ < 0)
+        throw AppError(err::NoCurrentRecord,
+                       QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                      "deleted."));
+    --position_;
+}
+
+QVariant Recordset::value(int index) const
+{
+    requireCurrent();
+    if (index < 0 || index >= fieldCount())
+        throw AppError(err::ItemNotFound, QStringLiteral("Item cannot be found."));
+    if (adding_ || !dirty_.isEmpty())
+        return edit_.value(index);
+    return rows_[position_].value(index);
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    const int i = requireField(name);
+    return value(i);
+}
+
+void Recordset::setValue(int index, const QVariant& value)
+{
+    requireCurrent();
+    if (index < 0 || index >= fieldCount())
+        throw AppError(err::ItemNotFound, QStringLiteral("Item cannot be found."));
+    const QVariant stored = ToStorage(fields_[index], value); // refuses what the column cannot take
+    if (!adding_ && dirty_.isEmpty())
+        edit_ = rows_[position_];
+    edit_[index] = FromStorage(fields_[index], stored);
+    if (!dirty_.contains(index))
+        dirty_.append(index);
+}
+
+void Recordset::setValue(const QString& name, const QVariant& value)
+{
+    setValue(requireField(name), value);
+}
+
+bool Recordset::Find(const QString& field, const QVariant& value, bool fromFirst)
+{
+    const int f = requireField(field);
+    updateIfEditing();
+    int start = fromFirst ? 0 : std::max(position_, 0);
+    for (int r = start; r < RecordCount(); ++r) {
+        if (SameValue(rows_[r].value(f), value)) {
+            position_ = r;
+            return true;
+        }
+    }
+    position_ = RecordCount();
+    return false;
+}
+
+void Recordset::AddNew()
+{
+    updateIfEditing();
+    adding_ = true;
+    edit_ = QVariantList(fieldCount());
+    dirty_.clear();
+}
+
+void Recordset::CancelUpdate()
+{
+    adding_ = false;
+    dirty_.clear();
+    edit_.clear();
+}
+
+void Recordset::Update()
+{
+    if (!editing())
+        return;
+    QStringList names;
+    QVariantList values;
+    for (int i : dirty_) {
+        names << DbConnection::quoted(fields_[i].name);
+        values << ToStorage(fields_[i], edit_[i]);
+    }
+    const QString table = DbConnection::quoted(table_);
+    QSqlQuery q(connection_->database());
+    if (adding_) {
+        QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(QStringLiteral(", ")),
+                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        q.prepare(sql);
+    } else {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                      .arg(table, sets.join(QStringLiteral(", "))));
+        values << rowIds_[position_];
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw AppError(dberr::EngineFailure, q.lastError().databaseText().isEmpty()
+                                                 ? q.lastError().text()
+                                                 : q.lastError().databaseText());
+    if (adding_) {
+        const qint64 rowId = q.lastInsertId().toLongLong();
+        q.finish();
+        // Read the new row back so column defaults show as stored.
+        QStringList cols;
+        for (const ColumnInfo& c : fields_)
+            cols << DbConnection::quoted(c.name);
+        QSqlQuery back(connection_->database());
+        back.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                         .arg(cols.join(QStringLiteral(", ")), table));
+        back.addBindValue(rowId);
+        QVariantList row = edit_;
+        if (back.exec() && back.next()) {
+            for (int i = 0; i < fieldCount(); ++i)
+                row[i] = FromStorage(fields_[i], back.value(i));
+        }
+        rows_.append(row);
+        rowIds_.append(rowId);
+        position_ = RecordCount() - 1;
+    } else {
+        rows_[position_] = edit_;
+    }
+    adding_ = false;
+    dirty_.clear();
+    edit_.clear();
+}
+
+void Recordset::Delete()
+{
+    if (adding_) {
+        CancelUpdate();
+        return;
+    }
+    requireCurrent();
+    connection_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(DbConnection::quoted(table_)),
+                      {rowIds_[position_]});
+    rows_.removeAt(position_);
+    rowIds_.removeAt(position_);
+    dirty_.clear();
+    edit_.clear();
+}
+
+} // namespace ff
