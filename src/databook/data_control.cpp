@@ -39,8 +39,18 @@ QString DataControl::dataSource() const
     return DataSourceOfConnection(connectionString_);
 }
 
+void DataControl::attach(DbConnection* external)
+{
+    recordset_.reset();
+    connection_.close();
+    openPath_.clear();
+    external_ = external;
+}
+
 DbConnection& DataControl::connection()
 {
+    if (external_)
+        return *external_;
     const QString path = dataSource();
     if (!connection_.isOpen() || openPath_ != path) {
         recordset_.reset();

@@ -51,6 +51,10 @@ public:
 
     // The open connection (opened from the connection text when closed).
     DbConnection& connection();
+    // Works on a connection the caller owns and keeps open (several controls
+    // writing one file in one transaction); nullptr goes back to the
+    // control's own connection.
+    void attach(DbConnection* external);
     // The file path named by the connection text, case kept.
     QString dataSource() const;
 
@@ -61,6 +65,7 @@ private:
     RecordSource recordSource_;
     QString openPath_;
     DbConnection connection_;
+    DbConnection* external_ = nullptr;
     std::unique_ptr<Recordset> recordset_;
 };
 

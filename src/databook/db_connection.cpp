@@ -63,7 +63,8 @@ void DbConnection::openFile(const QString& path)
 
 void DbConnection::createFile(const QString& path)
 {
-    if (QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (info.exists() && (info.size() > 0 || info.isDir()))
         throw AppError(dberr::EngineFailure,
                        QStringLiteral("The file '%1' exists already.").arg(path));
     openWith(QStringLiteral("QSQLITE"));

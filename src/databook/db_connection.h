@@ -25,7 +25,9 @@ public:
     // Opens an existing SQLite file for reading and writing. The file is
     // checked first (CheckDatabaseFile) and never created.
     void openFile(const QString& path);
-    // Creates a new, empty SQLite file (the path must not exist yet).
+    // Creates a new, empty SQLite file (the path must not exist yet, or be
+    // an empty file the caller just made); ":memory:" gives a database in
+    // memory.
     void createFile(const QString& path);
     // Opens through another Qt driver (server databases); the password goes
     // to the driver only.

@@ -1,0 +1,29 @@
+#include "layouts/layout_globals.h"
+
+namespace ff {
+
+QString gCurrentLayoutFile;
+AutoNew<PromptCells> gImportPromptCells;
+
+namespace {
+QString gTemplatePath;
+}
+
+void SetLayoutTemplatePath(const QString& path)
+{
+    gTemplatePath = path;
+}
+
+QString LayoutTemplatePath()
+{
+    return gTemplatePath;
+}
+
+void ResetLayoutGlobals()
+{
+    gCurrentLayoutFile.clear();
+    gImportPromptCells = nullptr;
+    gTemplatePath.clear();
+}
+
+} // namespace ff

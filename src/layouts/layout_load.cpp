@@ -1,0 +1,367 @@
+#include "layouts/layout_load.h"
+
+#include "cells/cell_globals.h"
+#include "common/clean_cell_name.h"
+#include "common/error_handling.h"
+#include "databook/ado_connect.h"
+#include "databook/ado_fields.h"
+#include "databook/db_errors.h"
+#include "layouts/layout_upgrade.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ff {
+
+namespace {
+
+constexpr std::int32_t kEngineReported = 3059;
+constexpr std::int32_t kColumnMissing = static_cast<std::int32_t>(0x80040E10);
+
+bool IsSchemaMismatch(std::int32_t n)
+{
+    return n == err::ItemNotFound || n == kEngineReported || n == err::Overflow
+        || n == dberr::TableNotFound || n == kColumnMissing;
+}
+
+QString Text(DataControl& dc, const char* field)
+{
+    return adogetfield(dc, QString::fromLatin1(field));
+}
+QString Raw(DataControl& dc, const char* field)
+{
+    return adogetfieldNoTrim(dc, QString::fromLatin1(field));
+}
+QString Memo(DataControl& dc, const char* field)
+{
+    return adogetFieldmemo(dc, QString::fromLatin1(field));
+}
+bool Flag(DataControl& dc, const char* field)
+{
+    return adogetfieldtf(dc, QString::fromLatin1(field));
+}
+std::int16_t Number(DataControl& dc, const char* field)
+{
+    return adogetfieldInteger(dc, QString::fromLatin1(field));
+}
+// A key column: it must exist (a missing one is a schema mismatch); a Null
+// key reads as "".
+QString Key(DataControl& dc, const char* field)
+{
+    const QVariant v = dc.recordset().value(QString::fromLatin1(field));
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString RemoveBlanksAndColons(QString s)
+{
+    s.remove(QLatin1Char(' '));
+    s.remove(QLatin1Char(':'));
+    return s;
+}
+
+void Select(DataControl& dc, const char* table, const char* field, const QString& value,
+            const char* ownerField = nullptr, const QString& owner = {})
+{
+    RecordSource source = RecordSource::all(QString::fromLatin1(table));
+    source.filter(QString::fromLatin1(field), value);
+    if (ownerField)
+        source.filter(QString::fromLatin1(ownerField), owner);
+    dc.setRecordSource(source);
+    dc.Refresh();
+}
+
+void ReadRuleFields(DataControl& dc, Rule& r, const char* memoField)
+{
+    r.Description = Text(dc, "description");
+    r.Parameter1 = Raw(dc, "Parameter1");
+    r.Parameter2 = Raw(dc, "Parameter2");
+    r.ParameterMemo = Memo(dc, memoField);
+    r.regexp = Text(dc, "regexp");
+    r.RegReplace = Text(dc, "regreplace");
+    r.ruletype = Text(dc, "ruletype");
+    r.TargetField = Text(dc, "TargetField");
+}
+
+// One pass over the file; throws on any error.
+void LoadOnce(PromptCells& cells, const QString& file)
+{
+    DbConnection db;
+    db.openFile(file);
+    DataControl prompts, promptRules, dataCells, dataRules, orvCells, orvRules;
+    for (DataControl* dc : {&prompts, &promptRules, &dataCells, &dataRules, &orvCells, &orvRules})
+        dc->attach(&db);
+
+    prompts.setRecordSource(RecordSource::all(QStringLiteral("PromptCells")));
+    prompts.Refresh();
+    Recordset& prs = prompts.recordset();
+    prs.requireField(QStringLiteral("PromptName"));
+    for (prs.MoveFirst(); !prs.eof(); prs.MoveNext()) {
+        const QString name = Text(prompts, "PromptName").toUpper();
+        if (name.isEmpty())
+            continue;
+        std::shared_ptr<PromptCell> p = cells.Item(name);
+        if (!p)
+            p = cells.Add(name);
+        if (!p)
+            continue; // a name that cleans to nothing
+        p->BGColor = Text(prompts, "BgColor");
+        p->Bold = Flag(prompts, "bold");
+        p->Enabled = Flag(prompts, "Enabled");
+        p->FGColor = Text(prompts, "FgColor");
+        p->FontFace = Text(prompts, "FontFace");
+        p->FontSize = Text(prompts, "FontSize");
+        p->id = Text(prompts, "id").toUpper();
+        p->Index = Text(prompts, "Index");
+        p->Celltype = Text(prompts, "Celltype");
+        p->Data = Memo(prompts, "Data");
+        p->BreakText = Memo(prompts, "BreakText");
+        p->DataId = Memo(prompts, "DataId");
+        p->DataText = Memo(prompts, "DataText");
+        p->Direction = Number(prompts, "Direction");
+        const QString pn = p->Name.trimmed().toUpper();
+
+        SelectPromptRules(promptRules, pn);
+        Recordset& rrs = promptRules.recordset();
+        for (AdoGotoTop(promptRules); !rrs.eof(); rrs.MoveNext()) {
+            const QString key = Key(promptRules, "Rulename");
+            std::shared_ptr<Rule> r = p->rules()->Item(key);
+            if (!r)
+                r = p->rules()->Add(key);
+            if (!r)
+                continue;
+            r->Name = Text(promptRules, "Rulename");
+            ReadRuleFields(promptRules, *r, "ParameterMemo");
+        }
+
+        Select(dataCells, "DataCells", "PromptName", pn);
+        Recordset& drs = dataCells.recordset();
+        for (AdoGotoTop(dataCells); !drs.eof(); drs.MoveNext()) {
+            const QString key = Key(dataCells, "DataName");
+            if (NameKey(CleanCellName(key)).isEmpty())
+                continue;
+            std::shared_ptr<datacell> d = p->datacells()->Item(key);
+            if (!d)
+                d = p->datacells()->Add(key);
+            if (!d)
+                continue;
+            d->PromptCellName = Text(dataCells, "PromptName").toUpper();
+            d->Name = Text(dataCells, "DataName");
+            d->Index = Text(dataCells, "Index");
+            d->id = Text(dataCells, "Id").toUpper();
+            d->Data = Memo(dataCells, "Data");
+            d->TargetField = Text(dataCells, "TargetField");
+            d->TargetType = Text(dataCells, "TargetType");
+            d->Key = Flag(dataCells, "Key");
+            d->Default = Flag(dataCells, "Default");
+            d->Enabled = Flag(dataCells, "Enabled");
+            d->DataIndex = Text(dataCells, "DataIndex");
+            d->BreakText = Memo(dataCells, "BreakText");
+            d->Celltype = Text(dataCells, "CellType");
+            d->Direction = Number(dataCells, "Direction");
+            d->RelationShip = Number(dataCells, "RelationShip");
+
+            Select(dataRules, "DataRules", "DataName", d->Name.trimmed().toUpper(), "PromptName", pn);
+            Recordset& rs = dataRules.recordset();
+            for (AdoGotoTop(dataRules); !rs.eof(); rs.MoveNext()) {
+                const QString ruleKey = RemoveBlanksAndColons(Key(dataRules, "RuleName"));
+                std::shared_ptr<Rule> r = d->rules()->Item(ruleKey);
+                if (!r)
+                    r = d->rules()->Add(ruleKey);
+                if (!r)
+                    continue;
+                r->Name = ruleKey;
+                ReadRuleFields(dataRules, *r, "Parametermemo");
+            }
+        }
+
+        Select(orvCells, "ORVCells", "PromptName", pn);
+        Recordset& ors = orvCells.recordset();
+        for (AdoGotoTop(orvCells); !ors.eof(); ors.MoveNext()) {
+            const QString key = Key(orvCells, "OrvName");
+            if (NameKey(CleanCellName(key)).isEmpty())
+                continue;
+            std::shared_ptr<orvcell> o = p->Orvcells()->Item(key);
+            if (!o)
+                o = p->Orvcells()->Add(key);
+            if (!o)
+                continue;
+            o->Index = Text(orvCells, "Index");
+            o->id = Text(orvCells, "Id").toUpper();
+            o->Data = Text(orvCells, "Data");
+            o->TargetField = Text(orvCells, "TargetField");
+            o->TargetType = Text(orvCells, "TargetType");
+            o->Enabled = Flag(orvCells, "Enabled");
+            o->Direction = Number(orvCells, "Direction");
+            o->RelationShip = Number(orvCells, "RelationShip");
+            // Everything the save writes comes back, so a load and a save lose nothing.
+            o->PromptCellName = Text(orvCells, "PromptName").toUpper();
+            o->BreakText = Memo(orvCells, "BreakText");
+            o->orvcell = Text(orvCells, "OrvCell");
+            o->OrvRow = Text(orvCells, "OrvRow");
+            o->HOffset = Text(orvCells, "Hoffset");
+            o->Description = Text(orvCells, "Description");
+            o->Default = Flag(orvCells, "Default");
+            o->Celltype = Text(orvCells, "CellType");
+
+            Select(orvRules, "ORVRules", "OrvName", o->Name.trimmed().toUpper(), "PromptName", pn);
+            Recordset& rs = orvRules.recordset();
+            for (AdoGotoTop(orvRules); !rs.eof(); rs.MoveNext()) {
+                const QString ruleKey = Key(orvRules, "RuleName");
+                std::shared_ptr<Rule> r = o->rules()->Item(ruleKey);
+                if (!r)
+                    r = o->rules()->Add(ruleKey);
+                if (!r)
+                    continue;
+                ReadRuleFields(orvRules, *r, "ParameterMemo");
+            }
+        }
+    }
+}
+
+void Empty(PromptCells& cells)
+{
+    for (const auto& p : cells.NewEnum())
+        cells.Delete(p->Name.text());
+}
+
+bool PresentFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}
+
+} // namespace
+
+void AdoSetDataSource(DataControl& dc, const QString& path)
+{
+    dc.setConnectionString(JetConnectionText(path));
+}
+
+void SelectPromptRules(DataControl& dc, const QString& promptName)
+{
+    Select(dc, "PromptRules", "PromptName", promptName.trimmed().toUpper());
+}
+
+void AdoSelectDataByFields(DataControl& dc, const QString& table, const QString& field1,
+                           const QString& value1, const QString& field2, const QString& value2)
+{
+    ProcScope proc("AdoSelectDataByFields");
+    RecordSource source = RecordSource::all(table.trimmed());
+    if (field1.trimmed().isEmpty()) {
+        dc.setRecordSource(source);
+        return;
+    }
+    source.filter(field1.trimmed(), value1);
+    if (!field2.trimmed().isEmpty())
+        source.filter(field2.trimmed(), value2);
+    dc.setRecordSource(source);
+    proc.step([&] { dc.Refresh(); });
+}
+
+void LayoutFile2PromptCells2(std::shared_ptr<PromptCells>& cells, const QString& filename)
+{
+    cells = std::make_shared<PromptCells>();
+    if (filename == u"." || !PresentFile(filename))
+        return;
+    gPromptCell = std::make_shared<PromptCell>();
+    gPromptRules = std::make_shared<rules>();
+    gOrvCells = std::make_shared<Orvcells>();
+    gOrvCell = std::make_shared<orvcell>();
+    gOrvRules = std::make_shared<rules>();
+    gDataCells = std::make_shared<datacells>();
+    gDataCell = std::make_shared<datacell>();
+    gDataRules = std::make_shared<rules>();
+
+    const QString shown = QDir::toNativeSeparators(filename);
+    bool upgraded = false;
+    for (;;) {
+        Empty(*cells);
+        try {
+            LoadOnce(*cells, filename);
+            return;
+        } catch (const AppError& e) {
+            if (e.number() == err::NoCurrentRecord)
+                return; // what was read so far stays
+            if (e.number() == dberr::UnrecognizedFormat || e.number() == dberr::FileNotFound) {
+                Empty(*cells);
+                CurrentDialogs().message(e.description());
+                return;
+            }
+            if (IsSchemaMismatch(e.number())) {
+                if (!upgraded) {
+                    upgraded = true;
+                    try {
+                        AdoDBCheckSchema(filename);
+                        continue;
+                    } catch (const AppError&) {
+                        // reported below with the load's own message
+                    }
+                }
+                Empty(*cells);
+                CurrentDialogs().message(
+                    QStringLiteral("The layout file %1 could not be read: its tables do not match this "
+                                   "version of the program (%2).").arg(shown, e.description()));
+                return;
+            }
+            switch (HandleError(e)) {
+            case ErrRetry:
+                continue;
+            case ErrResumeNext:
+            case ErrLeave:
+                return;
+            case ErrRaise:
+                throw;
+            }
+        }
+    }
+}
+
+void ReadLayoutProfiles(const QString& filename, ProfileCells& promptProfiles, ProfileCells& dataProfiles)
+{
+    if (!PresentFile(filename))
+        return;
+    DbConnection db;
+    db.openFile(filename);
+    const auto read = [&](const char* table, ProfileCells& into) {
+        DataControl dc;
+        dc.attach(&db);
+        dc.setRecordSource(RecordSource::all(QString::fromLatin1(table)));
+        dc.Refresh();
+        Recordset& rs = dc.recordset();
+        for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
+            const QString name = Text(dc, "Name");
+            std::shared_ptr<ProfileCell> pc = into.Item(name);
+            if (!pc)
+                pc = into.Add(name);
+            if (!pc)
+                continue;
+            pc->Name = name;
+            pc->BGColor = Text(dc, "bgcolor");
+            pc->Bold = Flag(dc, "bold");
+            pc->Enabled = Flag(dc, "Enabled");
+            pc->FGColor = Text(dc, "FgColor");
+            pc->FontFace = Text(dc, "FontFace");
+            pc->FontSize = Text(dc, "FontSize");
+        }
+    };
+    read("ProfilePromptCells", promptProfiles);
+    read("ProfileDataCells", dataProfiles);
+}
+
+bool ReadLayoutContainsFrames(const QString& filename)
+{
+    if (!PresentFile(filename))
+        return false;
+    try {
+        DataControl dc;
+        AdoSetDataSource(dc, filename);
+        dc.setRecordSource(RecordSource::all(QStringLiteral("Settings")));
+        dc.Refresh();
+        return adogetfieldtf(dc, QStringLiteral("ContainsFrames"));
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+} // namespace ff
