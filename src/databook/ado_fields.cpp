@@ -1,5 +1,6 @@
 #include "databook/ado_fields.h"
 
+#include "common/date_text.h"
 #include "common/error_handling.h"
 #include "databook/db_errors.h"
 #include "databook/db_values.h"
@@ -87,11 +88,6 @@ const ColumnInfo& ColumnOf(DataControl& dc, const QString& field)
 QDate NoDate()
 {
     return QDate(1900, 1, 1);
-}
-
-QDate ZeroDate()
-{
-    return QDate(1899, 12, 30);
 }
 
 bool IsWholeNumberField(const QString& field)
@@ -212,7 +208,7 @@ QString AdoGetTextByFieldName(DataControl& dc, const QString& field)
     const std::int16_t type = adogetfieldType(dc, field);
     switch (type) {
     case adotype::Single:
-        return SingleText(Csingle(NumberText(adogetfieldSingle(dc, field))));
+        return SingleText(Csingle(PlainNumberText(adogetfieldSingle(dc, field))));
     case adotype::Date: {
         const QDate d = adogetfieldDate(dc, field);
         if (d == NoDate() || d == ZeroDate() || !d.isValid())
@@ -241,7 +237,7 @@ QString AdoGetTextByFieldName(DataControl& dc, const QString& field)
             return {};
         if (v->typeId() == QMetaType::LongLong || v->typeId() == QMetaType::Int)
             return QString::number(v->toLongLong());
-        return NumberText(*n);
+        return PlainNumberText(*n);
     }
     default:
         return {};

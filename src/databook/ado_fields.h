@@ -5,6 +5,7 @@
 // current record (the caller updates the record set). Text setters trim the
 // value and cut it to the field's defined size (its declared VARCHAR(n)).
 
+#include "common/date_text.h"
 #include "databook/data_control.h"
 
 #include <QDate>
@@ -15,8 +16,7 @@ namespace ff {
 
 // The date getters hand out for a value that is no date, and the date they
 // give after any other failure (the zero date).
-QDate NoDate();   // 1 January 1900
-QDate ZeroDate(); // 30 December 1899
+QDate NoDate(); // 1 January 1900 (the zero date, 30 December 1899, is ZeroDate() of common/date_text.h)
 
 // Getters: the empty text, 0, false or the dates above for a Null value, a
 // missing record or any failure.

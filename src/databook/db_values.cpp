@@ -93,7 +93,7 @@ QString DateText(const QDateTime& value)
     return out;
 }
 
-QString NumberText(double value)
+QString PlainNumberText(double value)
 {
     if (value == 0.0)
         return QStringLiteral("0");
@@ -124,7 +124,7 @@ QString ValueText(const QVariant& value)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float:
-        return NumberText(value.toDouble());
+        return PlainNumberText(value.toDouble());
     case QMetaType::QDateTime:
         return DateText(value.toDateTime());
     case QMetaType::QDate:

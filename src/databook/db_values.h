@@ -23,7 +23,7 @@ QString DateText(const QDateTime& value);
 
 // A number in plain decimal form, "." as the point, no grouping, no exponent,
 // as few digits as read back to the same double.
-QString NumberText(double value);
+QString PlainNumberText(double value);
 // The same for a single-precision number (at most its own seven or so digits).
 QString SingleText(float value);
 

@@ -2,7 +2,6 @@
 
 namespace ff {
 
-QString gCurrentLayoutFile;
 AutoNew<PromptCells> gImportPromptCells;
 
 namespace {
@@ -21,7 +20,6 @@ QString LayoutTemplatePath()
 
 void ResetLayoutGlobals()
 {
-    gCurrentLayoutFile.clear();
     gImportPromptCells = nullptr;
     gTemplatePath.clear();
 }

@@ -4,12 +4,12 @@
 
 #include "cells/auto_new.h"
 #include "cells/prompt_cells.h"
+#include "layouts/page_road_globals.h" // gCurrentLayoutFile, the layout loaded or saved last
 
 #include <QString>
 
 namespace ff {
 
-extern QString gCurrentLayoutFile;               // the layout loaded or saved last
 extern AutoNew<PromptCells> gImportPromptCells;  // prompts read from another layout
 
 // The template layout file (newfieldferry.mdb in the program folder). When

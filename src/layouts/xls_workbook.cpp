@@ -32,7 +32,7 @@ QString OpenErrorText(int code)
 
 // Whole numbers as plain digits; others with up to 15 significant digits,
 // "." as the decimal point whatever the locale.
-QString NumberText(double value)
+QString PlainNumberText(double value)
 {
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<qint64>(value));
@@ -113,7 +113,7 @@ QString XlsWorkbook::text(quint32 row, quint32 column) const
     case FREEXL_CELL_INT:
         return QString::number(cell.value.int_value);
     case FREEXL_CELL_DOUBLE:
-        return NumberText(cell.value.double_value);
+        return PlainNumberText(cell.value.double_value);
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_TIME:
