@@ -64,17 +64,16 @@ double RoundTwoDecimals(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-// The date reading of the common date test: blank, short texts and the
-// zero date are no date.
+// The date a text holds, as the common date test reads it (blank, short
+// texts and the zero date are no date).
 std::optional<QDate> DateOfText(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.size() < 6 || t == u"12/30/1899")
+    if (!IsDate(text))
         return std::nullopt;
-    const auto dt = ReadDateText(t);
-    if (!dt)
+    const auto value = ReadDate(text.trimmed());
+    if (!value || !value->date.isValid())
         return std::nullopt;
-    return dt->date();
+    return value->date;
 }
 
 const ColumnInfo& ColumnOf(DataControl& dc, const QString& field)

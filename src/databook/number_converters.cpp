@@ -1,6 +1,7 @@
 #include "databook/number_converters.h"
 
 #include "common/error_handling.h"
+#include "common/text_utils.h"
 
 #include <cmath>
 #include <limits>
@@ -15,13 +16,7 @@ namespace {
 // included); anything else (a second sign, a second point) is no number.
 std::optional<double> ReadNumberChars(const QString& text)
 {
-    QByteArray kept;
-    kept.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= u'0' && u <= u'9') || u == u'-' || u == u'.')
-            kept.append(static_cast<char>(u));
-    }
+    const QByteArray kept = KeepNumberChars(text).toLatin1();
     if (kept.isEmpty() || kept == "-" || kept == "." || kept == "-.")
         return 0.0;
 
