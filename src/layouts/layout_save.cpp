@@ -247,6 +247,20 @@ bool PresentFile(const QString& path)
     return info.isFile() && info.size() > 0;
 }
 
+// A save that was killed leaves its hidden temporary file (and the engine's
+// journal) behind; the next save of the same layout clears them away.
+void RemoveLeftovers(const QString& folder, const QString& fileName)
+{
+    const QDir dir(folder);
+    const QString stem = QStringLiteral(".") + fileName + QStringLiteral(".");
+    for (const QString& name : dir.entryList({stem + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
+        const QString rest = name.mid(stem.size());
+        const QString id = rest.endsWith(QStringLiteral("-journal")) ? rest.chopped(8) : rest;
+        if (id.size() == 6)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 } // namespace
 
 void SaveLayoutFile(const QString& path, const LayoutContent& content,
@@ -254,6 +268,7 @@ void SaveLayoutFile(const QString& path, const LayoutContent& content,
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
+    RemoveLeftovers(folder, target.fileName());
     QTemporaryFile temp(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
         throw AppError(kPathFileAccessError,

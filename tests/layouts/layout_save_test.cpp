@@ -228,7 +228,8 @@ TEST_F(LayoutSave, SaveKilledPartWayLeavesThePreviousFileWhole)
     test::ExpectSameLayout(*Sample(3).prompts, *Load(file));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
-    // The next save goes through as usual.
+    // The next save goes through as usual and clears what the killed one left.
     SaveLayoutFile(file, Sample(4));
     EXPECT_EQ(Load(file)->Count(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.mdb")});
 }
