@@ -1,0 +1,245 @@
+#include "main_window/frm_main.h"
+
+#include "ui_frm_main.h"
+
+#include "layouts/delimited_text_import.h"
+#include "layouts/import_globals.h"
+#include "layouts/layout_links.h"
+#include "layouts/page_address.h"
+#include "layouts/page_road_globals.h"
+#include "layouts/record_pages.h"
+#include "layouts/xls_import.h"
+#include "main_window/select_layout_dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+
+namespace ff {
+
+namespace {
+
+// The main browser's page: asks the page road before each navigation.
+class RoadPage final : public QWebEnginePage {
+public:
+    RoadPage(PageArrival& arrival, QObject* parent) : QWebEnginePage(parent), arrival_(arrival) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        return !arrival_.web_BeforeNavigate2(url.toString());
+    }
+
+private:
+    PageArrival& arrival_;
+};
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::frmMain>())
+{
+    ui_->setupUi(this);
+    ui_->web->setPage(new RoadPage(arrival_, ui_->web));
+    ui_->webFrame->hide();
+    ui_->treewebcells->hide();
+    ui_->lstLayoutLink->hide();
+    ShowRecordCount(false);
+
+    timer_.setObjectName(QStringLiteral("timFieldferry"));
+    timer_.setInterval(3000);
+    arrival_.enableTimer = [this](bool on) {
+        if (on)
+            timer_.start();
+        else
+            timer_.stop();
+    };
+    connect(&timer_, &QTimer::timeout, this, &frmMain::timFieldferry_Timer);
+    // Queued: the page road runs from the program's own event loop, never
+    // inside the browser's notification, so the mining may wait for
+    // answers from the page (scripts) while it runs.
+    connect(ui_->web, &QWebEngineView::loadFinished, this,
+            [this](bool) { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
+    connect(ui_->imaPageUp, &QToolButton::clicked, this, &frmMain::imaPageUp_Click);
+    connect(ui_->imaPageDown, &QToolButton::clicked, this, &frmMain::imaPageDown_Click);
+    timer_.start();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::OpenLayoutLink(const QString& path)
+{
+    adoLayoutLink_ = std::make_unique<LayoutLinkTable>(path, /*create=*/true);
+}
+
+void frmMain::setLayoutPicker(LayoutPicker* picker) { picker_ = picker; }
+
+void frmMain::timFieldferry_Timer() { arrival_.timFieldferry_Timer(); }
+
+void frmMain::imaPageUp_Click() { stepRecord(-1); }
+void frmMain::imaPageDown_Click() { stepRecord(+1); }
+
+void frmMain::stepRecord(int delta)
+{
+    setBusyPointer(true);
+    const qint64 count = ui_->lblRecordCount->text().trimmed().toLongLong();
+    qint64 n = ui_->lblRecordNumber->text().trimmed().toLongLong() + delta;
+    if (n > count)
+        n = count;
+    if (n < 1)
+        n = 1;
+    ui_->lblRecordNumber->setText(QString::number(n));
+    if (browserAddress().toUpper().contains(QStringLiteral("PAGE"))) {
+        NavigateRecordPage(ui_->lblRecordNumber->text(), gUserDir, *this);
+    } else if (!gImportFile.isEmpty()) {
+        // Not on a record page: the import file is converted again.
+        const QString ext = SplitFileName(gImportFile).extension;
+        if (ext == QStringLiteral("CSV"))
+            ParseCSV2Html(gImportFile, static_cast<int>(n), gUserDir, *this);
+        else if (ext == QStringLiteral("XLS"))
+            ParseXLS2Html(gImportFile, static_cast<int>(n), gUserDir, *this);
+    }
+    // The page is mined when it has loaded (web_DocumentComplete).
+    setBusyPointer(false);
+}
+
+QString frmMain::recordNumberText() const { return ui_->lblRecordNumber->text(); }
+void frmMain::setRecordNumberText(const QString& text) { ui_->lblRecordNumber->setText(text); }
+void frmMain::setRecordCountText(const QString& text) { ui_->lblRecordCount->setText(text); }
+void frmMain::navigate(const QUrl& page) { ui_->web->load(page); }
+
+void frmMain::reCaptureIfLayoutExists()
+{
+    const QFileInfo layout(gCurrentLayoutFile);
+    if (layout.isFile() && layout.size() > 0)
+        reCapture();
+}
+
+void frmMain::yieldEvents(int n)
+{
+    for (int i = 0; i < n; ++i)
+        QCoreApplication::processEvents();
+}
+
+std::optional<QString> frmMain::chooseOpenFile(const QString& initialDir, const QStringList& filters,
+                                               const QString& initialName)
+{
+    QStringList entries;
+    for (const QString& f : filters)
+        entries << QStringLiteral("%1 (%1)").arg(f);
+    const QString name = QFileDialog::getOpenFileName(this, QString(), initialDir + initialName,
+                                                      entries.join(QStringLiteral(";;")));
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+QString frmMain::addressText() const { return ui_->cboURL->currentText(); }
+void frmMain::setAddressText(const QString& text) { ui_->cboURL->setCurrentText(text); }
+void frmMain::showRecordCount(bool visible) { ui_->fraRecordCount->setVisible(visible); }
+void frmMain::displayUrl(const QString& text) { ui_->lblUrl->setText(text.trimmed().toUpper()); }
+
+void frmMain::setLayoutFileLabel(const QString& text)
+{
+    if (!text.trimmed().isEmpty())
+        ui_->lblLayoutFile->setText(text);
+}
+
+void frmMain::setDefaultPointer()
+{
+    while (busyDepth_ > 0)
+        setBusyPointer(false);
+}
+
+QString frmMain::findLayoutLink(const QString& siteKey, const QString& currentLayout)
+{
+    if (!adoLayoutLink_)
+        return {};
+    if (!picker_) {
+        ownPicker_ = std::make_unique<SelectLayoutDialog>(this);
+        picker_ = ownPicker_.get();
+    }
+    return FindLayoutLink(*adoLayoutLink_, siteKey, currentLayout, *picker_);
+}
+
+void frmMain::loadLayout(const QString& layoutFile)
+{
+    if (services.loadLayout)
+        services.loadLayout(layoutFile);
+}
+
+void frmMain::reCapture()
+{
+    if (services.reCapture)
+        services.reCapture();
+}
+
+QString frmMain::handoverValue(const QString& key)
+{
+    return services.readHandover ? services.readHandover(key) : QString();
+}
+
+void frmMain::writeHandoverValue(const QString& key, const QString& value)
+{
+    if (services.writeHandover)
+        services.writeHandover(key, value);
+}
+
+QString frmMain::browserAddress() const { return ui_->web->url().toString(); }
+void frmMain::showBrowserTab() { ui_->TabFieldferry->setCurrentIndex(0); }
+void frmMain::hideFrameBrowser() { ui_->webFrame->hide(); }
+
+void frmMain::setBrowsersSilent()
+{
+    // Script errors never show a box in this browser; nothing to switch.
+}
+
+void frmMain::moveAddressToHistoryTop(const QString& address)
+{
+    QComboBox* box = ui_->cboURL;
+    if (box->count() == 0)
+        return;
+    QStringList rest;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString item = box->itemText(i);
+        if (!item.trimmed().isEmpty()
+            && item.trimmed().compare(address.trimmed(), Qt::CaseInsensitive) != 0)
+            rest << item;
+    }
+    const QString shown = box->currentText();
+    box->clear();
+    if (!address.trimmed().isEmpty())
+        box->addItem(address);
+    box->addItems(rest);
+    box->setCurrentText(shown);
+}
+
+void frmMain::setPageBreakLabel(const QString& text) { ui_->lblPageBreak->setText(text); }
+
+void frmMain::setBusyPointer(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    } else if (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+int frmMain::webCellCount() const { return services.webCellCount ? services.webCellCount() : 0; }
+int frmMain::promptCellCount() const { return services.promptCellCount ? services.promptCellCount() : 0; }
+
+QString frmMain::readPageBreak(const QString& siteKey)
+{
+    return adoLayoutLink_ ? ReadPageBreak(*adoLayoutLink_, siteKey) : QString();
+}
+
+void frmMain::addLayoutLink(const QString& siteKey, const QString& layoutFile)
+{
+    if (adoLayoutLink_)
+        AddLayoutLink(*adoLayoutLink_, siteKey, layoutFile, layoutLinkList_);
+}
+
+} // namespace ff

@@ -1,0 +1,111 @@
+#pragma once
+// The main form, first cut: the browser and its page road, the address box,
+// the labels and record counter the page road writes, the link database and
+// the 3000 ms timer. The page road's logic lives in layouts (PageArrival,
+// the import commands); this class holds only what needs the widgets.
+
+#include "layouts/layout_link_table.h"
+#include "layouts/page_arrival.h"
+#include "layouts/page_road_host.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class frmMain;
+}
+
+namespace ff {
+
+class LayoutPicker;
+
+// Services of other subsystems the form calls; start-up fills them in.
+struct FrmMainServices {
+    // Section "Fieldferry" of the settings file.
+    std::function<QString(const QString& key)> readHandover;
+    std::function<void(const QString& key, const QString& value)> writeHandover;
+    // Fills the global prompt cells from a layout file.
+    std::function<void(const QString& layoutFile)> loadLayout;
+    // Re-mines the page shown in `web` with the prompt cells loaded.
+    std::function<void()> reCapture;
+    std::function<int()> webCellCount;
+    std::function<int()> promptCellCount;
+};
+
+class frmMain : public QMainWindow, public PageRoadHost {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    FrmMainServices services;
+    QString gAppDir, gUserDir, gImportDir;
+
+    // Connects adoLayoutLink to the link database (created when missing).
+    void OpenLayoutLink(const QString& path);
+    // Replaces the "Select A Layout File" dialog (tests).
+    void setLayoutPicker(LayoutPicker* picker);
+
+    PageArrival& pageArrival() { return arrival_; }
+    QTimer& timFieldferry() { return timer_; }
+    Ui::frmMain& ui() { return *ui_; }
+
+    // RecordPageView
+    QString recordNumberText() const override;
+    void setRecordNumberText(const QString& text) override;
+    void setRecordCountText(const QString& text) override;
+    void navigate(const QUrl& page) override;
+    void reCaptureIfLayoutExists() override;
+    void yieldEvents(int n) override;
+    // ImportHost
+    QString appDir() const override { return gAppDir; }
+    QString importDir() const override { return gImportDir; }
+    QString userDir() const override { return gUserDir; }
+    std::optional<QString> chooseOpenFile(const QString& initialDir, const QStringList& filters,
+                                          const QString& initialName) override;
+    QString addressText() const override;
+    void setAddressText(const QString& text) override;
+    void showRecordCount(bool visible) override;
+    void displayUrl(const QString& text) override;
+    void setLayoutFileLabel(const QString& text) override;
+    void setDefaultPointer() override;
+    QString findLayoutLink(const QString& siteKey, const QString& currentLayout) override;
+    void loadLayout(const QString& layoutFile) override;
+    void reCapture() override;
+    // PageRoadHost
+    QString handoverValue(const QString& key) override;
+    void writeHandoverValue(const QString& key, const QString& value) override;
+    QString browserAddress() const override;
+    void showBrowserTab() override;
+    void hideFrameBrowser() override;
+    void setBrowsersSilent() override;
+    void moveAddressToHistoryTop(const QString& address) override;
+    void setPageBreakLabel(const QString& text) override;
+    void setBusyPointer(bool busy) override;
+    int webCellCount() const override;
+    int promptCellCount() const override;
+    QString readPageBreak(const QString& siteKey) override;
+    void addLayoutLink(const QString& siteKey, const QString& layoutFile) override;
+
+public slots:
+    void timFieldferry_Timer();
+    void imaPageUp_Click();
+    void imaPageDown_Click();
+    void ShowRecordCount(bool visible) { showRecordCount(visible); }
+
+private:
+    void stepRecord(int delta);
+
+    std::unique_ptr<Ui::frmMain> ui_;
+    QTimer timer_;
+    PageArrival arrival_{*this};
+    std::unique_ptr<LayoutLinkTable> adoLayoutLink_;
+    std::unique_ptr<LayoutPicker> ownPicker_;
+    LayoutPicker* picker_ = nullptr;
+    QStringList layoutLinkList_; // lstLayoutLink
+    int busyDepth_ = 0;
+};
+
+} // namespace ff
