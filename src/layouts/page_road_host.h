@@ -21,6 +21,9 @@ public:
     virtual void setPageBreakLabel(const QString& text) = 0;
     virtual void setBusyPointer(bool busy) = 0;
 
+    // Shows the counts of the loaded layout's cells and rules (lblPromptCount).
+    virtual void showCellCounts() = 0;
+
     virtual int webCellCount() const = 0;
     virtual int promptCellCount() const = 0;
 

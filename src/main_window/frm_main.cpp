@@ -3,7 +3,13 @@
 #include "ui_frm_main.h"
 
 #include "layouts/delimited_text_import.h"
+#include "cells/cell_globals.h"
+#include "cells/prompt_cells.h"
+#include "cells/web_cells.h"
 #include "layouts/import_globals.h"
+#include "layouts/layout_load.h"
+#include "layouts/layout_open.h"
+#include "layouts/local_file_import.h"
 #include "layouts/layout_links.h"
 #include "layouts/page_address.h"
 #include "layouts/page_road_globals.h"
@@ -41,6 +47,13 @@ private:
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::frmMain>())
 {
     ui_->setupUi(this);
+    services.loadLayout = [](const QString& file) {
+        std::shared_ptr<PromptCells> cells = gPromptCells.get();
+        LayoutFile2PromptCells2(cells, file);
+        gPromptCells = cells;
+    };
+    services.webCellCount = [] { return gWebCells->Count(); };
+    services.promptCellCount = [] { return gPromptCells->Count(); };
     ui_->web->setPage(new RoadPage(arrival_, ui_->web));
     ui_->webFrame->hide();
     ui_->treewebcells->hide();
@@ -76,6 +89,21 @@ void frmMain::OpenLayoutLink(const QString& path)
 void frmMain::setLayoutPicker(LayoutPicker* picker) { picker_ = picker; }
 
 void frmMain::timFieldferry_Timer() { arrival_.timFieldferry_Timer(); }
+
+void frmMain::FileOpen_Click()
+{
+    RunEvent("FileOpen", [this] { FileOpen(*this); });
+}
+
+void frmMain::Browse_Click()
+{
+    RunEvent("Browse", [this] { BrowseThenLoadLinkedLayout(*this); });
+}
+
+void frmMain::Import_Click()
+{
+    RunEvent("Import", [this] { Import(*this); });
+}
 
 void frmMain::imaPageUp_Click() { stepRecord(-1); }
 void frmMain::imaPageDown_Click() { stepRecord(+1); }
@@ -226,6 +254,11 @@ void frmMain::setBusyPointer(bool busy)
         QApplication::restoreOverrideCursor();
         --busyDepth_;
     }
+}
+
+void frmMain::showCellCounts()
+{
+    ui_->lblPromptCount->setText(CellCountsText(*gPromptCells));
 }
 
 int frmMain::webCellCount() const { return services.webCellCount ? services.webCellCount() : 0; }

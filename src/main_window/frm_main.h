@@ -21,7 +21,10 @@ namespace ff {
 
 class LayoutPicker;
 
-// Services of other subsystems the form calls; start-up fills them in.
+// Services of other subsystems the form calls. Layout loading and the cell
+// counts start wired to the layout loader and the global cells; start-up
+// fills in the rest (the settings file, the re-mining pass) and tests
+// replace any of them.
 struct FrmMainServices {
     // Section "Fieldferry" of the settings file.
     std::function<QString(const QString& key)> readHandover;
@@ -84,6 +87,7 @@ public:
     void moveAddressToHistoryTop(const QString& address) override;
     void setPageBreakLabel(const QString& text) override;
     void setBusyPointer(bool busy) override;
+    void showCellCounts() override;
     int webCellCount() const override;
     int promptCellCount() const override;
     QString readPageBreak(const QString& siteKey) override;
@@ -94,6 +98,11 @@ public slots:
     void imaPageUp_Click();
     void imaPageDown_Click();
     void ShowRecordCount(bool visible) { showRecordCount(visible); }
+    // File menu "Open A Layout File" and toolbar button 4.
+    void FileOpen_Click();
+    // Toolbar buttons 6 (Browse) and 7 (Import).
+    void Browse_Click();
+    void Import_Click();
 
 private:
     void stepRecord(int delta);

@@ -4,6 +4,7 @@
 #include "layouts/page_road_globals.h"
 #include "layouts/page_road_host.h"
 #include "layouts/record_page_files.h"
+#include "fake_road_host.h"
 #include "recording_page_view.h"
 #include "support/scripted_dialogs.h"
 
@@ -18,70 +19,6 @@ using ff::test::ReadAll;
 using ff::test::WriteFile;
 
 namespace {
-
-class FakeRoadHost final : public PageRoadHost {
-public:
-    // RecordPageView
-    QString recordNumberText() const override { return number; }
-    void setRecordNumberText(const QString& t) override { number = t; }
-    void setRecordCountText(const QString& t) override { count = t; }
-    void navigate(const QUrl& page) override { log << "navigate " + page.toLocalFile(); navigations << page; }
-    void reCaptureIfLayoutExists() override {}
-    void yieldEvents(int) override {}
-    // ImportHost
-    QString appDir() const override { return user; }
-    QString importDir() const override { return user; }
-    QString userDir() const override { return user; }
-    std::optional<QString> chooseOpenFile(const QString&, const QStringList&, const QString&) override { return {}; }
-    QString addressText() const override { return address; }
-    void setAddressText(const QString& t) override { address = t; }
-    void showRecordCount(bool v) override { counterShown = v; }
-    void displayUrl(const QString& t) override { urlLabel = t; }
-    void setLayoutFileLabel(const QString& t) override { layoutLabel = t; }
-    void setDefaultPointer() override {}
-    QString findLayoutLink(const QString& key, const QString&) override
-    {
-        log << "lookup " + key;
-        return links.value(key);
-    }
-    void loadLayout(const QString& file) override { log << "load " + file; prompts = 3; }
-    void reCapture() override
-    {
-        log << "mine " + browser;
-        cells = 10;
-        if (onMine)
-            onMine();
-    }
-    // PageRoadHost
-    QString handoverValue(const QString& key) override
-    {
-        if (failHandover)
-            throw AppError(71, QStringLiteral("Disk not ready"));
-        return ini.value(key);
-    }
-    void writeHandoverValue(const QString& key, const QString& value) override { ini[key] = value; }
-    QString browserAddress() const override { return browser; }
-    void showBrowserTab() override {}
-    void hideFrameBrowser() override {}
-    void setBrowsersSilent() override {}
-    void moveAddressToHistoryTop(const QString&) override {}
-    void setPageBreakLabel(const QString& t) override { pageBreakLabel = t; }
-    void setBusyPointer(bool) override {}
-    int webCellCount() const override { return cells; }
-    int promptCellCount() const override { return prompts; }
-    QString readPageBreak(const QString& key) override { return breaks.value(key); }
-    void addLayoutLink(const QString& key, const QString& file) override { log << "link " + key + " " + file; }
-
-    QString user, number, count, address, urlLabel, layoutLabel, pageBreakLabel, browser;
-    bool counterShown = false;
-    bool failHandover = false;
-    int cells = 5;
-    int prompts = 0;
-    QHash<QString, QString> ini, links, breaks;
-    QStringList log;
-    QList<QUrl> navigations;
-    std::function<void()> onMine;
-};
 
 class PageArrivalTest : public ::testing::Test {
 protected:
@@ -108,7 +45,7 @@ protected:
 
     QTemporaryDir userDir;
     QString viewSource, layout;
-    FakeRoadHost host;
+    test::FakeRoadHost host;
     PageArrival arrival{host};
     QList<bool> timer;
     test::ScriptedDialogs dialogs;
