@@ -79,6 +79,26 @@ void PageArrival::SaveAssociations()
     });
 }
 
+bool PageArrival::ViewSourceReady()
+{
+    if (host_.handoverValue(QStringLiteral("ViewSource")).isEmpty())
+        return false;
+    if (!FileThere(ViewSourcePath(host_.userDir())))
+        return false;
+    host_.yieldEvents(10);
+    return !host_.handoverValue(QStringLiteral("Original Url")).trimmed().isEmpty();
+}
+
+void PageArrival::Form_Activate()
+{
+    post([this] {
+        RunEvent("Form_Activate", [this] {
+            if (ViewSourceReady())
+                host_.navigate(QUrl::fromLocalFile(ViewSourcePath(host_.userDir())));
+        });
+    });
+}
+
 bool PageArrival::web_BeforeNavigate2(const QString& target)
 {
     if (host_.browserAddress().trimmed().isEmpty())
@@ -118,11 +138,7 @@ void PageArrival::tick()
     const QString userDir = host_.userDir();
     bool ready = false;
     // Reading the settings file is a device step: its errors ask the user.
-    if (!proc.step([&] {
-            ready = !host_.handoverValue(QStringLiteral("ViewSource")).isEmpty()
-                    && FileThere(ViewSourcePath(userDir))
-                    && !host_.handoverValue(QStringLiteral("Original Url")).trimmed().isEmpty();
-        }))
+    if (!proc.step([&] { ready = ViewSourceReady(); }))
         return;
     if (ready) {
         const QString address = host_.handoverValue(QStringLiteral("Original Url"));

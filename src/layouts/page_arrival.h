@@ -26,6 +26,14 @@ public:
     void web_DocumentComplete();
     void ReCaptureWithLayout();
     void SaveAssociations();
+    // The main form's activation: a waiting hand-over's page is shown (and
+    // mined when it has loaded), without the site lookup and without
+    // taking the hand-over, which the next tick does in full.
+    void Form_Activate();
+
+    // A hand-over is waiting: "ViewSource" is set, ViewSource.Htm is in the
+    // user folder (an empty file counts) and "Original Url" is not blank.
+    bool ViewSourceReady();
     // True when the navigation must be cancelled (a blank page once a page
     // is shown). Runs at once: it decides nothing that a queued step needs.
     bool web_BeforeNavigate2(const QString& targetAddress);

@@ -18,6 +18,7 @@
 #include "main_window/select_layout_dialog.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QWebEnginePage>
@@ -87,6 +88,13 @@ void frmMain::OpenLayoutLink(const QString& path)
 }
 
 void frmMain::setLayoutPicker(LayoutPicker* picker) { picker_ = picker; }
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        arrival_.Form_Activate();
+}
 
 void frmMain::timFieldferry_Timer() { arrival_.timFieldferry_Timer(); }
 

@@ -104,6 +104,9 @@ public slots:
     void Browse_Click();
     void Import_Click();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void stepRecord(int delta);
 

@@ -177,6 +177,19 @@ TEST_F(PageArrivalTest, TheTimerRunsAgainAfterAnAbort)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+TEST_F(PageArrivalTest, ActivationShowsAWaitingPageWithoutTakingIt)
+{
+    handOver(QStringLiteral("http://www.listings.com/"));
+    arrival.Form_Activate(); // no file yet
+    EXPECT_TRUE(host.navigations.isEmpty());
+
+    WriteFile(viewSource, "");
+    arrival.Form_Activate();
+    EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(viewSource)});
+    EXPECT_EQ(host.ini.value(QStringLiteral("ViewSource")), viewSource);
+    EXPECT_FALSE(host.log.join('\n').contains("lookup"));
+}
+
 TEST_F(PageArrivalTest, BlankPagesAreRefusedOnceAPageIsShown)
 {
     EXPECT_FALSE(arrival.web_BeforeNavigate2(QStringLiteral("about:blank")));
