@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <QUrl>
 #include <atomic>
 
@@ -33,6 +34,24 @@ QString NextConnectionName()
 DbConnection::~DbConnection()
 {
     close();
+}
+
+void DbConnection::forgetSchema() const
+{
+    tables_.reset();
+    columns_.clear();
+    schemaVersion_ = -1;
+}
+
+void DbConnection::checkSchemaVersion() const
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    const qint64 version = (q.exec(QStringLiteral("PRAGMA schema_version")) && q.next()) ? q.value(0).toLongLong() : -2;
+    if (version != schemaVersion_ || version < 0) {
+        forgetSchema();
+        schemaVersion_ = version;
+    }
 }
 
 void DbConnection::openWith(const QString& driver)
@@ -105,6 +124,7 @@ void DbConnection::openDriver(const QString& driver, const QString& databaseName
 
 void DbConnection::close()
 {
+    forgetSchema();
     if (name_.isEmpty())
         return;
     {
@@ -131,6 +151,9 @@ QSqlDatabase DbConnection::database() const
 
 QStringList DbConnection::tables() const
 {
+    checkSchemaVersion();
+    if (tables_)
+        return *tables_;
     QStringList out;
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -139,6 +162,7 @@ QStringList DbConnection::tables() const
         RaiseSqlError(q.lastError(), {});
     while (q.next())
         out << q.value(0).toString();
+    tables_ = out;
     return out;
 }
 
@@ -155,6 +179,9 @@ QString DbConnection::resolveTable(const QString& name) const
 
 QList<ColumnInfo> DbConnection::columns(const QString& table) const
 {
+    checkSchemaVersion();
+    if (const auto it = columns_.constFind(table); it != columns_.constEnd())
+        return *it;
     QList<ColumnInfo> out;
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -163,6 +190,7 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
         RaiseSqlError(q.lastError(), {});
     while (q.next())
         out << ColumnFromDeclaredType(q.value(1).toString(), q.value(2).toString());
+    columns_.insert(table, out);
     return out;
 }
 
@@ -175,6 +203,10 @@ QString DbConnection::quoted(const QString& identifier)
 
 void DbConnection::exec(const QString& sql, const QVariantList& values)
 {
+    static const QRegularExpression rowChange(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (!rowChange.match(sql).hasMatch())
+        forgetSchema();
     QSqlQuery q(database());
     if (!q.prepare(sql))
         RaiseSqlError(q.lastError(), {});

@@ -7,11 +7,13 @@
 
 #include "databook/column_info.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace ff {
 
@@ -57,8 +59,15 @@ public:
 
 private:
     void openWith(const QString& driver);
+    void forgetSchema() const;
+    void checkSchemaVersion() const;
     QString name_;
     QString path_;
+    // The schema as last read; statements other than plain reads and row
+    // changes drop it (a layout load asks for it a few thousand times).
+    mutable std::optional<QStringList> tables_;
+    mutable QHash<QString, QList<ColumnInfo>> columns_;
+    mutable qint64 schemaVersion_ = -1; // another connection may change the schema
 };
 
 } // namespace ff
