@@ -2,6 +2,7 @@
 
 #include "common/error_handling.h"
 #include "layouts/import_globals.h"
+#include "layouts/layout_open.h"
 #include "layouts/page_address.h"
 #include "layouts/page_road_globals.h"
 #include "layouts/page_road_host.h"
@@ -76,6 +77,8 @@ void PageArrival::SaveAssociations()
             return;
         if (FilePresent(gCurrentLayoutFile))
             host_.addLayoutLink(s, gCurrentLayoutFile);
+        else if (!host_.layoutFileLabel().isEmpty())
+            host_.addLayoutLink(s, host_.layoutFileLabel().trimmed().toUpper());
     });
 }
 
@@ -147,7 +150,7 @@ void PageArrival::tick()
             host_.displayUrl(site);
         gCurrentLayoutFile = host_.findLayoutLink(site, gCurrentLayoutFile);
         if (!gCurrentLayoutFile.isEmpty())
-            host_.setLayoutFileLabel(gCurrentLayoutFile.trimmed().toUpper());
+            host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         // The page is mined when it has completed (web_DocumentComplete);
         // mining here would read the page it replaces.
         if (!site.trimmed().isEmpty() && FileThere(ViewSourcePath(userDir)))
@@ -189,8 +192,7 @@ void PageArrival::documentComplete()
         const QString site = WebSiteFromUrl(host_.handoverValue(QStringLiteral("Original Url")));
         host_.displayUrl(site);
         gCurrentLayoutFile = host_.findLayoutLink(site, gCurrentLayoutFile);
-        if (!gCurrentLayoutFile.trimmed().isEmpty())
-            host_.setLayoutFileLabel(gCurrentLayoutFile.trimmed().toUpper());
+        host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         gPageBreak = host_.readPageBreak(site);
         host_.setPageBreakLabel(gPageBreak);
         if (FilePresent(gCurrentLayoutFile)) {
@@ -208,7 +210,7 @@ void PageArrival::documentComplete()
             gCurrentLayoutFile = host_.findLayoutLink(u, gCurrentLayoutFile);
             if (!FilePresent(gCurrentLayoutFile))
                 return;
-            host_.setLayoutFileLabel(gCurrentLayoutFile.trimmed().toUpper());
+            host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
             host_.loadLayout(gCurrentLayoutFile); // mined at the end
         }
         if (IsFileAddress(u)) {

@@ -19,6 +19,7 @@ public:
     virtual void setBrowsersSilent() = 0;
     virtual void moveAddressToHistoryTop(const QString& address) = 0; // cboURL
     virtual void setPageBreakLabel(const QString& text) = 0;
+    virtual QString layoutFileLabel() const = 0; // lblLayoutFile
     virtual void setBusyPointer(bool busy) = 0;
 
     // Shows the counts of the loaded layout's cells and rules (lblPromptCount).

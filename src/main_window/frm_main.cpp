@@ -252,6 +252,7 @@ void frmMain::moveAddressToHistoryTop(const QString& address)
 }
 
 void frmMain::setPageBreakLabel(const QString& text) { ui_->lblPageBreak->setText(text); }
+QString frmMain::layoutFileLabel() const { return ui_->lblLayoutFile->text(); }
 
 void frmMain::setBusyPointer(bool busy)
 {

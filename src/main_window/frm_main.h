@@ -86,6 +86,7 @@ public:
     void setBrowsersSilent() override;
     void moveAddressToHistoryTop(const QString& address) override;
     void setPageBreakLabel(const QString& text) override;
+    QString layoutFileLabel() const override;
     void setBusyPointer(bool busy) override;
     void showCellCounts() override;
     int webCellCount() const override;

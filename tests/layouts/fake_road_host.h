@@ -68,6 +68,7 @@ public:
     void setBrowsersSilent() override {}
     void moveAddressToHistoryTop(const QString&) override {}
     void setPageBreakLabel(const QString& t) override { pageBreakLabel = t; }
+    QString layoutFileLabel() const override { return layoutLabel; }
     void setBusyPointer(bool) override {}
     void showCellCounts() override { log << "counts"; }
     int webCellCount() const override { return cells; }

@@ -60,7 +60,7 @@ TEST_F(PageArrivalTest, AHandOverIsTakenOnceAndItsPageMinedWithTheSiteLayout)
     arrival.timFieldferry_Timer();
 
     EXPECT_EQ(gCurrentLayoutFile, layout);
-    EXPECT_EQ(host.layoutLabel, layout.toUpper());
+    EXPECT_EQ(host.layoutLabel, layout);
     EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(viewSource)});
     EXPECT_EQ(host.urlLabel, QStringLiteral("HTTP://WWW.LISTINGS.COM/HOMES/12.HTM"));
     EXPECT_TRUE(host.ini.value(QStringLiteral("ViewSource")).isEmpty());
@@ -188,6 +188,23 @@ TEST_F(PageArrivalTest, ActivationShowsAWaitingPageWithoutTakingIt)
     EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(viewSource)});
     EXPECT_EQ(host.ini.value(QStringLiteral("ViewSource")), viewSource);
     EXPECT_FALSE(host.log.join('\n').contains("lookup"));
+}
+
+TEST_F(PageArrivalTest, SaveAssociationsLinksTheAddressBoxSiteToTheLayout)
+{
+    host.address = QStringLiteral("http://www.listings.com/homes");
+    gCurrentLayoutFile = layout;
+    arrival.SaveAssociations();
+    // A layout that is gone: the layout label's text is linked instead.
+    gCurrentLayoutFile = userDir.filePath(QStringLiteral("gone.mdb"));
+    host.layoutLabel = QStringLiteral("/layouts/shown.mdb");
+    arrival.SaveAssociations();
+    // No site: only the site label changes.
+    host.address = QStringLiteral("C:\\Data\\Page.htm");
+    arrival.SaveAssociations();
+    EXPECT_EQ(host.log, (QStringList{"link WWW.LISTINGS.COM " + layout,
+                                     "link WWW.LISTINGS.COM /LAYOUTS/SHOWN.MDB"}));
+    EXPECT_EQ(host.urlLabel, QString());
 }
 
 TEST_F(PageArrivalTest, BlankPagesAreRefusedOnceAPageIsShown)
