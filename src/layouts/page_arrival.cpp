@@ -77,8 +77,14 @@ void PageArrival::SaveAssociations()
             return;
         if (FilePresent(gCurrentLayoutFile))
             host_.addLayoutLink(s, gCurrentLayoutFile);
-        else if (!host_.layoutFileLabel().isEmpty())
-            host_.addLayoutLink(s, host_.layoutFileLabel().trimmed().toUpper());
+        else if (!host_.layoutFileLabel().isEmpty()) {
+            // The label's path, without the note a missing file gets.
+            QString shown = host_.layoutFileLabel().trimmed();
+            const QString note = QStringLiteral(" was not found.");
+            if (shown.endsWith(note))
+                shown.chop(note.size());
+            host_.addLayoutLink(s, shown.trimmed());
+        }
     });
 }
 

@@ -197,13 +197,13 @@ TEST_F(PageArrivalTest, SaveAssociationsLinksTheAddressBoxSiteToTheLayout)
     arrival.SaveAssociations();
     // A layout that is gone: the layout label's text is linked instead.
     gCurrentLayoutFile = userDir.filePath(QStringLiteral("gone.mdb"));
-    host.layoutLabel = QStringLiteral("/layouts/shown.mdb");
+    host.layoutLabel = QStringLiteral("/layouts/Shown.mdb was not found.");
     arrival.SaveAssociations();
     // No site: only the site label changes.
     host.address = QStringLiteral("C:\\Data\\Page.htm");
     arrival.SaveAssociations();
     EXPECT_EQ(host.log, (QStringList{"link WWW.LISTINGS.COM " + layout,
-                                     "link WWW.LISTINGS.COM /LAYOUTS/SHOWN.MDB"}));
+                                     "link WWW.LISTINGS.COM /layouts/Shown.mdb"}));
     EXPECT_EQ(host.urlLabel, QString());
 }
 
