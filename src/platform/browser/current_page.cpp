@@ -23,6 +23,7 @@ void ResetBrowserGlobals()
     c.doc.reset();
     c.tree.clear();
     c.live = nullptr;
+    c.snapshotLive = nullptr;
 }
 
 } // namespace ff

@@ -9,6 +9,7 @@
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_tree.h"
 
+#include <functional>
 #include <memory>
 
 namespace ff {
@@ -17,6 +18,9 @@ struct CurrentPageContext {
     std::shared_ptr<PageDocument> doc; // gdoc
     PageTree tree;                     // treewebcells
     LivePage* live = nullptr;          // not owned; null when no browser shows the page
+    // Reads the browser's document afresh (the capture pass uses it); set by
+    // whoever owns the browser, e.g. [&loader] { return loader.snapshot(); }.
+    std::function<std::shared_ptr<PageDocument>()> snapshotLive;
 
     // Sends every change made to `doc` since the last flush to the live page
     // in one batch. Without a live page the changes stay in the document only.

@@ -86,6 +86,9 @@ public:
 
     // The node's place in document order (0 = the document element).
     int documentOrder() const { return order_; }
+    // The document order of the first node after this node's subtree, so
+    // that [documentOrder() + 1, subtreeEnd()) are exactly its descendants.
+    int subtreeEnd() const { return subtreeEnd_; }
     PageDocument* ownerDocument() const { return doc_; }
 
 private:
