@@ -1,0 +1,108 @@
+// The page walk over generated listing pages of 1k, 10k and 100k cells: the
+// snapshot script inside the page, its round trip and the C++ build of the
+// PageDocument are reported apart from the walk itself.
+//
+// Counters of BM_Snapshot: script_ms (the script's own time in the page),
+// roundtrip_ms (runJavaScript to answer), build_ms (JSON to PageDocument),
+// elements. BM_Walk times InitialDataMineHtml alone.
+#include "cells/cell_globals.h"
+#include "mining/page_walk.h"
+#include "platform/browser/current_page.h"
+#include "platform/browser/page_loader.h"
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A table of label/value pairs with some of the markup listing pages use:
+// bold labels, FONT values, a DIV per row group. `cells` text nodes in all.
+QString ListingPage(int cells)
+{
+    QString html = QStringLiteral("<html><head><title>Listing</title></head><body><table>");
+    for (int i = 0; i < cells / 2; ++i) {
+        if (i % 2)
+            html += QStringLiteral("<tr><td><b>Label %1</b></td><td><font face=\"Arial\" size=\"2\">"
+                                   "$%1,000</font></td></tr>")
+                        .arg(i);
+        else
+            html += QStringLiteral("<tr><td bgcolor=\"#eeeeee\">Label %1</td><td>Value %1</td></tr>").arg(i);
+    }
+    return html + QStringLiteral("</table></body></html>");
+}
+
+ff::PageLoader& Loader()
+{
+    static auto* loader = new ff::PageLoader(QSize(1024, 768)); // lives to the process end
+    return *loader;
+}
+
+// One loaded page at a time; the PageDocument built from it is kept per size.
+std::shared_ptr<ff::PageDocument> Loaded(int cells)
+{
+    static int loadedCells = 0;
+    static std::map<int, std::shared_ptr<ff::PageDocument>> docs;
+    if (loadedCells != cells) {
+        if (!Loader().loadHtml(ListingPage(cells)))
+            return nullptr;
+        loadedCells = cells;
+    }
+    auto& doc = docs[cells];
+    if (!doc)
+        doc = Loader().snapshot();
+    return doc;
+}
+
+void BM_Snapshot(benchmark::State& state)
+{
+    const int cells = int(state.range(0));
+    if (!Loaded(cells)) {
+        state.SkipWithError("page did not load");
+        return;
+    }
+    double script = 0, round = 0, build = 0;
+    size_t elements = 0;
+    for (auto _ : state) {
+        auto doc = Loader().snapshot();
+        if (!doc) {
+            state.SkipWithError("no snapshot");
+            return;
+        }
+        elements = doc->all().size();
+        script += Loader().lastTiming().scriptMs;
+        round += Loader().lastTiming().roundTripMs;
+        build += Loader().lastTiming().buildMs;
+    }
+    const double n = double(state.iterations());
+    state.counters["script_ms"] = script / n;
+    state.counters["roundtrip_ms"] = round / n;
+    state.counters["build_ms"] = build / n;
+    state.counters["elements"] = double(elements);
+    state.counters["script_ms_per_5k_el"] = script / n / double(elements) * 5000.0;
+}
+BENCHMARK(BM_Snapshot)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Walk(benchmark::State& state)
+{
+    const int cells = int(state.range(0));
+    auto doc = Loaded(cells);
+    if (!doc) {
+        state.SkipWithError("page did not load");
+        return;
+    }
+    ff::ResetBrowserGlobals();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ff::gWebCells = std::make_shared<ff::WebCells>();
+        state.ResumeTiming();
+        ff::InitialDataMineHtml(doc.get());
+    }
+    state.counters["cells"] = double(ff::gWebCells->Count());
+    doc->takePendingChanges();
+    ff::ResetBrowserGlobals();
+    ff::ResetCellGlobals();
+}
+BENCHMARK(BM_Walk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
