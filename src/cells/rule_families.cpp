@@ -3,6 +3,7 @@
 
 #include "cells/address_portions.h"
 #include "cells/regex_replace.h"
+#include "cells/relation_rules.h"
 #include "cells/rule_dispatch.h"
 #include "cells/rules_engine.h"
 #include "cells/text_rules.h"
@@ -15,6 +16,7 @@ void RegisterRuleFamilies()
     RegisterTextRules();
     RegisterReplaceRules();
     RegisterAddressRules();
+    RegisterRelationRules();
 }
 
 } // namespace ff
