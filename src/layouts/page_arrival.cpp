@@ -146,6 +146,7 @@ void PageArrival::tick()
 
     const QString userDir = host_.userDir();
     bool ready = false;
+    bool navigated = false;
     // Reading the settings file is a device step: its errors ask the user.
     if (!proc.step([&] { ready = ViewSourceReady(); }))
         return;
@@ -159,23 +160,27 @@ void PageArrival::tick()
             host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         // The page is mined when it has completed (web_DocumentComplete);
         // mining here would read the page it replaces.
-        if (!site.trimmed().isEmpty() && FileThere(ViewSourcePath(userDir)))
+        if (!site.trimmed().isEmpty() && FileThere(ViewSourcePath(userDir))) {
             host_.navigate(QUrl::fromLocalFile(ViewSourcePath(userDir)));
+            navigated = true;
+        }
         const QString again = host_.handoverValue(QStringLiteral("Original Url"));
         if (!again.trimmed().isEmpty()) {
             host_.displayUrl(again.trimmed().toUpper());
             host_.writeHandoverValue(QStringLiteral("ViewSource"), QString());
         }
     }
-    if (host_.webCellCount() == 0)
+    // A page on its way is mined when it has loaded; reading the browser
+    // now would wait for a page that is not there yet.
+    if (!navigated && host_.webCellCount() == 0)
         reCaptureWithLayout();
 }
 
 void PageArrival::documentComplete()
 {
     ProcScope proc("Web_DocumentComplete");
-    if (host_.webCellCount() == 0)
-        reCaptureWithLayout();
+    // The completed page is mined once, at the end (not also here, before
+    // its layout has been looked up).
     const QString u = host_.browserAddress().trimmed().toUpper();
     const QString userDir = host_.userDir();
 

@@ -16,6 +16,9 @@
 #include "layouts/record_pages.h"
 #include "layouts/xls_import.h"
 #include "main_window/select_layout_dialog.h"
+#include "mining/page_walk.h"
+#include "platform/browser/current_page.h"
+#include "platform/browser/page_loader.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -53,9 +56,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
         LayoutFile2PromptCells2(cells, file);
         gPromptCells = cells;
     };
+    services.reCapture = [] { Capture(); };
     services.webCellCount = [] { return gWebCells->Count(); };
     services.promptCellCount = [] { return gPromptCells->Count(); };
     ui_->web->setPage(new RoadPage(arrival_, ui_->web));
+    pageLoader_ = std::make_unique<PageLoader>(ui_->web);
+    CurrentPage().live = pageLoader_.get();
+    CurrentPage().snapshotLive = [this] { return pageLoader_->snapshot(); };
     ui_->webFrame->hide();
     ui_->treewebcells->hide();
     ui_->lstLayoutLink->hide();
@@ -80,7 +87,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     timer_.start();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    if (CurrentPage().live == pageLoader_.get()) {
+        CurrentPage().live = nullptr;
+        CurrentPage().snapshotLive = nullptr;
+    }
+}
 
 void frmMain::OpenLayoutLink(const QString& path)
 {

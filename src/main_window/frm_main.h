@@ -20,11 +20,13 @@ class frmMain;
 namespace ff {
 
 class LayoutPicker;
+class PageLoader;
 
 // Services of other subsystems the form calls. Layout loading and the cell
-// counts start wired to the layout loader and the global cells; start-up
-// fills in the rest (the settings file, the re-mining pass) and tests
-// replace any of them.
+// counts start wired to the layout loader and the global cells, and the
+// re-mining to the page walk of the page in `web` (the matching pass joins
+// it when it lands); start-up fills in the settings file, and tests replace
+// any of them.
 struct FrmMainServices {
     // Section "Fieldferry" of the settings file.
     std::function<QString(const QString& key)> readHandover;
@@ -115,6 +117,7 @@ private:
     QTimer timer_;
     PageArrival arrival_{*this};
     std::unique_ptr<LayoutLinkTable> adoLayoutLink_;
+    std::unique_ptr<PageLoader> pageLoader_; // reads the page shown in `web`
     std::unique_ptr<LayoutPicker> ownPicker_;
     LayoutPicker* picker_ = nullptr;
     QStringList layoutLinkList_; // lstLayoutLink

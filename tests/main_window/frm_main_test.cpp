@@ -3,7 +3,10 @@
 // mined when it has loaded.
 #include "main_window/frm_main.h"
 
+#include "cells/cell_globals.h"
+#include "cells/web_cells.h"
 #include "layouts/import_globals.h"
+#include "mining/page_walk.h"
 #include "layouts/layout_link_table.h"
 #include "layouts/layout_picker.h"
 #include "layouts/page_road_globals.h"
@@ -170,6 +173,32 @@ TEST_F(FrmMainTest, AHandedOverPageOfThreeRecordsIsSplitAndEachRecordMined)
     ASSERT_TRUE(WaitFor([&] { return mined.back().page.endsWith(QStringLiteral("/PAGE2.htm")); }));
     EXPECT_EQ(pageText(), QStringLiteral("Price 200"));
     EXPECT_EQ(label("lblRecordNumber"), QStringLiteral("2"));
+}
+
+// With the form's own mining: each record page's text becomes the web cells.
+TEST_F(FrmMainTest, EachRecordPageIsWalkedIntoTheWebCells)
+{
+    form->services.reCapture = [this] {
+        Capture();
+        QStringList texts;
+        for (const auto& cell : *gWebCells)
+            texts << cell->Data.trimmed();
+        mined.push_back({form->browserAddress() + QStringLiteral("|") + texts.join(QLatin1Char('|'))});
+    };
+    form->services.webCellCount = [] { return gWebCells->Count(); };
+    link(QStringLiteral("WWW.LISTINGS.COM"), layout, QStringLiteral("<hr class=rec>"));
+    handOver(kThreeRecords, QStringLiteral("http://www.listings.com/search?id=7"));
+
+    form->timFieldferry_Timer();
+    // Bounded generously: a snapshot of a page still loading waits out its
+    // own time limit before the road goes on.
+    ASSERT_TRUE(WaitFor([&] { return !mined.isEmpty() && mined.back().page.contains(QStringLiteral("/PAGE1.htm|")); },
+                        90000));
+    EXPECT_TRUE(mined.back().page.endsWith(QStringLiteral("|Price 100"))) << mined.back().page.toStdString();
+
+    form->findChild<QToolButton*>(QStringLiteral("imaPageDown"))->click();
+    ASSERT_TRUE(WaitFor([&] { return mined.back().page.contains(QStringLiteral("/PAGE2.htm|")); }, 90000));
+    EXPECT_TRUE(mined.back().page.endsWith(QStringLiteral("|Price 200"))) << mined.back().page.toStdString();
 }
 
 TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageButNeitherSplitsNorLoads)
