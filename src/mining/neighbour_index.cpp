@@ -106,7 +106,6 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
     set.coord.resize(size);
     set.pos.resize(size);
     set.style.resize(size);
-    set.id.resize(size);
     set.nextOtherStyle.resize(size);
     set.prevOtherStyle.resize(size);
     set.minPosFrom.resize(size);
@@ -116,7 +115,6 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
         set.coord[i] = coordOf(b);
         set.pos[i] = order[i];
         set.style[i] = b.style;
-        set.id[i] = b.id;
     }
     for (std::int32_t begin = 0; begin < n;) {
         const NeighbourBox& first = boxes[static_cast<std::size_t>(order[static_cast<std::size_t>(begin)])];
@@ -159,20 +157,27 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
 int NeighbourIndex::closest(const NeighbourBox& label, std::int32_t relation,
                             std::int32_t direction) const
 {
+    return closest(label, relation, direction,
+                   [&](std::int32_t position) { return boxes_[static_cast<std::size_t>(position)].id == label.id; });
+}
+
+int NeighbourIndex::closest(const NeighbourBox& label, std::int32_t relation, std::int32_t direction,
+                            const SameId& sameId) const
+{
     if (boxes_.empty())
         return -1;
     switch (SideOfDirection(direction)) {
-    case NeighbourSide::East: return closestOnLine(label, relation, true, true);
-    case NeighbourSide::West: return closestOnLine(label, relation, true, false);
-    case NeighbourSide::South: return closestOnLine(label, relation, false, true);
-    case NeighbourSide::North: return closestOnLine(label, relation, false, false);
+    case NeighbourSide::East: return closestOnLine(label, relation, true, true, sameId);
+    case NeighbourSide::West: return closestOnLine(label, relation, true, false, sameId);
+    case NeighbourSide::South: return closestOnLine(label, relation, false, true, sameId);
+    case NeighbourSide::North: return closestOnLine(label, relation, false, false, sameId);
     case NeighbourSide::Any: return closestAnywhere(label, relation);
     }
     return -1;
 }
 
 int NeighbourIndex::closestOnLine(const NeighbourBox& label, std::int32_t relation, bool rows,
-                                  bool forward) const
+                                  bool forward, const SameId& sameId) const
 {
     const LineSet& full = rows ? rows_ : columns_;
     const std::int32_t key = rows ? label.y : label.x;
@@ -199,13 +204,13 @@ int NeighbourIndex::closestOnLine(const NeighbourBox& label, std::int32_t relati
     // The first candidate in page order bounds the search.
     std::int32_t first = forward ? full.minPosFrom[static_cast<std::size_t>(k)]
                                  : full.minPosUpTo[static_cast<std::size_t>(k)];
-    if (full.id[static_cast<std::size_t>(first)] == label.id) {
+    if (sameId(full.pos[static_cast<std::size_t>(first)])) {
         first = -1;
         const std::int32_t lo = forward ? k : b;
         const std::int32_t hi = forward ? e : k + 1;
         for (std::int32_t i = lo; i < hi; ++i) {
             const auto u = static_cast<std::size_t>(i);
-            if (full.id[u] != label.id
+            if (!sameId(full.pos[u])
                 && (first < 0 || full.pos[u] < full.pos[static_cast<std::size_t>(first)]))
                 first = i;
         }
@@ -236,7 +241,7 @@ int NeighbourIndex::closestOnLine(const NeighbourBox& label, std::int32_t relati
         : static_cast<std::int32_t>(std::lower_bound(c + lb, c + le, along0) - c) - 1;
     auto passes = [&](std::int32_t j) {
         const auto u = static_cast<std::size_t>(j);
-        return set->id[u] != label.id && Accepts(relation, set->style[u] == label.style);
+        return !sameId(set->pos[u]) && Accepts(relation, set->style[u] == label.style);
     };
     // Walk away from the label to the nearest entry that passes; runs of the
     // label's own style are jumped over whole.
@@ -244,7 +249,7 @@ int NeighbourIndex::closestOnLine(const NeighbourBox& label, std::int32_t relati
         const auto u = static_cast<std::size_t>(i);
         if (relation == 0 && set->style[u] == label.style)
             i = forward ? set->nextOtherStyle[u] : set->prevOtherStyle[u];
-        else if (set->id[u] == label.id)
+        else if (sameId(set->pos[u]))
             i += forward ? 1 : -1;
         else
             break;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -106,6 +107,11 @@ public:
 
     // The same answer as ScanClosestBox over the boxes given at construction.
     int closest(const NeighbourBox& label, std::int32_t relation, std::int32_t direction) const;
+    // The same, with the id test made by the caller: sameId(position) tells
+    // whether that box has the label's id (the boxes' id numbers are unused).
+    using SameId = std::function<bool(std::int32_t position)>;
+    int closest(const NeighbourBox& label, std::int32_t relation, std::int32_t direction,
+                const SameId& sameId) const;
 
 private:
     // Boxes of one row (or column), sorted along it, line after line.
@@ -113,7 +119,6 @@ private:
         std::vector<std::int32_t> coord; // position along the line
         std::vector<std::int32_t> pos;   // page-order position of the box
         std::vector<std::int32_t> style;
-        std::vector<std::int32_t> id;
         std::vector<std::int32_t> nextOtherStyle; // next entry of another style (end if none)
         std::vector<std::int32_t> prevOtherStyle; // previous one (-1 if none)
         std::vector<std::int32_t> minPosFrom;     // entry of least pos in [i, line end)
@@ -121,7 +126,8 @@ private:
         std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::int32_t>> lines;
     };
     static LineSet buildLines(const std::vector<NeighbourBox>& boxes, bool rows, bool byStyle);
-    int closestOnLine(const NeighbourBox& label, std::int32_t relation, bool rows, bool forward) const;
+    int closestOnLine(const NeighbourBox& label, std::int32_t relation, bool rows, bool forward,
+                      const SameId& sameId) const;
     int closestAnywhere(const NeighbourBox& label, std::int32_t relation) const;
 
     std::vector<NeighbourBox> boxes_;

@@ -27,17 +27,39 @@ std::int32_t ToInt32(double v)
     return static_cast<std::int32_t>(v);
 }
 
+// A box field as CLong reads it; plain digit strings, which is what the page
+// walk writes, are read here without the general cleaning.
+std::int32_t BoxNumber(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n > 0 && n <= 9) {
+        std::int32_t v = 0;
+        bool digits = true;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < u'0' || u > u'9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (u - u'0');
+        }
+        if (digits)
+            return v;
+    }
+    return CLong(text);
+}
+
 } // namespace
 
 std::int32_t WebCellCentreX(const webcell& cell)
 {
-    const double x = static_cast<double>(CLong(cell.divleft)) + CLong(cell.divwidth) / 2.0;
+    const double x = static_cast<double>(BoxNumber(cell.divleft)) + BoxNumber(cell.divwidth) / 2.0;
     return ToInt32(RoundHalfEven(x));
 }
 
 std::int32_t WebCellCentreY(const webcell& cell)
 {
-    const double y = static_cast<double>(CLong(cell.divtop)) + CLong(cell.divheight) / 2.0;
+    const double y = static_cast<double>(BoxNumber(cell.divtop)) + BoxNumber(cell.divheight) / 2.0;
     return ToInt32(RoundHalfEven(y));
 }
 

@@ -27,8 +27,8 @@ const webcell* CellAt(const WebCells& cells, int position)
 }
 
 // Files the key under the value unless it is filed already; the value filed.
-template <class V>
-V FileFirst(QHash<QString, V>& map, const QString& key, V value)
+template <class K, class V>
+V FileFirst(QHash<K, V>& map, const K& key, V value)
 {
     auto it = map.constFind(key);
     if (it != map.constEnd())
@@ -41,6 +41,16 @@ V FileFirst(QHash<QString, V>& map, const QString& key, V value)
 
 QString UpperTrimmed(const QString& text)
 {
+    // Ids and indexes are mostly upper case already: share the text then.
+    bool plain = true;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c.isLower() || c.unicode() > 127) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return text;
     qsizetype b = 0, e = text.size();
     while (b < e && text.at(b) == QLatin1Char(' '))
         ++b;
@@ -49,11 +59,19 @@ QString UpperTrimmed(const QString& text)
     return text.mid(b, e - b).toUpper();
 }
 
-QString WebCellStyleKey(const webcell& cell)
+bool WebCellStyle::operator==(const WebCellStyle& o) const
 {
-    const QChar sep(0x1f);
-    return cell.FontFace + sep + cell.FontSize + sep + (cell.Bold ? QLatin1Char('1') : QLatin1Char('0'))
-        + sep + cell.OriginalBgColor + sep + cell.OriginalFgColor;
+    return bold == o.bold && face == o.face && size == o.size && bg == o.bg && fg == o.fg;
+}
+
+size_t qHash(const WebCellStyle& s, size_t seed)
+{
+    return qHashMulti(seed, s.face, s.size, s.bold, s.bg, s.fg);
+}
+
+WebCellStyle StyleOf(const webcell& cell)
+{
+    return {cell.FontFace, cell.FontSize, cell.Bold, cell.OriginalBgColor, cell.OriginalFgColor};
 }
 
 WebCellIndex::WebCellIndex(const WebCells& cells)
@@ -61,17 +79,14 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
       lastCell_(CellAt(cells, cells.Count()))
 {
     cells_ = cells.NewEnum();
+
     std::vector<NeighbourBox> boxes;
     boxes.reserve(static_cast<std::size_t>(cells_.size()));
     for (int i = 0; i < cells_.size(); ++i) {
         const webcell& c = *cells_[i];
-        const std::int32_t id = FileFirst(idNumbers_, c.id, static_cast<std::int32_t>(idNumbers_.size()));
         const std::int32_t style =
-            FileFirst(styleNumbers_, WebCellStyleKey(c), static_cast<std::int32_t>(styleNumbers_.size()));
-        boxes.push_back({WebCellCentreX(c), WebCellCentreY(c), style, id});
-        FileFirst(byId_, UpperTrimmed(c.id), i);
-        FileFirst(byIndex_, UpperTrimmed(c.Index), i);
-        FileFirst(byUniqueId_, UpperTrimmed(c.uniqueid), i);
+            FileFirst(styleNumbers_, StyleOf(c), static_cast<std::int32_t>(styleNumbers_.size()));
+        boxes.push_back({WebCellCentreX(c), WebCellCentreY(c), style, 0});
     }
     index_ = NeighbourIndex(std::move(boxes));
 }
@@ -86,19 +101,40 @@ NeighbourBox WebCellIndex::boxOf(const webcell& cell) const
 {
     // A label outside the collection gets numbers no cell has, unless its id
     // or style text is one the page holds.
-    return {WebCellCentreX(cell), WebCellCentreY(cell), styleNumbers_.value(WebCellStyleKey(cell), -1),
-            idNumbers_.value(cell.id, -1)};
+    return {WebCellCentreX(cell), WebCellCentreY(cell), styleNumbers_.value(StyleOf(cell), -1), 0};
 }
 
 std::shared_ptr<webcell> WebCellIndex::closest(const webcell& label, std::int32_t relation,
                                                std::int32_t direction) const
 {
-    const int position = index_.closest(boxOf(label), relation, direction);
+    const int position = index_.closest(boxOf(label), relation, direction, [&](std::int32_t p) {
+        return cells_[p]->id == label.id;
+    });
     return position < 0 ? nullptr : cells_[position];
 }
 
-std::shared_ptr<webcell> WebCellIndex::first(const QHash<QString, int>& map, const QString& key) const
+std::shared_ptr<webcell> WebCellIndex::firstById(const QString& key) const
 {
+    return first(byId_, &webcell::id, key);
+}
+
+std::shared_ptr<webcell> WebCellIndex::firstByIndex(const QString& key) const
+{
+    return first(byIndex_, &webcell::Index, key);
+}
+
+std::shared_ptr<webcell> WebCellIndex::firstByUniqueId(const QString& key) const
+{
+    return first(byUniqueId_, &webcell::uniqueid, key);
+}
+
+std::shared_ptr<webcell> WebCellIndex::first(QHash<QString, int>& map, Field field, const QString& key) const
+{
+    if (map.isEmpty() && !cells_.isEmpty()) {
+        map.reserve(cells_.size());
+        for (int i = 0; i < cells_.size(); ++i)
+            FileFirst(map, UpperTrimmed((*cells_[i]).*field), i);
+    }
     const auto it = map.constFind(key);
     return it == map.constEnd() ? nullptr : cells_[it.value()];
 }

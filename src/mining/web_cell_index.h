@@ -24,6 +24,16 @@
 
 namespace ff {
 
+// A text style as the relation test compares it (exact texts).
+struct WebCellStyle {
+    QString face, size;
+    bool bold = false;
+    QString bg, fg;
+    bool operator==(const WebCellStyle& other) const;
+};
+size_t qHash(const WebCellStyle& style, size_t seed = 0);
+WebCellStyle StyleOf(const webcell& cell);
+
 class WebCellIndex {
 public:
     explicit WebCellIndex(const WebCells& cells);
@@ -37,14 +47,17 @@ public:
 
     // The first cell, in page order, whose field trimmed and upper-cased
     // equals the key (which the caller has trimmed and upper-cased).
-    std::shared_ptr<webcell> firstById(const QString& key) const { return first(byId_, key); }
-    std::shared_ptr<webcell> firstByIndex(const QString& key) const { return first(byIndex_, key); }
-    std::shared_ptr<webcell> firstByUniqueId(const QString& key) const { return first(byUniqueId_, key); }
+    std::shared_ptr<webcell> firstById(const QString& key) const;
+    std::shared_ptr<webcell> firstByIndex(const QString& key) const;
+    std::shared_ptr<webcell> firstByUniqueId(const QString& key) const;
 
     int size() const { return static_cast<int>(cells_.size()); }
 
 private:
-    std::shared_ptr<webcell> first(const QHash<QString, int>& map, const QString& key) const;
+    // The lookup tables are made on first use: a pass that never asks by
+    // unique id does not pay for that table.
+    using Field = QString webcell::*;
+    std::shared_ptr<webcell> first(QHash<QString, int>& map, Field field, const QString& key) const;
     NeighbourBox boxOf(const webcell& cell) const;
 
     const WebCells* collection_;
@@ -52,10 +65,9 @@ private:
     const webcell* firstCell_;
     const webcell* lastCell_;
     QList<std::shared_ptr<webcell>> cells_;
-    QHash<QString, std::int32_t> idNumbers_;
-    QHash<QString, std::int32_t> styleNumbers_;
+    QHash<WebCellStyle, std::int32_t> styleNumbers_;
     NeighbourIndex index_;
-    QHash<QString, int> byId_, byIndex_, byUniqueId_;
+    mutable QHash<QString, int> byId_, byIndex_, byUniqueId_;
 };
 
 // While a scope lives, searches and scans over its collection use an index.
@@ -74,10 +86,6 @@ private:
 // The index of an open scope over `cells`, rebuilt first when the collection
 // changed; nullptr when no scope is open for it.
 const WebCellIndex* ActiveWebCellIndex(const WebCells& cells);
-
-// The key under which a text style is compared (FontFace, FontSize, Bold,
-// OriginalBgColor, OriginalFgColor, exact).
-QString WebCellStyleKey(const webcell& cell);
 
 // Trimmed of blanks (spaces only) and upper-cased: how ids, unique ids and
 // indexes compare.

@@ -1,0 +1,205 @@
+#include "mining/target_binding.h"
+
+#include "mining/cell_copies.h"
+#include "mining/cell_scans.h"
+#include "mining/default_target_cells.h"
+#include "mining/direction_codes.h"
+#include "mining/neighbour_search.h"
+#include "mining/web_cell_index.h"
+
+namespace ff {
+
+std::int32_t gDefaultDirection = direction::INDEX;
+
+void ResetBindingGlobals()
+{
+    gDefaultDirection = direction::INDEX;
+}
+
+namespace {
+
+// The label's web cell: the cell named by the id when some cell carries that
+// id, else nothing.
+std::shared_ptr<webcell> LabelCell(const QString& id, const WebCells& cells)
+{
+    if (ScanWebCellsForProperty(cells, id, QStringLiteral("ID")).isEmpty())
+        return nullptr;
+    return cells.Item(id);
+}
+
+} // namespace
+
+void LocateDataCell(const QString& id, const WebCells& cells, const std::shared_ptr<datacell>& target,
+                    const std::shared_ptr<PromptCell>& prompt)
+{
+    const std::shared_ptr<webcell> label = LabelCell(id, cells);
+    if (!label)
+        return;
+    const std::shared_ptr<webcell> value = WebCellByDirection(cells, label, target->Direction, target->RelationShip);
+    if (!value)
+        return;
+    WebCell2DataCell(*value, target);
+    gPromptCells->AddEditDataCell(prompt, target);
+}
+
+void LocateOrvCell(const QString& id, const WebCells& cells, const std::shared_ptr<orvcell>& target,
+                   const std::shared_ptr<PromptCell>& prompt)
+{
+    const std::shared_ptr<webcell> label = LabelCell(id, cells);
+    if (!label)
+        return;
+    const std::shared_ptr<webcell> value = WebCellByDirection(cells, label, target->Direction, target->RelationShip);
+    if (!value)
+        return;
+    WebCell2OrvCell(*value, target);
+    gPromptCells->AddEditOrvCell(prompt, target);
+}
+
+void MarkDataCellsFound(const datacells& cells)
+{
+    for (const auto& cell : cells.NewEnum()) {
+        gDataCell = cell;
+        if (!cell->TargetField.trimmed().isEmpty())
+            cell->found = true;
+    }
+    gDataCell = nullptr;
+}
+
+void MarkOrvCellsFound(const Orvcells& cells)
+{
+    for (const auto& cell : cells.NewEnum()) {
+        gOrvCell = cell;
+        if (!cell->TargetField.trimmed().isEmpty())
+            cell->found = true;
+    }
+    gOrvCell = nullptr;
+}
+
+void RebindDataCells(const std::shared_ptr<PromptCell>& prompt)
+{
+    WebCells& cells = *gWebCells;
+    const std::shared_ptr<webcell> label = LabelCell(prompt->id, cells);
+    gDataCells = prompt->datacells();
+    for (const auto& cell : gDataCells->NewEnum()) {
+        gDataCell = cell;
+        if (!label)
+            continue; // nothing to search from: the cell stays unbound
+        std::shared_ptr<webcell> value = WebCellByDirection(cells, label, cell->Direction, cell->RelationShip);
+        if (!value) {
+            if (cell->Direction != direction::DEFAULT)
+                continue;
+            const std::int16_t retry = NextDirection(direction::DEFAULT);
+            value = WebCellByDirection(cells, label, retry, cell->RelationShip);
+            if (!value)
+                continue;
+            cell->Direction = retry;
+        }
+        WebCell2DataCell(*value, cell);
+        cell->PromptCellName = UpperTrimmed(prompt->Name);
+        prompt->DataId = value->id;
+        prompt->DataText = value->Data;
+    }
+    gDataCell = nullptr;
+}
+
+std::int16_t NextDirection(std::int16_t d)
+{
+    switch (d) {
+    case direction::NORTH: return direction::EAST;
+    case direction::EAST: return direction::SOUTH;
+    case direction::SOUTH: return direction::WEST;
+    case direction::WEST: return direction::NORTH;
+    case direction::DEFAULT: return direction::SOUTH;
+    case direction::SAMECELL: return direction::SAMECELL;
+    default: return direction::EAST;
+    }
+}
+
+std::int16_t PromptDefaultDirection(const PromptCell& prompt)
+{
+    const std::shared_ptr<datacell> data = ScanDataCellsByProperty(*prompt.datacells(), {}, QStringLiteral("DEFAULT"));
+    const std::shared_ptr<orvcell> orv = ScanOrvCellsByProperty(*prompt.Orvcells(), {}, QStringLiteral("DEFAULT"));
+    if (!data && !orv)
+        return direction::EAST;
+    if (!data)
+        return orv->Direction;
+    if (!orv)
+        return data->Direction;
+    if (data->Direction == orv->Direction)
+        return data->Direction;
+    if (data->Direction == direction::SOUTH || orv->Direction == direction::SOUTH)
+        return direction::SOUTH;
+    return orv->Direction;
+}
+
+void EnsureDefaultDataCell()
+{
+    datacells& cells = *gDataCells;
+    if (HasDefaultDataCell(cells) || cells.Count() == 0)
+        return;
+    const std::shared_ptr<datacell> named = cells.Item(kDefaultTargetName);
+    gDataCell = named ? named : cells.itemnumber(1);
+    gDataCell->Default = true;
+}
+
+void EnsureDefaultOrvCell()
+{
+    Orvcells& cells = *gOrvCells;
+    if (HasDefaultOrvCell(cells) || cells.Count() == 0)
+        return;
+    const std::shared_ptr<orvcell> named = cells.Item(kDefaultTargetName);
+    gOrvCell = named ? named : cells.itemnumber(1);
+    gOrvCell->Default = true;
+}
+
+std::shared_ptr<datacell> ObtainDefaultDataCell()
+{
+    const std::shared_ptr<datacells> cells = gDataCells.get();
+    switch (cells->Count()) {
+    case 0: {
+        gDataCells = AddReplaceDataCell(*gPromptCells, cells, kDefaultTargetName);
+        const std::shared_ptr<datacell> added = gDataCells->Item(kDefaultTargetName);
+        if (added)
+            added->Direction = static_cast<std::int16_t>(gDefaultDirection);
+        return added;
+    }
+    case 1: {
+        const std::shared_ptr<datacell> only = cells->itemnumber(1);
+        only->Default = true;
+        only->Direction = static_cast<std::int16_t>(gDefaultDirection);
+        return only;
+    }
+    default:
+        if (const std::shared_ptr<datacell> flagged = DefaultDataCell(*cells))
+            return flagged;
+        cells->itemnumber(1)->Default = true;
+        return cells->itemnumber(1);
+    }
+}
+
+std::shared_ptr<orvcell> ObtainDefaultOrvCell()
+{
+    const std::shared_ptr<Orvcells> cells = gOrvCells.get();
+    switch (cells->Count()) {
+    case 0: {
+        gOrvCells = AddReplaceOrvCell(cells, kDefaultTargetName);
+        const std::shared_ptr<orvcell> added = gOrvCells->Item(kDefaultTargetName);
+        if (added)
+            added->Direction = static_cast<std::int16_t>(gDefaultDirection);
+        return added;
+    }
+    case 1: {
+        const std::shared_ptr<orvcell> only = cells->itemnumber(1);
+        only->Default = true;
+        only->Direction = static_cast<std::int16_t>(gDefaultDirection);
+        return only;
+    }
+    default:
+        if (const std::shared_ptr<orvcell> flagged = DefaultOrvCell(*cells))
+            return flagged;
+        cells->itemnumber(1)->Default = true;
+        return cells->itemnumber(1);
+    }
+}
+
+} // namespace ff

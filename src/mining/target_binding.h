@@ -1,0 +1,56 @@
+#pragma once
+// Binding a prompt's data and report cells to the web cells that hold their
+// values, marking targets found, and the default target of each kind.
+//
+// Several operations walk a collection with the global cursor (gDataCell,
+// gOrvCell) as their loop variable; a walk that runs to its end leaves the
+// cursor empty.
+
+#include "cells/cell_globals.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace ff {
+
+// Binds the target to the value cell in its direction and relation from
+// the web cell named `id`, copies the value in (rules applied, found) and
+// merges the target into the prompt of that name in gPromptCells. A missing
+// label or value leaves the target as it was.
+void LocateDataCell(const QString& id, const WebCells& cells, const std::shared_ptr<datacell>& target,
+                    const std::shared_ptr<PromptCell>& prompt);
+void LocateOrvCell(const QString& id, const WebCells& cells, const std::shared_ptr<orvcell>& target,
+                   const std::shared_ptr<PromptCell>& prompt);
+
+// Every cell with a target field is marked found.
+void MarkDataCellsFound(const datacells& cells);
+void MarkOrvCellsFound(const Orvcells& cells);
+
+// Binds every data cell of the prompt from its web cell in gWebCells; a
+// DEFAULT direction that finds nothing is retried SOUTH and keeps SOUTH.
+// The prompt's DataId and DataText describe the last value bound. A prompt
+// whose id no web cell carries leaves its data cells unbound.
+void RebindDataCells(const std::shared_ptr<PromptCell>& prompt);
+
+// The compass turned clockwise; DEFAULT gives SOUTH, SAMECELL itself, any
+// other code EAST.
+std::int16_t NextDirection(std::int16_t direction);
+
+// The direction of the prompt's default data and report cells (the page
+// highlighting looks there for its value).
+std::int16_t PromptDefaultDirection(const PromptCell& prompt);
+
+// One cell of gDataCells (gOrvCells) carries the default flag: "DEFAULT" when
+// there is such a cell, else the first.
+void EnsureDefaultDataCell();
+void EnsureDefaultOrvCell();
+
+// The default cell of gDataCells (gOrvCells), made when there is none.
+std::shared_ptr<datacell> ObtainDefaultDataCell();
+std::shared_ptr<orvcell> ObtainDefaultOrvCell();
+
+// Empties the binding's own globals (tests start from here).
+void ResetBindingGlobals();
+
+} // namespace ff
