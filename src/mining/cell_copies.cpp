@@ -3,6 +3,7 @@
 #include "cells/cell_rule_application.h"
 #include "common/clean_cell_name.h"
 #include "common/error_handling.h"
+#include "common/number_text.h"
 #include "databook/number_converters.h"
 #include "mining/direction_codes.h"
 #include "mining/web_cell_index.h"
@@ -10,32 +11,6 @@
 namespace ff {
 
 namespace {
-
-// The number a text begins with (blanks skipped, digits and one point); 0
-// when it begins with none.
-double LeadingNumber(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
-        ++i;
-    QString kept;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        kept.append(text.at(i++));
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isDigit() && c.unicode() < 128)
-            kept.append(c);
-        else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            kept.append(c);
-        } else if (c != QLatin1Char(' '))
-            break;
-    }
-    bool ok = false;
-    const double v = kept.toDouble(&ok);
-    return ok ? v : 0.0;
-}
 
 // A page-order Index read as a number; one that is no number is a type
 // mismatch.
@@ -141,7 +116,7 @@ QString ScanPromptCells4Match(const webcell& cell)
                     return prompt->Name;
                 const QString a = ApplyRules(prompt->BreakText, cell.Data, prompt->id, *prompt->rules(), *prompt);
                 const QString b = ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt);
-                if (samecell && LeadingNumber(b) == IndexNumber(cell.Index))
+                if (samecell && Val(b) == IndexNumber(cell.Index))
                     return prompt->Name;
                 const QString ta = a.trimmed();
                 if (!ta.isEmpty() && ta == b.trimmed())

@@ -1,5 +1,6 @@
 #include "mining/web_cell_index.h"
 
+#include "common/text_utils.h"
 #include "mining/web_cell_geometry.h"
 
 #include <vector>
@@ -51,12 +52,7 @@ QString UpperTrimmed(const QString& text)
     }
     if (plain)
         return text;
-    qsizetype b = 0, e = text.size();
-    while (b < e && text.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && text.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return text.mid(b, e - b).toUpper();
+    return UTrim(text);
 }
 
 bool WebCellStyle::operator==(const WebCellStyle& o) const

@@ -87,8 +87,9 @@ private:
 // changed; nullptr when no scope is open for it.
 const WebCellIndex* ActiveWebCellIndex(const WebCells& cells);
 
-// Trimmed of blanks (spaces only) and upper-cased: how ids, unique ids and
-// indexes compare.
+// UTrim with a shortcut for texts that are already in normal form (ids and
+// indexes as the page walk writes them): how ids, unique ids and indexes
+// compare.
 QString UpperTrimmed(const QString& text);
 
 } // namespace ff

@@ -1,0 +1,116 @@
+#include "mining/match_rules.h"
+
+#include "cells/cell_rule_application.h"
+#include "common/number_text.h"
+#include "common/text_utils.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ff {
+
+namespace {
+
+const QString kFieldNumber = QStringLiteral("MATCH FIELD NUMBER");
+const QString kCharacters = QStringLiteral("MATCH CHARACTERS");
+const QString kLeft = QStringLiteral("MATCH LEFT CHARACTERS");
+const QString kRight = QStringLiteral("MATCH RIGHT CHARACTERS");
+const QString kWithin = QStringLiteral("MATCH WITHIN CHARACTERS");
+
+std::shared_ptr<Rule> FirstRuleHolding(const PromptCell& prompt, const QString& word)
+{
+    for (const auto& rule : *prompt.rules())
+        if (rule->Description.contains(word, Qt::CaseSensitive))
+            return rule;
+    return nullptr;
+}
+
+// A whole number read from text, or nullopt.
+std::optional<double> ReadNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+QString MatchKind(const PromptCell& prompt)
+{
+    for (const auto& rule : *prompt.rules())
+        for (const QString* word : {&kFieldNumber, &kCharacters, &kLeft, &kRight, &kWithin})
+            if (rule->Description.contains(*word, Qt::CaseSensitive))
+                return *word;
+    return {};
+}
+
+std::int32_t MatchFieldNumber(const PromptCell& prompt)
+{
+    const std::shared_ptr<Rule> rule = FirstRuleHolding(prompt, kFieldNumber);
+    if (!rule)
+        return 0;
+    const std::optional<double> v = ReadNumber(rule->Parameter1);
+    if (!v)
+        return -1; // never a page position
+    const double rounded = RoundHalfEven(*v);
+    if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
+        return -1;
+    return static_cast<std::int32_t>(rounded);
+}
+
+bool FieldNumberMatches(const webcell& cell, const PromptCell& prompt)
+{
+    if (MatchKind(prompt) != kFieldNumber)
+        return false;
+    const std::optional<double> index = ReadNumber(cell.Index);
+    if (!index)
+        return false;
+    return MatchFieldNumber(prompt) == static_cast<std::int64_t>(std::floor(*index));
+}
+
+bool HasMatchRule(const PromptCell& prompt)
+{
+    return FirstRuleHolding(prompt, QStringLiteral("MATCH")) != nullptr;
+}
+
+QString FirstMatchParameter(const PromptCell& prompt)
+{
+    const std::shared_ptr<Rule> rule = FirstRuleHolding(prompt, QStringLiteral("MATCH"));
+    return rule ? rule->Parameter1 : QString();
+}
+
+bool CharacterMatch(const PromptCell& prompt, const QString& text)
+{
+    const QString t = TrimBlanks(text);
+    if (t.isEmpty() || !HasMatchRule(prompt))
+        return false;
+    const QString p = FirstMatchParameter(prompt);
+    const QString kind = MatchKind(prompt);
+    const qsizetype n = text.size();
+    if (kind == kCharacters)
+        return t == TrimBlanks(p);
+    if (kind == kLeft)
+        return UCaseText(TrimBlanks(p.left(n).leftJustified(n, QLatin1Char(' ')))) == t;
+    if (kind == kRight) // the mirror of LEFT: the right part of P, as long as T
+        return UCaseText(TrimBlanks(p.right(n).rightJustified(n, QLatin1Char(' ')))) == t;
+    if (kind == kWithin)
+        return p.contains(t, Qt::CaseSensitive);
+    return false;
+}
+
+bool CharacterRulesMatch(const webcell& cell, const PromptCell& prompt)
+{
+    const QString text = ApplyRules(cell.BreakText, cell.Data, cell.id, *prompt.rules(), prompt);
+    return CharacterMatch(prompt, text);
+}
+
+bool MatchesByRules(const webcell& cell, const PromptCell& prompt)
+{
+    if (FieldNumberMatches(cell, prompt))
+        return true;
+    return CharacterRulesMatch(cell, prompt);
+}
+
+} // namespace ff

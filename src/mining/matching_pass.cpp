@@ -1,0 +1,208 @@
+#include "mining/matching_pass.h"
+
+#include "cells/cell_globals.h"
+#include "cells/cell_rule_application.h"
+#include "common/error_handling.h"
+#include "common/text_utils.h"
+#include "mining/direction_codes.h"
+#include "mining/match_rules.h"
+#include "mining/mining_host.h"
+#include "mining/page_highlighting.h"
+#include "mining/target_binding.h"
+#include "mining/web_cell_index.h"
+#include "platform/browser/current_page.h"
+
+#include <QHash>
+#include <vector>
+
+namespace ff {
+
+namespace {
+
+// Binds the prompt at the web cell: report cells, then data cells, each
+// marked found whether or not a value was located; then the highlight.
+void BindPrompt(const std::shared_ptr<webcell>& cell, const std::shared_ptr<PromptCell>& prompt)
+{
+    WebCells& cells = *gWebCells;
+    for (const auto& orv : prompt->Orvcells()->NewEnum()) {
+        gOrvCell = orv;
+        LocateOrvCell(cell->id, cells, orv, prompt);
+        orv->found = true;
+    }
+    for (const auto& data : prompt->datacells()->NewEnum()) {
+        gDataCell = data;
+        LocateDataCell(cell->id, cells, data, prompt);
+        data->found = true;
+    }
+    ColorPromptCell(cell, prompt);
+}
+
+// The page's texts as a prompt without rules of its own sees them: each web
+// cell's text after the built-in prompt steps, trimmed. Built once per pass
+// for all such prompts.
+struct PageTexts {
+    struct Entry {
+        int first = -1; // position of the first cell with this text
+        int count = 0;
+    };
+    QHash<QString, Entry> byText;
+    bool built = false;
+
+    void build(const QList<std::shared_ptr<webcell>>& page, const PromptCell& owner)
+    {
+        const rules none;
+        byText.reserve(page.size());
+        for (int i = 0; i < page.size(); ++i) {
+            const webcell& c = *page[i];
+            const QString text = TrimBlanks(ApplyRules(c.BreakText, c.Data, c.id, none, owner));
+            if (text.isEmpty())
+                continue;
+            Entry& e = byText[text];
+            if (e.first < 0)
+                e.first = i;
+            ++e.count;
+        }
+        built = true;
+    }
+};
+
+} // namespace
+
+void ShowHitMissCounts(std::int64_t hits, std::int64_t misses)
+{
+    CurrentMiningHost().setCaption(QStringLiteral("lblHitMisses"),
+                                   QStringLiteral("H:%1 M:%2").arg(hits).arg(misses));
+}
+
+void UpdatePromptCells()
+{
+    ProcScope proc("UpdatePromptCells");
+    PromptCells& prompts = *gPromptCells;
+    gPromptCell.get();
+    std::int64_t hits = 0;
+    std::int64_t misses = 0;
+    for (const auto& prompt : prompts)
+        prompt->found = false;
+
+    WebCellIndexScope index(*gWebCells);
+    QList<std::shared_ptr<webcell>> page;
+    PageTexts texts;
+
+    for (const auto& prompt : prompts.NewEnum()) {
+        gPromptCell = prompt;
+        // Rules that cut the page leave later prompts only the cells left.
+        const WebCells& now = *gWebCells;
+        if (page.isEmpty() || page.size() != now.Count() || page.first() != now.itemnumber(1)
+            || page.last() != now.itemnumber(now.Count())) {
+            page = now.NewEnum();
+            texts = PageTexts();
+        }
+        const auto count = static_cast<std::int64_t>(page.size());
+        const bool go = proc.step([&] {
+            prompt->Enabled = false;
+            const bool samecell = prompt->Direction == direction::SAMECELL;
+            const bool hasRules = prompt->rules()->Count() > 0;
+            if (!samecell) {
+                const QString promptText = TrimBlanks(
+                    ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt));
+                if (!hasRules) {
+                    // The same comparison for every cell, answered by the table.
+                    if (!texts.built)
+                        texts.build(page, *prompt);
+                    const auto it = promptText.isEmpty() ? texts.byText.constEnd() : texts.byText.constFind(promptText);
+                    if (it != texts.byText.constEnd()) {
+                        const int first = it->first;
+                        gWebCell = page[first];
+                        ShowHitMissCounts(hits + 1, misses + first);
+                        prompt->found = true;
+                        BindPrompt(page[first], prompt);
+                        ShowHitMissCounts(hits + 1, misses + first);
+                        hits += it->count;
+                        misses += count - it->count;
+                    } else {
+                        misses += count;
+                    }
+                    if (!page.isEmpty())
+                        gWebCell = page.last();
+                    ShowHitMissCounts(hits, misses);
+                    return;
+                }
+                for (const auto& cell : page) {
+                    gWebCell = cell;
+                    const QString cellText =
+                        TrimBlanks(ApplyRules(cell->BreakText, cell->Data, cell->id, *prompt->rules(), *prompt));
+                    if (!cellText.isEmpty() && cellText == promptText) {
+                        ++hits;
+                        if (!prompt->found) {
+                            prompt->found = true;
+                            BindPrompt(cell, prompt);
+                        }
+                    } else {
+                        ++misses;
+                    }
+                    ShowHitMissCounts(hits, misses);
+                }
+            } else {
+                for (const auto& cell : page) {
+                    gWebCell = cell;
+                    if (hasRules) {
+                        if (MatchesByRules(*cell, *prompt)) {
+                            ++hits;
+                            BindPrompt(cell, prompt);
+                        } else {
+                            ++misses;
+                        }
+                    } else {
+                        BindPrompt(cell, prompt);
+                    }
+                    ShowHitMissCounts(hits, misses);
+                }
+            }
+            ShowHitMissCounts(hits, misses);
+        });
+        if (!go)
+            break;
+    }
+    // The highlights reach the live page in one batch.
+    CurrentPage().flushChanges();
+}
+
+namespace {
+
+template <class Count>
+QString SumOverPrompts(Count countOf)
+{
+    std::int64_t total = 0;
+    for (const auto& prompt : *gPromptCells)
+        total += countOf(*prompt);
+    return QString::number(total);
+}
+
+} // namespace
+
+QString TotalPromptCells() { return QString::number(gPromptCells->Count()); }
+QString TotalPromptRules() { return SumOverPrompts([](const PromptCell& p) { return p.rules()->Count(); }); }
+QString TotalOrvCells() { return SumOverPrompts([](const PromptCell& p) { return p.Orvcells()->Count(); }); }
+QString TotalDataCells() { return SumOverPrompts([](const PromptCell& p) { return p.datacells()->Count(); }); }
+
+QString TotalOrvRules()
+{
+    return SumOverPrompts([](const PromptCell& p) {
+        std::int64_t n = 0;
+        for (const auto& c : *p.Orvcells())
+            n += c->rules()->Count();
+        return n;
+    });
+}
+
+QString TotalDataRules()
+{
+    return SumOverPrompts([](const PromptCell& p) {
+        std::int64_t n = 0;
+        for (const auto& c : *p.datacells())
+            n += c->rules()->Count();
+        return n;
+    });
+}
+
+} // namespace ff

@@ -1,0 +1,37 @@
+#pragma once
+// The matching pass: every prompt of the loaded layout looked for among the
+// page's web cells; a found prompt's report and data cells bound to their
+// value cells and marked found; the prompt and its default value cell
+// highlighted in the page. Hits and misses are counted over the whole pass
+// and shown in the main window's hidden label "lblHitMisses".
+//
+// A prompt of any direction but SAMECELL matches the first web cell, in
+// page order, whose text after the prompt's rules (trimmed) is not empty
+// and equals the prompt's own text after them; later matches only count. A
+// SAMECELL prompt with rules binds at every cell its match rules accept, one
+// without rules at every cell (the last decides).
+//
+// The pass runs inside a WebCellIndexScope, and prompts without rules are
+// matched through one table of the page's texts (built once per pass, with
+// the same built-in case step), so a pass costs about one walk of the page
+// plus one walk per prompt that has rules of its own.
+
+#include <QString>
+#include <cstdint>
+
+namespace ff {
+
+void UpdatePromptCells();
+
+// "H:" hits " M:" misses into lblHitMisses.
+void ShowHitMissCounts(std::int64_t hits, std::int64_t misses);
+
+// The layout counts, each as decimal text.
+QString TotalPromptCells();
+QString TotalPromptRules();
+QString TotalOrvCells();
+QString TotalDataCells();
+QString TotalOrvRules();
+QString TotalDataRules();
+
+} // namespace ff

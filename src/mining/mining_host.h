@@ -1,0 +1,60 @@
+#pragma once
+// What mining needs of the main window, which lies above it: the hidden
+// labels it writes, the busy pointer, letting pending events run, showing
+// the main browser, the browser's current document, and refreshing the
+// layout counts. The main window installs its own host; until then (and in
+// tests) a plain host keeps the captions in memory and lets Qt's event loop
+// run for the yields.
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace ff {
+
+class PageDocument;
+
+class MiningHost {
+public:
+    virtual ~MiningHost() = default;
+
+    // Captions of the main window's labels, by control name ("lblHitMisses",
+    // "lblid", "lbluniqueid", "lblMyWebCellId", "lblWebCellId",
+    // "lblMyWebCellData").
+    virtual void setCaption(const QString& label, const QString& caption) { captions_[label] = caption; }
+    virtual QString caption(const QString& label) const { return captions_.value(label); }
+
+    // The hourglass while true, the normal pointer when false.
+    virtual void setBusyPointer(bool busy) { busy_ = busy; }
+    bool busyPointer() const { return busy_; }
+
+    // Lets the pending events run n times (nothing when n < 1).
+    virtual void yieldEvents(int n);
+
+    // Shows the main browser in place of the frame browser.
+    virtual void showMainBrowser() {}
+    // The main browser's document as it stands now; null when it shows none.
+    virtual std::shared_ptr<PageDocument> browserDocument() { return nullptr; }
+    // Refreshes the layout counts display.
+    virtual void displayCellCounts() {}
+
+private:
+    QHash<QString, QString> captions_;
+    bool busy_ = false;
+};
+
+// The installed host (a plain one until someone installs another).
+MiningHost& CurrentMiningHost();
+// Installs a host while the scope lives; the previous one comes back after.
+class MiningHostScope {
+public:
+    explicit MiningHostScope(MiningHost& host);
+    ~MiningHostScope();
+    MiningHostScope(const MiningHostScope&) = delete;
+    MiningHostScope& operator=(const MiningHostScope&) = delete;
+
+private:
+    MiningHost* previous_;
+};
+
+} // namespace ff

@@ -1,0 +1,54 @@
+#include "mining/prompt_dialog.h"
+
+#include "cells/cell_globals.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace ff {
+
+std::int16_t gPromptDialogResult = 0;
+
+namespace {
+
+class QuestionDialog final : public PromptDefinitionDialog {
+public:
+    std::int16_t exec() override
+    {
+        const QString text = QStringLiteral("Keep the prompt definition %1 for \"%2\"?")
+                                 .arg(QString(gPromptCell->Name), gWebCell->Data);
+        switch (CurrentDialogs().ask(text, QStringLiteral("Prompt definition"), Buttons::YesNoCancel)) {
+        case Answer::Yes: return kPromptDialogOk;
+        case Answer::No: return kPromptDialogDelete;
+        default: return kPromptDialogCancel;
+        }
+    }
+};
+
+PromptDefinitionDialog*& Installed()
+{
+    static QuestionDialog fallback;
+    static PromptDefinitionDialog* dialog = &fallback;
+    return dialog;
+}
+
+} // namespace
+
+PromptDialogScope::PromptDialogScope(PromptDefinitionDialog& dialog) : previous_(Installed())
+{
+    Installed() = &dialog;
+}
+
+PromptDialogScope::~PromptDialogScope() { Installed() = previous_; }
+
+void ShowPromptCellDialog()
+{
+    const std::int16_t answer = Installed()->exec();
+    const std::shared_ptr<PromptCell> prompt = gPromptCell.get();
+    if (answer == kPromptDialogOk) {
+        gPromptCells->AddEditPromptCell(prompt);
+    } else if (answer == kPromptDialogDelete) {
+        gPromptCells->Delete(QString(prompt->Name));
+    }
+    gPromptDialogResult = answer == kPromptDialogOk || answer == kPromptDialogDelete ? answer : kPromptDialogCancel;
+}
+
+} // namespace ff

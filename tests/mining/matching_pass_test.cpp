@@ -1,0 +1,195 @@
+// The matching pass over a synthetic page: which cell a prompt is found at,
+// what its targets hold, the hit and miss counts, and the match rules of
+// SAMECELL prompts.
+#include "cells/rule_preferences.h"
+#include "cells/rules_engine.h"
+#include "mining/direction_codes.h"
+#include "mining/match_rules.h"
+#include "mining/matching_pass.h"
+#include "mining/mining_host.h"
+#include "mining/target_binding.h"
+#include "mining/synthetic_page.h"
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace ff {
+namespace {
+
+using test::AddWebCell;
+
+class MatchingPass : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetCellGlobals();
+        ResetRulePreferences();
+        ResetRulesEngineGlobals();
+        ResetBindingGlobals();
+    }
+    void TearDown() override { SetUp(); }
+
+    QString hitMisses() const { return host.caption(QStringLiteral("lblHitMisses")); }
+
+    std::shared_ptr<PromptCell> prompt(const char* name, const char* text, std::int16_t direction = direction::EAST)
+    {
+        auto p = gPromptCells->Add(QString::fromLatin1(name));
+        p->Data = QString::fromLatin1(text);
+        p->Direction = direction;
+        return p;
+    }
+    static std::shared_ptr<Rule> rule(const std::shared_ptr<PromptCell>& p, const char* description,
+                                      const char* parameter = "")
+    {
+        auto r = p->rules()->Add(QStringLiteral("R%1").arg(p->rules()->Count() + 1));
+        r->Description = QString::fromLatin1(description);
+        r->Parameter1 = QString::fromLatin1(parameter);
+        return r;
+    }
+
+    MiningHost host;
+    MiningHostScope installed{host};
+    test::ScriptedDialogs dialogs;
+};
+
+TEST_F(MatchingPass, FirstMatchingCellBindsLaterOnesOnlyCount)
+{
+    WebCells& page = *gWebCells;
+    AddWebCell(page, QStringLiteral("A"), 10, 10, QStringLiteral("Price:"));
+    AddWebCell(page, QStringLiteral("B"), 60, 10, QStringLiteral("$100"), QStringLiteral("B"));
+    AddWebCell(page, QStringLiteral("C"), 10, 30, QStringLiteral("  Price:  "));
+    AddWebCell(page, QStringLiteral("D"), 60, 30, QStringLiteral("$200"), QStringLiteral("B"));
+    AddWebCell(page, QStringLiteral("E"), 10, 50, QStringLiteral("PRICE:"));
+    const auto price = prompt("PRICE", "Price:");
+    const auto sale = price->datacells()->Add(QStringLiteral("SALEPRICE"));
+    sale->Direction = direction::EAST;
+    const auto missing = prompt("BEDS", "Beds");
+    const auto target = missing->datacells()->Add(QStringLiteral("BEDROOMS"));
+
+    UpdatePromptCells();
+
+    EXPECT_TRUE(price->found);
+    EXPECT_FALSE(price->Enabled);
+    EXPECT_EQ(sale->Data, QStringLiteral("$100"));
+    EXPECT_TRUE(sale->found);
+    EXPECT_FALSE(missing->found);
+    EXPECT_FALSE(target->found);
+    EXPECT_EQ(hitMisses(), QStringLiteral("H:2 M:8")); // PRICE: 2 hits, 3 misses; BEDS: 5 misses
+}
+
+TEST_F(MatchingPass, PromptRulesRewriteBothSidesAndEmptyNeverMatches)
+{
+    WebCells& page = *gWebCells;
+    AddWebCell(page, QStringLiteral("A"), 10, 10, QStringLiteral("price:"));
+    AddWebCell(page, QStringLiteral("B"), 60, 10, QStringLiteral("$100"), QStringLiteral("B"));
+    const auto ruled = prompt("PRICE", "PRICE:");
+    rule(ruled, "UPPERCASE")->ruletype = QStringLiteral("FUNCTION");
+    const auto empty = prompt("EMPTY", "");
+    const auto plain = prompt("PLAIN", "PRICE:");
+
+    UpdatePromptCells();
+    EXPECT_TRUE(ruled->found);
+    EXPECT_FALSE(empty->found);
+    EXPECT_FALSE(plain->found); // the case step is off: "price:" is not "PRICE:"
+
+    gAutoTrimPromptCase = true;
+    gPromptCaseChoice = 1;
+    UpdatePromptCells();
+    EXPECT_TRUE(plain->found);
+}
+
+TEST_F(MatchingPass, EmptyCollections)
+{
+    host.setCaption(QStringLiteral("lblHitMisses"), QStringLiteral("before"));
+    UpdatePromptCells();
+    EXPECT_EQ(hitMisses(), QStringLiteral("before"));
+
+    const auto p = prompt("PRICE", "Price:");
+    p->Enabled = true;
+    p->found = true;
+    UpdatePromptCells();
+    EXPECT_FALSE(p->found);
+    EXPECT_FALSE(p->Enabled);
+    EXPECT_EQ(hitMisses(), QStringLiteral("H:0 M:0"));
+}
+
+TEST_F(MatchingPass, SamecellPromptsBindAtEveryAcceptedCellAndStayUnfound)
+{
+    WebCells& page = *gWebCells;
+    for (int i = 1; i <= 14; ++i)
+        AddWebCell(page, QStringLiteral("C%1").arg(i), i * 10, 10, QStringLiteral("text %1").arg(i));
+    const auto byNumber = prompt("NUMBER", "", direction::SAMECELL);
+    rule(byNumber, "MATCH FIELD NUMBER", "12");
+    const auto t1 = byNumber->datacells()->Add(QStringLiteral("T"));
+    t1->Direction = direction::SAMECELL;
+    const auto norules = prompt("EVERY", "", direction::SAMECELL);
+    const auto t2 = norules->datacells()->Add(QStringLiteral("T"));
+    t2->Direction = direction::SAMECELL;
+
+    UpdatePromptCells();
+    EXPECT_EQ(t1->Data, QStringLiteral("text 12"));
+    EXPECT_FALSE(byNumber->found);
+    EXPECT_EQ(t2->Data, QStringLiteral("text 14")); // the last cell of the page decides
+    EXPECT_EQ(hitMisses(), QStringLiteral("H:1 M:13"));
+}
+
+TEST_F(MatchingPass, MatchRulesTable)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> rules; // description, parameter
+        const char* cellText;
+        bool expected;
+    } cases[] = {
+        {"within: exact case", {{"MATCH WITHIN CHARACTERS", "Bedrooms Baths"}}, "Baths", true},
+        {"within: other case", {{"MATCH WITHIN CHARACTERS", "Bedrooms Baths"}}, "baths", false},
+        {"left: upper-cased left part", {{"MATCH LEFT CHARACTERS", "Beds/Baths"}}, "BEDS", true},
+        {"left: the cell keeps its case", {{"MATCH LEFT CHARACTERS", "Beds/Baths"}}, "Beds", false},
+        {"left: longer than the parameter", {{"MATCH LEFT CHARACTERS", "Beds/Baths"}}, "BEDS/BATHS/GARAGE", false},
+        {"right: mirror of left", {{"MATCH RIGHT CHARACTERS", "Beds/Baths"}}, "BATHS", true},
+        {"characters", {{"MATCH CHARACTERS", " Garage "}}, "Garage", true},
+        {"the first match kind decides",
+         {{"MATCH WITHIN CHARACTERS", "X Y"}, {"MATCH CHARACTERS", "Z"}}, "Z", false},
+        {"the first match kind decides (2)",
+         {{"MATCH WITHIN CHARACTERS", "X Y"}, {"MATCH CHARACTERS", "Z"}}, "X", true},
+        {"blank text never matches", {{"MATCH WITHIN CHARACTERS", "Bedrooms"}}, "   ", false},
+        {"no match rule", {{"UPPERCASE", ""}}, "A", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PromptCell p;
+        for (const auto& [d, param] : c.rules) {
+            auto r = p.rules()->Add(QStringLiteral("R%1").arg(p.rules()->Count() + 1));
+            r->Description = QString::fromLatin1(d);
+            r->Parameter1 = QString::fromLatin1(param);
+        }
+        EXPECT_EQ(CharacterMatch(p, QString::fromLatin1(c.cellText)), c.expected);
+    }
+
+    PromptCell appendFirst;
+    auto r = appendFirst.rules()->Add(QStringLiteral("R1"));
+    r->Description = QStringLiteral("APPEND FIRST FIELD MATCHING REGULAR EXPRESSION");
+    r->Parameter1 = QStringLiteral("P1");
+    EXPECT_EQ(FirstMatchParameter(appendFirst), QStringLiteral("P1"));
+    EXPECT_EQ(MatchKind(appendFirst), QString());
+}
+
+TEST_F(MatchingPass, LayoutCounts)
+{
+    const auto a = prompt("A", "a");
+    rule(a, "UPPERCASE");
+    a->datacells()->Add(QStringLiteral("D1"))->rules()->Add(QStringLiteral("X"));
+    a->datacells()->Add(QStringLiteral("D2"));
+    const auto b = prompt("B", "b");
+    b->Orvcells()->Add(QStringLiteral("O1"))->rules()->Add(QStringLiteral("Y"));
+    b->Orvcells()->itemnumber(1)->rules()->Add(QStringLiteral("Z"));
+    EXPECT_EQ(TotalPromptCells(), QStringLiteral("2"));
+    EXPECT_EQ(TotalPromptRules(), QStringLiteral("1"));
+    EXPECT_EQ(TotalDataCells(), QStringLiteral("2"));
+    EXPECT_EQ(TotalOrvCells(), QStringLiteral("1"));
+    EXPECT_EQ(TotalDataRules(), QStringLiteral("1"));
+    EXPECT_EQ(TotalOrvRules(), QStringLiteral("2"));
+}
+
+} // namespace
+} // namespace ff
