@@ -10,6 +10,7 @@
 #include "mining/page_highlighting.h"
 #include "mining/prompt_dialog.h"
 #include "mining/target_binding.h"
+#include "mining/fake_prompt_dialog.h"
 #include "mining/synthetic_page.h"
 #include "platform/browser/current_page.h"
 #include "support/scripted_dialogs.h"
@@ -20,19 +21,7 @@
 namespace ff {
 namespace {
 
-// Answers from a script and records what it was shown.
-class FakePromptDialog final : public PromptDefinitionDialog {
-public:
-    std::int16_t exec() override
-    {
-        cells.push_back(gWebCell.get());
-        prompts.push_back(gPromptCell.get());
-        return answer;
-    }
-    std::int16_t answer = kPromptDialogCancel;
-    std::vector<std::shared_ptr<webcell>> cells;
-    std::vector<std::shared_ptr<PromptCell>> prompts;
-};
+using test::FakePromptDialog;
 
 class PageClicks : public ::testing::Test {
 protected:
