@@ -110,6 +110,16 @@ bool MatchesByRules(const webcell& cell, const PromptCell& prompt)
 {
     if (FieldNumberMatches(cell, prompt))
         return true;
+    // A prompt whose only rules are field-number rules cannot match by its
+    // text (the kind is field number), and those rules only give back their
+    // parameter: running them over the cell would change nothing.
+    if (MatchKind(prompt) == kFieldNumber) {
+        bool onlyFieldNumbers = true;
+        for (const auto& rule : *prompt.rules())
+            onlyFieldNumbers = onlyFieldNumbers && UTrim(rule->Description) == kFieldNumber;
+        if (onlyFieldNumbers)
+            return false;
+    }
     return CharacterRulesMatch(cell, prompt);
 }
 

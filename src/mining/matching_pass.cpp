@@ -2,6 +2,7 @@
 
 #include "cells/cell_globals.h"
 #include "cells/cell_rule_application.h"
+#include "cells/rule_preferences.h"
 #include "common/error_handling.h"
 #include "common/text_utils.h"
 #include "mining/direction_codes.h"
@@ -47,6 +48,16 @@ struct PageTexts {
     };
     QHash<QString, Entry> byText;
     bool built = false;
+    // What the table was built from: the page's cells and the prompt case
+    // settings (the built-in step that runs for a prompt without rules).
+    QList<std::shared_ptr<webcell>> source;
+    bool caseStep = false;
+    std::int16_t caseChoice = 0;
+
+    bool builtFrom(const QList<std::shared_ptr<webcell>>& page) const
+    {
+        return built && source == page && caseStep == gAutoTrimPromptCase && caseChoice == gPromptCaseChoice;
+    }
 
     void build(const QList<std::shared_ptr<webcell>>& page, const PromptCell& owner)
     {
@@ -63,8 +74,19 @@ struct PageTexts {
             ++e.count;
         }
         built = true;
+        source = page;
+        caseStep = gAutoTrimPromptCase;
+        caseChoice = gPromptCaseChoice;
     }
 };
+
+// The table of the last pass, for the next pass over the same page (a
+// re-capture runs two).
+PageTexts& LastPageTexts()
+{
+    static PageTexts texts;
+    return texts;
+}
 
 } // namespace
 
@@ -86,7 +108,7 @@ void UpdatePromptCells()
 
     WebCellIndexScope index(*gWebCells);
     QList<std::shared_ptr<webcell>> page;
-    PageTexts texts;
+    PageTexts& texts = LastPageTexts();
 
     for (const auto& prompt : prompts.NewEnum()) {
         gPromptCell = prompt;
@@ -95,7 +117,6 @@ void UpdatePromptCells()
         if (page.isEmpty() || page.size() != now.Count() || page.first() != now.itemnumber(1)
             || page.last() != now.itemnumber(now.Count())) {
             page = now.NewEnum();
-            texts = PageTexts();
         }
         const auto count = static_cast<std::int64_t>(page.size());
         const bool go = proc.step([&] {
@@ -107,13 +128,14 @@ void UpdatePromptCells()
                     ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt));
                 if (!hasRules) {
                     // The same comparison for every cell, answered by the table.
-                    if (!texts.built)
+                    if (!texts.builtFrom(page)) {
+                        texts = PageTexts();
                         texts.build(page, *prompt);
+                    }
                     const auto it = promptText.isEmpty() ? texts.byText.constEnd() : texts.byText.constFind(promptText);
                     if (it != texts.byText.constEnd()) {
                         const int first = it->first;
                         gWebCell = page[first];
-                        ShowHitMissCounts(hits + 1, misses + first);
                         prompt->found = true;
                         BindPrompt(page[first], prompt);
                         ShowHitMissCounts(hits + 1, misses + first);
@@ -136,11 +158,11 @@ void UpdatePromptCells()
                         if (!prompt->found) {
                             prompt->found = true;
                             BindPrompt(cell, prompt);
+                            ShowHitMissCounts(hits, misses);
                         }
                     } else {
                         ++misses;
                     }
-                    ShowHitMissCounts(hits, misses);
                 }
             } else {
                 for (const auto& cell : page) {
@@ -149,13 +171,14 @@ void UpdatePromptCells()
                         if (MatchesByRules(*cell, *prompt)) {
                             ++hits;
                             BindPrompt(cell, prompt);
+                            ShowHitMissCounts(hits, misses);
                         } else {
                             ++misses;
                         }
                     } else {
                         BindPrompt(cell, prompt);
+                        ShowHitMissCounts(hits, misses);
                     }
-                    ShowHitMissCounts(hits, misses);
                 }
             }
             ShowHitMissCounts(hits, misses);

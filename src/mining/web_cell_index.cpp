@@ -135,9 +135,25 @@ std::shared_ptr<webcell> WebCellIndex::first(QHash<QString, int>& map, Field fie
     return it == map.constEnd() ? nullptr : cells_[it.value()];
 }
 
+namespace {
+
+// The index of the last scope, kept for the next one over the same,
+// unchanged collection (a re-capture runs the pass twice over one page).
+std::unique_ptr<WebCellIndex>& LastIndex()
+{
+    static std::unique_ptr<WebCellIndex> last;
+    return last;
+}
+
+} // namespace
+
 WebCellIndexScope::WebCellIndexScope(const WebCells& cells) : cells_(&cells)
 {
-    OpenScopes().push_back({&cells, std::make_unique<WebCellIndex>(cells)});
+    std::unique_ptr<WebCellIndex>& last = LastIndex();
+    std::unique_ptr<WebCellIndex> index =
+        last && last->isCurrentFor(cells) ? std::move(last) : std::make_unique<WebCellIndex>(cells);
+    last.reset();
+    OpenScopes().push_back({&cells, std::move(index)});
 }
 
 WebCellIndexScope::~WebCellIndexScope()
@@ -145,6 +161,7 @@ WebCellIndexScope::~WebCellIndexScope()
     auto& scopes = OpenScopes();
     for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
         if (it->cells == cells_) {
+            LastIndex() = std::move(it->index);
             scopes.erase(std::next(it).base());
             break;
         }

@@ -1,0 +1,136 @@
+// From web cells to rule-applied values: the matching pass with a 50-prompt
+// layout on listing pages of 1k, 10k and 100k web cells (the pass as the
+// re-capture runs it: found flags and values cleared, then two passes).
+// Target: 10k cells under 20 ms, growth no faster than n log n.
+//
+// "Plain" layouts match prompts by their label text alone (the usual case;
+// rules sit on the data cells). "PromptRules" gives five prompts rules of
+// their own, which the pass must run over every web cell.
+
+#include "cells/cell_globals.h"
+#include "cells/rule_preferences.h"
+#include "cells/rules_engine.h"
+#include "mining/direction_codes.h"
+#include "mining/matching_pass.h"
+#include "mining/mining_host.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+namespace {
+
+using namespace ff;
+
+// Host without event yields: the benchmark measures C++ time only.
+class QuietHost final : public MiningHost {
+public:
+    void yieldEvents(int) override {}
+};
+
+void MakePage(int cells)
+{
+    WebCells& page = *gWebCells;
+    for (int i = 0; i < cells; ++i) {
+        const int pair = i / 2;
+        const bool value = i % 2 == 1;
+        const QString name = QStringLiteral("MS__ID%1").arg(i + 1);
+        const auto c = page.Add(name);
+        c->id = c->uniqueid = name;
+        c->Index = QString::number(i + 1);
+        // Labels repeat every 500 pairs, as record pages of one site do.
+        c->Data = value ? QStringLiteral(" $%1,000 ").arg(i) : QStringLiteral("Field %1:").arg(pair % 500);
+        c->BreakText = c->Data;
+        c->divleft = QString::number(100 + (pair % 4) * 400 + (value ? 200 : 0));
+        c->divtop = QString::number(10 + (pair / 4) * 20);
+        c->divwidth = QStringLiteral("180");
+        c->divheight = QStringLiteral("18");
+        c->FontFace = QStringLiteral("DejaVu Sans");
+        c->FontSize = QStringLiteral("13px");
+        c->Bold = value;
+        c->OriginalBgColor = c->BGColor = QStringLiteral("#ffffff");
+        c->OriginalFgColor = c->FGColor = QStringLiteral("#000000");
+        c->Celltype = QStringLiteral("TD");
+    }
+}
+
+void MakeLayout(int promptsWithRules)
+{
+    const std::int16_t directions[] = {direction::EAST, direction::DEFAULT, direction::INDEX};
+    for (int p = 0; p < 50; ++p) {
+        const auto prompt = gPromptCells->Add(QStringLiteral("PROMPT%1").arg(p));
+        if (p >= 47) { // SAMECELL prompts found by their place in page order
+            prompt->Direction = direction::SAMECELL;
+            auto r = prompt->rules()->Add(QStringLiteral("M%1").arg(p));
+            r->Description = QStringLiteral("MATCH FIELD NUMBER");
+            r->Parameter1 = QString::number(2 * p + 2);
+            auto d = prompt->datacells()->Add(QStringLiteral("SAME%1").arg(p));
+            d->Direction = direction::SAMECELL;
+            continue;
+        }
+        prompt->Data = QStringLiteral("FIELD %1:").arg(p * 7); // matched through the prompt case step
+        if (p < promptsWithRules) {
+            auto r = prompt->rules()->Add(QStringLiteral("P%1").arg(p));
+            r->Description = QStringLiteral("REMOVE BOTH LEADING AND TRAILING SPACES");
+            r->ruletype = QStringLiteral("REMOVE");
+            r->regexp = QStringLiteral("^[ \\t]+|[ \\t]+$");
+        }
+        auto data = prompt->datacells()->Add(QStringLiteral("DATA%1").arg(p));
+        data->Direction = directions[p % 3];
+        data->TargetField = QStringLiteral("FIELD%1").arg(p);
+        auto rule = data->rules()->Add(QStringLiteral("D%1").arg(p));
+        rule->Description = QStringLiteral("REMOVE ANY OF THE ITEMS WITHIN THIS LIST");
+        rule->ParameterMemo = QStringLiteral("$\r\n,");
+        auto orv = prompt->Orvcells()->Add(QStringLiteral("ORV%1").arg(p));
+        orv->Direction = direction::EAST;
+        orv->Default = true;
+    }
+}
+
+void ClearTargets()
+{
+    for (const auto& prompt : *gPromptCells) {
+        for (const auto& d : *prompt->datacells()) {
+            d->found = false;
+            d->Data.clear();
+            d->DataRulesApplied.clear();
+        }
+        for (const auto& o : *prompt->Orvcells()) {
+            o->found = false;
+            o->Data.clear();
+            o->DataRulesApplied.clear();
+        }
+    }
+}
+
+void RunPasses(benchmark::State& state, int promptsWithRules)
+{
+    ResetCellGlobals();
+    ResetRulesEngineGlobals();
+    SetDefaultRulePreferences();
+    QuietHost host;
+    MiningHostScope installed(host);
+    MakePage(static_cast<int>(state.range(0)));
+    MakeLayout(promptsWithRules);
+    for (auto _ : state) {
+        ClearTargets();
+        UpdatePromptCells();
+        UpdatePromptCells();
+    }
+    int found = 0;
+    for (const auto& prompt : *gPromptCells)
+        found += prompt->found;
+    state.counters["prompts_found"] = found;
+    state.SetComplexityN(state.range(0));
+    ResetCellGlobals();
+}
+
+void BM_MatchPlainLayout(benchmark::State& state) { RunPasses(state, 0); }
+BENCHMARK(BM_MatchPlainLayout)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+void BM_MatchLayoutWithPromptRules(benchmark::State& state) { RunPasses(state, 5); }
+BENCHMARK(BM_MatchLayoutWithPromptRules)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+} // namespace
