@@ -112,8 +112,18 @@ void RunPasses(benchmark::State& state, int promptsWithRules)
     MiningHostScope installed(host);
     MakePage(static_cast<int>(state.range(0)));
     MakeLayout(promptsWithRules);
+    bool extra = false;
     for (auto _ : state) {
+        // A new page each round, as far as the pass can tell: one cell more or
+        // less, so the index and the text table are built inside the timing.
+        state.PauseTiming();
+        if (extra)
+            gWebCells->Delete(QStringLiteral("EXTRA"));
+        else
+            gWebCells->Add(QStringLiteral("EXTRA"));
+        extra = !extra;
         ClearTargets();
+        state.ResumeTiming();
         UpdatePromptCells();
         UpdatePromptCells();
     }

@@ -60,14 +60,54 @@ std::int32_t MatchFieldNumber(const PromptCell& prompt)
     return static_cast<std::int32_t>(rounded);
 }
 
+namespace {
+
+// The cell's Index as a whole number, rounded down; nullopt when it is none.
+std::optional<std::int64_t> IndexNumber(const QString& index)
+{
+    std::int64_t v = 0;
+    bool digits = !index.isEmpty() && index.size() < 18;
+    for (QChar c : index) {
+        if (c.unicode() < u'0' || c.unicode() > u'9') {
+            digits = false;
+            break;
+        }
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    if (digits)
+        return v;
+    const std::optional<double> read = ReadNumber(index);
+    if (!read)
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::floor(*read));
+}
+
+bool FieldNumberIs(const webcell& cell, const MatchPlan& plan)
+{
+    if (plan.kind != kFieldNumber)
+        return false;
+    const std::optional<std::int64_t> index = IndexNumber(cell.Index);
+    return index && *index == plan.fieldNumber;
+}
+
+} // namespace
+
+MatchPlan PlanMatch(const PromptCell& prompt)
+{
+    MatchPlan plan;
+    plan.kind = MatchKind(prompt);
+    plan.fieldNumber = MatchFieldNumber(prompt);
+    if (plan.kind == kFieldNumber) {
+        plan.onlyFieldNumberRules = true;
+        for (const auto& rule : *prompt.rules())
+            plan.onlyFieldNumberRules = plan.onlyFieldNumberRules && UTrim(rule->Description) == kFieldNumber;
+    }
+    return plan;
+}
+
 bool FieldNumberMatches(const webcell& cell, const PromptCell& prompt)
 {
-    if (MatchKind(prompt) != kFieldNumber)
-        return false;
-    const std::optional<double> index = ReadNumber(cell.Index);
-    if (!index)
-        return false;
-    return MatchFieldNumber(prompt) == static_cast<std::int64_t>(std::floor(*index));
+    return FieldNumberIs(cell, PlanMatch(prompt));
 }
 
 bool HasMatchRule(const PromptCell& prompt)
@@ -106,21 +146,21 @@ bool CharacterRulesMatch(const webcell& cell, const PromptCell& prompt)
     return CharacterMatch(prompt, text);
 }
 
-bool MatchesByRules(const webcell& cell, const PromptCell& prompt)
+bool MatchesByRules(const webcell& cell, const PromptCell& prompt, const MatchPlan& plan)
 {
-    if (FieldNumberMatches(cell, prompt))
+    if (FieldNumberIs(cell, plan))
         return true;
     // A prompt whose only rules are field-number rules cannot match by its
     // text (the kind is field number), and those rules only give back their
     // parameter: running them over the cell would change nothing.
-    if (MatchKind(prompt) == kFieldNumber) {
-        bool onlyFieldNumbers = true;
-        for (const auto& rule : *prompt.rules())
-            onlyFieldNumbers = onlyFieldNumbers && UTrim(rule->Description) == kFieldNumber;
-        if (onlyFieldNumbers)
-            return false;
-    }
+    if (plan.onlyFieldNumberRules)
+        return false;
     return CharacterRulesMatch(cell, prompt);
+}
+
+bool MatchesByRules(const webcell& cell, const PromptCell& prompt)
+{
+    return MatchesByRules(cell, prompt, PlanMatch(prompt));
 }
 
 } // namespace ff

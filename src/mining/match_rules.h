@@ -15,6 +15,16 @@ namespace ff {
 
 bool MatchesByRules(const webcell& cell, const PromptCell& prompt);
 
+// What MatchesByRules reads of the prompt's rules, read once for a pass over
+// many cells (the prompt's rules must not change meanwhile).
+struct MatchPlan {
+    QString kind;
+    std::int32_t fieldNumber = 0;
+    bool onlyFieldNumberRules = false; // no rule but field-number rules
+};
+MatchPlan PlanMatch(const PromptCell& prompt);
+bool MatchesByRules(const webcell& cell, const PromptCell& prompt, const MatchPlan& plan);
+
 // The first match word found, rule by rule (the words tested in the order
 // above, field number first); "" when no rule holds one.
 QString MatchKind(const PromptCell& prompt);

@@ -165,10 +165,11 @@ void UpdatePromptCells()
                     }
                 }
             } else {
+                const MatchPlan plan = hasRules ? PlanMatch(*prompt) : MatchPlan();
                 for (const auto& cell : page) {
                     gWebCell = cell;
                     if (hasRules) {
-                        if (MatchesByRules(*cell, *prompt)) {
+                        if (MatchesByRules(*cell, *prompt, plan)) {
                             ++hits;
                             BindPrompt(cell, prompt);
                             ShowHitMissCounts(hits, misses);
