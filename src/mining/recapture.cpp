@@ -1,0 +1,167 @@
+#include "mining/recapture.h"
+
+#include "cells/cell_globals.h"
+#include "common/error_handling.h"
+#include "mining/matching_pass.h"
+#include "mining/mining_host.h"
+#include "mining/page_walk.h"
+#include "platform/browser/current_page.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace ff {
+
+bool gContainsFrames = false;
+
+namespace {
+
+bool gRunning = false;
+bool gAskedAgain = false;
+
+template <class Collection>
+void ClearValues(const Collection& cells)
+{
+    for (const auto& cell : cells) {
+        if (cell->Data.isEmpty())
+            continue;
+        cell->Data.clear();
+        cell->DataRulesApplied.clear();
+    }
+}
+
+void RunPass()
+{
+    ProcScope proc("ReCapture");
+    MiningHost& host = CurrentMiningHost();
+    auto step = [&](auto&& statement) { return proc.step(statement); };
+    if (!step([&] { host.setBusyPointer(true); })) return;
+    if (!step([] { ClearMyWebCells(); })) return;
+    if (!step([&] { host.yieldEvents(1); })) return;
+    if (!step([] { gContainsFrames = ReadContainsFrames(QString()); })) return;
+    if (!step([&] { host.yieldEvents(10); })) return;
+    if (!step([&] {
+            CurrentPage().doc = host.browserDocument();
+            if (!CurrentPage().doc)
+                RaiseError(err::ObjectNotSet); // no HTML document in the browser
+        }))
+        return;
+    if (!step([&] { host.yieldEvents(10); })) return;
+    if (!step([] { ShowMainBrowser(); })) return;
+    if (!step([&] { host.yieldEvents(10); })) return;
+    if (!step([&] {
+            // The document current now, which a navigation during the yields
+            // may have replaced.
+            const std::shared_ptr<PageDocument> doc = host.browserDocument();
+            if (!doc)
+                RaiseError(err::ObjectNotSet);
+            CurrentPage().doc = doc;
+            InitialDataMineHtml(doc.get());
+        }))
+        return;
+    if (!step([&] { host.yieldEvents(10); })) return;
+    if (!step([] { ClearFoundFlags(); })) return;
+    if (!step([] {
+            for (const auto& prompt : gPromptCells->NewEnum()) {
+                gPromptCell = prompt;
+                prompt->Captured = false;
+                ClearDataCellValues(*prompt);
+                ClearOrvCellValues(*prompt);
+            }
+            gPromptCell = nullptr;
+        }))
+        return;
+    if (!step([&] { host.yieldEvents(10); })) return;
+    if (!step([] { UpdatePromptCells(); })) return;
+    if (!step([] { UpdatePromptCells(); })) return;
+    if (!step([&] { host.yieldEvents(10); })) return;
+    step([&] { host.yieldEvents(1); });
+}
+
+} // namespace
+
+bool ReCaptureRunning() { return gRunning; }
+
+void ReCapture()
+{
+    if (gRunning) {
+        gAskedAgain = true; // runs once the current pass is over
+        return;
+    }
+    gRunning = true;
+    struct Done {
+        ~Done()
+        {
+            gRunning = false;
+            gAskedAgain = false;
+            CurrentMiningHost().setBusyPointer(false);
+        }
+    } done;
+    do {
+        gAskedAgain = false;
+        RunPass();
+    } while (gAskedAgain);
+}
+
+void ClearMyWebCells()
+{
+    SetProcName(QStringLiteral("ClearMyWebCells"));
+    if (!gWebCells.isEmpty() && gWebCells->Count() > 0)
+        gWebCells = nullptr;
+}
+
+void ClearFoundFlags()
+{
+    for (const auto& prompt : gPromptCells->NewEnum()) {
+        gPromptCell = prompt;
+        gDataCells = prompt->datacells();
+        for (const auto& data : gDataCells->NewEnum()) {
+            gDataCell = data;
+            data->found = false;
+        }
+        gDataCell = nullptr;
+        gOrvCells = prompt->Orvcells();
+        for (const auto& orv : gOrvCells->NewEnum()) {
+            gOrvCell = orv;
+            orv->found = false;
+        }
+        gOrvCell = nullptr;
+    }
+    gPromptCell = nullptr;
+}
+
+void ClearDataCellValues(const PromptCell& prompt) { ClearValues(*prompt.datacells()); }
+void ClearOrvCellValues(const PromptCell& prompt) { ClearValues(*prompt.Orvcells()); }
+
+void ShowMainBrowser() { CurrentMiningHost().showMainBrowser(); }
+
+bool ReadContainsFrames(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QFileInfo file(path.trimmed());
+    if (!file.isFile() || file.size() <= 0)
+        return false;
+    const QString name = QStringLiteral("ff-frames-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool frames = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file.absoluteFilePath());
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT ContainsFrames FROM Settings")) && query.next()) {
+                const QVariant v = query.value(0);
+                frames = !v.isNull() && v.toBool();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return frames;
+}
+
+} // namespace ff

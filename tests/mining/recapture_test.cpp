@@ -1,0 +1,194 @@
+// Re-capture: a listing page in the offscreen browser, mined and matched
+// with a small layout; the reset before the passes; the guard against a
+// re-capture asked for inside one.
+#include "cells/rule_preferences.h"
+#include "cells/rules_engine.h"
+#include "mining/direction_codes.h"
+#include "mining/mining_host.h"
+#include "mining/page_clicks.h"
+#include "mining/recapture.h"
+#include "mining/target_binding.h"
+#include "platform/browser/current_page.h"
+#include "platform/browser/page_loader.h"
+#include "support/scripted_dialogs.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ff {
+namespace {
+
+// Hands out one document; can ask for a re-capture from inside a yield.
+class PageHost final : public MiningHost {
+public:
+    std::shared_ptr<PageDocument> browserDocument() override
+    {
+        ++documentsTaken;
+        return doc;
+    }
+    void yieldEvents(int) override
+    {
+        if (reenterOnce) {
+            reenterOnce = false;
+            EXPECT_TRUE(busyPointer());
+            ReCapture(); // must not run inside the running pass
+            EXPECT_EQ(documentsTaken, takenWhenReentered = documentsTaken);
+        }
+    }
+    void showMainBrowser() override { ++mainBrowserShown; }
+
+    std::shared_ptr<PageDocument> doc;
+    int documentsTaken = 0;
+    int takenWhenReentered = -1;
+    int mainBrowserShown = 0;
+    bool reenterOnce = false;
+};
+
+class Recapture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetCellGlobals();
+        ResetRulePreferences();
+        ResetRulesEngineGlobals();
+        ResetBindingGlobals();
+        ResetClickGlobals();
+        ResetBrowserGlobals();
+    }
+    void TearDown() override { SetUp(); }
+
+    std::shared_ptr<datacell> target(const std::shared_ptr<PromptCell>& prompt, const char* name,
+                                     std::int16_t direction, std::int16_t relation = relation::DIFFERENTSTYLE)
+    {
+        auto cell = prompt->datacells()->Add(QString::fromLatin1(name));
+        cell->Direction = direction;
+        cell->RelationShip = relation;
+        cell->TargetField = QString::fromLatin1(name);
+        return cell;
+    }
+
+    PageHost host;
+    MiningHostScope installed{host};
+    test::ScriptedDialogs boxes;
+};
+
+TEST_F(Recapture, ListingPageFillsEveryTargetOfTheLayout)
+{
+    PageLoader loader(QSize(1024, 768));
+    ASSERT_TRUE(loader.loadFile(QStringLiteral(FF_FIXTURES_DIR "/mining/listing_page.html")))
+        << loader.lastError().toStdString();
+    host.doc = loader.snapshot();
+    ASSERT_TRUE(host.doc) << loader.lastError().toStdString();
+
+    auto price = gPromptCells->Add(QStringLiteral("LISTPRICE"));
+    price->Data = QStringLiteral("List Price:");
+    auto listPrice = target(price, "LISTPRICE", direction::EAST);
+    auto priceRule = listPrice->rules()->Add(QStringLiteral("R1"));
+    priceRule->Description = QStringLiteral("REMOVE ANY OF THE ITEMS WITHIN THIS LIST");
+    priceRule->ParameterMemo = QStringLiteral("$\r\n,");
+    auto sold = gPromptCells->Add(QStringLiteral("SOLD"));
+    sold->Data = QStringLiteral("Sold:");
+    auto soldDate = target(sold, "SALEDATE", direction::SOUTH);
+    auto area = gPromptCells->Add(QStringLiteral("AREA"));
+    area->Data = QStringLiteral("area"); // the prompt's rules make both sides upper case
+    auto upper = area->rules()->Add(QStringLiteral("R1"));
+    upper->Description = QStringLiteral("UPPERCASE");
+    upper->ruletype = QStringLiteral("FUNCTION");
+    auto gla = target(area, "GLA", direction::SOUTH);
+    auto garage = gPromptCells->Add(QStringLiteral("GARAGE"));
+    garage->Data = QStringLiteral("Garage");
+    auto next = target(garage, "NEXTCELL", direction::INDEX);
+    auto mls = gPromptCells->Add(QStringLiteral("MLS"));
+    mls->Direction = direction::SAMECELL;
+    auto within = mls->rules()->Add(QStringLiteral("R1"));
+    within->Description = QStringLiteral("MATCH WITHIN CHARACTERS");
+    within->Parameter1 = QStringLiteral("MLS# 556677 (active)");
+    auto mlsNumber = target(mls, "MLSNUMBER", direction::SAMECELL);
+    auto pool = gPromptCells->Add(QStringLiteral("POOL"));
+    pool->Data = QStringLiteral("Pool:");
+    auto poolTarget = target(pool, "POOL", direction::EAST);
+    poolTarget->found = true; // left from an earlier page
+    poolTarget->Data = QStringLiteral("Yes");
+
+    ReCapture();
+
+    EXPECT_GT(gWebCells->Count(), 10);
+    EXPECT_EQ(listPrice->Data, QStringLiteral("$249,900"));
+    EXPECT_EQ(listPrice->DataRulesApplied, QStringLiteral("249900"));
+    EXPECT_EQ(soldDate->Data, QStringLiteral("06/01/2026"));
+    EXPECT_EQ(gla->Data, QStringLiteral("1,850 sq ft"));
+    EXPECT_EQ(next->Data, QStringLiteral("MLS# 556677"));
+    EXPECT_EQ(mlsNumber->Data, QStringLiteral("MLS# 556677"));
+    for (const auto& t : {listPrice, soldDate, gla, next, mlsNumber})
+        EXPECT_TRUE(t->found) << QString(t->Name).toStdString();
+    EXPECT_FALSE(pool->found);
+    EXPECT_FALSE(poolTarget->found); // the label is not on the page
+    EXPECT_EQ(poolTarget->Data, QString());
+    EXPECT_FALSE(host.busyPointer());
+    EXPECT_FALSE(gContainsFrames);
+    EXPECT_EQ(host.mainBrowserShown, 1);
+    EXPECT_EQ(CurrentPage().doc, host.doc);
+}
+
+TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
+{
+    auto doc = std::make_shared<PageDocument>();
+    PageNode* html = doc->addElement(nullptr, "html");
+    PageNode* body = doc->addElement(html, "body");
+    PageNode* td = doc->addElement(body, "td");
+    doc->addText(td, "Price:");
+    doc->finish();
+    host.doc = doc;
+    host.reenterOnce = true;
+    ReCapture();
+    EXPECT_EQ(host.documentsTaken, 4); // two passes, one after the other
+    EXPECT_FALSE(host.busyPointer());
+    EXPECT_FALSE(ReCaptureRunning());
+}
+
+TEST_F(Recapture, NoDocumentRaisesAndStillRestoresThePointer)
+{
+    auto prompt = gPromptCells->Add(QStringLiteral("PRICE"));
+    auto kept = prompt->datacells()->Add(QStringLiteral("PRICE"));
+    kept->Data = QStringLiteral("$1");
+    kept->found = true;
+    EXPECT_THROW(ReCapture(), AppError);
+    EXPECT_FALSE(host.busyPointer());
+    EXPECT_TRUE(kept->found); // the targets keep what the last pass left
+    EXPECT_EQ(kept->Data, QStringLiteral("$1"));
+}
+
+TEST_F(Recapture, ResetHelpers)
+{
+    auto prompt = gPromptCells->Add(QStringLiteral("PRICE"));
+    auto full = prompt->datacells()->Add(QStringLiteral("A"));
+    full->Data = QStringLiteral("x");
+    full->DataRulesApplied = QStringLiteral("X");
+    full->found = true;
+    auto empty = prompt->Orvcells()->Add(QStringLiteral("B"));
+    empty->DataRulesApplied = QStringLiteral("kept");
+    empty->found = true;
+    ClearFoundFlags();
+    ClearDataCellValues(*prompt);
+    ClearOrvCellValues(*prompt);
+    EXPECT_FALSE(full->found);
+    EXPECT_FALSE(empty->found);
+    EXPECT_EQ(full->DataRulesApplied, QString());
+    EXPECT_EQ(empty->DataRulesApplied, QStringLiteral("kept")); // only cells holding a value are emptied
+
+    EXPECT_FALSE(ReadContainsFrames(QString()));
+    EXPECT_FALSE(ReadContainsFrames(QStringLiteral("/nowhere/layout.mdb")));
+    QTemporaryDir dir;
+    QFile emptyFile(dir.filePath(QStringLiteral("empty.mdb")));
+    ASSERT_TRUE(emptyFile.open(QIODevice::WriteOnly));
+    emptyFile.close();
+    EXPECT_FALSE(ReadContainsFrames(emptyFile.fileName()));
+
+    WebCells& cells = *gWebCells;
+    ClearMyWebCells(); // empty: nothing happens
+    EXPECT_EQ(&*gWebCells, &cells);
+}
+
+} // namespace
+} // namespace ff
