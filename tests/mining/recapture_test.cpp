@@ -104,6 +104,8 @@ TEST_F(Recapture, ListingPageFillsEveryTargetOfTheLayout)
     auto within = mls->rules()->Add(QStringLiteral("R1"));
     within->Description = QStringLiteral("MATCH WITHIN CHARACTERS");
     within->Parameter1 = QStringLiteral("MLS# 556677 (active)");
+    within->ruletype = QStringLiteral("REMOVE"); // the engine's fall-back: leading blanks go
+    within->regexp = QStringLiteral("^ +");
     auto mlsNumber = target(mls, "MLSNUMBER", direction::SAMECELL);
     auto pool = gPromptCells->Add(QStringLiteral("POOL"));
     pool->Data = QStringLiteral("Pool:");
