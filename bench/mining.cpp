@@ -13,6 +13,9 @@
 #include "mining/direction_codes.h"
 #include "mining/matching_pass.h"
 #include "mining/mining_host.h"
+#include "mining/page_walk.h"
+#include "platform/browser/current_page.h"
+#include "platform/browser/page_loader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,6 +144,59 @@ BENCHMARK(BM_MatchPlainLayout)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 
 void BM_MatchLayoutWithPromptRules(benchmark::State& state) { RunPasses(state, 5); }
 BENCHMARK(BM_MatchLayoutWithPromptRules)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+// From the page snapshot to rule-applied values: the page walk of a loaded
+// listing page (two columns, labels "Field n:", bold values), then the two
+// matching passes. The snapshot itself (script and JSON) is measured by
+// bench_page_walk.
+QString ListingHtml(int cells)
+{
+    QString html = QStringLiteral("<html><head><title>Listing</title></head><body><table>");
+    for (int i = 0; i < cells / 2; ++i)
+        html += QStringLiteral("<tr><td>Field %1:</td><td><b> $%2,000 </b></td></tr>").arg(i % 500).arg(i);
+    return html + QStringLiteral("</table></body></html>");
+}
+
+void BM_SnapshotToValues(benchmark::State& state)
+{
+    const int cells = static_cast<int>(state.range(0));
+    static auto* loader = new PageLoader(QSize(1024, 768)); // lives to the process end
+    if (!loader->loadHtml(ListingHtml(cells))) {
+        state.SkipWithError("page did not load");
+        return;
+    }
+    const std::shared_ptr<PageDocument> doc = loader->snapshot();
+    if (!doc) {
+        state.SkipWithError("no snapshot");
+        return;
+    }
+    ResetCellGlobals();
+    ResetBrowserGlobals();
+    ResetRulesEngineGlobals();
+    SetDefaultRulePreferences();
+    QuietHost host;
+    MiningHostScope installed(host);
+    MakeLayout(0);
+    CurrentPage().doc = doc;
+    for (auto _ : state) {
+        gWebCells = std::make_shared<WebCells>();
+        InitialDataMineHtml(doc.get());
+        ClearTargets();
+        UpdatePromptCells();
+        UpdatePromptCells();
+    }
+    int found = 0;
+    for (const auto& prompt : *gPromptCells)
+        found += prompt->found;
+    state.counters["prompts_found"] = found;
+    state.counters["web_cells"] = gWebCells->Count();
+    state.SetComplexityN(state.range(0));
+    doc->takePendingChanges();
+    ResetBrowserGlobals();
+    ResetCellGlobals();
+}
+BENCHMARK(BM_SnapshotToValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
 } // namespace
