@@ -69,6 +69,8 @@ public:
     // Every element below this one, in document order.
     std::vector<PageNode*> all() const;
 
+    // Read from the page for DIV, TD, TH and BODY elements and the elements
+    // on their offsetParent chains; 0 (and a null offsetParent) elsewhere.
     int offsetLeft() const { return offsetLeft_; }
     int offsetTop() const { return offsetTop_; }
     int offsetWidth() const { return offsetWidth_; }

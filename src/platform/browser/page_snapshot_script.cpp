@@ -18,30 +18,44 @@ QString PageSnapshotScript()
     return u;
   }
   function r2(x) { return Math.round(x * 100) / 100; }
-  var out = [];
+  var out = [], recs = [];
   var sx = window.scrollX || 0, sy = window.scrollY || 0;
+  // Layout queries are the dear part: only containers and the elements
+  // their offsetParent chains reach get offsets and a box.
+  function geo(n, rec) {
+    if (rec.g) return;
+    rec.g = 1;
+    var op = n.offsetParent, r = n.getBoundingClientRect();
+    rec[5] = n.offsetLeft; rec[6] = n.offsetTop; rec[7] = n.offsetWidth; rec[8] = n.offsetHeight;
+    rec[9] = op ? uid(op) : 0;
+    rec[10] = r2(r.left + sx); rec[11] = r2(r.top + sy); rec[12] = r2(r.width); rec[13] = r2(r.height);
+    if (op) { var orec = recs[uid(op)]; if (orec) geo(op, orec); }
+  }
   var root = document.documentElement;
   if (root) {
-    var stack = [root], parents = [-1];
-    while (stack.length) {
-      var n = stack.pop(), p = parents.pop(), t = n.nodeType;
+    var w = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT |
+                                      NodeFilter.SHOW_COMMENT);
+    var anc = [], ancIdx = [];
+    for (var n = root; n; n = w.nextNode()) {
+      var par = n.parentNode;
+      while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); }
+      var p = anc.length ? ancIdx[ancIdx.length - 1] : -1, t = n.nodeType;
       if (t === 1) {
-        var i = out.length, at = n.attributes, a = [];
+        var i = out.length, at = n.attributes, a = [], u = uid(n), tg = n.tagName;
         for (var k = 0; k < at.length; k++) a.push(at[k].name, at[k].value);
-        var rec = [1, p, uid(n), n.tagName, a];
+        var rec = [1, p, u, tg, a];
+        out.push(rec);
+        recs[u] = rec;
         if (n.offsetParent !== undefined) {
-          var op = n.offsetParent, r = n.getBoundingClientRect();
-          rec.push(n.offsetLeft, n.offsetTop, n.offsetWidth, n.offsetHeight, op ? uid(op) : 0,
-                   r2(r.left + sx), r2(r.top + sy), r2(r.width), r2(r.height));
           if (n.hasAttribute('style')) {
             var s = n.style;
-            rec.push([s.color, s.backgroundColor, s.fontFamily, s.fontSize, s.fontWeight,
-                      s.textAlign, s.borderStyle, s.borderColor]);
+            rec[5] = rec[6] = rec[7] = rec[8] = rec[9] = rec[10] = rec[11] = rec[12] = rec[13] = 0;
+            rec[14] = [s.color, s.backgroundColor, s.fontFamily, s.fontSize, s.fontWeight,
+                       s.textAlign, s.borderStyle, s.borderColor];
           }
+          if (tg === 'DIV' || tg === 'TD' || tg === 'TH' || tg === 'BODY') geo(n, rec);
         }
-        out.push(rec);
-        var kids = n.childNodes;
-        for (var c = kids.length - 1; c >= 0; c--) { stack.push(kids[c]); parents.push(i); }
+        anc.push(n); ancIdx.push(i);
       } else if (t === 3) {
         out.push([3, p, n.data]);
       } else if (t === 8) {

@@ -10,7 +10,9 @@
 //             boxLeft, boxTop, boxWidth, boxHeight, style?]
 //   text:    [3, parent, data]      comment: [8, parent, data]
 // parent is the index of the parent's record (-1 for the top), uid numbers
-// elements for the document's life, and style (only for elements with a
+// elements for the document's life. Offsets and box are read only for DIV,
+// TD, TH and BODY elements and the elements their offsetParent chains reach
+// (zeros, or a shorter record, elsewhere). style (only for elements with a
 // style attribute) is [color, backgroundColor, fontFamily, fontSize,
 // fontWeight, textAlign, borderStyle, borderColor]. "ms" is the script's own
 // running time.
