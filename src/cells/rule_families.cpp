@@ -2,8 +2,12 @@
 // rule runs. A new family adds one line.
 
 #include "cells/address_portions.h"
-#include "cells/regex_replace.h"
+#include "cells/field_walk_rules.h"
+#include "cells/page_change_rules.h"
+#include "cells/page_reading_rules.h"
+#include "cells/picture_saving.h"
 #include "cells/relation_rules.h"
+#include "cells/regex_replace.h"
 #include "cells/rule_dispatch.h"
 #include "cells/rules_engine.h"
 #include "cells/text_rules.h"
@@ -16,7 +20,11 @@ void RegisterRuleFamilies()
     RegisterTextRules();
     RegisterReplaceRules();
     RegisterAddressRules();
+    RegisterFieldWalkRules();
+    RegisterPageReadingRules();
     RegisterRelationRules();
+    RegisterPageChangeRules();
+    RegisterPictureSavingRules();
 }
 
 } // namespace ff

@@ -1,0 +1,40 @@
+#include "cells/page_rule_support.h"
+
+#include "cells/cell_globals.h"
+#include "cells/web_cells.h"
+#include "common/number_text.h"
+#include "common/text_utils.h"
+
+#include <cmath>
+
+namespace ff {
+
+long long FieldNumber(const QString& indexText)
+{
+    const double v = RoundHalfEven(Val(indexText));
+    if (!std::isfinite(v))
+        return 0;
+    return static_cast<long long>(v);
+}
+
+std::shared_ptr<webcell> WebCellByIndex(const QString& index)
+{
+    const QString wanted = UTrim(index);
+    for (const auto& cell : *gWebCells)
+        if (cell && UTrim(cell->Index) == wanted)
+            return cell;
+    return nullptr;
+}
+
+std::shared_ptr<webcell> WebCellById(const QString& id)
+{
+    const QString wanted = UTrim(id);
+    if (wanted.isEmpty())
+        return nullptr;
+    for (const auto& cell : *gWebCells)
+        if (cell && UTrim(cell->id) == wanted)
+            return cell;
+    return nullptr;
+}
+
+} // namespace ff
