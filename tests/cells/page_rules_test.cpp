@@ -227,7 +227,7 @@ TEST(PageReading, SiblingWalks)
 //   P (prompt, "Rooms")
 //     K1 "3"   K2 ""   K3 (no text, no web cell)   K4 "2"
 //       K3 holds G1 "x" which holds GG1 "deep"
-class RelationRules : public ::testing::Test {
+class RelationRulesOnPageTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -249,7 +249,7 @@ protected:
     ScriptedDialogs dialogs;
 };
 
-TEST_F(RelationRules, AppendRelatedText)
+TEST_F(RelationRulesOnPageTree, AppendRelatedText)
 {
     struct Case {
         const char* prompt;
