@@ -1,0 +1,163 @@
+#include "common/files.h"
+
+#include "common/error_handling.h"
+#include "common/path_case.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <filesystem>
+
+namespace ff {
+
+bool gDialogCancelled = false;
+
+namespace {
+// Missing files and folders are answers here, not errors.
+ErrAnswer absentIsFalse(const AppError& e)
+{
+    return (e.number() == err::BadFileName || e.number() == err::FileNotFound) ? ErrLeave : ErrRaise;
+}
+} // namespace
+
+bool Fileexists(const QString& path)
+{
+    ProcScope proc("Fileexists");
+    bool result = false;
+    proc.step([&] {
+        if (path.trimmed().isEmpty())
+            RaiseError(err::BadFileName);
+        const QFileInfo info(FindPathNoCase(path));
+        if (!info.exists())
+            RaiseError(err::FileNotFound);
+        result = info.isFile() && !info.isHidden() && info.size() > 0;
+    }, absentIsFalse);
+    return result;
+}
+
+bool Direxists(const QString& path)
+{
+    ProcScope proc("Direxists");
+    bool result = false;
+    proc.step([&] {
+        if (path.trimmed().isEmpty())
+            RaiseError(err::BadFileName);
+        QString p = path;
+        // "folder/" names the folder itself.
+        while (p.size() > 1 && IsSeparator(p.back()))
+            p.chop(1);
+        if (!QFileInfo::exists(FindPathNoCase(p)))
+            RaiseError(err::FileNotFound);
+        result = true;
+    }, absentIsFalse);
+    return result;
+}
+
+bool FsoFileExists(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(FindPathNoCase(path));
+    return info.exists() && info.isFile();
+}
+
+QString CkRSlash(QString& path)
+{
+    ProcScope proc("CkRSlash");
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    if (!IsSeparator(trimmed.back()))
+        path = trimmed + QLatin1Char('/');
+    return path.trimmed();
+}
+
+void ParseFileName(const QString& path, QString& drive, QString& folder, QString& name,
+                   QString& extension)
+{
+    ProcScope proc("ParseFileName");
+    drive.clear();
+    folder.clear();
+    name.clear();
+    extension.clear();
+    QString rest = path.trimmed().toUpper();
+    if (rest.isEmpty())
+        return;
+    if (rest.indexOf(QLatin1Char(':')) == 1) {
+        drive = rest.left(2);
+        rest = rest.mid(2);
+    }
+    const qsizetype bracket = rest.indexOf(QLatin1Char(']'));
+    if (bracket >= 0)
+        rest = rest.mid(bracket + 1);
+    // The first ".", not the last: a "." in a folder name starts the
+    // extension there, as it always has for these comparisons.
+    const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        extension = rest.mid(dot + 1);
+        rest = rest.left(dot);
+    }
+    qsizetype lastSep = -1;
+    for (qsizetype i = rest.size() - 1; i >= 0; --i) {
+        if (IsSeparator(rest.at(i))) {
+            lastSep = i;
+            break;
+        }
+    }
+    folder = rest.left(lastSep + 1);
+    name = rest.mid(lastSep + 1);
+}
+
+QString FileNameOf(const QString& path)
+{
+    QString drive, folder, name, extension;
+    ParseFileName(path, drive, folder, name, extension);
+    return name;
+}
+
+QString FileExtOf(const QString& path)
+{
+    QString drive, folder, name, extension;
+    ParseFileName(path, drive, folder, name, extension);
+    return extension;
+}
+
+QString NormalizeExt(const QString& text)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    return (dot >= 0 ? text.mid(dot + 1) : text).trimmed();
+}
+
+CommandSwitches ReadCommandSwitches(const QStringList& arguments)
+{
+    const QString line = arguments.join(QLatin1Char(' ')).toUpper();
+    return {line.contains(QLatin1String("/G")), line.contains(QLatin1String("/R"))};
+}
+
+void InstallPendingUpdater(const QString& appDir)
+{
+    QString folder = appDir;
+    CkRSlash(folder);
+    if (folder.isEmpty())
+        return;
+    const QString source = FindPathNoCase(folder + QStringLiteral("Update/update.exe"));
+    if (!FsoFileExists(source))
+        return;
+    const QString target = FindPathNoCase(folder + QStringLiteral("update.exe"));
+    // Copy beside the target and rename over it, so a failed copy leaves the
+    // old updater whole.
+    const QString temporary = target + QStringLiteral(".new");
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary))
+        return;
+    std::error_code ec;
+    std::filesystem::rename(temporary.toStdString(), target.toStdString(), ec);
+    if (ec) {
+        QFile::remove(temporary);
+        return;
+    }
+    QFile::remove(source);
+}
+
+} // namespace ff

@@ -1,0 +1,56 @@
+#pragma once
+// Files and paths: presence tests, the trailing folder separator, splitting
+// a path for comparison, and the start-up step that installs a waiting copy
+// of the updater.
+//
+// Folders carry a trailing "/" once they have passed CkRSlash and paths are
+// built by concatenating such a folder and a file name. Paths keep their case
+// for opening; files are found without case (see path_case.h).
+
+#include <QString>
+
+namespace ff {
+
+// True when the last file dialog was cancelled by the user.
+extern bool gDialogCancelled;
+
+// True when `path` names a normal file (not hidden, not a folder) longer than
+// 0 bytes. A missing, empty or hidden file and a folder all give false.
+bool Fileexists(const QString& path);
+
+// True when `path` names an existing folder or file.
+bool Direxists(const QString& path);
+
+// True when `path` names an existing file, empty or hidden ones included.
+bool FsoFileExists(const QString& path);
+
+// Gives a non-blank `path` one trailing separator: when the trimmed path does
+// not end with "/" (or a stored "\"), the variable becomes the trimmed path
+// and "/". Returns the variable trimmed; a blank path gives "" and stays.
+QString CkRSlash(QString& path);
+
+// Splits a path for comparison (all parts upper case): drive ("C:" or ""),
+// folder (up to and including the last separator), name and extension (after
+// the first ".", without it). Never use the parts to open a file.
+void ParseFileName(const QString& path, QString& drive, QString& folder, QString& name,
+                   QString& extension);
+QString FileNameOf(const QString& path);
+QString FileExtOf(const QString& path);
+
+// The trimmed text after the first "." ("*.mdb" and "mdb" give "mdb").
+QString NormalizeExt(const QString& text);
+
+// Notes whether "/G" or "/R" occurs on the command line (either case).
+// Nothing acts on them; kept so the start-up reads its switches in one place.
+struct CommandSwitches {
+    bool g = false;
+    bool r = false;
+};
+CommandSwitches ReadCommandSwitches(const QStringList& arguments);
+
+// When "Update/update.exe" waits under the program folder `appDir`, copies it
+// over "update.exe" there and deletes it. Every failure ends it silently: a
+// read-only source stays, a target in use stays old.
+void InstallPendingUpdater(const QString& appDir);
+
+} // namespace ff

@@ -1,0 +1,129 @@
+#include "common/ini_file.h"
+
+#include "common/app_error.h"
+#include "common/ini_document.h"
+#include "common/path_case.h"
+#include "common/system_folders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <functional>
+
+namespace ff {
+
+namespace {
+
+constexpr int kLockWaitMs = 10000;
+
+bool namesNoFile(const QString& file) { return file.trimmed().isEmpty(); }
+
+QString decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    return text;
+}
+
+[[noreturn]] void writeFailed(std::int32_t number, const QString& path, const QString& why)
+{
+    RaiseError(number, QStringLiteral("Could not write the settings file %1: %2").arg(path, why));
+}
+
+// Reads, changes and rewrites one file under its lock. `change` returns
+// false when it changed nothing; a missing file is then not created.
+void updateIni(const QString& file, const std::function<bool(IniDocument&)>& change)
+{
+    if (namesNoFile(file))
+        return;
+    QString path = IniFilePath(file);
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        writeFailed(err::PathNotFound, path, QStringLiteral("the folder %1 does not exist.").arg(folder));
+    if (info.isDir())
+        writeFailed(err::PathFileAccess, path, QStringLiteral("a folder of that name is in the way."));
+
+    QLockFile lock(folder + QStringLiteral("/.") + info.fileName().toLower() + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            writeFailed(err::PathFileAccess, path, QStringLiteral("another program keeps it locked."));
+        writeFailed(err::PermissionDenied, path, QStringLiteral("its folder cannot be written."));
+    }
+    // Another program may have created the file meanwhile, in its own spelling.
+    path = FindPathNoCase(path);
+
+    QByteArray old;
+    bool existed = false;
+    {
+        QFile in(path);
+        if (in.exists()) {
+            existed = true;
+            if (!in.open(QIODevice::ReadOnly))
+                writeFailed(err::PermissionDenied, path, QStringLiteral("it cannot be read (%1).").arg(in.errorString()));
+            old = in.readAll();
+        }
+    }
+    IniDocument doc = IniDocument::fromText(decode(old));
+    if (!change(doc) && !existed)
+        return;
+    const QByteArray text = doc.toText().toUtf8();
+    if (existed && text == old)
+        return;
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        writeFailed(err::PermissionDenied, path, out.errorString() + QLatin1Char('.'));
+    if (out.write(text) != text.size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        writeFailed(err::PathFileAccess, path, why + QLatin1Char('.'));
+    }
+    if (!out.commit())
+        writeFailed(err::PathFileAccess, path, out.errorString() + QLatin1Char('.'));
+}
+
+} // namespace
+
+QString IniFilePath(const QString& file)
+{
+    if (namesNoFile(file))
+        return QString();
+    QString path = file;
+    if (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\')))
+        path = KmbGetWinDir() + path;
+    return FindPathNoCase(path);
+}
+
+QString IniRead(const QString& file, const QString& section, const QString& key,
+                const QString& defaultValue)
+{
+    if (namesNoFile(file))
+        return defaultValue;
+    QFile in(IniFilePath(file));
+    // A missing, unreadable or non-file path reads as a file without entries.
+    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly))
+        return defaultValue;
+    const IniDocument doc = IniDocument::fromText(decode(in.readAll()));
+    return doc.value(section, key).value_or(defaultValue);
+}
+
+void IniWrite(const QString& file, const QString& section, const QString& key,
+              const QString& value)
+{
+    updateIni(file, [&](IniDocument& doc) {
+        doc.setValue(section, key, value);
+        return true;
+    });
+}
+
+void IniDeleteSection(const QString& file, const QString& section)
+{
+    updateIni(file, [&](IniDocument& doc) { return doc.removeSection(section); });
+}
+
+} // namespace ff

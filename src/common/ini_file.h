@@ -1,0 +1,39 @@
+#pragma once
+// Settings files: one value read, one value written or one section removed
+// per call, each a complete read or rewrite of the file. Nothing is cached,
+// so a value another program wrote (pagelift shares fferry.ini) is seen by
+// the next read.
+//
+// Section and key names match without case; blanks around keys and values
+// are not part of them; the default comes back for a missing file, section
+// or key, and "" for a key stored with an empty value. A bare file name
+// names a file in the Windows folder; the empty path names no file (reads
+// give the default, writes change nothing). Files are found without case.
+//
+// Files are read as UTF-8 (an older file in an 8-bit code page is read as
+// Latin-1) and written as UTF-8. A write takes the file's lock (a QLockFile
+// beside it, named after the file in lower case, shared by every program
+// that writes the file), reads the file afresh, and replaces it through a
+// temporary file and a rename, so a reader never sees half a file and two
+// writers never lose each other's change.
+//
+// A write that cannot be carried out (missing folder, a folder where the
+// file should be, an unreadable or read-only file, a lock that stays taken)
+// raises AppError 70, 75 or 76 with a description that names the file; the
+// file is left as it was.
+
+#include <QString>
+
+namespace ff {
+
+// The path a settings call uses for `file`: a bare name in the Windows
+// folder, then the spelling on disk when one matches without case.
+QString IniFilePath(const QString& file);
+
+QString IniRead(const QString& file, const QString& section, const QString& key,
+                const QString& defaultValue);
+void IniWrite(const QString& file, const QString& section, const QString& key,
+              const QString& value);
+void IniDeleteSection(const QString& file, const QString& section);
+
+} // namespace ff
