@@ -2,6 +2,7 @@
 
 #include "common/error_handling.h"
 #include "common/path_case.h"
+#include "common/text_utils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,12 +66,12 @@ bool FsoFileExists(const QString& path)
 QString CkRSlash(QString& path)
 {
     ProcScope proc("CkRSlash");
-    const QString trimmed = path.trimmed();
+    const QString trimmed = TrimBlanks(path);
     if (trimmed.isEmpty())
         return QString();
     if (!IsSeparator(trimmed.back()))
         path = trimmed + QLatin1Char('/');
-    return path.trimmed();
+    return TrimBlanks(path);
 }
 
 void ParseFileName(const QString& path, QString& drive, QString& folder, QString& name,
@@ -81,7 +82,7 @@ void ParseFileName(const QString& path, QString& drive, QString& folder, QString
     folder.clear();
     name.clear();
     extension.clear();
-    QString rest = path.trimmed().toUpper();
+    QString rest = UTrim(path);
     if (rest.isEmpty())
         return;
     if (rest.indexOf(QLatin1Char(':')) == 1) {
@@ -126,7 +127,7 @@ QString FileExtOf(const QString& path)
 QString NormalizeExt(const QString& text)
 {
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    return (dot >= 0 ? text.mid(dot + 1) : text).trimmed();
+    return TrimBlanks(dot >= 0 ? text.mid(dot + 1) : text);
 }
 
 CommandSwitches ReadCommandSwitches(const QStringList& arguments)

@@ -116,6 +116,35 @@ bool IniDocument::removeSection(const QString& section)
     return true;
 }
 
+void IniDocument::replaceSection(const QString& section,
+                                 const QList<std::pair<QString, QString>>& entries)
+{
+    const SectionSpan span = findSection(section);
+    qsizetype at = lines_.size();
+    QString header = QLatin1Char('[') + section.trimmed() + QLatin1Char(']');
+    if (span.header >= 0) {
+        at = span.header;
+        header = lines_[span.header];
+        // Blank lines that part it from the next section stay.
+        qsizetype end = span.end;
+        while (end > span.header + 1 && lines_[end - 1].trimmed().isEmpty())
+            --end;
+        lines_.remove(span.header, end - span.header);
+    }
+    if (entries.isEmpty())
+        return;
+    QStringList block{header};
+    for (const auto& [key, value] : entries) {
+        QString clean = value;
+        clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        block.append(key.trimmed() + QLatin1Char('=') + clean);
+    }
+    for (qsizetype i = 0; i < block.size(); ++i)
+        lines_.insert(at + i, block[i]);
+}
+
 QString IniDocument::toText() const
 {
     QString text;

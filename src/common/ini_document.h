@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace ff {
 
@@ -28,6 +29,9 @@ public:
     // Removes the first section of that name with all its lines; false when
     // there was none.
     bool removeSection(const QString& section);
+    // Gives the section exactly these entries, in place of all it held (at
+    // its old place, or at the end when new). No entries removes it.
+    void replaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries);
 
     // The file's text, lines ending as the parsed text's did ("\n" for a new one).
     QString toText() const;

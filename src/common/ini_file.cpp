@@ -127,3 +127,16 @@ void IniDeleteSection(const QString& file, const QString& section)
 }
 
 } // namespace ff
+
+namespace ff {
+
+void IniReplaceSection(const QString& file, const QString& section,
+                       const QList<std::pair<QString, QString>>& entries)
+{
+    updateIni(file, [&](IniDocument& doc) {
+        doc.replaceSection(section, entries);
+        return !entries.isEmpty();
+    });
+}
+
+} // namespace ff

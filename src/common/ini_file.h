@@ -22,7 +22,9 @@
 // raises AppError 70, 75 or 76 with a description that names the file; the
 // file is left as it was.
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace ff {
 
@@ -35,5 +37,9 @@ QString IniRead(const QString& file, const QString& section, const QString& key,
 void IniWrite(const QString& file, const QString& section, const QString& key,
               const QString& value);
 void IniDeleteSection(const QString& file, const QString& section);
+// Replaces the whole section with these entries in one rewrite, so a reader
+// sees the old section or the new one; no entries removes the section.
+void IniReplaceSection(const QString& file, const QString& section,
+                       const QList<std::pair<QString, QString>>& entries);
 
 } // namespace ff

@@ -3,6 +3,7 @@
 #include "common/drive_root.h"
 #include "common/error_handling.h"
 #include "common/files.h"
+#include "common/text_utils.h"
 
 namespace ff {
 
@@ -67,16 +68,11 @@ QString WindowsVersionName(const WindowsVersionRecord& record)
         name = QStringLiteral("Unknown Windows Version");
         break;
     }
-    name = name.trimmed();
-    for (QChar& c : name) {
-        if (c.unicode() < 32 || c.unicode() > 126)
-            c = QLatin1Char(' ');
-    }
-    return name.trimmed();
+    return TrimBlanks(NonPrintablesToSpaces(TrimBlanks(name)));
 }
 
 QString WindowsVersionName() { return WindowsVersionName(CurrentWindowsVersion()); }
 
-bool IsVista() { return WindowsVersionName().toUpper().contains(QLatin1String("WINDOWS VISTA")); }
+bool IsVista() { return UTrim(WindowsVersionName()).contains(QLatin1String("WINDOWS VISTA")); }
 
 } // namespace ff

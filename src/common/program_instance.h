@@ -1,0 +1,48 @@
+#pragma once
+// One running Fferry per user and drive root. The first copy listens on a
+// local server named after the user and the drive root; a later copy finds
+// it, asks it to come forward, and ends before reading or writing anything.
+// pagelift uses the same server to wake a running Fferry.
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace ff {
+
+class ProgramInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgramInstance(const QString& program = QStringLiteral("Fferry"), QObject* parent = nullptr);
+    ~ProgramInstance() override;
+
+    // The server name for the program under the current user and drive root.
+    static QString serverName(const QString& program);
+
+    // True when another copy already runs; that copy has been asked to come
+    // forward. Otherwise this object becomes the running copy and listens.
+    bool anotherIsRunning();
+
+signals:
+    // A later copy (or pagelift) asked the running copy to come forward.
+    void wakeRequested();
+
+private:
+    QString name_;
+    QLocalServer* server_ = nullptr;
+};
+
+// Asks the running copy of `program` to come forward; false when none runs.
+bool WakeRunningInstance(const QString& program = QStringLiteral("Fferry"));
+
+// The start-up step: true when another copy runs (it has been woken) and this
+// copy must end at once, writing nothing. The object that keeps the server of
+// the first copy lives as long as the application.
+bool PreviousInstance();
+
+// The running copy's instance made by PreviousInstance (the main window
+// connects to its wakeRequested); nullptr before.
+ProgramInstance* CurrentProgramInstance();
+
+} // namespace ff
