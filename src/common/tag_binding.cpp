@@ -142,6 +142,9 @@ bool TagWriteList(const QString& tag, const QStringList& items)
     const int width = CountInstances(tag, QStringLiteral("#"));
     const TagAddress a = SplitTag(tag);
     const QString prefix = listPrefix(a.keyPart);
+    const QString path = TagSubstituteDirectory(a.filePart);
+    if (path.isEmpty())
+        return true; // no binding: nothing to write, nothing to refuse
     if (items.size() > maxItems(width) && !(width == 0 && items.size() <= 1)) {
         CurrentDialogs().message(
             QStringLiteral("The list holds %1 items, but its settings key %2 has room for %3. "
@@ -155,7 +158,7 @@ bool TagWriteList(const QString& tag, const QStringList& items)
     for (int i = 0; i < items.size(); ++i)
         entries.append({NumberedKey(prefix, i + 1, width), items[i]});
     // One rewrite: a reader sees the old list or the new one, never half.
-    IniReplaceSection(TagSubstituteDirectory(a.filePart), a.section, entries);
+    IniReplaceSection(path, a.section, entries);
     return true;
 }
 
