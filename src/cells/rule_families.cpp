@@ -6,8 +6,10 @@
 #include "cells/page_change_rules.h"
 #include "cells/page_reading_rules.h"
 #include "cells/picture_saving.h"
-#include "cells/relation_rules.h"
+#include "cells/arithmetic_rules.h"
+#include "cells/date_rules.h"
 #include "cells/regex_replace.h"
+#include "cells/relation_rules.h"
 #include "cells/rule_dispatch.h"
 #include "cells/rules_engine.h"
 #include "cells/text_rules.h"
@@ -25,6 +27,8 @@ void RegisterRuleFamilies()
     RegisterRelationRules();
     RegisterPageChangeRules();
     RegisterPictureSavingRules();
+    RegisterArithmeticRules();
+    RegisterDateRules();
 }
 
 } // namespace ff

@@ -23,6 +23,7 @@ QString ErrorDescription(std::int32_t number)
     static const QHash<std::int32_t, QString> descriptions = {
         {err::InvalidCall, QStringLiteral("Invalid procedure call or argument")},
         {err::Overflow, QStringLiteral("Overflow")},
+        {err::SubscriptOutOfRange, QStringLiteral("Subscript out of range")},
         {err::TypeMismatch, QStringLiteral("Type mismatch")},
         {err::BadFileName, QStringLiteral("Bad file name or number")},
         {err::FileNotFound, QStringLiteral("File not found")},
