@@ -10,17 +10,6 @@ class WebCells : public KeyedCollection<webcell> {
 public:
     WebCells() : KeyedCollection<webcell>({"WebCell ", false, false}) {}
 
-    // Web cells always answer for themselves, whatever collection is named.
-    using KeyedCollection<webcell>::ItemExists;
-    bool ItemExists(const KeyedCollection<webcell>*, QString& name)
-    {
-        return KeyedCollection<webcell>::ItemExists(this, name);
-    }
-    bool ItemExists(const KeyedCollection<webcell>*, const QString& name)
-    {
-        return KeyedCollection<webcell>::ItemExists(this, name);
-    }
-
     std::shared_ptr<webcell> TheCell();
     void setTheCell(std::shared_ptr<webcell> cell) { lastHit_ = std::move(cell); }
 
@@ -33,6 +22,10 @@ public:
         return AddEditCell(into.get(), cell);
     }
     std::shared_ptr<webcell> AddEditCell(const std::shared_ptr<webcell>& cell) { return AddEditCell(this, cell); }
+
+protected:
+    // Web cells always answer for themselves, whatever collection is named.
+    const KeyedCollection<webcell>* walkTarget(const KeyedCollection<webcell>*) const override { return this; }
 };
 
 } // namespace ff

@@ -55,7 +55,7 @@ public:
     explicit KeyedCollection(KeyedCollectionPolicy policy) : policy_(policy) {}
     KeyedCollection(const KeyedCollection&) = delete;
     KeyedCollection& operator=(const KeyedCollection&) = delete;
-    ~KeyedCollection()
+    virtual ~KeyedCollection()
     {
         for (auto& slot : order_)
             slot->item->Name.unwatch(this, slot.get());
@@ -89,6 +89,8 @@ public:
         QString n = name;
         return Add(n);
     }
+    // A record's Name passed as the name is read, never cleaned in place.
+    Ptr Add(CellName& name) { return Add(static_cast<const QString&>(name)); }
 
     // Removes the first record whose current name matches; nothing when none
     // does or the name is blank.
@@ -106,6 +108,7 @@ public:
         QString n = name;
         Delete(n);
     }
+    void Delete(CellName& name) { Delete(static_cast<const QString&>(name)); }
 
     int Count() const { return static_cast<int>(order_.size()); }
     bool isEmpty() const { return order_.empty(); }
@@ -125,6 +128,7 @@ public:
         QString n = name;
         return Item(n);
     }
+    Ptr Item(CellName& name) const { return Item(static_cast<const QString&>(name)); }
 
     // The record at a position from 1.
     Ptr itemnumber(int position) const
@@ -144,6 +148,7 @@ public:
     {
         name = CleanCellName(name);
         lastHit_.reset();
+        in = walkTarget(in);
         if (!in)
             return false;
         Slot* slot = in->findByName(NameKey(name));
@@ -157,13 +162,23 @@ public:
         QString n = name;
         return ItemExists(in, n);
     }
+    bool ItemExists(const KeyedCollection* in, CellName& name)
+    {
+        return ItemExists(in, static_cast<const QString&>(name));
+    }
     template <class C>
     bool ItemExists(const std::shared_ptr<C>& in, QString& name) { return ItemExists(in.get(), name); }
     template <class C>
     bool ItemExists(const std::shared_ptr<C>& in, const QString& name) { return ItemExists(in.get(), name); }
+    template <class C>
+    bool ItemExists(const std::shared_ptr<C>& in, CellName& name)
+    {
+        return ItemExists(in.get(), static_cast<const QString&>(name));
+    }
     // Shorthand for the usual call, which passes the collection itself.
     bool ItemExists(QString& name) { return ItemExists(this, name); }
     bool ItemExists(const QString& name) { return ItemExists(this, name); }
+    bool ItemExists(CellName& name) { return ItemExists(this, static_cast<const QString&>(name)); }
 
     // Whether a record is filed under the key the name makes (what Add
     // refuses); unlike ItemExists this ignores renames.
@@ -220,6 +235,10 @@ public:
     }
 
 protected:
+    // The collection ItemExists walks when given `in`; a class that always
+    // answers for itself returns this.
+    virtual const KeyedCollection* walkTarget(const KeyedCollection* in) const { return in; }
+
     // The record the last ItemExists found.
     Ptr lastHit_;
 

@@ -170,6 +170,26 @@ TEST_F(KeyedCollections, LookupFollowsTheCurrentNameWhileTheOldKeyBlocksAdd)
     EXPECT_EQ(data.Count(), 2);
 }
 
+TEST_F(KeyedCollections, ARecordsNamePassedAsTheNameIsNotCleanedInPlace)
+{
+    datacells held;
+    auto renamed = held.Add("Beds");
+    auto given = std::make_shared<datacell>();
+    given->Name = "Sale Price:";
+    datacells other;
+    ASSERT_TRUE(other.Add(given->Name));
+    EXPECT_TRUE(other.Item(given->Name));
+    EXPECT_TRUE(other.ItemExists(given->Name));
+    EXPECT_TRUE(held.ItemExists(std::make_shared<datacells>(), given->Name) == false);
+    EXPECT_EQ(given->Name, QStringLiteral("Sale Price:"));
+    // Renaming the held record in place re-indexes it.
+    renamed->Name = given->Name;
+    EXPECT_EQ(given->Name, QStringLiteral("Sale Price:"));
+    EXPECT_FALSE(held.Item("BEDS"));
+    renamed->Name = "Bedrooms";
+    EXPECT_EQ(held.Item("bedrooms"), renamed);
+}
+
 TEST_F(KeyedCollections, ItemExistsAnswersForTheCollectionItIsGiven)
 {
     datacells mine;
@@ -186,6 +206,9 @@ TEST_F(KeyedCollections, ItemExistsAnswersForTheCollectionItIsGiven)
     web.Add("Y");
     EXPECT_FALSE(web.ItemExists(&other, "X"));
     EXPECT_TRUE(web.ItemExists(&other, "Y"));
+    auto shared = std::make_shared<WebCells>();
+    EXPECT_TRUE(web.ItemExists(shared, "Y"));
+    EXPECT_EQ(web.TheCell()->Name, QStringLiteral("Y"));
     (void)t;
 }
 
