@@ -21,7 +21,7 @@ struct DateValue {
 QDate ZeroDate();
 
 // Reads a date text: numeric dates as month/day[/year] with "/", "-" or "."
-// between the parts (year/month/day when the first part has 3 or 4 digits; a
+// between the pieces (year/month/day when the first part has 3 or 4 digits; a
 // first part above 12 with a second of 12 or less reads as day/month),
 // English month names and abbreviations, weekday names (ignored), a time of
 // day ("10:30", "10:30:15 PM", "10 AM") alone or after the date. Two-digit

@@ -31,7 +31,7 @@ QString CkRSlash(QString& path);
 
 // Splits a path for comparison (all parts upper case): drive ("C:" or ""),
 // folder (up to and including the last separator), name and extension (after
-// the first ".", without it). Never use the parts to open a file.
+// the first ".", without it). Never use these pieces to open a file.
 void ParseFileName(const QString& path, QString& drive, QString& folder, QString& name,
                    QString& extension);
 QString FileNameOf(const QString& path);

@@ -31,8 +31,8 @@ bool StartsPrintable(const QString& text);           // error 5 on empty text
 bool StartsWithLetter(const QString& text);
 
 // Cutting and assembling.
-// Cuts at the first `separator`; side "L..." gives the part before, "R..."
-// the part after, any other side "". A separator that does not occur gives
+// Cuts at the first `separator`; side "L..." gives the text before, "R..."
+// the text after, any other side "". A separator that does not occur gives
 // the whole text whatever the side.
 QString SplitLR(const QString& text, const QString& side, const QString& separator);
 QString CityOfCityState(const QString& text);

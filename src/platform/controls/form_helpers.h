@@ -38,7 +38,7 @@ void OpenDialog(QFileDialog& dialog, const QString& title, const QString& initia
 bool BrowseForSource(QFileDialog& dialog, const QString& defaultExtension, const QString& filter,
                      const QString& initialFolder);
 
-// Clears both lists and fills them from the text's CR LF lines: the part
+// Clears both lists and fills them from the text's CR LF lines: the piece
 // before the first "|" to the left, after it to the right; a line without
 // "|" goes whole into both.
 void FillPairLists(ListControl left, ListControl right, const QString& text);
