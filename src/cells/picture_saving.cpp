@@ -1,6 +1,8 @@
 #include "cells/picture_saving.h"
 
 #include "cells/rule_dispatch.h"
+#include "common/ini_file.h"
+#include "common/system_folders.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_node.h"
@@ -22,40 +24,6 @@
 namespace ff {
 
 namespace {
-
-// TEMPORARY until the shared system-folder and INI helpers land in common:
-// the Windows folder under the drive root, and a read of one key with
-// Windows INI semantics (sections and keys in any case).
-QString WindowsFolderPath()
-{
-    QString root = qEnvironmentVariable("FFERRY_ROOT");
-    if (root.isEmpty())
-        root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/fieldferry");
-    return QDir(root).filePath(QStringLiteral("Windows"));
-}
-
-QString ReadIniKey(const QString& file, const QString& section, const QString& key)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream in(&f);
-    bool inSection = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(u'[')) {
-            const qsizetype close = line.indexOf(u']');
-            inSection = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return QString();
-}
 
 // Present counts only with some content, as a half-failed earlier download
 // leaves an empty file whose name is to be used again.
@@ -82,8 +50,8 @@ QString PictureAddress(const PageDocument& doc, const PageNode& img)
 
 QString PictureFolder()
 {
-    QString folder = ReadIniKey(QDir(WindowsFolderPath()).filePath(QStringLiteral("ZOLT700.INI")),
-                                QStringLiteral("Directories"), QStringLiteral("CaptureDir"));
+    QString folder = IniRead(KmbGetWinDir() + QStringLiteral("ZOLT700.INI"),
+                             QStringLiteral("Directories"), QStringLiteral("CaptureDir"), QString());
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
     return folder;

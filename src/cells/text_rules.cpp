@@ -1,6 +1,7 @@
 // Text, list and translation rules.
 
 #include "cells/text_rules.h"
+#include "common/list_text.h"
 
 #include "cells/regex_replace.h"
 #include "cells/rule_dispatch.h"
@@ -19,16 +20,6 @@ bool gInputCancelled = false;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// TEMPORARY until the shared list helper IsMostlyNumeric is on main.
-bool IsMostlyNumeric(const QString& text)
-{
-    int numeric = 0;
-    for (const QChar c : text)
-        if ((c >= u'0' && c <= u'9') || c == u'-')
-            ++numeric;
-    return numeric >= 1 && numeric >= text.size() - numeric;
-}
 
 // The lines of a CRLF list (no book-end).
 // A layout's lists are the same on every cell, so each is cut once.

@@ -1,19 +1,10 @@
 #include "common/parse_delimited.h"
 
+#include "common/text_utils.h"
+
 namespace ff {
 
 namespace {
-
-QString TrimBlanks(const QString& s)
-{
-    qsizetype first = 0;
-    qsizetype last = s.size();
-    while (first < last && s.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && s.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return s.mid(first, last - first);
-}
 
 bool QuotesPieces(const QString& bookEnd)
 {
