@@ -15,8 +15,13 @@
 #include "layouts/page_road_globals.h"
 #include "layouts/record_pages.h"
 #include "layouts/xls_import.h"
+#include "common/ini_file.h"
+#include "common/settings_files.h"
+#include "main_window/frm_main_mining_host.h"
 #include "main_window/select_layout_dialog.h"
-#include "mining/page_walk.h"
+#include "mining/mining_host.h"
+#include "mining/page_event_bridge.h"
+#include "mining/recapture.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
 
@@ -51,18 +56,27 @@ private:
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::frmMain>())
 {
     ui_->setupUi(this);
+    services.readHandover = [](const QString& key) {
+        return IniRead(gSettingsIniPath, QStringLiteral("Fieldferry"), key, QString());
+    };
+    services.writeHandover = [](const QString& key, const QString& value) {
+        IniWrite(gSettingsIniPath, QStringLiteral("Fieldferry"), key, value);
+    };
     services.loadLayout = [](const QString& file) {
         std::shared_ptr<PromptCells> cells = gPromptCells.get();
         LayoutFile2PromptCells2(cells, file);
         gPromptCells = cells;
     };
-    services.reCapture = [] { Capture(); };
+    services.reCapture = [] { ReCapture(); };
     services.webCellCount = [] { return gWebCells->Count(); };
     services.promptCellCount = [] { return gPromptCells->Count(); };
     ui_->web->setPage(new RoadPage(arrival_, ui_->web));
     pageLoader_ = std::make_unique<PageLoader>(ui_->web);
     CurrentPage().live = pageLoader_.get();
     CurrentPage().snapshotLive = [this] { return pageLoader_->snapshot(); };
+    pageEvents_ = std::make_unique<PageEventBridge>(ui_->web->page());
+    miningHost_ = std::make_unique<FrmMainMiningHost>(*this, *pageLoader_, *pageEvents_);
+    miningHostScope_ = std::make_unique<MiningHostScope>(*miningHost_);
     ui_->webFrame->hide();
     ui_->treewebcells->hide();
     ui_->lstLayoutLink->hide();
@@ -89,6 +103,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
 
 frmMain::~frmMain()
 {
+    miningHostScope_.reset(); // mining falls back to the host it had before
     if (CurrentPage().live == pageLoader_.get()) {
         CurrentPage().live = nullptr;
         CurrentPage().snapshotLive = nullptr;

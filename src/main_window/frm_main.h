@@ -20,13 +20,16 @@ class frmMain;
 namespace ff {
 
 class LayoutPicker;
+class MiningHost;
+class MiningHostScope;
+class PageEventBridge;
 class PageLoader;
 
-// Services of other subsystems the form calls. Layout loading and the cell
-// counts start wired to the layout loader and the global cells, and the
-// re-mining to the page walk of the page in `web` (the matching pass joins
-// it when it lands); start-up fills in the settings file, and tests replace
-// any of them.
+// Services of other subsystems the form calls. They start wired to the real
+// ones: the hand-over to section "Fieldferry" of the settings file
+// (gSettingsIniPath, read afresh on every call), layout loading to the
+// layout loader and the global prompt cells, the re-mining to ReCapture over
+// the page in `web`, the counts to the global cells. Tests may replace any.
 struct FrmMainServices {
     // Section "Fieldferry" of the settings file.
     std::function<QString(const QString& key)> readHandover;
@@ -46,6 +49,8 @@ public:
     ~frmMain() override;
 
     FrmMainServices services;
+    // The program, user and import folders (set by the start-up from the
+    // settings file, with a trailing "/" unless blank).
     QString gAppDir, gUserDir, gImportDir;
 
     // Connects adoLayoutLink to the link database (created when missing).
@@ -118,6 +123,9 @@ private:
     PageArrival arrival_{*this};
     std::unique_ptr<LayoutLinkTable> adoLayoutLink_;
     std::unique_ptr<PageLoader> pageLoader_; // reads the page shown in `web`
+    std::unique_ptr<PageEventBridge> pageEvents_; // clicks and mouse-overs of `web`
+    std::unique_ptr<MiningHost> miningHost_;
+    std::unique_ptr<MiningHostScope> miningHostScope_;
     std::unique_ptr<LayoutPicker> ownPicker_;
     LayoutPicker* picker_ = nullptr;
     QStringList layoutLinkList_; // lstLayoutLink

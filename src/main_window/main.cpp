@@ -1,6 +1,7 @@
 // Fferry: the main program.
 #include "common/program_instance.h"
-#include "common/system_folders.h"
+#include "main_window/fferry_startup.h"
+#include "main_window/frm_main.h"
 #include "platform/browser/browser_environment.h"
 
 #include <QApplication>
@@ -14,12 +15,8 @@ int main(int argc, char** argv)
     // file is located, read or written.
     if (ff::PreviousInstance())
         return 0;
-    // The version flag decides where settings bindings resolve; set it before
-    // any form loads.
-    ff::WindowsVersionName();
-    QObject::connect(ff::CurrentProgramInstance(), &ff::ProgramInstance::wakeRequested, &app,
-                     [] { qInfo("Fferry: another copy asked this one to come forward"); });
-    // The main window arrives with its own module (it raises itself on
-    // wakeRequested); until then the running copy only answers later copies.
+    const std::unique_ptr<ff::frmMain> window = ff::StartFferry();
+    if (!window)
+        return 1;
     return app.exec();
 }

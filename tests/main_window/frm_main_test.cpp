@@ -1,16 +1,30 @@
 // The page road end to end in the offscreen browser: the page catcher's
 // hand-over is picked up, split into record pages, and each record page is
-// mined when it has loaded.
+// mined when it has loaded. The first suite replaces the form's services
+// with recorders; the second starts the program as it starts for the user
+// (settings file, folders, link database, layout file, mining) over a
+// temporary drive root.
 #include "main_window/frm_main.h"
 
 #include "cells/cell_globals.h"
+#include "cells/rule_preferences.h"
+#include "cells/rules_engine.h"
 #include "cells/web_cells.h"
+#include "common/ini_file.h"
+#include "common/settings_files.h"
 #include "layouts/import_globals.h"
+#include "layouts/layout_save.h"
+#include "main_window/fferry_startup.h"
+#include "mining/direction_codes.h"
+#include "mining/page_clicks.h"
 #include "mining/page_walk.h"
+#include "mining/target_binding.h"
 #include "layouts/layout_link_table.h"
 #include "layouts/layout_picker.h"
 #include "layouts/page_road_globals.h"
+#include "platform/browser/current_page.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_drive_root.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +245,258 @@ TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageButNeitherSplitsNorLoads)
     EXPECT_TRUE(mined.isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(form->gUserDir).filePath(QStringLiteral("PAGE1.htm"))));
     EXPECT_TRUE(ini.value(QStringLiteral("ViewSource")).isEmpty());
+}
+
+// The program as the user starts it, over a temporary drive root: the
+// hand-over goes through the real settings file, the layout is a saved
+// layout file, and the values reach the layout's data cells through the
+// page walk and the matching pass.
+class FferryRoad : public ::testing::Test {
+protected:
+    static void ResetAll()
+    {
+        ResetCellGlobals();
+        ResetRulePreferences();
+        ResetRulesEngineGlobals();
+        ResetBindingGlobals();
+        ResetClickGlobals();
+        ResetBrowserGlobals();
+        ResetImportGlobals();
+        ResetPageRoadGlobals();
+        ResetSettingsFileGlobals();
+    }
+
+    void SetUp() override
+    {
+        ResetAll();
+        root.write(QStringLiteral("Appraise/fferry.ini"),
+                   QStringLiteral("[DIRECTORIES]\nAPPDIR=%1\nUserDir=%2\n")
+                       .arg(root.file(QStringLiteral("Fieldferry")), root.file(QStringLiteral("user")))
+                       .toUtf8());
+        QDir().mkpath(root.file(QStringLiteral("Fieldferry")));
+        QDir().mkpath(root.file(QStringLiteral("user")));
+        form = StartFferry();
+        ASSERT_TRUE(form);
+        form->resize(1024, 768);
+        layout = root.file(QStringLiteral("Fieldferry/listings.mdb"));
+        saveLayout(layout);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ResetAll();
+    }
+
+    // One prompt "Price:" whose value lies east of it, with a rule that
+    // keeps only the digits.
+    static void saveLayout(const QString& path)
+    {
+        LayoutContent content;
+        content.prompts = std::make_shared<PromptCells>();
+        auto price = content.prompts->Add(QStringLiteral("PRICE"));
+        price->Data = QStringLiteral("Price:");
+        auto value = price->datacells()->Add(QStringLiteral("PRICE"));
+        value->Direction = direction::EAST;
+        value->RelationShip = relation::DIFFERENTSTYLE;
+        value->TargetField = QStringLiteral("PRICE");
+        auto rule = value->rules()->Add(QStringLiteral("R1"));
+        rule->Description = QStringLiteral("REMOVE ANY OF THE ITEMS WITHIN THIS LIST");
+        rule->ParameterMemo = QStringLiteral("$\r\n,");
+        SaveLayoutFile(path, content);
+    }
+
+    void link(const QString& site, const QString& layoutFile, const QString& pageBreak)
+    {
+        const QString db = root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"));
+        {
+            LayoutLinkTable table(db);
+            table.add(site, layoutFile + QStringLiteral("\r\n"));
+        }
+        auto edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        edit.setDatabaseName(db);
+        edit.open();
+        {
+            QSqlQuery q(edit);
+            q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
+            q.addBindValue(pageBreak);
+            q.addBindValue(site);
+            q.exec();
+        }
+        edit.close();
+        edit = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    }
+
+    QString viewSourcePath() const { return root.file(QStringLiteral("user/ViewSource.Htm")); }
+
+    // As the page catcher leaves it: the page, then the address, and last
+    // the key that says a page is waiting.
+    void handOver(const QByteArray& page, const QString& url)
+    {
+        WriteFile(viewSourcePath(), page);
+        IniWrite(gSettingsIniPath, QStringLiteral("Fieldferry"), QStringLiteral("Original Url"), url);
+        IniWrite(gSettingsIniPath, QStringLiteral("Fieldferry"), QStringLiteral("Original Source"),
+                 QStringLiteral("view-source:") + url);
+        IniWrite(gSettingsIniPath, QStringLiteral("Fieldferry"), QStringLiteral("ViewSource"), viewSourcePath());
+    }
+    QString handoverKey(const char* key) const
+    {
+        return IniRead(gSettingsIniPath, QStringLiteral("Fieldferry"), QString::fromLatin1(key),
+                       QStringLiteral("<absent>"));
+    }
+
+    // The PRICE data cell of the loaded layout; null when none is loaded.
+    std::shared_ptr<datacell> priceCell() const
+    {
+        for (const auto& prompt : *gPromptCells) {
+            if (QString(prompt->Name).trimmed().compare(QStringLiteral("PRICE"), Qt::CaseInsensitive) == 0) {
+                for (const auto& cell : *prompt->datacells())
+                    return cell;
+            }
+        }
+        return nullptr;
+    }
+    bool priceIs(const QString& value) const
+    {
+        const auto cell = priceCell();
+        return cell && cell->found && cell->Data == value;
+    }
+    QString shownPage() const { return form->browserAddress(); }
+    QString label(const char* name) const
+    {
+        return form->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+
+    test::TempDriveRoot root;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<frmMain> form;
+    QString layout;
+};
+
+// A snapshot now and then waits out the page loader's own time limit (see
+// the notes), so the waits are generous; a passing run takes seconds.
+constexpr int kRoadWaitMs = 120000;
+
+const QByteArray kThreeListings =
+    "<html><body>"
+    "<table><tr><td>Price:</td><td><b>$100,000</b></td></tr></table><hr class=rec>"
+    "<table><tr><td>Price:</td><td><b>$200,000</b></td></tr></table><hr class=rec>"
+    "<table><tr><td>Price:</td><td><b>$300,000</b></td></tr></table>"
+    "</body></html>";
+
+TEST_F(FferryRoad, HandedOverListingFillsTheDataCellsRecordByRecord)
+{
+    link(QStringLiteral("WWW.LISTINGS.COM"), layout, QStringLiteral("<hr class=rec>"));
+    handOver(kThreeListings, QStringLiteral("http://www.listings.com/search?id=7"));
+
+    // The form's own 3000 ms timer takes the hand-over (its activation may
+    // show and mine the page before, without taking it).
+    ASSERT_TRUE(WaitFor([&] { return handoverKey("ViewSource").isEmpty(); }, kRoadWaitMs));
+    // From here: the page-source page, then its first record page.
+    bool sawSource = false, sawFirstRecord = false;
+    QObject::connect(form->findChild<QWebEngineView*>(QStringLiteral("web")), &QWebEngineView::loadFinished,
+                     form.get(), [&](bool) {
+                         if (shownPage().endsWith(QStringLiteral("/ViewSource.Htm")))
+                             sawSource = true;
+                         else if (sawSource && shownPage().endsWith(QStringLiteral("/PAGE1.htm")))
+                             sawFirstRecord = true;
+                     });
+    ASSERT_TRUE(WaitFor([&] { return sawFirstRecord && priceIs(QStringLiteral("$100,000")); }, kRoadWaitMs))
+        << shownPage().toStdString() << " " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(priceCell()->DataRulesApplied, QStringLiteral("100000"));
+    EXPECT_EQ(handoverKey("Original Url"), QStringLiteral("http://www.listings.com/search?id=7"));
+    EXPECT_EQ(gCurrentLayoutFile, layout);
+    EXPECT_EQ(label("lblRecordCount"), QStringLiteral("3"));
+    EXPECT_EQ(label("lblLayoutFile"), layout);
+    EXPECT_GT(gWebCells->Count(), 0);
+
+    form->findChild<QToolButton*>(QStringLiteral("imaPageDown"))->click();
+    ASSERT_TRUE(WaitFor([&] { return priceIs(QStringLiteral("$200,000")); }, kRoadWaitMs))
+        << shownPage().toStdString();
+    EXPECT_EQ(priceCell()->DataRulesApplied, QStringLiteral("200000"));
+    EXPECT_TRUE(shownPage().endsWith(QStringLiteral("/PAGE2.htm"))) << shownPage().toStdString();
+    EXPECT_EQ(label("lblRecordNumber"), QStringLiteral("2"));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(FferryRoad, HandOverWithoutItsFileOrAddressIsLeftWaiting)
+{
+    link(QStringLiteral("WWW.LISTINGS.COM"), layout, QString());
+    struct Case {
+        const char* name;
+        bool file;
+        const char* url;
+    };
+    for (const Case& c : {Case{"file missing", false, "http://www.listings.com/a"},
+                          Case{"address blank", true, "   "}}) {
+        SCOPED_TRACE(c.name);
+        handOver(kThreeListings, QString::fromLatin1(c.url));
+        if (!c.file)
+            QFile::remove(viewSourcePath());
+        form->timFieldferry_Timer();
+        EXPECT_EQ(handoverKey("ViewSource"), viewSourcePath());
+        EXPECT_TRUE(shownPage().isEmpty()) << shownPage().toStdString();
+        EXPECT_EQ(gPromptCells->Count(), 0);
+        EXPECT_TRUE(form->timFieldferry().isActive()); // tested again at the next tick
+    }
+}
+
+TEST_F(FferryRoad, SiteWhoseLayoutFileIsMissingShowsThePageUnmined)
+{
+    const QString gone = root.file(QStringLiteral("Fieldferry/gone.mdb"));
+    link(QStringLiteral("WWW.LISTINGS.COM"), gone, QStringLiteral("<hr class=rec>"));
+    // Another site's layout is current: the link's missing file replaces it.
+    gCurrentLayoutFile = layout;
+    bool pageLoaded = false;
+    QObject::connect(form->findChild<QWebEngineView*>(QStringLiteral("web")), &QWebEngineView::loadFinished,
+                     [&](bool) { pageLoaded = true; });
+    handOver(kThreeListings, QStringLiteral("http://www.listings.com/"));
+
+    form->timFieldferry_Timer();
+
+    EXPECT_EQ(label("lblLayoutFile"), gone + QStringLiteral(" was not found."));
+    EXPECT_EQ(gCurrentLayoutFile, gone);
+    EXPECT_EQ(handoverKey("ViewSource"), QString());
+    ASSERT_TRUE(WaitFor([&] { return pageLoaded && !form->pageArrival().busy(); }));
+    WaitFor([] { return false; }, 300); // the completed page's step
+    EXPECT_TRUE(shownPage().endsWith(QStringLiteral("/ViewSource.Htm"))) << shownPage().toStdString();
+    EXPECT_EQ(gPromptCells->Count(), 0);
+    EXPECT_EQ(gWebCells->Count(), 0);
+    EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("user/PAGE1.htm"))));
+}
+
+TEST(FferryStartUp, WithoutASettingsFileTheUserIsToldAndNoWindowOpens)
+{
+    test::TempDriveRoot root;
+    test::ScriptedDialogs dialogs;
+    ResetSettingsFileGlobals();
+    EXPECT_EQ(StartFferry(), nullptr);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("The \\appraise\\fferry.ini file does not exist.  Please reload the software")});
+    EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
+    ResetSettingsFileGlobals();
+}
+
+TEST(FferryStartUp, FoldersComeFromTheSettingsFileWithTheirSlash)
+{
+    test::TempDriveRoot root;
+    test::ScriptedDialogs dialogs;
+    ResetSettingsFileGlobals();
+    root.write(QStringLiteral("Windows/fferry.ini"),
+               QStringLiteral("[Directories]\nUserDir=%1\nImportDir=  %2/  \n")
+                   .arg(root.file(QStringLiteral("u")), root.file(QStringLiteral("imp")))
+                   .toUtf8());
+    auto form = StartFferry();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(gSettingsIniPath, root.file(QStringLiteral("Windows/fferry.ini")));
+    EXPECT_EQ(form->gUserDir, root.file(QStringLiteral("u/")));
+    EXPECT_EQ(form->gImportDir, root.file(QStringLiteral("imp/")));
+    // No program folder set: the drive root's, where the link database is made.
+    EXPECT_EQ(form->gAppDir, root.file(QStringLiteral("Fieldferry/")));
+    EXPECT_TRUE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
+    EXPECT_TRUE(form->isVisible());
+    form.reset();
+    ResetSettingsFileGlobals();
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The start-up of Fferry, apart from main() so tests can run it: the
+// settings files are located, the folders read, the rules' neighbour search
+// and the page highlight colours set up, and the main window made, connected
+// to its link database and shown.
+
+#include <memory>
+
+namespace ff {
+
+class frmMain;
+
+// Returns the shown main window, or null when no settings file exists (the
+// user has been told; the program must end writing nothing). The running
+// copy's wake-up request, when this copy is the running one, brings the
+// window forward.
+std::unique_ptr<frmMain> StartFferry();
+
+// The folders of section [DIRECTORIES] of the settings file, each with a
+// trailing "/" unless blank: APPDIR (the program folder; the drive root's
+// "Fieldferry" folder when the setting is blank), UserDir and ImportDir.
+void ReadFolderSettings(frmMain& form);
+
+} // namespace ff
