@@ -1,14 +1,17 @@
 #include "layouts/layout_open.h"
 
+#include "cells/cell_globals.h"
 #include "cells/data_cells.h"
 #include "cells/orv_cells.h"
 #include "cells/prompt_cells.h"
 #include "cells/rules_collection.h"
 #include "common/error_handling.h"
 #include "layouts/layout_import.h"
+#include "layouts/layout_load.h"
 #include "layouts/page_road_globals.h"
 #include "layouts/page_road_host.h"
 #include "layouts/site_key.h"
+#include "mining/recapture.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFileInfo>
@@ -21,6 +24,25 @@ bool FilePresent(const QString& path)
 {
     const QFileInfo info(path);
     return info.isFile() && info.size() > 0;
+}
+
+// What the loader leaves out but a later save writes back: the layout's
+// text-style profiles (replacing the previous layout's) and its frames flag.
+// A file the loader could not read has already been reported; it gives no
+// profiles.
+void ReadLayoutExtras(const QString& path)
+{
+    auto prompts = std::make_shared<ProfileCells>();
+    auto data = std::make_shared<ProfileCells>();
+    try {
+        ReadLayoutProfiles(path, *prompts, *data);
+    } catch (const AppError&) {
+        prompts = std::make_shared<ProfileCells>();
+        data = std::make_shared<ProfileCells>();
+    }
+    gPromptProfiles = prompts;
+    gDataProfiles = data;
+    gContainsFrames = ReadLayoutContainsFrames(path);
 }
 
 } // namespace
@@ -82,6 +104,7 @@ void FileOpen(PageRoadHost& host)
         gCurrentLayoutFile = PickLayoutFile(gCurrentLayoutFile, linked, chosen);
         host.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         host.loadLayout(gCurrentLayoutFile);
+        ReadLayoutExtras(gCurrentLayoutFile);
         if (FilePresent(gCurrentLayoutFile))
             host.addLayoutLink(site, gCurrentLayoutFile);
     }

@@ -1,10 +1,13 @@
 #include "layouts/layout_open.h"
 
+#include "cells/cell_globals.h"
 #include "cells/data_cells.h"
 #include "cells/orv_cells.h"
 #include "cells/prompt_cells.h"
 #include "cells/rules_collection.h"
+#include "layouts/layout_save.h"
 #include "layouts/page_road_globals.h"
+#include "mining/recapture.h"
 #include "fake_road_host.h"
 #include "recording_page_view.h"
 #include "support/scripted_dialogs.h"
@@ -80,6 +83,49 @@ TEST_F(LayoutOpenTest, AnEmptyOrCancelledChoiceKeepsTheCurrentLayout)
     FileOpen(host);
     EXPECT_TRUE(host.log.isEmpty());
     EXPECT_EQ(gCurrentLayoutFile, previous);
+}
+
+// What the loader leaves out (profiles, frames flag) comes with the opened
+// layout, so saving it again keeps them; the previous layout's go.
+TEST_F(LayoutOpenTest, AnOpenedLayoutBringsItsProfilesAndFramesFlag)
+{
+    ResetCellGlobals();
+    LayoutContent content;
+    content.prompts = std::make_shared<PromptCells>();
+    content.prompts->Add(QStringLiteral("PRICE"))->Data = QStringLiteral("Price:");
+    content.promptProfiles = std::make_shared<ProfileCells>();
+    auto bold = content.promptProfiles->Add(QStringLiteral("LABELS"));
+    bold->Bold = true;
+    bold->FontFace = QStringLiteral("DejaVu Sans");
+    content.dataProfiles = std::make_shared<ProfileCells>();
+    content.dataProfiles->Add(QStringLiteral("VALUES"))->FGColor = QStringLiteral("#ff0000");
+    content.containsFrames = true;
+    const QString saved = dir.filePath(QStringLiteral("framed.mdb"));
+    SaveLayoutFile(saved, content);
+    gPromptProfiles->Add(QStringLiteral("OLD"));
+    gContainsFrames = false;
+    host.chosen = saved;
+
+    FileOpen(host);
+
+    ASSERT_EQ(gPromptProfiles->Count(), 1);
+    const auto read = gPromptProfiles->Item(QStringLiteral("LABELS"));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->Bold);
+    EXPECT_EQ(read->FontFace, QStringLiteral("DejaVu Sans"));
+    ASSERT_EQ(gDataProfiles->Count(), 1);
+    EXPECT_EQ(gDataProfiles->Item(QStringLiteral("VALUES"))->FGColor, QStringLiteral("#ff0000"));
+    EXPECT_TRUE(gContainsFrames);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // A file that is no layout: the loader tells the user; no profiles stay.
+    host.chosen = chosen; // holds the text "layout"
+    FileOpen(host);
+    EXPECT_EQ(gPromptProfiles->Count(), 0);
+    EXPECT_EQ(gDataProfiles->Count(), 0);
+    EXPECT_FALSE(gContainsFrames);
+    ResetCellGlobals();
+    gContainsFrames = false;
 }
 
 TEST(LayoutDisplays, LabelsOfTheLayoutState)
