@@ -1,10 +1,10 @@
 #include "layouts/layout_link_table.h"
 
 #include "common/app_error.h"
+#include "databook/db_errors.h"
 
-#include <QAtomicInt>
 #include <QFile>
-#include <QSqlDatabase>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -14,82 +14,74 @@ namespace ff {
 
 namespace {
 
-QAtomicInt gConnectionSerial;
-
-[[noreturn]] void RaiseSql(const QSqlError& e)
+QSqlQuery Run(const DbConnection& db, const QString& sql, const QVariantList& values)
 {
-    // 3059: reported by the database engine.
-    RaiseError(3059, e.text());
-}
-
-QSqlQuery Run(const QString& connection, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery q(QSqlDatabase::database(connection, false));
+    QSqlQuery q(db.database());
+    q.setForwardOnly(true);
     if (!q.prepare(sql))
-        RaiseSql(q.lastError());
+        RaiseError(dberr::EngineFailure, q.lastError().text());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        RaiseSql(q.lastError());
+        RaiseError(dberr::EngineFailure, q.lastError().text());
     return q;
 }
 
 QString Key(const QString& siteKey) { return siteKey.trimmed().toUpper(); }
 
+// The schema's statements, comment lines dropped.
+QStringList SchemaStatements()
+{
+    InitLayoutsResources();
+    QFile schema(QStringLiteral(":/layouts/layoutlink.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        RaiseError(err::ObjectNotSet, QStringLiteral("The link database's schema is missing from the program."));
+    QStringList out;
+    for (const QString& statement : QString::fromUtf8(schema.readAll()).split(QLatin1Char(';'))) {
+        QStringList lines;
+        for (const QString& line : statement.split(QLatin1Char('\n'))) {
+            const qsizetype comment = line.indexOf(QStringLiteral("--"));
+            lines << (comment < 0 ? line : line.left(comment));
+        }
+        const QString text = lines.join(QLatin1Char('\n')).trimmed();
+        if (!text.isEmpty())
+            out << text;
+    }
+    return out;
+}
+
 } // namespace
 
 LayoutLinkTable::LayoutLinkTable(const QString& path, bool create) : path_(path)
 {
-    connection_ = QStringLiteral("layoutlink-%1").arg(gConnectionSerial.fetchAndAddRelaxed(1));
-    auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(path);
-    if (!create && !QFile::exists(path))
+    const QFileInfo file(path);
+    const bool fresh = !file.exists() || (file.isFile() && file.size() == 0);
+    if (fresh && !create)
         return;
-    if (!db.open())
-        return;
+    if (fresh) {
+        QFile::remove(path); // an empty file left by an earlier failed start
+        db_.createFile(path);
+    } else {
+        db_.openFile(path);
+    }
     if (create) {
-        InitLayoutsResources();
-        QFile schema(QStringLiteral(":/layouts/layoutlink.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            return;
-        const auto statements = QString::fromUtf8(schema.readAll()).split(QLatin1Char(';'));
-        for (QString statement : statements) {
-            // Drop the comment lines; what is left is one statement.
-            QStringList lines;
-            for (const QString& line : statement.split(QLatin1Char('\n'))) {
-                const qsizetype comment = line.indexOf(QStringLiteral("--"));
-                lines << (comment < 0 ? line : line.left(comment));
-            }
-            statement = lines.join(QLatin1Char('\n')).trimmed();
-            if (statement.isEmpty())
-                continue;
-            QSqlQuery q(db);
-            if (!q.exec(statement))
-                return;
-        }
+        for (const QString& statement : SchemaStatements())
+            db_.exec(statement);
     }
     open_ = true;
 }
 
-LayoutLinkTable::~LayoutLinkTable()
-{
-    {
-        auto db = QSqlDatabase::database(connection_, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection_);
-}
+LayoutLinkTable::~LayoutLinkTable() = default;
 
 int LayoutLinkTable::count(const QString& siteKey) const
 {
-    auto q = Run(connection_, QStringLiteral("SELECT COUNT(*) FROM LayoutLink WHERE WebSite = ?"),
-                 {Key(siteKey)});
+    auto q = Run(db_, QStringLiteral("SELECT COUNT(*) FROM LayoutLink WHERE WebSite = ?"), {Key(siteKey)});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 std::optional<LayoutLinkTable::Record> LayoutLinkTable::first(const QString& siteKey) const
 {
-    auto q = Run(connection_,
+    auto q = Run(db_,
                  QStringLiteral("SELECT rowid, LAYOUTlinkS, PageBreak FROM LayoutLink "
                                 "WHERE WebSite = ? ORDER BY rowid LIMIT 1"),
                  {Key(siteKey)});
@@ -100,15 +92,14 @@ std::optional<LayoutLinkTable::Record> LayoutLinkTable::first(const QString& sit
 
 void LayoutLinkTable::setLayoutLinks(qint64 rowId, const QString& links)
 {
-    Run(connection_, QStringLiteral("UPDATE LayoutLink SET LAYOUTlinkS = ? WHERE rowid = ?"),
-        {links, rowId});
+    db_.exec(QStringLiteral("UPDATE LayoutLink SET LAYOUTlinkS = ? WHERE rowid = ?"), {links, rowId});
 }
 
 void LayoutLinkTable::add(const QString& siteKey, const QString& links)
 {
     // The key is cut to the field's 255 characters, as the old setter did.
-    Run(connection_, QStringLiteral("INSERT INTO LayoutLink (WebSite, LAYOUTlinkS) VALUES (?, ?)"),
-        {siteKey.trimmed().left(255), links});
+    db_.exec(QStringLiteral("INSERT INTO LayoutLink (WebSite, LAYOUTlinkS) VALUES (?, ?)"),
+             {siteKey.trimmed().left(255), links});
 }
 
 } // namespace ff

@@ -1,7 +1,11 @@
 #pragma once
 // The link database LayoutLink.mdb (an SQLite file): one record per site
 // key with the site's layout files and page-break text. Every value goes in
-// as a bound parameter.
+// as a bound parameter. The file is opened through the data layer's
+// connection, so a file that is not a database (a genuine Access file) is
+// refused with a message naming it instead of being written over.
+
+#include "databook/db_connection.h"
 
 #include <QString>
 #include <optional>
@@ -16,7 +20,10 @@ public:
         QString pageBreak;
     };
 
-    // Opens the file; `create` makes the table when the file lacks it.
+    // Opens the file; `create` makes the file (when missing or empty) and
+    // the table (when the file lacks it). Without `create` a missing file
+    // leaves the table closed. Throws AppError for a file that is not a
+    // database or cannot be made.
     explicit LayoutLinkTable(const QString& path, bool create = false);
     ~LayoutLinkTable();
     LayoutLinkTable(const LayoutLinkTable&) = delete;
@@ -34,7 +41,7 @@ public:
     void add(const QString& siteKey, const QString& links);
 
 private:
-    QString connection_;
+    DbConnection db_;
     QString path_;
     bool open_ = false;
 };

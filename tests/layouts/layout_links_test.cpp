@@ -1,6 +1,7 @@
 #include "layouts/layout_link_table.h"
 #include "layouts/layout_links.h"
 #include "layouts/layout_picker.h"
+#include "common/app_error.h"
 
 #include "recording_page_view.h"
 #include "support/scripted_dialogs.h"
@@ -179,6 +180,42 @@ TEST_F(LayoutLinksTest, KeysWithQuotesAndStarsAreDataNotSql)
     EXPECT_EQ(ReadPageBreak(*table, odd.toLower()), QStringLiteral("<HR CLASS='REC'>"));
     EXPECT_EQ(ReadPageBreak(*table, QStringLiteral("OTHER.COM")), QString());
     EXPECT_EQ(ReadPageBreak(*table, QStringLiteral("' OR 1=1 --")), QString());
+}
+
+// The link database is opened through the data layer's checks: a file that
+// is no database is refused by name and left as it was; a missing or empty
+// one is made only when asked to.
+TEST(LayoutLinkFile, OpensOnlyDatabasesAndMakesOneWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString access = dir.filePath(QStringLiteral("LayoutLink.mdb"));
+    const QByteArray jet("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    WriteFile(access, jet);
+    try {
+        LayoutLinkTable refused(access, true);
+        ADD_FAILURE() << "an Access file was opened";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 3343);
+        EXPECT_TRUE(e.description().contains(access)) << e.description().toStdString();
+    }
+    QFile kept(access);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), jet);
+
+    const QString missing = dir.filePath(QStringLiteral("none.mdb"));
+    EXPECT_FALSE(LayoutLinkTable(missing).isOpen());
+    EXPECT_FALSE(QFile::exists(missing));
+
+    const QString empty = dir.filePath(QStringLiteral("empty.mdb"));
+    WriteFile(empty, "");
+    {
+        LayoutLinkTable made(empty, true);
+        ASSERT_TRUE(made.isOpen());
+        made.add(QStringLiteral("www.a.com"), QStringLiteral("/L/A.MDB\r\n"));
+    }
+    LayoutLinkTable reopened(empty);
+    ASSERT_TRUE(reopened.isOpen());
+    EXPECT_EQ(reopened.count(QStringLiteral("WWW.A.COM")), 1);
 }
 
 } // namespace
