@@ -3,6 +3,7 @@
 #include "cells/cell_globals.h"
 #include "cells/cell_rule_application.h"
 #include "cells/rule_preferences.h"
+#include "cells/rules_engine.h"
 #include "common/error_handling.h"
 #include "common/text_utils.h"
 #include "mining/direction_codes.h"
@@ -99,6 +100,9 @@ void ShowHitMissCounts(std::int64_t hits, std::int64_t misses)
 void UpdatePromptCells()
 {
     ProcScope proc("UpdatePromptCells");
+    // A bad pattern in the layout is reported once per pass, not once per
+    // web cell, and again on the next pass so an edited layout is re-checked.
+    BeginRulesPass();
     PromptCells& prompts = *gPromptCells;
     gPromptCell.get();
     std::int64_t hits = 0;
