@@ -1,0 +1,28 @@
+#pragma once
+// A cell's value and rules shown in the prompt editors' labels and lists.
+// These need both the cell model and widgets, so they live above both.
+
+#include "platform/controls/list_control.h"
+
+class QLabel;
+
+namespace ff {
+
+class rules;
+struct datacell;
+struct orvcell;
+
+// First label: the cell's captured Data; second: that text after the cell's
+// own rules (and the built-in steps the user switched on).
+void ShowDataCellValues(const datacell& cell, QLabel* dataLabel, QLabel* rulesLabel);
+
+// Clears the list, then adds "Description Parameter1" for each rule in the
+// collection's order; a rule whose description is blank is left out. The
+// blank between the two stays when the rule has no parameter.
+void ListRules(ListControl list, const rules& cellRules);
+
+// ListRules over the cell's rules; a cell without rules empties the list.
+void ListDataCellRules(const datacell& cell, ListControl list);
+void ListOrvCellRules(const orvcell& cell, ListControl list);
+
+} // namespace ff
