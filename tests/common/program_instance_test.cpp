@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -80,7 +81,12 @@ TEST(ProgramInstance, ASecondFferryEndsAtOnceAndTheFirstStays)
     const QString fferry = QStringLiteral(FF_BINARY_DIR "/Fferry");
     ASSERT_TRUE(QFileInfo::exists(fferry)) << "build the Fferry program first";
     TempDriveRoot root;
-    root.write("Appraise/FFERRY.INI", "[PREFERENCES]\nAUTOEXIT=1\n");
+    // The first copy goes on starting while the second runs: its program
+    // folder (where it makes the link database) lies outside the root, so
+    // whatever appears under the root came from the second copy.
+    QTemporaryDir programDir;
+    root.write("Appraise/FFERRY.INI",
+               "[PREFERENCES]\nAUTOEXIT=1\n[DIRECTORIES]\nAPPDIR=" + programDir.path().toUtf8() + "\n");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("FFERRY_ROOT", root.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
