@@ -1,5 +1,6 @@
 #include "main_window/fferry_startup.h"
 
+#include "cells/highlight_colors.h"
 #include "common/drive_root.h"
 #include "common/error_handling.h"
 #include "common/files.h"
@@ -50,6 +51,7 @@ std::unique_ptr<frmMain> StartFferry()
     }
     // The sibling and cousin rules find neighbours through mining's search.
     InstallRuleNeighbourSearch();
+    ReadHighlightColors(gSettingsIniPath);
 
     auto form = std::make_unique<frmMain>();
     ReadFolderSettings(*form);

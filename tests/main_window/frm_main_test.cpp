@@ -9,6 +9,7 @@
 #include "cells/cell_globals.h"
 #include "cells/rule_preferences.h"
 #include "cells/rules_engine.h"
+#include "cells/web_cell_neighbours.h"
 #include "cells/web_cells.h"
 #include "common/ini_file.h"
 #include "common/settings_files.h"
@@ -477,13 +478,16 @@ TEST(FferryStartUp, WithoutASettingsFileTheUserIsToldAndNoWindowOpens)
     ResetSettingsFileGlobals();
 }
 
-TEST(FferryStartUp, FoldersComeFromTheSettingsFileWithTheirSlash)
+TEST(FferryStartUp, FoldersColoursAndNeighbourSearchAreSetUp)
 {
     test::TempDriveRoot root;
     test::ScriptedDialogs dialogs;
     ResetSettingsFileGlobals();
+    RuleNeighbourSearch() = WebCellNeighbourSearch{};
+    gColors = myColors{};
     root.write(QStringLiteral("Windows/fferry.ini"),
-               QStringLiteral("[Directories]\nUserDir=%1\nImportDir=  %2/  \n")
+               QStringLiteral("[Preferences]\nPromptColor=Light Green\n"
+                              "[Directories]\nUserDir=%1\nImportDir=  %2/  \n")
                    .arg(root.file(QStringLiteral("u")), root.file(QStringLiteral("imp")))
                    .toUtf8());
     auto form = StartFferry();
@@ -495,8 +499,14 @@ TEST(FferryStartUp, FoldersComeFromTheSettingsFileWithTheirSlash)
     EXPECT_EQ(form->gAppDir, root.file(QStringLiteral("Fieldferry/")));
     EXPECT_TRUE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(gColors.PromptColor, QStringLiteral("Green"));
+    EXPECT_EQ(gColors.DataColor, QStringLiteral("Blue")); // the default
+    // The sibling rules reach mining's neighbour search.
+    EXPECT_TRUE(RuleNeighbourSearch().byDirection);
+    EXPECT_TRUE(RuleNeighbourSearch().sameStyle);
     form.reset();
     ResetSettingsFileGlobals();
+    gColors = myColors{};
 }
 
 } // namespace
