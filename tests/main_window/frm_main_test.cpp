@@ -86,6 +86,10 @@ protected:
         ResetPageRoadGlobals();
         form = std::make_unique<frmMain>();
         form->resize(1024, 768);
+        // Shown, as the program shows it: a browser that was never shown
+        // now and then leaves a page script unanswered until the loader's
+        // time limit.
+        form->show();
         form->gUserDir = root.filePath(QStringLiteral("user"));
         form->gAppDir = root.filePath(QStringLiteral("Fieldferry"));
         QDir().mkpath(form->gUserDir);
@@ -205,8 +209,6 @@ TEST_F(FrmMainTest, EachRecordPageIsWalkedIntoTheWebCells)
     handOver(kThreeRecords, QStringLiteral("http://www.listings.com/search?id=7"));
 
     form->timFieldferry_Timer();
-    // Bounded generously: a snapshot of a page still loading waits out its
-    // own time limit before the road goes on.
     ASSERT_TRUE(WaitFor([&] { return !mined.isEmpty() && mined.back().page.contains(QStringLiteral("/PAGE1.htm|")); },
                         90000));
     EXPECT_TRUE(mined.back().page.endsWith(QStringLiteral("|Price 100"))) << mined.back().page.toStdString();
