@@ -19,25 +19,57 @@ const std::shared_ptr<C>& Owned(std::shared_ptr<C>& slot)
     return slot;
 }
 
-// Every rule of `given`, by name, into `own`; names and all fields set.
-void SaveRulesInto(ff::rules& own, const std::shared_ptr<ff::rules>& given)
+// Every record of `given`, by name, into `own`: a record found keeps its
+// place and takes the given spelling of the name, a missing one is added;
+// `fill` then copies the given record onto the stored one.
+template <class Coll, class Fill>
+void SaveEachInto(Coll& own, const std::shared_ptr<Coll>& given, Fill fill)
 {
     if (!given)
         return;
-    for (const auto& rule : given->NewEnum()) {
-        QString name = rule->Name;
-        std::shared_ptr<Rule> stored;
+    for (const auto& record : given->NewEnum()) {
+        QString name = record->Name;
+        typename Coll::Ptr stored;
         if (own.ItemExists(name)) {
             stored = own.Item(name);
-            stored->Name = rule->Name;
+            stored->Name = record->Name;
         } else {
             stored = own.Add(name);
         }
         if (!stored)
             RaiseError(err::ObjectNotSet);
-        stored->Name = rule->Name;
-        CopyRuleFields(*stored, *rule);
+        fill(*stored, *record);
     }
+}
+
+// Every rule of `given`, by name, into `own`; names and all fields set.
+void SaveRulesInto(ff::rules& own, const std::shared_ptr<ff::rules>& given)
+{
+    SaveEachInto(own, given, [](Rule& stored, const Rule& rule) {
+        stored.Name = rule.Name;
+        CopyRuleFields(stored, rule);
+    });
+}
+
+// The AddEditRule member every cell record shares: the rule merged into the
+// rules of `cell` (not of the record it is called on).
+template <class Cell>
+std::shared_ptr<Rule> AddEditRuleOf(const std::shared_ptr<Cell>& cell, const std::shared_ptr<Rule>& rule)
+{
+    if (!cell)
+        return nullptr;
+    auto target = cell->rules();
+    return target->AddEditRule(target, rule);
+}
+
+// A merged cell's children: each of the given cell's rules merged into the
+// stored cell's rules.
+template <class Cell>
+void MergeRulesOf(const std::shared_ptr<Cell>& stored, const std::shared_ptr<Cell>& given)
+{
+    auto target = stored->rules();
+    for (const auto& rule : given->rules()->NewEnum())
+        target->AddEditRule(target, rule);
 }
 
 } // namespace
@@ -49,10 +81,7 @@ std::shared_ptr<ff::rules> datacell::rules() const { return Owned(rules_); }
 std::shared_ptr<Rule> datacell::AddEditRule(const std::shared_ptr<datacell>& cell,
                                             const std::shared_ptr<Rule>& rule) const
 {
-    if (!cell)
-        return nullptr;
-    auto target = cell->rules();
-    return target->AddEditRule(target, rule);
+    return AddEditRuleOf(cell, rule);
 }
 
 void datacell::SaveRules(const std::shared_ptr<ff::rules>& given) { SaveRulesInto(*rules(), given); }
@@ -64,10 +93,7 @@ std::shared_ptr<ff::rules> orvcell::rules() const { return Owned(rules_); }
 std::shared_ptr<Rule> orvcell::AddEditRule(const std::shared_ptr<ff::orvcell>& cell,
                                            const std::shared_ptr<Rule>& rule) const
 {
-    if (!cell)
-        return nullptr;
-    auto target = cell->rules();
-    return target->AddEditRule(target, rule);
+    return AddEditRuleOf(cell, rule);
 }
 
 void orvcell::SaveRules(const std::shared_ptr<ff::rules>& given) { SaveRulesInto(*rules(), given); }
@@ -83,60 +109,27 @@ void PromptCell::SaveRules(const std::shared_ptr<ff::rules>& given) { SaveRulesI
 std::shared_ptr<Rule> PromptCell::AddEditRule(const std::shared_ptr<PromptCell>& prompt,
                                               const std::shared_ptr<Rule>& rule) const
 {
-    if (!prompt)
-        return nullptr;
-    auto target = prompt->rules();
-    return target->AddEditRule(target, rule);
+    return AddEditRuleOf(prompt, rule);
 }
 
 void PromptCell::SaveDataCells(const std::shared_ptr<ff::datacells>& given)
 {
-    if (!given)
-        return;
-    auto own = datacells();
-    for (const auto& cell : given->NewEnum()) {
-        QString name = cell->Name;
-        std::shared_ptr<datacell> stored;
-        if (own->ItemExists(name)) {
-            stored = own->Item(name);
-            stored->Name = cell->Name;
-        } else {
-            stored = own->Add(name);
-        }
-        if (!stored)
-            RaiseError(err::ObjectNotSet);
-        CopyDataCellFields(*stored, *cell);
-        stored->SaveRules(cell->rules());
-    }
+    SaveEachInto(*datacells(), given, [](datacell& stored, const datacell& cell) {
+        CopyDataCellFields(stored, cell);
+        stored.SaveRules(cell.rules());
+    });
 }
 
 void PromptCell::SaveOrvCells(const std::shared_ptr<ff::Orvcells>& given)
 {
-    if (!given)
-        return;
-    auto own = Orvcells();
-    for (const auto& cell : given->NewEnum()) {
-        QString name = cell->Name;
-        std::shared_ptr<orvcell> stored;
-        if (own->ItemExists(name)) {
-            stored = own->Item(name);
-            stored->Name = cell->Name;
-        } else {
-            stored = own->Add(name);
-        }
-        if (!stored)
-            RaiseError(err::ObjectNotSet);
-        CopyOrvCellFields(*stored, *cell);
-    }
+    SaveEachInto(*Orvcells(), given, CopyOrvCellFields);
 }
 
 // ---- the collections' merge members ----
 
 std::shared_ptr<Rule> rules::therule()
 {
-    if (!lastHit_)
-        lastHit_ = std::make_shared<Rule>();
-    return lastHit_;
+    return Owned(lastHit_);
 }
 
 std::shared_ptr<Rule> rules::AddEditRule(ff::rules* into, const std::shared_ptr<Rule>& rule)
@@ -163,21 +156,13 @@ QString datacells::TranslateRule(const QString& ruleName, const QString& text) c
 
 std::shared_ptr<datacell> datacells::TheDataCell()
 {
-    if (!lastHit_)
-        lastHit_ = std::make_shared<datacell>();
-    return lastHit_;
+    return Owned(lastHit_);
 }
 
 std::shared_ptr<datacell> datacells::AddEditDataCell(ff::datacells* into,
                                                      const std::shared_ptr<datacell>& cell)
 {
-    return detail::AddOrUpdate(into, cell, CopyDataCellFields,
-                               [](const std::shared_ptr<datacell>& stored,
-                                  const std::shared_ptr<datacell>& given) {
-                                   auto target = stored->rules();
-                                   for (const auto& rule : given->rules()->NewEnum())
-                                       target->AddEditRule(target, rule);
-                               });
+    return detail::AddOrUpdate(into, cell, CopyDataCellFields, MergeRulesOf<datacell>);
 }
 
 QString Orvcells::TranslateRule(const QString& ruleName, const QString& text) const
@@ -188,20 +173,12 @@ QString Orvcells::TranslateRule(const QString& ruleName, const QString& text) co
 
 std::shared_ptr<orvcell> Orvcells::TheOrvCell()
 {
-    if (!lastHit_)
-        lastHit_ = std::make_shared<orvcell>();
-    return lastHit_;
+    return Owned(lastHit_);
 }
 
 std::shared_ptr<orvcell> Orvcells::AddEditOrvCell(ff::Orvcells* into, const std::shared_ptr<orvcell>& cell)
 {
-    return detail::AddOrUpdate(into, cell, CopyOrvCellFields,
-                               [](const std::shared_ptr<orvcell>& stored,
-                                  const std::shared_ptr<orvcell>& given) {
-                                   auto target = stored->rules();
-                                   for (const auto& rule : given->rules()->NewEnum())
-                                       target->AddEditRule(target, rule);
-                               });
+    return detail::AddOrUpdate(into, cell, CopyOrvCellFields, MergeRulesOf<orvcell>);
 }
 
 } // namespace ff
