@@ -23,11 +23,13 @@ protected:
     {
         ResetCellGlobals();
         ResetLayoutGlobals();
+        ResetPageRoadGlobals(); // gCurrentLayoutFile, which a save sets
     }
     void TearDown() override
     {
         ResetCellGlobals();
         ResetLayoutGlobals();
+        ResetPageRoadGlobals(); // gCurrentLayoutFile, which a save sets
     }
 
     // A small layout: `count` prompts "OLD1".. each with one data cell.
