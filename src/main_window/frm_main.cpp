@@ -7,7 +7,9 @@
 #include "cells/prompt_cells.h"
 #include "cells/web_cells.h"
 #include "layouts/import_globals.h"
+#include "layouts/layout_import.h"
 #include "layouts/layout_load.h"
+#include "layouts/layout_save.h"
 #include "layouts/layout_open.h"
 #include "layouts/local_file_import.h"
 #include "layouts/layout_links.h"
@@ -68,6 +70,16 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
         gPromptCells = cells;
     };
     services.reCapture = [] { ReCapture(); };
+    services.fileDialog = [this](bool save, const QString& initialDir, const QStringList& filters,
+                                 const QString& initialName) {
+        QStringList entries;
+        for (const QString& f : filters)
+            entries << QStringLiteral("%1 (%1)").arg(f);
+        const QString start = initialDir + initialName;
+        const QString filter = entries.join(QStringLiteral(";;"));
+        return save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
+                    : QFileDialog::getOpenFileName(this, QString(), start, filter);
+    };
     services.webCellCount = [] { return gWebCells->Count(); };
     services.promptCellCount = [] { return gPromptCells->Count(); };
     ui_->web->setPage(new RoadPage(arrival_, ui_->web));
@@ -96,6 +108,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     // answers from the page (scripts) while it runs.
     connect(ui_->web, &QWebEngineView::loadFinished, this,
             [this](bool) { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
+    for (int i : {2, 3, 4, 6, 7}) {
+        QAction* button = findChild<QAction*>(QStringLiteral("imaFieldferry_%1").arg(i));
+        connect(button, &QAction::triggered, this, [this, i] { imaFieldferry_Click(i); });
+    }
+    for (int i : {4, 5, 6}) {
+        QAction* item = findChild<QAction*>(QStringLiteral("FileMenuItem_%1").arg(i));
+        connect(item, &QAction::triggered, this, [this, i] { FileMenuItem_Click(i); });
+    }
+    connect(ui_->MaintenaceMenuItem_9, &QAction::triggered, this, [this] { MaintenaceMenuItem_Click(9); });
     connect(ui_->imaPageUp, &QToolButton::clicked, this, &frmMain::imaPageUp_Click);
     connect(ui_->imaPageDown, &QToolButton::clicked, this, &frmMain::imaPageDown_Click);
     timer_.start();
@@ -139,6 +160,98 @@ void frmMain::Browse_Click()
 void frmMain::Import_Click()
 {
     RunEvent("Import", [this] { Import(*this); });
+}
+
+void frmMain::imaFieldferry_Click(int index)
+{
+    SetProcName(QStringLiteral("tblgo_ButtonClick"));
+    // An error that gets this far ends the click without a message; the
+    // commands have reported their own.
+    try {
+        switch (index) {
+        case 2:
+            arrival_.ReCaptureWithLayout();
+            break;
+        case 3:
+            showMainBrowser();
+            saveLayout();
+            showCellCounts();
+            break;
+        case 4:
+            showMainBrowser();
+            FileOpen(*this);
+            showCellCounts();
+            break;
+        case 6:
+            BrowseThenLoadLinkedLayout(*this);
+            break;
+        case 7:
+            Import(*this);
+            break;
+        default:
+            break;
+        }
+    } catch (const AppError&) {
+    }
+    setDefaultPointer();
+}
+
+void frmMain::FileMenuItem_Click(int index)
+{
+    RunEvent("FileMenuItem_Click", [this, index] {
+        switch (index) {
+        case 4:
+            FileOpen(*this);
+            break;
+        case 5:
+            saveLayout();
+            break;
+        case 6:
+            importLayout();
+            break;
+        default:
+            break;
+        }
+    });
+    setDefaultPointer();
+}
+
+void frmMain::MaintenaceMenuItem_Click(int index)
+{
+    if (index != 9)
+        return;
+    RunEvent("MaintenaceMenuItem_Click", [this] {
+        arrival_.SaveAssociations();
+        showCellCounts();
+    });
+}
+
+void frmMain::saveLayout()
+{
+    const auto choose = [this] {
+        // The user folder as stored, with its trailing separator.
+        return services.fileDialog ? services.fileDialog(true, gUserDir, {QStringLiteral("*.mdb")}, QString())
+                                   : QString();
+    };
+    if (FileSave(choose, gContainsFrames))
+        setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
+}
+
+void frmMain::importLayout()
+{
+    FileImport([this] {
+        QString start = gUserDir.trimmed();
+        while (start.size() > 1 && start.endsWith(QLatin1Char('/')))
+            start.chop(1);
+        return services.fileDialog ? services.fileDialog(false, start, {QStringLiteral("*.mdb")}, QString())
+                                   : QString();
+    });
+}
+
+void frmMain::showMainBrowser()
+{
+    ui_->web->show();
+    ui_->webFrame->hide();
 }
 
 void frmMain::imaPageUp_Click() { stepRecord(-1); }
@@ -189,11 +302,7 @@ void frmMain::yieldEvents(int n)
 std::optional<QString> frmMain::chooseOpenFile(const QString& initialDir, const QStringList& filters,
                                                const QString& initialName)
 {
-    QStringList entries;
-    for (const QString& f : filters)
-        entries << QStringLiteral("%1 (%1)").arg(f);
-    const QString name = QFileDialog::getOpenFileName(this, QString(), initialDir + initialName,
-                                                      entries.join(QStringLiteral(";;")));
+    const QString name = services.fileDialog ? services.fileDialog(false, initialDir, filters, initialName) : QString();
     if (name.isEmpty())
         return std::nullopt;
     return name;

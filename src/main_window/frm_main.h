@@ -40,6 +40,11 @@ struct FrmMainServices {
     std::function<void()> reCapture;
     std::function<int()> webCellCount;
     std::function<int()> promptCellCount;
+    // The common file dialog: the chosen path, "" when cancelled. Filters
+    // are patterns ("*.mdb"), one entry each.
+    std::function<QString(bool save, const QString& initialDir, const QStringList& filters,
+                          const QString& initialName)>
+        fileDialog;
 };
 
 class frmMain : public QMainWindow, public PageRoadHost {
@@ -111,12 +116,23 @@ public slots:
     // Toolbar buttons 6 (Browse) and 7 (Import).
     void Browse_Click();
     void Import_Click();
+    // The toolbar's buttons by number: 2 mines the page with the current
+    // layout, 3 saves the layout, 4 opens one, 6 browses, 7 imports.
+    void imaFieldferry_Click(int index);
+    // File menu: 4 "Open A Layout File", 5 "Save A Layout File", 6 "Read
+    // Import File".
+    void FileMenuItem_Click(int index);
+    // Maintenance menu: 9 "Save Association(s)".
+    void MaintenaceMenuItem_Click(int index);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void stepRecord(int delta);
+    void saveLayout();
+    void importLayout();
+    void showMainBrowser();
 
     std::unique_ptr<Ui::frmMain> ui_;
     QTimer timer_;

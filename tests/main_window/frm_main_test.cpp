@@ -15,6 +15,7 @@
 #include "common/settings_files.h"
 #include "layouts/import_globals.h"
 #include "layouts/layout_save.h"
+#include "layouts/site_key.h"
 #include "main_window/fferry_startup.h"
 #include "mining/direction_codes.h"
 #include "mining/page_clicks.h"
@@ -32,6 +33,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QAction>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -466,6 +469,53 @@ TEST_F(FferryRoad, SiteWhoseLayoutFileIsMissingShowsThePageUnmined)
     EXPECT_EQ(gPromptCells->Count(), 0);
     EXPECT_EQ(gWebCells->Count(), 0);
     EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("user/PAGE1.htm"))));
+}
+
+// The appraiser opens a layout by hand for the page shown: it is loaded,
+// linked to the page's site and used to mine the page; saving it under
+// another name makes that file the current layout.
+TEST_F(FferryRoad, LayoutOpenedFromTheMenuMinesTheShownPageAndLinksItsSite)
+{
+    const QString page = root.write(QStringLiteral("user/listing.htm"),
+                                    "<html><body><table><tr><td>Price:</td><td><b>$450,000</b></td></tr>"
+                                    "</table></body></html>");
+    bool loaded = false;
+    QObject::connect(form->findChild<QWebEngineView*>(QStringLiteral("web")), &QWebEngineView::loadFinished,
+                     form.get(), [&](bool) { loaded = true; });
+    form->navigate(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(WaitFor([&] { return loaded; }));
+    QStringList asked;
+    form->services.fileDialog = [&](bool save, const QString& dir, const QStringList& filters, const QString&) {
+        asked << QStringLiteral("%1 %2 %3").arg(save ? "save" : "open", dir, filters.join(QLatin1Char(',')));
+        return save ? root.file(QStringLiteral("Fieldferry/copy.mdb")) : layout;
+    };
+    dialogs.answer(Answer::Yes); // add the page's site to the link table
+
+    form->findChild<QAction*>(QStringLiteral("FileMenuItem_4"))->trigger();
+
+    EXPECT_EQ(asked, QStringList{QStringLiteral("open %1/ *.mdb").arg(root.file(QStringLiteral("user")))});
+    EXPECT_TRUE(priceIs(QStringLiteral("$450,000")));
+    EXPECT_EQ(gCurrentLayoutFile, layout);
+    EXPECT_EQ(label("lblLayoutFile"), layout);
+    EXPECT_EQ(label("lblPromptCount"), QStringLiteral("P:1 r:0\r\nA:0 r:0\r\nD:1 r:1"));
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().front().endsWith(QStringLiteral(" was not found.  Add it now?")))
+        << dialogs.texts().front().toStdString();
+    {
+        LayoutLinkTable table(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")));
+        const auto record = table.first(WebSiteFromUrl(form->browserAddress()));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->layoutLinks.trimmed().compare(layout, Qt::CaseInsensitive), 0)
+            << record->layoutLinks.toStdString();
+    }
+
+    form->findChild<QAction*>(QStringLiteral("imaFieldferry_3"))->trigger();
+
+    const QString copy = root.file(QStringLiteral("Fieldferry/copy.mdb"));
+    EXPECT_EQ(asked.value(1), QStringLiteral("save %1/ *.mdb").arg(root.file(QStringLiteral("user"))));
+    EXPECT_GT(QFileInfo(copy).size(), 0);
+    EXPECT_EQ(gCurrentLayoutFile, copy);
+    EXPECT_EQ(label("lblLayoutFile"), copy);
 }
 
 TEST(FferryStartUp, WithoutASettingsFileTheUserIsToldAndNoWindowOpens)
