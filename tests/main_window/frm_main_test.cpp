@@ -12,6 +12,7 @@
 #include "cells/web_cell_neighbours.h"
 #include "cells/web_cells.h"
 #include "common/ini_file.h"
+#include "common/program_instance.h"
 #include "common/settings_files.h"
 #include "layouts/import_globals.h"
 #include "layouts/layout_save.h"
@@ -559,6 +560,26 @@ TEST(FferryStartUp, FoldersColoursAndNeighbourSearchAreSetUp)
     form.reset();
     ResetSettingsFileGlobals();
     gColors = myColors{};
+}
+
+// A later start (or the page catcher) wakes the running copy: its window
+// comes forward.
+TEST(FferryStartUp, AWakeRequestBringsTheWindowForward)
+{
+    test::TempDriveRoot root;
+    test::ScriptedDialogs dialogs;
+    ResetSettingsFileGlobals();
+    root.write(QStringLiteral("Appraise/fferry.ini"), "[Directories]\n");
+    ASSERT_FALSE(PreviousInstance()); // this test is the running copy of its drive root
+    auto form = StartFferry();
+    ASSERT_TRUE(form);
+    form->hide();
+
+    ASSERT_TRUE(WakeRunningInstance());
+
+    EXPECT_TRUE(WaitFor([&] { return form->isVisible(); }, 10000));
+    form.reset();
+    ResetSettingsFileGlobals();
 }
 
 } // namespace
