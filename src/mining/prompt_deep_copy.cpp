@@ -17,6 +17,48 @@ auto FindOrAdd(Coll& coll, const QString& name)
     return coll.Item(name);
 }
 
+// Each rule of `source` into the rules of the record of its name in
+// `target`, by rule name; `copy` writes the given rule onto the stored one.
+// Nothing when `target` has no such record.
+template <class Coll, class Cell, class Copy>
+void MergeRulesOf(Coll& target, const std::shared_ptr<Cell>& source, Copy copy)
+{
+    if (!source)
+        return;
+    auto cell = target.Item(NameKey(source->Name));
+    if (!cell)
+        return;
+    auto own = cell->rules();
+    for (const auto& rule : source->rules()->NewEnum()) {
+        const QString rn = NameKey(rule->Name);
+        if (rn.isEmpty())
+            continue;
+        if (auto stored = FindOrAdd(*own, rn))
+            copy(*stored, *rule);
+    }
+}
+
+// Each cell of `source` into the cells `ownCells` picks from the prompt of
+// `promptName` (added when missing), keeping the given spelling of the
+// cell's name, then its rules through `mergeRules`.
+template <class Cells, class OwnCells, class Copy, class MergeRules>
+void MergeCellsOf(PromptCells& target, const QString& promptName, const std::shared_ptr<Cells>& source,
+                  OwnCells ownCells, Copy copy, MergeRules mergeRules)
+{
+    auto prompt = FindOrAdd(target, NameKey(promptName));
+    if (!prompt || !source)
+        return;
+    auto own = ownCells(*prompt);
+    for (const auto& cell : source->NewEnum()) {
+        auto stored = FindOrAdd(*own, QString(cell->Name));
+        if (!stored)
+            continue;
+        copy(*stored, *cell);
+        stored->Name = cell->Name;
+        mergeRules(*own, cell);
+    }
+}
+
 } // namespace
 
 void MergePromptCellInto(PromptCells& target, const std::shared_ptr<PromptCell>& source)
@@ -46,19 +88,7 @@ std::shared_ptr<PromptCells> MergePromptCell(std::shared_ptr<PromptCells> target
 
 void AddorEditPromptRules(PromptCells& target, const std::shared_ptr<PromptCell>& source)
 {
-    if (!source)
-        return;
-    auto prompt = target.Item(NameKey(source->Name));
-    if (!prompt)
-        return;
-    auto own = prompt->rules();
-    for (const auto& rule : source->rules()->NewEnum()) {
-        const QString rn = NameKey(rule->Name);
-        if (rn.isEmpty())
-            continue;
-        if (auto stored = FindOrAdd(*own, rn))
-            CopyRuleFields(*stored, *rule);
-    }
+    MergeRulesOf(target, source, CopyRuleFields);
 }
 
 void AddorEditOrvcells(PromptCells& target, const QString& promptName,
@@ -66,76 +96,34 @@ void AddorEditOrvcells(PromptCells& target, const QString& promptName,
 {
     ProcScope proc("AddorEditOrvcells");
     proc.step([&] {
-        auto prompt = FindOrAdd(target, NameKey(promptName));
-        if (!prompt || !source)
-            return;
-        auto own = prompt->Orvcells();
-        for (const auto& cell : source->NewEnum()) {
-            auto stored = FindOrAdd(*own, QString(cell->Name));
-            if (!stored)
-                continue;
-            CopyOrvCellFields(*stored, *cell);
-            stored->Name = cell->Name;
-            AddorEditOrvRules(*own, cell);
-        }
+        MergeCellsOf(target, promptName, source, [](PromptCell& p) { return p.Orvcells(); },
+                     CopyOrvCellFields, AddorEditOrvRules);
     });
 }
 
 void AddorEditOrvRules(Orvcells& target, const std::shared_ptr<orvcell>& source)
 {
-    if (!source)
-        return;
-    auto cell = target.Item(NameKey(source->Name));
-    if (!cell)
-        return;
-    auto own = cell->rules();
-    for (const auto& rule : source->rules()->NewEnum()) {
-        const QString rn = NameKey(rule->Name);
-        if (rn.isEmpty())
-            continue;
-        if (auto stored = FindOrAdd(*own, rn)) {
-            CopyRuleFields(*stored, *rule);
-            stored->Name = rule->Name;
-        }
-    }
+    MergeRulesOf(target, source, [](Rule& stored, const Rule& rule) {
+        CopyRuleFields(stored, rule);
+        stored.Name = rule.Name;
+    });
 }
 
 void AddorEditDatacells(PromptCells& target, const QString& promptName,
                         const std::shared_ptr<datacells>& source)
 {
-    auto prompt = FindOrAdd(target, NameKey(promptName));
-    if (!prompt || !source)
-        return;
-    auto own = prompt->datacells();
-    for (const auto& cell : source->NewEnum()) {
-        auto stored = FindOrAdd(*own, QString(cell->Name));
-        if (!stored)
-            continue;
-        CopyDataCellFields(*stored, *cell);
-        stored->Name = cell->Name;
-        AddorEditDataRules(*own, cell);
-    }
+    MergeCellsOf(target, promptName, source, [](PromptCell& p) { return p.datacells(); },
+                 CopyDataCellFields, AddorEditDataRules);
 }
 
 void AddorEditDataRules(datacells& target, const std::shared_ptr<datacell>& source)
 {
-    if (!source)
-        return;
-    auto cell = target.Item(NameKey(source->Name));
-    if (!cell)
-        return;
-    auto own = cell->rules();
-    for (const auto& rule : source->rules()->NewEnum()) {
-        const QString rn = NameKey(rule->Name);
-        if (rn.isEmpty())
-            continue;
-        if (auto stored = FindOrAdd(*own, rn)) {
-            // A data cell's rules keep the owner name they have.
-            const QString owner = stored->PromptCellName;
-            CopyRuleFields(*stored, *rule);
-            stored->PromptCellName = owner;
-        }
-    }
+    MergeRulesOf(target, source, [](Rule& stored, const Rule& rule) {
+        // A data cell's rules keep the owner name they have.
+        const QString owner = stored.PromptCellName;
+        CopyRuleFields(stored, rule);
+        stored.PromptCellName = owner;
+    });
 }
 
 void MovePromptCellFirst()
