@@ -23,6 +23,22 @@ double IndexNumber(const QString& index)
     return v;
 }
 
+// What a data cell and an ORV cell take alike from the web cell found for
+// them: its text, its rules' result and its page position.
+template <class Target>
+void WebCell2Target(const webcell& cell, Target& target)
+{
+    target.id = UpperTrimmed(cell.id);
+    target.BreakText = UpperTrimmed(cell.BreakText);
+    target.Celltype = UpperTrimmed(cell.Celltype);
+    target.Data = cell.Data;
+    target.DataRulesApplied = ApplyRules(cell.BreakText, cell.Data, cell.uniqueid, *target.rules(), target);
+    target.DataIndex = cell.Index;
+    target.Index = cell.Index;
+    target.Enabled = true;
+    target.found = true;
+}
+
 } // namespace
 
 std::shared_ptr<PromptCell> WebCell2PromptCell(const webcell& cell, const std::shared_ptr<PromptCell>& prompt)
@@ -45,31 +61,15 @@ std::shared_ptr<PromptCell> WebCell2PromptCell(const webcell& cell, const std::s
 
 std::shared_ptr<datacell> WebCell2DataCell(const webcell& cell, const std::shared_ptr<datacell>& target)
 {
-    target->id = UpperTrimmed(cell.id);
-    target->BreakText = UpperTrimmed(cell.BreakText);
-    target->Celltype = UpperTrimmed(cell.Celltype);
-    target->Data = cell.Data;
-    target->DataRulesApplied = ApplyRules(cell.BreakText, cell.Data, cell.uniqueid, *target->rules(), *target);
-    target->DataIndex = cell.Index;
-    target->Enabled = true;
-    target->Index = cell.Index;
+    WebCell2Target(cell, *target);
     target->PromptCellName.clear();
-    target->found = true;
     return target;
 }
 
 std::shared_ptr<orvcell> WebCell2OrvCell(const webcell& cell, const std::shared_ptr<orvcell>& target)
 {
-    target->id = UpperTrimmed(cell.id);
-    target->BreakText = UpperTrimmed(cell.BreakText);
-    target->Celltype = UpperTrimmed(cell.Celltype);
-    target->Data = cell.Data;
-    target->DataRulesApplied = ApplyRules(cell.BreakText, cell.Data, cell.uniqueid, *target->rules(), *target);
-    target->DataIndex = cell.Index;
-    target->Index = cell.Index;
+    WebCell2Target(cell, *target);
     target->Default = false;
-    target->Enabled = true;
-    target->found = true;
     return target;
 }
 
