@@ -117,6 +117,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
         connect(item, &QAction::triggered, this, [this, i] { FileMenuItem_Click(i); });
     }
     connect(ui_->MaintenaceMenuItem_9, &QAction::triggered, this, [this] { MaintenaceMenuItem_Click(9); });
+    connect(ui_->cboURL, &QComboBox::activated, this, &frmMain::cboURL_Click);
     connect(ui_->imaPageUp, &QToolButton::clicked, this, &frmMain::imaPageUp_Click);
     connect(ui_->imaPageDown, &QToolButton::clicked, this, &frmMain::imaPageDown_Click);
     timer_.start();
@@ -252,6 +253,15 @@ void frmMain::showMainBrowser()
 {
     ui_->web->show();
     ui_->webFrame->hide();
+}
+
+void frmMain::cboURL_Click()
+{
+    SetProcName(QStringLiteral("cboUrl_Click"));
+    // A text that names no address is dropped without a message.
+    const QUrl address = QUrl::fromUserInput(ui_->cboURL->currentText().trimmed());
+    if (address.isValid())
+        ui_->web->load(address);
 }
 
 void frmMain::imaPageUp_Click() { stepRecord(-1); }

@@ -108,6 +108,8 @@ public:
 
 public slots:
     void timFieldferry_Timer();
+    // An address chosen (or typed and entered) in the address box is shown.
+    void cboURL_Click();
     void imaPageUp_Click();
     void imaPageDown_Click();
     void ShowRecordCount(bool visible) { showRecordCount(visible); }

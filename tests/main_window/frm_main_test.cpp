@@ -35,6 +35,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -517,6 +521,17 @@ TEST_F(FferryRoad, LayoutOpenedFromTheMenuMinesTheShownPageAndLinksItsSite)
     EXPECT_GT(QFileInfo(copy).size(), 0);
     EXPECT_EQ(gCurrentLayoutFile, copy);
     EXPECT_EQ(label("lblLayoutFile"), copy);
+}
+
+TEST_F(FferryRoad, AddressEnteredInTheAddressBoxIsShown)
+{
+    const QString page = root.write(QStringLiteral("user/other.htm"), "<html><body>Other</body></html>");
+    auto* box = form->findChild<QComboBox*>(QStringLiteral("cboURL"));
+    box->setCurrentText(QUrl::fromLocalFile(page).toString());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->lineEdit(), &enter);
+    EXPECT_TRUE(WaitFor([&] { return shownPage().endsWith(QStringLiteral("/other.htm")); }))
+        << shownPage().toStdString();
 }
 
 TEST(FferryStartUp, WithoutASettingsFileTheUserIsToldAndNoWindowOpens)
