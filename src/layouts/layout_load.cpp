@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace ff {
 
@@ -71,6 +72,24 @@ void Select(DataControl& dc, const char* table, const char* field, const QString
     dc.Refresh();
 }
 
+// The record of `key` in `coll`, added when missing; nullptr when the key
+// cleans to nothing or is held by a record renamed away from it.
+template <class Coll>
+typename Coll::Ptr ItemOrAdd(Coll& coll, const QString& key)
+{
+    typename Coll::Ptr item = coll.Item(key);
+    return item ? item : coll.Add(key);
+}
+
+// Runs `row` on each record of `dc`'s selection, from the first.
+template <class Row>
+void ForEachRow(DataControl& dc, Row row)
+{
+    Recordset& rs = dc.recordset();
+    for (AdoGotoTop(dc); !rs.eof(); rs.MoveNext())
+        row();
+}
+
 void ReadRuleFields(DataControl& dc, Rule& r, const char* memoField)
 {
     r.Description = Text(dc, "description");
@@ -81,6 +100,19 @@ void ReadRuleFields(DataControl& dc, Rule& r, const char* memoField)
     r.RegReplace = Text(dc, "regreplace");
     r.ruletype = Text(dc, "ruletype");
     r.TargetField = Text(dc, "TargetField");
+}
+
+// The rule of `key` in `into` (added when missing), renamed to `name` when
+// one is given, with the fields of `dc`'s current row.
+void ReadRule(DataControl& dc, rules& into, const QString& key, const std::optional<QString>& name,
+              const char* memoField)
+{
+    std::shared_ptr<Rule> r = ItemOrAdd(into, key);
+    if (!r)
+        return;
+    if (name)
+        r->Name = *name;
+    ReadRuleFields(dc, *r, memoField);
 }
 
 // One pass over the file; throws on any error.
@@ -100,9 +132,7 @@ void LoadOnce(PromptCells& cells, const QString& file)
         const QString name = Text(prompts, "PromptName").toUpper();
         if (name.isEmpty())
             continue;
-        std::shared_ptr<PromptCell> p = cells.Item(name);
-        if (!p)
-            p = cells.Add(name);
+        std::shared_ptr<PromptCell> p = ItemOrAdd(cells, name);
         if (!p)
             continue; // a name that cleans to nothing
         p->BGColor = Text(prompts, "BgColor");
@@ -122,29 +152,19 @@ void LoadOnce(PromptCells& cells, const QString& file)
         const QString pn = p->Name.trimmed().toUpper();
 
         SelectPromptRules(promptRules, pn);
-        Recordset& rrs = promptRules.recordset();
-        for (AdoGotoTop(promptRules); !rrs.eof(); rrs.MoveNext()) {
-            const QString key = Key(promptRules, "Rulename");
-            std::shared_ptr<Rule> r = p->rules()->Item(key);
-            if (!r)
-                r = p->rules()->Add(key);
-            if (!r)
-                continue;
-            r->Name = Text(promptRules, "Rulename");
-            ReadRuleFields(promptRules, *r, "ParameterMemo");
-        }
+        ForEachRow(promptRules, [&] {
+            ReadRule(promptRules, *p->rules(), Key(promptRules, "Rulename"), Text(promptRules, "Rulename"),
+                     "ParameterMemo");
+        });
 
         Select(dataCells, "DataCells", "PromptName", pn);
-        Recordset& drs = dataCells.recordset();
-        for (AdoGotoTop(dataCells); !drs.eof(); drs.MoveNext()) {
+        ForEachRow(dataCells, [&] {
             const QString key = Key(dataCells, "DataName");
             if (NameKey(CleanCellName(key)).isEmpty())
-                continue;
-            std::shared_ptr<datacell> d = p->datacells()->Item(key);
+                return;
+            std::shared_ptr<datacell> d = ItemOrAdd(*p->datacells(), key);
             if (!d)
-                d = p->datacells()->Add(key);
-            if (!d)
-                continue;
+                return;
             d->PromptCellName = Text(dataCells, "PromptName").toUpper();
             d->Name = Text(dataCells, "DataName");
             d->Index = Text(dataCells, "Index");
@@ -162,30 +182,20 @@ void LoadOnce(PromptCells& cells, const QString& file)
             d->RelationShip = Number(dataCells, "RelationShip");
 
             Select(dataRules, "DataRules", "DataName", d->Name.trimmed().toUpper(), "PromptName", pn);
-            Recordset& rs = dataRules.recordset();
-            for (AdoGotoTop(dataRules); !rs.eof(); rs.MoveNext()) {
+            ForEachRow(dataRules, [&] {
                 const QString ruleKey = RemoveBlanksAndColons(Key(dataRules, "RuleName"));
-                std::shared_ptr<Rule> r = d->rules()->Item(ruleKey);
-                if (!r)
-                    r = d->rules()->Add(ruleKey);
-                if (!r)
-                    continue;
-                r->Name = ruleKey;
-                ReadRuleFields(dataRules, *r, "Parametermemo");
-            }
-        }
+                ReadRule(dataRules, *d->rules(), ruleKey, ruleKey, "Parametermemo");
+            });
+        });
 
         Select(orvCells, "ORVCells", "PromptName", pn);
-        Recordset& ors = orvCells.recordset();
-        for (AdoGotoTop(orvCells); !ors.eof(); ors.MoveNext()) {
+        ForEachRow(orvCells, [&] {
             const QString key = Key(orvCells, "OrvName");
             if (NameKey(CleanCellName(key)).isEmpty())
-                continue;
-            std::shared_ptr<orvcell> o = p->Orvcells()->Item(key);
+                return;
+            std::shared_ptr<orvcell> o = ItemOrAdd(*p->Orvcells(), key);
             if (!o)
-                o = p->Orvcells()->Add(key);
-            if (!o)
-                continue;
+                return;
             o->Index = Text(orvCells, "Index");
             o->id = Text(orvCells, "Id").toUpper();
             o->Data = Text(orvCells, "Data");
@@ -205,17 +215,10 @@ void LoadOnce(PromptCells& cells, const QString& file)
             o->Celltype = Text(orvCells, "CellType");
 
             Select(orvRules, "ORVRules", "OrvName", o->Name.trimmed().toUpper(), "PromptName", pn);
-            Recordset& rs = orvRules.recordset();
-            for (AdoGotoTop(orvRules); !rs.eof(); rs.MoveNext()) {
-                const QString ruleKey = Key(orvRules, "RuleName");
-                std::shared_ptr<Rule> r = o->rules()->Item(ruleKey);
-                if (!r)
-                    r = o->rules()->Add(ruleKey);
-                if (!r)
-                    continue;
-                ReadRuleFields(orvRules, *r, "ParameterMemo");
-            }
-        }
+            ForEachRow(orvRules, [&] {
+                ReadRule(orvRules, *o->rules(), Key(orvRules, "RuleName"), std::nullopt, "ParameterMemo");
+            });
+        });
     }
 }
 
@@ -331,9 +334,7 @@ void ReadLayoutProfiles(const QString& filename, ProfileCells& promptProfiles, P
         Recordset& rs = dc.recordset();
         for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
             const QString name = Text(dc, "Name");
-            std::shared_ptr<ProfileCell> pc = into.Item(name);
-            if (!pc)
-                pc = into.Add(name);
+            std::shared_ptr<ProfileCell> pc = ItemOrAdd(into, name);
             if (!pc)
                 continue;
             pc->Name = name;
