@@ -36,6 +36,13 @@ std::optional<QVariant> ReadField(DataControl& dc, const QString& field, Miss& m
     }
 }
 
+// The same where the kind of miss does not matter.
+std::optional<QVariant> ReadField(DataControl& dc, const QString& field)
+{
+    Miss miss;
+    return ReadField(dc, field, miss);
+}
+
 std::optional<double> NumberOf(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -57,6 +64,31 @@ std::optional<double> NumberOf(const QVariant& v)
         return d;
     }
     }
+}
+
+// The current value of a field as a number; nullopt for Null, no record or
+// a value that is no number.
+std::optional<double> ReadNumber(DataControl& dc, const QString& field)
+{
+    const auto v = ReadField(dc, field);
+    return v ? NumberOf(*v) : std::nullopt;
+}
+
+// The current value of a field as trimmed text; "" for Null or no record.
+QString ReadTrimmedText(DataControl& dc, const QString& field)
+{
+    const auto v = ReadField(dc, field);
+    return v ? ValueText(*v).trimmed() : QString();
+}
+
+// "True" and "False" in any case; nullopt for any other text.
+std::optional<bool> TrueFalseWord(const QString& trimmed)
+{
+    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
 }
 
 double RoundTwoDecimals(double v)
@@ -99,16 +131,13 @@ bool IsWholeNumberField(const QString& field)
 QString adogetfield(DataControl& dc, const QString& field)
 {
     SetProcName(QStringLiteral("adogetfield"));
-    Miss miss;
-    const auto v = ReadField(dc, field, miss);
-    return v ? ValueText(*v).trimmed() : QString();
+    return ReadTrimmedText(dc, field);
 }
 
 QString adogetfieldNoTrim(DataControl& dc, const QString& field)
 {
     SetProcName(QStringLiteral("adogetfieldNoTrim"));
-    Miss miss;
-    const auto v = ReadField(dc, field, miss);
+    const auto v = ReadField(dc, field);
     if (!v)
         return {};
     QString text = ValueText(*v);
@@ -119,9 +148,7 @@ QString adogetfieldNoTrim(DataControl& dc, const QString& field)
 QString adogetFieldmemo(DataControl& dc, const QString& field)
 {
     SetProcName(QStringLiteral("adogetFieldmemo"));
-    Miss miss;
-    const auto v = ReadField(dc, field, miss);
-    return v ? ValueText(*v).trimmed() : QString();
+    return ReadTrimmedText(dc, field);
 }
 
 QDate adogetfieldDate(DataControl& dc, const QString& field)
@@ -137,11 +164,7 @@ QDate adogetfieldDate(DataControl& dc, const QString& field)
 double adogetfieldSingle(DataControl& dc, const QString& field)
 {
     SetProcName(QStringLiteral("adogetfieldSingle"));
-    Miss miss;
-    const auto v = ReadField(dc, field, miss);
-    if (!v)
-        return 0;
-    const auto n = NumberOf(*v);
+    const auto n = ReadNumber(dc, field);
     if (!n)
         return 0;
     return IsWholeNumberField(field) ? *n : RoundTwoDecimals(*n);
@@ -150,21 +173,13 @@ double adogetfieldSingle(DataControl& dc, const QString& field)
 double adogetfieldDouble(DataControl& dc, const QString& field)
 {
     SetProcName(QStringLiteral("adogetfieldDouble"));
-    Miss miss;
-    const auto v = ReadField(dc, field, miss);
-    if (!v)
-        return 0;
-    return NumberOf(*v).value_or(0.0);
+    return ReadNumber(dc, field).value_or(0.0);
 }
 
 std::int16_t adogetfieldInteger(DataControl& dc, const QString& field)
 {
     SetProcName(QStringLiteral("adogetfieldInteger"));
-    Miss miss;
-    const auto v = ReadField(dc, field, miss);
-    if (!v)
-        return 0;
-    const auto n = NumberOf(*v);
+    const auto n = ReadNumber(dc, field);
     if (!n)
         return 0;
     const double r = std::nearbyint(*n);
@@ -176,17 +191,13 @@ std::int16_t adogetfieldInteger(DataControl& dc, const QString& field)
 bool adogetfieldtf(DataControl& dc, const QString& field)
 {
     SetProcName(QStringLiteral("adogetfieldtf"));
-    Miss miss;
-    const auto v = ReadField(dc, field, miss);
+    const auto v = ReadField(dc, field);
     if (!v)
         return false;
     if (v->typeId() == QMetaType::Bool)
         return v->toBool();
-    const QString t = ValueText(*v).trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
+    if (const auto word = TrueFalseWord(ValueText(*v).trimmed()))
+        return *word;
     const auto n = NumberOf(*v);
     return n && *n != 0.0;
 }
@@ -227,8 +238,7 @@ QString AdoGetTextByFieldName(DataControl& dc, const QString& field)
     case adotype::Currency:
     case adotype::Numeric: {
         // Numbers at full precision; a Null number is empty.
-        Miss miss;
-        const auto v = ReadField(dc, field, miss);
+        const auto v = ReadField(dc, field);
         if (!v)
             return {};
         const auto n = NumberOf(*v);
@@ -393,9 +403,9 @@ void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
     case adotype::Boolean: {
         const QString t = value.trimmed();
         bool b = false;
-        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            b = true;
-        else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) {
+        if (const auto word = TrueFalseWord(t)) {
+            b = *word;
+        } else {
             bool ok = false;
             const double n = t.toDouble(&ok);
             b = ok && n != 0.0;
