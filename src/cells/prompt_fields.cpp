@@ -6,6 +6,8 @@
 #include "cells/cell_rule_application.h"
 #include "common/text_utils.h"
 
+#include <optional>
+
 namespace ff {
 
 namespace {
@@ -57,6 +59,22 @@ QString WithRules(const Cell& cell)
     return ApplyRules(cell.BreakText, cell.Data, cell.id, *cell.rules(), cell);
 }
 
+// The field of `kind` that prompt `p` holds: its own value, or that of the
+// data or ORV cell `pick` chooses; nullopt when there is no such cell.
+template <class Pick, class Value>
+std::optional<QString> FieldOf(const PromptCell& p, Kind kind, Pick pick, Value value)
+{
+    if (kind == Kind::Prompt)
+        return value(p);
+    if (kind == Kind::Data) {
+        if (auto c = pick(*p.datacells()))
+            return value(*c);
+    } else if (auto c = pick(*p.Orvcells())) {
+        return value(*c);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString ReadPromptField(const QString&, const QString& promptName, const QString& kind)
@@ -68,14 +86,11 @@ QString ReadPromptField(const QString&, const QString& promptName, const QString
     for (const std::shared_ptr<PromptCell>& p : *gPromptCells) {
         if (UTrim(p->Name) != name)
             continue;
-        if (k == Kind::Prompt)
-            return p->Data;
-        if (k == Kind::Data) {
-            if (auto c = DefaultOrFirst(*p->datacells()))
-                return c->Data;
-        } else if (auto c = DefaultOrFirst(*p->Orvcells())) {
-            return c->Data;
-        }
+        const auto field = FieldOf(
+            *p, k, [](const auto& cells) { return DefaultOrFirst(cells); },
+            [](const auto& cell) { return cell.Data; });
+        if (field)
+            return *field; // else the next prompt of that name may have the cell
     }
     return QString();
 }
@@ -89,15 +104,10 @@ QString ReadPromptFieldWithRules(const QString&, const QString& promptName, cons
     for (const std::shared_ptr<PromptCell>& p : *gPromptCells) {
         if (UTrim(p->Name) != name)
             continue;
-        if (k == Kind::Prompt)
-            return WithRules(*p);
-        if (k == Kind::Data) {
-            if (auto c = OnlyOrDefault(*p->datacells()))
-                return WithRules(*c);
-        } else if (auto c = OnlyOrDefault(*p->Orvcells())) {
-            return WithRules(*c);
-        }
-        return QString();
+        return FieldOf(
+                   *p, k, [](const auto& cells) { return OnlyOrDefault(cells); },
+                   [](const auto& cell) { return WithRules(cell); })
+            .value_or(QString());
     }
     return QString();
 }
