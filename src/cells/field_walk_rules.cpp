@@ -29,7 +29,9 @@ std::optional<QString> AfterFirst(const QString& text, const QString& mark)
     return text.mid(at + mark.size());
 }
 
-// Occurrences of the mark, overlapping ones included.
+// Occurrences of the mark, overlapping ones included. Not the shared
+// list-text count: that one stops at 32767, and a page's text can hold more
+// marks than that.
 int CountOccurrences(const QString& text, const QString& mark)
 {
     if (mark.isEmpty())
