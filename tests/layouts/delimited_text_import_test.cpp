@@ -2,6 +2,7 @@
 
 #include "layouts/import_globals.h"
 #include "layouts/record_page_files.h"
+#include "expected_record_page.h"
 #include "recording_page_view.h"
 #include "support/scripted_dialogs.h"
 
@@ -17,18 +18,9 @@ using ff::test::WriteFile;
 
 namespace {
 
-const QByteArray kCell =
-    "border='1' bgcolor='white' align=center cellpadding=4 bordercolor='black' borderstyle='solid'";
-
-QList<QByteArray> TextPage(const QString& title, const QList<QPair<QByteArray, QByteArray>>& rows)
+QList<QByteArray> TextPage(const QString& title, const test::RecordRows& rows)
 {
-    QList<QByteArray> lines{
-        "<html><head><meta http-equiv='Content-Security-Policy' content=\"default-src 'none'; "
-        "style-src 'unsafe-inline'\"><title>" + title.toUtf8() + "</title></head><table " + kCell + ">"};
-    for (const auto& [name, value] : rows)
-        lines << "<TR><TD " + kCell + "><B>" + name + "</B></TD><TD " + kCell + ">" + value + "</TD></TR>";
-    lines << "</table></html>";
-    return lines;
+    return test::RecordPage(title, rows, test::RowLines::One);
 }
 
 class DelimitedTextImportTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "layouts/xls_import.h"
 
 #include "layouts/record_page_files.h"
+#include "expected_record_page.h"
 #include "recording_page_view.h"
 #include "support/scripted_dialogs.h"
 
@@ -16,20 +17,9 @@ using ff::test::WriteFile;
 
 namespace {
 
-const QByteArray kCell =
-    "border='1' bgcolor='white' align=center cellpadding=4 bordercolor='black' borderstyle='solid'";
-
-QList<QByteArray> ExcelPage(const QString& ownPath, const QList<QPair<QByteArray, QByteArray>>& rows)
+QList<QByteArray> ExcelPage(const QString& ownPath, const test::RecordRows& rows)
 {
-    QList<QByteArray> lines{
-        "<html><head><meta http-equiv='Content-Security-Policy' content=\"default-src 'none'; "
-        "style-src 'unsafe-inline'\"><title>" + ownPath.toUtf8() + "</title></head><table " + kCell + ">"};
-    for (const auto& [name, value] : rows) {
-        lines << "<TR><TD " + kCell + "><B>" + name + "</B></TD>";
-        lines << "<TD " + kCell + ">" + value + "</TD></TR>";
-    }
-    lines << "</table></html>";
-    return lines;
+    return test::RecordPage(ownPath, rows, test::RowLines::NameThenValue);
 }
 
 QString Fixture(const char* name)

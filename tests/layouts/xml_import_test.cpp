@@ -1,5 +1,6 @@
 #include "layouts/xml_import.h"
 
+#include "expected_record_page.h"
 #include "recording_page_view.h"
 #include "support/scripted_dialogs.h"
 
@@ -11,16 +12,11 @@
 using namespace ff;
 using ff::test::PageLines;
 using ff::test::ReadAll;
+using ff::test::RecordRow;
+using ff::test::kRecordPageEnd;
+using ff::test::RecordPageHead;
 
 namespace {
-
-const QByteArray kCell =
-    "border='1' bgcolor='white' align=center cellpadding=4 bordercolor='black' borderstyle='solid'";
-
-QByteArray Row(const QByteArray& name, const QByteArray& value)
-{
-    return "<TR><TD " + kCell + "><B>" + name + "</B></TD><TD " + kCell + ">" + value + "</TD></TR>";
-}
 
 class XmlImportTest : public ::testing::Test {
 protected:
@@ -39,17 +35,16 @@ TEST_F(XmlImportTest, EveryTextOfTheDocumentBecomesARowNamedByItsElement)
 
     const QString page = userDir.filePath(QStringLiteral("tempxml.htm"));
     const QList<QByteArray> expected = {
-        "<html><head><meta http-equiv='Content-Security-Policy' content=\"default-src 'none'; "
-        "style-src 'unsafe-inline'\"><title>" + source.toUtf8() + "</title></head><table " + kCell + ">",
+        RecordPageHead(source),
         "<tr><td><b>BEGIN RECORD (1)</b></td><td>BEGIN RECORD</TD></TR>",
-        Row("Address", "12 Elm St"),
-        Row("Price", "150000"),
-        Row("Remarks", "&lt;script&gt;alert(1)&lt;/script&gt; near &quot;Caf&#233;&quot;"),
-        Row("Name", "Ann Lee"),
-        Row("Phone", "555-0100"),
-        Row("Notes", "Pool &amp; spa"),
+        RecordRow("Address", "12 Elm St"),
+        RecordRow("Price", "150000"),
+        RecordRow("Remarks", "&lt;script&gt;alert(1)&lt;/script&gt; near &quot;Caf&#233;&quot;"),
+        RecordRow("Name", "Ann Lee"),
+        RecordRow("Phone", "555-0100"),
+        RecordRow("Notes", "Pool &amp; spa"),
         "<tr><td><b>END RECORD</b></td><td>END RECORD</TD></TR>",
-        "</table></html>",
+        kRecordPageEnd,
     };
     EXPECT_EQ(PageLines(ReadAll(page)), expected);
     ASSERT_EQ(view.navigations.size(), 1);
