@@ -7,6 +7,7 @@
 #include "mining/match_rules.h"
 #include "mining/matching_pass.h"
 #include "mining/mining_host.h"
+#include "mining/pass_globals.h"
 #include "mining/target_binding.h"
 #include "mining/synthetic_page.h"
 #include "support/scripted_dialogs.h"
@@ -22,10 +23,7 @@ class MatchingPass : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCellGlobals();
-        ResetRulePreferences();
-        ResetRulesEngineGlobals();
-        ResetBindingGlobals();
+        test::ResetPassGlobals();
     }
     void TearDown() override { SetUp(); }
 

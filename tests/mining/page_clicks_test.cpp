@@ -8,6 +8,7 @@
 #include "mining/mining_host.h"
 #include "mining/page_clicks.h"
 #include "mining/page_highlighting.h"
+#include "mining/pass_globals.h"
 #include "mining/prompt_dialog.h"
 #include "mining/target_binding.h"
 #include "mining/fake_prompt_dialog.h"
@@ -27,12 +28,7 @@ class PageClicks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCellGlobals();
-        ResetRulePreferences();
-        ResetRulesEngineGlobals();
-        ResetBindingGlobals();
-        ResetClickGlobals();
-        ResetBrowserGlobals();
+        test::ResetPassAndPageGlobals();
         gColors = {QStringLiteral("Red"), QStringLiteral("Dotted"), QStringLiteral("FFFFFF"),
                    QStringLiteral("Blue"), QStringLiteral("Dashed"), QStringLiteral("FFFFFF")};
 

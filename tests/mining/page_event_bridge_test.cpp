@@ -6,6 +6,7 @@
 #include "mining/mining_host.h"
 #include "mining/page_clicks.h"
 #include "mining/page_event_bridge.h"
+#include "mining/pass_globals.h"
 #include "mining/synthetic_page.h"
 #include "mining/target_binding.h"
 #include "platform/browser/current_page.h"
@@ -24,12 +25,7 @@ class PageEvents : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCellGlobals();
-        ResetRulePreferences();
-        ResetRulesEngineGlobals();
-        ResetBindingGlobals();
-        ResetClickGlobals();
-        ResetBrowserGlobals();
+        test::ResetPassAndPageGlobals();
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "mining/direction_codes.h"
 #include "mining/mining_host.h"
 #include "mining/page_clicks.h"
+#include "mining/pass_globals.h"
 #include "mining/recapture.h"
 #include "mining/target_binding.h"
 #include "platform/browser/current_page.h"
@@ -49,12 +50,7 @@ class Recapture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCellGlobals();
-        ResetRulePreferences();
-        ResetRulesEngineGlobals();
-        ResetBindingGlobals();
-        ResetClickGlobals();
-        ResetBrowserGlobals();
+        test::ResetPassAndPageGlobals();
     }
     void TearDown() override { SetUp(); }
 

@@ -6,6 +6,7 @@
 #include "mining/direction_codes.h"
 #include "mining/matching_pass.h"
 #include "mining/mining_host.h"
+#include "mining/pass_globals.h"
 #include "mining/synthetic_page.h"
 #include "mining/target_binding.h"
 #include "support/scripted_dialogs.h"
@@ -19,10 +20,7 @@ using test::AddWebCell;
 
 TEST(MatchingPassRules, BadPatternIsReportedOncePerPass)
 {
-    ResetCellGlobals();
-    ResetRulePreferences();
-    ResetRulesEngineGlobals();
-    ResetBindingGlobals();
+    test::ResetPassGlobals();
     MiningHost host;
     MiningHostScope installed{host};
     test::ScriptedDialogs dialogs;

@@ -4,6 +4,7 @@
 #include "cells/rules_engine.h"
 #include "mining/cell_copies.h"
 #include "mining/direction_codes.h"
+#include "mining/pass_globals.h"
 #include "mining/target_binding.h"
 #include "mining/web_cell_index.h"
 #include "mining/synthetic_page.h"
@@ -20,10 +21,7 @@ class Binding : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCellGlobals();
-        ResetRulePreferences();
-        ResetRulesEngineGlobals();
-        ResetBindingGlobals();
+        test::ResetPassGlobals();
     }
     void TearDown() override { SetUp(); }
 
