@@ -90,6 +90,20 @@ void ForEachRow(DataControl& dc, Row row)
         row();
 }
 
+// Runs `fill` on the cell of each row of `dc`, found in `into` by the row's
+// `keyField` or added; a row whose key cleans to nothing is passed over.
+template <class Coll, class Fill>
+void ReadCellRows(DataControl& dc, Coll& into, const char* keyField, Fill fill)
+{
+    ForEachRow(dc, [&] {
+        const QString key = Key(dc, keyField);
+        if (NameKey(CleanCellName(key)).isEmpty())
+            return;
+        if (typename Coll::Ptr cell = ItemOrAdd(into, key))
+            fill(*cell);
+    });
+}
+
 void ReadRuleFields(DataControl& dc, Rule& r, const char* memoField)
 {
     r.Description = Text(dc, "description");
@@ -158,65 +172,53 @@ void LoadOnce(PromptCells& cells, const QString& file)
         });
 
         Select(dataCells, "DataCells", "PromptName", pn);
-        ForEachRow(dataCells, [&] {
-            const QString key = Key(dataCells, "DataName");
-            if (NameKey(CleanCellName(key)).isEmpty())
-                return;
-            std::shared_ptr<datacell> d = ItemOrAdd(*p->datacells(), key);
-            if (!d)
-                return;
-            d->PromptCellName = Text(dataCells, "PromptName").toUpper();
-            d->Name = Text(dataCells, "DataName");
-            d->Index = Text(dataCells, "Index");
-            d->id = Text(dataCells, "Id").toUpper();
-            d->Data = Memo(dataCells, "Data");
-            d->TargetField = Text(dataCells, "TargetField");
-            d->TargetType = Text(dataCells, "TargetType");
-            d->Key = Flag(dataCells, "Key");
-            d->Default = Flag(dataCells, "Default");
-            d->Enabled = Flag(dataCells, "Enabled");
-            d->DataIndex = Text(dataCells, "DataIndex");
-            d->BreakText = Memo(dataCells, "BreakText");
-            d->Celltype = Text(dataCells, "CellType");
-            d->Direction = Number(dataCells, "Direction");
-            d->RelationShip = Number(dataCells, "RelationShip");
+        ReadCellRows(dataCells, *p->datacells(), "DataName", [&](datacell& d) {
+            d.PromptCellName = Text(dataCells, "PromptName").toUpper();
+            d.Name = Text(dataCells, "DataName");
+            d.Index = Text(dataCells, "Index");
+            d.id = Text(dataCells, "Id").toUpper();
+            d.Data = Memo(dataCells, "Data");
+            d.TargetField = Text(dataCells, "TargetField");
+            d.TargetType = Text(dataCells, "TargetType");
+            d.Key = Flag(dataCells, "Key");
+            d.Default = Flag(dataCells, "Default");
+            d.Enabled = Flag(dataCells, "Enabled");
+            d.DataIndex = Text(dataCells, "DataIndex");
+            d.BreakText = Memo(dataCells, "BreakText");
+            d.Celltype = Text(dataCells, "CellType");
+            d.Direction = Number(dataCells, "Direction");
+            d.RelationShip = Number(dataCells, "RelationShip");
 
-            Select(dataRules, "DataRules", "DataName", d->Name.trimmed().toUpper(), "PromptName", pn);
+            Select(dataRules, "DataRules", "DataName", d.Name.trimmed().toUpper(), "PromptName", pn);
             ForEachRow(dataRules, [&] {
                 const QString ruleKey = RemoveBlanksAndColons(Key(dataRules, "RuleName"));
-                ReadRule(dataRules, *d->rules(), ruleKey, ruleKey, "Parametermemo");
+                ReadRule(dataRules, *d.rules(), ruleKey, ruleKey, "Parametermemo");
             });
         });
 
         Select(orvCells, "ORVCells", "PromptName", pn);
-        ForEachRow(orvCells, [&] {
-            const QString key = Key(orvCells, "OrvName");
-            if (NameKey(CleanCellName(key)).isEmpty())
-                return;
-            std::shared_ptr<orvcell> o = ItemOrAdd(*p->Orvcells(), key);
-            if (!o)
-                return;
-            o->Index = Text(orvCells, "Index");
-            o->id = Text(orvCells, "Id").toUpper();
-            o->Data = Text(orvCells, "Data");
-            o->TargetField = Text(orvCells, "TargetField");
-            o->TargetType = Text(orvCells, "TargetType");
-            o->Enabled = Flag(orvCells, "Enabled");
-            o->Direction = Number(orvCells, "Direction");
-            o->RelationShip = Number(orvCells, "RelationShip");
+        ReadCellRows(orvCells, *p->Orvcells(), "OrvName", [&](orvcell& o) {
+            o.Index = Text(orvCells, "Index");
+            o.id = Text(orvCells, "Id").toUpper();
+            o.Data = Text(orvCells, "Data");
+            o.TargetField = Text(orvCells, "TargetField");
+            o.TargetType = Text(orvCells, "TargetType");
+            o.Enabled = Flag(orvCells, "Enabled");
+            o.Direction = Number(orvCells, "Direction");
+            o.RelationShip = Number(orvCells, "RelationShip");
             // Everything the save writes comes back, so a load and a save lose nothing.
-            o->PromptCellName = Text(orvCells, "PromptName").toUpper();
-            o->BreakText = Memo(orvCells, "BreakText");
-            o->orvcell = Text(orvCells, "OrvCell");
-            o->OrvRow = Text(orvCells, "OrvRow");
-            o->HOffset = Text(orvCells, "Hoffset");
-            o->Description = Text(orvCells, "Description");
-            o->Default = Flag(orvCells, "Default");
-            o->Celltype = Text(orvCells, "CellType");
+            o.PromptCellName = Text(orvCells, "PromptName").toUpper();
+            o.BreakText = Memo(orvCells, "BreakText");
+            o.orvcell = Text(orvCells, "OrvCell");
+            o.OrvRow = Text(orvCells, "OrvRow");
+            o.HOffset = Text(orvCells, "Hoffset");
+            o.Description = Text(orvCells, "Description");
+            o.Default = Flag(orvCells, "Default");
+            o.Celltype = Text(orvCells, "CellType");
 
-            Select(orvRules, "ORVRules", "OrvName", o->Name.trimmed().toUpper(), "PromptName", pn);
+            Select(orvRules, "ORVRules", "OrvName", o.Name.trimmed().toUpper(), "PromptName", pn);
             ForEachRow(orvRules, [&] {
-                ReadRule(orvRules, *o->rules(), Key(orvRules, "RuleName"), std::nullopt, "ParameterMemo");
+                ReadRule(orvRules, *o.rules(), Key(orvRules, "RuleName"), std::nullopt, "ParameterMemo");
             });
         });
     }
