@@ -29,6 +29,17 @@ QString NextConnectionName()
     throw AppError(dberr::EngineFailure, text);
 }
 
+// Gives up a connection that would not open and raises the driver's error.
+// The handle is let go first: the connection cannot be removed while one is
+// held.
+[[noreturn]] void AbandonOpen(DbConnection& connection, QSqlDatabase& db, const QString& what)
+{
+    const QSqlError e = db.lastError();
+    db = QSqlDatabase();
+    connection.close();
+    RaiseSqlError(e, what);
+}
+
 } // namespace
 
 DbConnection::~DbConnection()
@@ -71,12 +82,8 @@ void DbConnection::openFile(const QString& path)
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        const QSqlError e = db.lastError();
-        db = QSqlDatabase();
-        close();
-        RaiseSqlError(e, QStringLiteral("Could not open '%1'").arg(path));
-    }
+    if (!db.open())
+        AbandonOpen(*this, db, QStringLiteral("Could not open '%1'").arg(path));
     path_ = path;
 }
 
@@ -89,12 +96,8 @@ void DbConnection::createFile(const QString& path)
     openWith(QStringLiteral("QSQLITE"));
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     db.setDatabaseName(path);
-    if (!db.open()) {
-        const QSqlError e = db.lastError();
-        db = QSqlDatabase();
-        close();
-        RaiseSqlError(e, QStringLiteral("Could not create '%1'").arg(path));
-    }
+    if (!db.open())
+        AbandonOpen(*this, db, QStringLiteral("Could not create '%1'").arg(path));
     path_ = path;
 }
 
@@ -112,13 +115,8 @@ void DbConnection::openDriver(const QString& driver, const QString& databaseName
         db.setHostName(host);
     if (!connectOptions.isEmpty())
         db.setConnectOptions(connectOptions);
-    if (!db.open(user, password)) {
-        // The driver's text, never the password.
-        const QSqlError e = db.lastError();
-        db = QSqlDatabase();
-        close();
-        RaiseSqlError(e, QStringLiteral("Could not connect to %1").arg(databaseName));
-    }
+    if (!db.open(user, password)) // the driver's text, never the password
+        AbandonOpen(*this, db, QStringLiteral("Could not connect to %1").arg(databaseName));
     path_ = databaseName;
 }
 
