@@ -1,5 +1,6 @@
 #include "cells/cell_globals.h"
 #include "databook/db_connection.h"
+#include "layout_file_fixture.h"
 #include "layout_samples.h"
 #include "layouts/layout_globals.h"
 #include "layouts/layout_import.h"
@@ -17,19 +18,8 @@ using namespace ff;
 
 namespace {
 
-class LayoutLoad : public ::testing::Test {
+class LayoutLoad : public test::LayoutFileFixture {
 protected:
-    void SetUp() override
-    {
-        ResetCellGlobals();
-        ResetLayoutGlobals();
-    }
-    void TearDown() override
-    {
-        ResetCellGlobals();
-        ResetLayoutGlobals();
-    }
-
     QString fromSql(const QString& name, const QString& sqlFile)
     {
         const QString file = dir.filePath(name);
@@ -61,16 +51,6 @@ protected:
         db.openFile(file);
         db.exec(sql);
     }
-
-    static std::shared_ptr<PromptCells> Load(const QString& file)
-    {
-        std::shared_ptr<PromptCells> cells;
-        LayoutFile2PromptCells2(cells, file);
-        return cells;
-    }
-
-    QTemporaryDir dir;
-    test::ScriptedDialogs dialogs;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cells/cell_globals.h"
 #include "databook/db_connection.h"
+#include "layout_file_fixture.h"
 #include "layout_samples.h"
 #include "layouts/layout_globals.h"
 #include "layouts/layout_load.h"
@@ -17,21 +18,8 @@ using namespace ff;
 
 namespace {
 
-class LayoutSave : public ::testing::Test {
+class LayoutSave : public test::LayoutFileFixture {
 protected:
-    void SetUp() override
-    {
-        ResetCellGlobals();
-        ResetLayoutGlobals();
-        ResetPageRoadGlobals(); // gCurrentLayoutFile, which a save sets
-    }
-    void TearDown() override
-    {
-        ResetCellGlobals();
-        ResetLayoutGlobals();
-        ResetPageRoadGlobals(); // gCurrentLayoutFile, which a save sets
-    }
-
     // A small layout: `count` prompts "OLD1".. each with one data cell.
     static LayoutContent Sample(int count, const QString& stem = QStringLiteral("OLD"))
     {
@@ -52,16 +40,6 @@ protected:
         db.openFile(file);
         return db.scalar(sql, values);
     }
-
-    static std::shared_ptr<PromptCells> Load(const QString& file)
-    {
-        std::shared_ptr<PromptCells> cells;
-        LayoutFile2PromptCells2(cells, file);
-        return cells;
-    }
-
-    QTemporaryDir dir;
-    test::ScriptedDialogs dialogs;
 };
 
 } // namespace
