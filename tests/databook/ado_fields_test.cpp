@@ -83,10 +83,7 @@ TEST_F(AdoFields, TextSettersTrimAndCutToTheDeclaredSize)
         dc.recordset().Update();
         EXPECT_EQ(stored(field).toString(), QString::fromLatin1(c.expected));
         EXPECT_EQ(adogetfieldNoTrim(dc, field), QString::fromLatin1(c.expected));
-        dc.Close();
-        DbConnection db;
-        db.openFile(path);
-        db.exec(QStringLiteral("DELETE FROM COMPS"));
+        closeAndEmpty(dc);
     }
 }
 
@@ -139,10 +136,7 @@ TEST_F(AdoFields, SetByNameConvertsByTypeAndKeepsFullPrecision)
         else
             EXPECT_EQ(s.toString(), c.stored.toString());
         EXPECT_EQ(AdoGetTextByFieldName(dc, field), QString::fromLatin1(c.asText));
-        dc.Close();
-        DbConnection db;
-        db.openFile(path);
-        db.exec(QStringLiteral("DELETE FROM COMPS"));
+        closeAndEmpty(dc);
     }
 }
 

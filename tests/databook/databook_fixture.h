@@ -52,6 +52,15 @@ protected:
                              .arg(DbConnection::quoted(field)));
     }
 
+    // Closes `dc` and empties COMPS, so the next case starts from no rows.
+    void closeAndEmpty(DataControl& dc)
+    {
+        dc.Close();
+        DbConnection db;
+        db.openFile(path);
+        db.exec(QStringLiteral("DELETE FROM COMPS"));
+    }
+
     QTemporaryDir dir;
     QString path;
 };
