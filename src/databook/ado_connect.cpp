@@ -84,6 +84,23 @@ bool HasColumn(DbConnection& db, const QString& table, const QString& field)
     return false;
 }
 
+// Selects `fieldList` ("*" for every field) of `table`, filtered on
+// `keyField` unless `value` is blank, and reads it, under the caller's
+// procedure.
+void SelectFields(ProcScope& proc, DataControl& dc, const QString& table, const QString& fieldList,
+                  const QString& keyField, const QString& value)
+{
+    RecordSource source;
+    source.table = table.trimmed();
+    if (fieldList.trimmed() != u"*")
+        source.fields = QStringList{fieldList.trimmed()};
+    if (!value.trimmed().isEmpty())
+        source.filter(keyField, value.trimmed());
+    if (!proc.step([&] { dc.setRecordSource(source); }))
+        return;
+    proc.step([&] { dc.Refresh(); });
+}
+
 } // namespace
 
 QString JetConnectionText(const QString& path)
@@ -106,29 +123,13 @@ void AdoSelectFieldsKey(DataControl& dc, const QString& table, const QString& fi
                         const QString& keyField, const QString& value)
 {
     ProcScope proc("AdoSelectFieldsKey");
-    RecordSource source;
-    source.table = table.trimmed();
-    if (fieldList.trimmed() != u"*")
-        source.fields = QStringList{fieldList.trimmed()};
-    if (!value.trimmed().isEmpty())
-        source.filter(keyField, value.trimmed());
-    if (!proc.step([&] { dc.setRecordSource(source); }))
-        return;
-    proc.step([&] { dc.Refresh(); });
+    SelectFields(proc, dc, table, fieldList, keyField, value);
 }
 
 void AdoSelectFields(DataControl& dc, const QString& table, const QString& fieldList, const QString& value)
 {
     ProcScope proc("AdoSelectFields");
-    RecordSource source;
-    source.table = table.trimmed();
-    if (fieldList.trimmed() != u"*")
-        source.fields = QStringList{fieldList.trimmed()};
-    if (!value.trimmed().isEmpty())
-        source.filter(fieldList, value.trimmed());
-    if (!proc.step([&] { dc.setRecordSource(source); }))
-        return;
-    proc.step([&] { dc.Refresh(); });
+    SelectFields(proc, dc, table, fieldList, fieldList, value); // the one field is the key too
 }
 
 void AdoSelectLayoutLink(DataControl& dc, const QString& site)
