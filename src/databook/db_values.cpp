@@ -42,6 +42,21 @@ std::optional<bool> ReadBool(const QVariant& value)
     return std::nullopt;
 }
 
+// A number in fixed notation with the fewest digits that read back as it,
+// "0" for either zero; `fallbackDigits` significant digits where that does
+// not fit.
+template <class Number>
+QString FixedText(Number value, int fallbackDigits)
+{
+    if (value == Number(0))
+        return QStringLiteral("0");
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QString::number(value, 'g', fallbackDigits);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
 } // namespace
 
 std::optional<QDateTime> ReadDateText(const QString& text)
@@ -95,24 +110,12 @@ QString DateText(const QDateTime& value)
 
 QString PlainNumberText(double value)
 {
-    if (value == 0.0)
-        return QStringLiteral("0");
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (r.ec != std::errc())
-        return QString::number(value, 'g', 17);
-    return QString::fromLatin1(buf, r.ptr - buf);
+    return FixedText(value, 17);
 }
 
 QString SingleText(float value)
 {
-    if (value == 0.0f)
-        return QStringLiteral("0");
-    char buf[80];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (r.ec != std::errc())
-        return QString::number(value, 'g', 9);
-    return QString::fromLatin1(buf, r.ptr - buf);
+    return FixedText(value, 9);
 }
 
 QString ValueText(const QVariant& value)
