@@ -33,6 +33,21 @@ std::optional<KeyList> PickAt(const KeyList& list, int n)
     return one;
 }
 
+// The `n`th of the keys `keys` gives for `key`, alone in its list.
+template <class Keys>
+std::optional<KeyList> ReadKeyAt(const char* procName, const QString& key, int n, Keys keys)
+{
+    return ReadTree(procName, [&](const PageTree* t) { return PickAt(keys(t, key), n); });
+}
+
+// Every key `keys` gives for `key`; none when the tree cannot be read.
+template <class Keys>
+KeyList ReadAllKeys(const char* procName, const QString& key, Keys keys)
+{
+    return ReadTree(procName, [&](const PageTree* t) { return std::optional<KeyList>(keys(t, key)); })
+        .value_or(KeyList());
+}
+
 int WholeNumber(const QString& p1)
 {
     try {
@@ -46,47 +61,37 @@ int WholeNumber(const QString& p1)
 
 std::optional<KeyList> ReadWebCellChild(const QString& key, int n)
 {
-    return ReadTree("ReadWebCellChild", [&](const PageTree* t) { return PickAt(TreeChildKeys(t, key), n); });
+    return ReadKeyAt("ReadWebCellChild", key, n, TreeChildKeys);
 }
 
 std::optional<KeyList> ReadWebCellGrandChild(const QString& key, int n)
 {
-    return ReadTree("ReadWebCellGrandChild",
-                    [&](const PageTree* t) { return PickAt(TreeGrandChildKeys(t, key), n); });
+    return ReadKeyAt("ReadWebCellGrandChild", key, n, TreeGrandChildKeys);
 }
 
 KeyList ReadWebCellGreatGrandChild(const QString& key, int n)
 {
-    return ReadTree("ReadWebCellGreatGrandC",
-                    [&](const PageTree* t) { return PickAt(TreeGreatGrandChildKeys(t, key), n); })
-        .value_or(KeyList());
+    return ReadKeyAt("ReadWebCellGreatGrandC", key, n, TreeGreatGrandChildKeys).value_or(KeyList());
 }
 
 std::optional<KeyList> ReadWebCellSibling(const QString& key, int n)
 {
-    return ReadTree("ReadWebCellSibling",
-                    [&](const PageTree* t) { return PickAt(TreeSiblingKeys(t, key), n); });
+    return ReadKeyAt("ReadWebCellSibling", key, n, TreeSiblingKeys);
 }
 
 KeyList ReadWebCellChildren(const QString& key)
 {
-    return ReadTree("ReadWebCellChildren", [&](const PageTree* t) {
-               return std::optional<KeyList>(TreeChildKeys(t, key));
-           }).value_or(KeyList());
+    return ReadAllKeys("ReadWebCellChildren", key, TreeChildKeys);
 }
 
 KeyList ReadWebCellGrandChildren(const QString& key)
 {
-    return ReadTree("ReadWebCellGrandChildr", [&](const PageTree* t) {
-               return std::optional<KeyList>(TreeGrandChildKeys(t, key));
-           }).value_or(KeyList());
+    return ReadAllKeys("ReadWebCellGrandChildr", key, TreeGrandChildKeys);
 }
 
 KeyList ReadWebCellgreatGrandChildren(const QString& key)
 {
-    return ReadTree("ReadWebCellgreatGrand", [&](const PageTree* t) {
-               return std::optional<KeyList>(TreeGreatGrandChildKeys(t, key));
-           }).value_or(KeyList());
+    return ReadAllKeys("ReadWebCellgreatGrand", key, TreeGreatGrandChildKeys);
 }
 
 KeyList ReadWebCellSiblings(const QString& key)
