@@ -29,6 +29,17 @@ QString NextConnectionName()
     throw AppError(dberr::EngineFailure, text);
 }
 
+// Runs `sql` on `q` with `values` bound to its placeholders in order.
+void RunBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
+{
+    if (!q.prepare(sql))
+        RaiseSqlError(q.lastError(), {});
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        RaiseSqlError(q.lastError(), {});
+}
+
 // Gives up a connection that would not open and raises the driver's error.
 // The handle is let go first: the connection cannot be removed while one is
 // held.
@@ -206,24 +217,14 @@ void DbConnection::exec(const QString& sql, const QVariantList& values)
     if (!rowChange.match(sql).hasMatch())
         forgetSchema();
     QSqlQuery q(database());
-    if (!q.prepare(sql))
-        RaiseSqlError(q.lastError(), {});
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        RaiseSqlError(q.lastError(), {});
+    RunBound(q, sql, values);
 }
 
 QVariant DbConnection::scalar(const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        RaiseSqlError(q.lastError(), {});
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        RaiseSqlError(q.lastError(), {});
+    RunBound(q, sql, values);
     return q.next() ? q.value(0) : QVariant();
 }
 
