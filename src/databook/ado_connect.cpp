@@ -84,6 +84,13 @@ bool HasColumn(DbConnection& db, const QString& table, const QString& field)
     return false;
 }
 
+// A field test's answer to an error: no record set or no such field means
+// the field is absent.
+ErrAnswer FieldAbsent(const AppError& e)
+{
+    return (e.number() == err::ObjectNotSet || e.number() == err::ItemNotFound) ? ErrLeave : ErrRaise;
+}
+
 // Selects `fieldList` ("*" for every field) of `table`, filtered on
 // `keyField` unless `value` is blank, and reads it, under the caller's
 // procedure.
@@ -206,9 +213,6 @@ bool AdoFieldexists2(DataControl& dc, const QString& field)
 {
     ProcScope proc("AdoFieldexists2");
     bool found = false;
-    const auto absent = [](const AppError& e) {
-        return (e.number() == err::ObjectNotSet || e.number() == err::ItemNotFound) ? ErrLeave : ErrRaise;
-    };
     proc.step([&] {
         const Recordset& rs = dc.recordset();
         const QString wanted = field.trimmed().toUpper();
@@ -218,7 +222,7 @@ bool AdoFieldexists2(DataControl& dc, const QString& field)
                 return;
             }
         }
-    }, absent);
+    }, FieldAbsent);
     return found;
 }
 
@@ -227,9 +231,6 @@ bool AdoFieldexists(DataControl& dc, QString& field)
     ProcScope proc("AdoFieldexists");
     field = field.trimmed().toUpper();
     bool found = false;
-    const auto absent = [](const AppError& e) {
-        return (e.number() == err::ObjectNotSet || e.number() == err::ItemNotFound) ? ErrLeave : ErrRaise;
-    };
     proc.step([&] {
         const Recordset& rs = dc.recordset();
         if (rs.RecordCount() == 0 || !rs.hasCurrent()) {
@@ -238,7 +239,7 @@ bool AdoFieldexists(DataControl& dc, QString& field)
         }
         rs.value(field);
         found = true;
-    }, absent);
+    }, FieldAbsent);
     return found;
 }
 
