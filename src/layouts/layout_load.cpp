@@ -7,6 +7,7 @@
 #include "databook/ado_fields.h"
 #include "databook/db_errors.h"
 #include "layouts/layout_upgrade.h"
+#include "layouts/non_empty_file.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
@@ -230,12 +231,6 @@ void Empty(PromptCells& cells)
         cells.Delete(p->Name.text());
 }
 
-bool PresentFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
-}
-
 } // namespace
 
 void AdoSetDataSource(DataControl& dc, const QString& path)
@@ -267,7 +262,7 @@ void AdoSelectDataByFields(DataControl& dc, const QString& table, const QString&
 void LayoutFile2PromptCells2(std::shared_ptr<PromptCells>& cells, const QString& filename)
 {
     cells = std::make_shared<PromptCells>();
-    if (filename == u"." || !PresentFile(filename))
+    if (filename == u"." || !IsNonEmptyFile(filename))
         return;
     gPromptCell = std::make_shared<PromptCell>();
     gPromptRules = std::make_shared<rules>();
@@ -324,7 +319,7 @@ void LayoutFile2PromptCells2(std::shared_ptr<PromptCells>& cells, const QString&
 
 void ReadLayoutProfiles(const QString& filename, ProfileCells& promptProfiles, ProfileCells& dataProfiles)
 {
-    if (!PresentFile(filename))
+    if (!IsNonEmptyFile(filename))
         return;
     DbConnection db;
     db.openFile(filename);
@@ -354,7 +349,7 @@ void ReadLayoutProfiles(const QString& filename, ProfileCells& promptProfiles, P
 
 bool ReadLayoutContainsFrames(const QString& filename)
 {
-    if (!PresentFile(filename))
+    if (!IsNonEmptyFile(filename))
         return false;
     try {
         DataControl dc;

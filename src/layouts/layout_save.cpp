@@ -7,6 +7,7 @@
 #include "databook/db_connection.h"
 #include "layouts/layout_globals.h"
 #include "layouts/layout_template.h"
+#include "layouts/non_empty_file.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
@@ -241,12 +242,6 @@ void SyncFolder(const QString& folder)
     }
 }
 
-bool PresentFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
-}
-
 // A save that was killed leaves its hidden temporary file (and the engine's
 // journal) behind; the next save of the same layout clears them away.
 void RemoveLeftovers(const QString& folder, const QString& fileName)
@@ -313,7 +308,7 @@ bool FileSave(const std::function<QString()>& chooseFile, bool containsFrames)
         const QString file = chooseFile ? chooseFile().trimmed() : QString();
         if (file.isEmpty())
             return false;
-        if (PresentFile(file)
+        if (IsNonEmptyFile(file)
             && CurrentDialogs().ask(file + QStringLiteral(" already exists.  Overwrite?"), DefaultTitle(),
                                     Buttons::YesNo) != Answer::Yes)
             continue;
