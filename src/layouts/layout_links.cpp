@@ -4,9 +4,8 @@
 #include "common/error_handling.h"
 #include "layouts/layout_link_table.h"
 #include "layouts/layout_picker.h"
+#include "layouts/non_empty_file.h"
 #include "platform/dialogs/dialogs.h"
-
-#include <QFileInfo>
 
 namespace ff {
 
@@ -26,12 +25,6 @@ QString BlankTrim(const QString& s)
     while (last > first && s.at(last - 1) == QLatin1Char(' '))
         --last;
     return s.mid(first, last - first);
-}
-
-bool FilePresent(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
 }
 
 // The stored list as the lookup reads it: trimmed, "" when two characters
@@ -97,7 +90,7 @@ QString FindLayoutLink(LayoutLinkTable& table, const QString& siteKey, const QSt
                 return;
             if (n == 1) {
                 const QString entry = QString(list).remove(kCrLf);
-                if (!current.isEmpty() || FilePresent(entry)) {
+                if (!current.isEmpty() || IsNonEmptyFile(entry)) {
                     result = entry;
                     return;
                 }
@@ -172,7 +165,7 @@ void AddLayoutLink(LayoutLinkTable& table, const QString& siteKeyGiven, const QS
 void AddLayoutLinkIfFound(LayoutLinkTable& table, const QString& siteKey, const QString& layoutFile,
                           QStringList& workingList)
 {
-    if (FilePresent(layoutFile))
+    if (IsNonEmptyFile(layoutFile))
         AddLayoutLink(table, siteKey, layoutFile, workingList);
 }
 

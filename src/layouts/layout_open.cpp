@@ -8,23 +8,17 @@
 #include "common/error_handling.h"
 #include "layouts/layout_import.h"
 #include "layouts/layout_load.h"
+#include "layouts/non_empty_file.h"
 #include "layouts/page_road_globals.h"
 #include "layouts/page_road_host.h"
 #include "layouts/site_key.h"
 #include "mining/recapture.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QFileInfo>
 
 namespace ff {
 
 namespace {
-
-bool FilePresent(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
-}
 
 // What the loader leaves out but a later save writes back: the layout's
 // text-style profiles (replacing the previous layout's) and its frames flag.
@@ -49,14 +43,14 @@ void ReadLayoutExtras(const QString& path)
 
 QString PickLayoutFile(const QString&, const QString&, const QString& chosen)
 {
-    return FilePresent(chosen) ? chosen : QString();
+    return IsNonEmptyFile(chosen) ? chosen : QString();
 }
 
 QString LayoutFileLabelText(const QString& path)
 {
     if (path.trimmed().isEmpty())
         return {};
-    return FilePresent(path) ? path : path + QStringLiteral(" was not found.");
+    return IsNonEmptyFile(path) ? path : path + QStringLiteral(" was not found.");
 }
 
 QString CellCountsText(PromptCells& prompts)
@@ -89,7 +83,7 @@ void FileOpen(PageRoadHost& host)
     host.setBusyPointer(true);
     // The path keeps its case: the file system tells case apart.
     const QString chosen = name->trimmed();
-    if (FilePresent(chosen)) {
+    if (IsNonEmptyFile(chosen)) {
         if (!FileHasExtension(chosen, QStringLiteral("MDB"))) {
             CurrentDialogs().message(QStringLiteral("Extension appears to be invalid.  Extension should be .mdb"));
             host.setBusyPointer(false);
@@ -105,10 +99,10 @@ void FileOpen(PageRoadHost& host)
         host.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         host.loadLayout(gCurrentLayoutFile);
         ReadLayoutExtras(gCurrentLayoutFile);
-        if (FilePresent(gCurrentLayoutFile))
+        if (IsNonEmptyFile(gCurrentLayoutFile))
             host.addLayoutLink(site, gCurrentLayoutFile);
     }
-    if (FilePresent(gCurrentLayoutFile)) {
+    if (IsNonEmptyFile(gCurrentLayoutFile)) {
         host.reCapture();
         host.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
     }

@@ -3,6 +3,7 @@
 #include "common/error_handling.h"
 #include "layouts/import_globals.h"
 #include "layouts/layout_open.h"
+#include "layouts/non_empty_file.h"
 #include "layouts/page_address.h"
 #include "layouts/page_road_globals.h"
 #include "layouts/page_road_host.h"
@@ -16,12 +17,6 @@
 namespace ff {
 
 namespace {
-
-bool FilePresent(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
-}
 
 // An empty hand-over file still counts as there.
 bool FileThere(const QString& path) { return QFileInfo(path).isFile(); }
@@ -75,7 +70,7 @@ void PageArrival::SaveAssociations()
         host_.displayUrl(s);
         if (s.isEmpty())
             return;
-        if (FilePresent(gCurrentLayoutFile))
+        if (IsNonEmptyFile(gCurrentLayoutFile))
             host_.addLayoutLink(s, gCurrentLayoutFile);
         else if (!host_.layoutFileLabel().isEmpty()) {
             // The label's path, without the note a missing file gets.
@@ -119,7 +114,7 @@ bool PageArrival::web_BeforeNavigate2(const QString& target)
 void PageArrival::reCaptureWithLayout()
 {
     host_.setBusyPointer(true);
-    if (FilePresent(gCurrentLayoutFile)) {
+    if (IsNonEmptyFile(gCurrentLayoutFile)) {
         if (host_.promptCellCount() == 0)
             host_.loadLayout(gCurrentLayoutFile);
         host_.showBrowserTab();
@@ -206,7 +201,7 @@ void PageArrival::documentComplete()
         host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         gPageBreak = host_.readPageBreak(site);
         host_.setPageBreakLabel(gPageBreak);
-        if (FilePresent(gCurrentLayoutFile)) {
+        if (IsNonEmptyFile(gCurrentLayoutFile)) {
             if (!gPageBreak.trimmed().isEmpty()) {
                 DeleteAllPageFiles(userDir);
                 const QString page = QUrl(host_.browserAddress()).toLocalFile();
@@ -216,10 +211,10 @@ void PageArrival::documentComplete()
         }
     } else {
         if (IsText2HtmlPage(u)) {
-            if (!FilePresent(gImportFile))
+            if (!IsNonEmptyFile(gImportFile))
                 return;
             gCurrentLayoutFile = host_.findLayoutLink(u, gCurrentLayoutFile);
-            if (!FilePresent(gCurrentLayoutFile))
+            if (!IsNonEmptyFile(gCurrentLayoutFile))
                 return;
             host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
             host_.loadLayout(gCurrentLayoutFile); // mined at the end
