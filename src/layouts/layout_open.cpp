@@ -15,7 +15,6 @@
 #include "mining/recapture.h"
 #include "platform/dialogs/dialogs.h"
 
-
 namespace ff {
 
 namespace {
