@@ -1,6 +1,6 @@
 // Regenerates the page snapshots that the mining tests read without a
 // browser: each HTML page is loaded in the offscreen browser and its
-// snapshot written beside the pages, one node per line.
+// snapshot written beside the pages (one node per line).
 //
 //   snapshot_pages <output dir> <page.html>...
 // e.g. from the build directory:
@@ -12,29 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <cstdio>
-
-namespace {
-
-QByteArray OneNodePerLine(const QByteArray& snapshot)
-{
-    QJsonObject o = QJsonDocument::fromJson(snapshot).object();
-    const QJsonArray nodes = o.take(QStringLiteral("n")).toArray();
-    QByteArray head = QJsonDocument(o).toJson(QJsonDocument::Compact);
-    head.chop(1); // the closing brace
-    QByteArray out = head + ",\"n\":[\n";
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        out += QJsonDocument(nodes.at(i).toArray()).toJson(QJsonDocument::Compact);
-        out += i + 1 < nodes.size() ? ",\n" : "\n";
-    }
-    return out + "]}\n";
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -66,7 +45,7 @@ int main(int argc, char** argv)
             continue;
         }
         QSaveFile out(outDir.filePath(page.completeBaseName() + QStringLiteral(".json")));
-        if (!out.open(QIODevice::WriteOnly) || out.write(OneNodePerLine(doc->toSnapshot())) < 0 ||
+        if (!out.open(QIODevice::WriteOnly) || out.write(doc->toSnapshot()) < 0 ||
             !out.commit()) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[i], qPrintable(out.fileName()));
             ++failures;

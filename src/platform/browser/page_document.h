@@ -25,11 +25,14 @@ public:
     PageDocument(const PageDocument&) = delete;
     PageDocument& operator=(const PageDocument&) = delete;
 
-    // From the JSON the snapshot script returns. Null (and *error set) when
-    // the text is not a snapshot.
+    // From the JSON the snapshot script returns (UTF-8, or the text as the
+    // page hands it over). Null (and *error set) when the text is not a
+    // snapshot.
     static std::shared_ptr<PageDocument> fromSnapshot(const QByteArray& json,
                                                       QString* error = nullptr);
-    // The snapshot form of this document, changes included (for fixtures).
+    static std::shared_ptr<PageDocument> fromSnapshot(QStringView json, QString* error = nullptr);
+    // The snapshot form of this document, changes included, one node per
+    // line (for fixtures).
     QByteArray toSnapshot() const;
 
     // --- document members ---

@@ -1,124 +1,575 @@
 // Building a PageDocument from the snapshot script's JSON, and back.
+//
+// The snapshot of a large page is megabytes of JSON, so it is read in one
+// pass straight into the nodes (no JSON object tree in between), with tag
+// and attribute names shared between the nodes that repeat them.
+#include "platform/browser/page_colors.h"
 #include "platform/browser/page_document.h"
+#include "platform/browser/page_type_names.h"
 
+#include <QHash>
 #include <QJsonDocument>
-#include <QJsonObject>
+#include <deque>
 
 namespace ff {
 
+namespace {
+
+// A forward reader over the JSON text (UTF-16, as the page hands it over).
+class JsonReader {
+public:
+    explicit JsonReader(QStringView text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool failed() const { return failed_; }
+    void fail() { failed_ = true; p_ = end_; }
+
+    // The next significant character, not taken; 0 at the end.
+    char16_t peek()
+    {
+        while (p_ < end_ && (*p_ == u' ' || *p_ == u'\n' || *p_ == u'\r' || *p_ == u'\t'))
+            ++p_;
+        return p_ < end_ ? p_->unicode() : 0;
+    }
+    bool take(char16_t c)
+    {
+        if (peek() != c)
+            return false;
+        ++p_;
+        return true;
+    }
+    void expect(char16_t c)
+    {
+        if (!take(c))
+            fail();
+    }
+    // Inside an array: true before each element, false (the bracket taken)
+    // at its end.
+    bool nextInArray(bool& first)
+    {
+        if (take(u']'))
+            return false;
+        if (!first)
+            expect(u',');
+        first = false;
+        return !failed_;
+    }
+
+    // A string's characters without quotes; `view` points into the text when
+    // there is nothing to unescape, else into `scratch`.
+    bool stringView(QStringView& view, QString& scratch)
+    {
+        if (!take(u'"')) {
+            fail();
+            return false;
+        }
+        const QChar* start = p_;
+        while (p_ < end_ && *p_ != u'"' && *p_ != u'\\')
+            ++p_;
+        if (p_ < end_ && *p_ == u'"') {
+            view = QStringView(start, p_ - start);
+            ++p_;
+            return true;
+        }
+        scratch = QString(start, p_ - start);
+        while (p_ < end_ && *p_ != u'"') {
+            if (*p_ != u'\\') {
+                scratch += *p_++;
+                continue;
+            }
+            if (++p_ >= end_)
+                break;
+            const char16_t e = (p_++)->unicode();
+            switch (e) {
+            case u'"': scratch += u'"'; break;
+            case u'\\': scratch += u'\\'; break;
+            case u'/': scratch += u'/'; break;
+            case u'b': scratch += u'\b'; break;
+            case u'f': scratch += u'\f'; break;
+            case u'n': scratch += u'\n'; break;
+            case u'r': scratch += u'\r'; break;
+            case u't': scratch += u'\t'; break;
+            case u'u': {
+                if (end_ - p_ < 4) {
+                    fail();
+                    return false;
+                }
+                bool ok = false;
+                const ushort code = QStringView(p_, 4).toUShort(&ok, 16);
+                if (!ok) {
+                    fail();
+                    return false;
+                }
+                scratch += QChar(code); // surrogate pairs arrive as two escapes
+                p_ += 4;
+                break;
+            }
+            default: fail(); return false;
+            }
+        }
+        if (p_ >= end_) {
+            fail();
+            return false;
+        }
+        ++p_;
+        view = scratch;
+        return true;
+    }
+    QString string()
+    {
+        QStringView v;
+        QString scratch;
+        if (!stringView(v, scratch))
+            return QString();
+        return v.data() == scratch.constData() ? scratch : v.toString();
+    }
+    // A string, or null (read as a null QString).
+    QString stringOrNull()
+    {
+        if (peek() == u'n') {
+            literal(u"null");
+            return QString();
+        }
+        return string();
+    }
+
+    double number()
+    {
+        peek();
+        const QChar* start = p_;
+        bool negative = false;
+        if (p_ < end_ && *p_ == u'-') {
+            negative = true;
+            ++p_;
+        }
+        qint64 whole = 0;
+        const QChar* digits = p_;
+        while (p_ < end_ && p_->unicode() >= u'0' && p_->unicode() <= u'9' && p_ - digits < 15)
+            whole = whole * 10 + (p_++)->unicode() - u'0';
+        if (p_ == digits) {
+            fail();
+            return 0;
+        }
+        if (p_ < end_ && (*p_ == u'.' || *p_ == u'e' || *p_ == u'E' ||
+                          (p_->unicode() >= u'0' && p_->unicode() <= u'9'))) {
+            while (p_ < end_ && (p_->isDigit() || *p_ == u'.' || *p_ == u'e' || *p_ == u'E' ||
+                                 *p_ == u'+' || *p_ == u'-'))
+                ++p_;
+            bool ok = false;
+            const double d = QStringView(start, p_ - start).toDouble(&ok);
+            if (!ok)
+                fail();
+            return d;
+        }
+        return negative ? -double(whole) : double(whole);
+    }
+    int integer()
+    {
+        const double d = number();
+        if (d != double(int(d)))
+            fail();
+        return int(d);
+    }
+
+    void literal(QStringView word)
+    {
+        peek();
+        if (end_ - p_ < word.size() || QStringView(p_, word.size()) != word)
+            fail();
+        else
+            p_ += word.size();
+    }
+    void skipValue()
+    {
+        switch (peek()) {
+        case u'"': {
+            QStringView v;
+            QString scratch;
+            stringView(v, scratch);
+            break;
+        }
+        case u'[': {
+            ++p_;
+            bool first = true;
+            while (nextInArray(first))
+                skipValue();
+            break;
+        }
+        case u'{': {
+            ++p_;
+            bool first = true;
+            while (!take(u'}') && !failed_) {
+                if (!first)
+                    expect(u',');
+                first = false;
+                QStringView k;
+                QString scratch;
+                stringView(k, scratch);
+                expect(u':');
+                skipValue();
+            }
+            break;
+        }
+        case u't': literal(u"true"); break;
+        case u'f': literal(u"false"); break;
+        case u'n': literal(u"null"); break;
+        default: number();
+        }
+    }
+    const QChar* position() const { return p_; }
+    void seek(const QChar* at) { p_ = at; }
+
+private:
+    const QChar* p_;
+    const QChar* end_;
+    bool failed_ = false;
+};
+
+// Tag and attribute names repeat on every row of a listing page: each
+// spelling is made once and shared (QString is implicitly shared).
+class Names {
+public:
+    struct Tag {
+        QString upper, typeName;
+    };
+    const Tag& tag(QStringView raw)
+    {
+        const auto it = tags_.constFind(raw);
+        if (it != tags_.cend())
+            return *it.value();
+        const QString& key = keys_.emplace_back(raw.toString());
+        const QString upper = key.toUpper();
+        Tag& t = tagStore_.emplace_back(Tag{upper, ElementTypeName(upper)});
+        tags_.insert(QStringView(key), &t);
+        return t;
+    }
+    QString attribute(QStringView raw)
+    {
+        const auto it = attributes_.constFind(raw);
+        if (it != attributes_.cend())
+            return it.value();
+        const QString& key = keys_.emplace_back(raw.toString());
+        attributes_.insert(QStringView(key), key);
+        return key;
+    }
+
+private:
+    std::deque<QString> keys_; // the views in the hashes point into these
+    std::deque<Tag> tagStore_;
+    QHash<QStringView, Tag*> tags_;
+    QHash<QStringView, QString> attributes_;
+};
+
+} // namespace
+
 std::shared_ptr<PageDocument> PageDocument::fromSnapshot(const QByteArray& json, QString* error)
+{
+    return fromSnapshot(QStringView(QString::fromUtf8(json)), error);
+}
+
+std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return std::shared_ptr<PageDocument>();
     };
-    QJsonParseError pe;
-    const QJsonDocument jd = QJsonDocument::fromJson(json, &pe);
-    if (pe.error != QJsonParseError::NoError || !jd.isObject())
-        return fail(QStringLiteral("The page snapshot is not valid JSON: %1").arg(pe.errorString()));
-    const QJsonObject o = jd.object();
-    if (o.value(QLatin1String("v")).toInt() != 1 || !o.value(QLatin1String("n")).isArray())
-        return fail(QStringLiteral("The page snapshot has an unknown form."));
+    QString damage; // why reading stopped, when the JSON itself was fine
+    auto damaged = [&](qsizetype node) {
+        damage = QStringLiteral("The page snapshot is damaged at node %1.").arg(node);
+    };
+    const QString notJson = QStringLiteral("The page snapshot is not valid JSON.");
+    JsonReader in(json);
+    if (!in.take(u'{'))
+        return fail(notJson);
 
     auto doc = std::make_shared<PageDocument>();
-    doc->setDocumentInfo(o.value(QLatin1String("url")).toString(),
-                         o.value(QLatin1String("title")).toString(),
-                         o.value(QLatin1String("bg")).toString(),
-                         o.value(QLatin1String("fg")).toString());
-    doc->baseUrl_ = o.value(QLatin1String("base")).toString();
-
-    const QJsonArray records = o.value(QLatin1String("n")).toArray();
+    QString url, title, bg, fg;
+    int version = 0;
     std::vector<PageNode*> byIndex;
-    byIndex.reserve(size_t(records.size()));
+    const QChar* geometryAt = nullptr; // "g" and "s" are read once the nodes are
+    const QChar* stylesAt = nullptr;
+    bool haveNodes = false;
+    Names names;
     qint64 maxUid = 0;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QJsonArray r = records.at(i).toArray();
-        const int kind = r.at(0).toInt();
-        const int parentIndex = r.at(1).toInt(-1);
-        if (parentIndex >= int(i) || r.size() < 3 || (kind == 1 && r.size() < 5))
-            return fail(QStringLiteral("The page snapshot is damaged at node %1.").arg(i));
-        PageNode* parent = parentIndex >= 0 ? byIndex[size_t(parentIndex)] : nullptr;
-        if (parent && !parent->isElement())
-            return fail(QStringLiteral("The page snapshot is damaged at node %1.").arg(i));
-        PageNode* n = nullptr;
-        if (kind == 1) {
-            QList<QPair<QString, QString>> attrs;
-            const QJsonArray a = r.at(4).toArray();
-            for (qsizetype k = 0; k + 1 < a.size(); k += 2)
-                attrs.append({a.at(k).toString(), a.at(k + 1).toString()});
-            n = doc->addElement(parent, r.at(3).toString(), attrs);
-            // Keep the page's numbers: changes go back to the live page by them.
-            doc->byUid_.remove(n->uid_);
-            n->uid_ = qint64(r.at(2).toDouble());
-            doc->byUid_.insert(n->uid_, n);
-            maxUid = std::max(maxUid, n->uid_);
-            if (r.size() >= 14) {
-                PageBox box{r.at(10).toDouble(), r.at(11).toDouble(), r.at(12).toDouble(),
-                            r.at(13).toDouble()};
-                const qint64 op = qint64(r.at(9).toDouble());
-                doc->setGeometry(n, r.at(5).toInt(), r.at(6).toInt(), r.at(7).toInt(),
-                                 r.at(8).toInt(), op ? doc->byUid_.value(op) : nullptr, box);
+
+    auto readNodes = [&]() -> bool {
+        // Every node takes at least three values; a fair first guess.
+        byIndex.reserve(size_t(json.size() / 24));
+        in.expect(u'[');
+        bool first = true;
+        QString scratch;
+        QStringView view;
+        while (in.nextInArray(first)) {
+            const qsizetype i = qsizetype(byIndex.size());
+            const int kind = in.integer();
+            in.expect(u',');
+            const int parentIndex = in.integer();
+            if (in.failed())
+                return false;
+            if (parentIndex >= i || parentIndex < -1) {
+                damaged(i);
+                return false;
             }
-            if (r.size() >= 15 && r.at(14).isArray()) {
-                const QJsonArray s = r.at(14).toArray();
-                PageInlineStyle st;
-                st.color = s.at(0).toString();
-                st.backgroundColor = s.at(1).toString();
-                st.fontFamily = s.at(2).toString();
-                st.fontSize = s.at(3).toString();
-                st.fontWeight = s.at(4).toString();
-                st.textAlign = s.at(5).toString();
-                st.borderStyle = s.at(6).toString();
-                st.borderColor = s.at(7).toString();
-                doc->setInlineStyle(n, st);
+            PageNode* parent = parentIndex >= 0 ? byIndex[size_t(parentIndex)] : nullptr;
+            if (parent && !parent->isElement()) {
+                damaged(i);
+                return false;
             }
-        } else if (kind == 3) {
-            n = doc->addText(parent, r.at(2).toString());
-        } else if (kind == 8) {
-            n = doc->addComment(parent, r.at(2).toString());
-        } else {
-            return fail(QStringLiteral("The page snapshot is damaged at node %1.").arg(i));
+            in.expect(u',');
+            PageNode* n = nullptr;
+            if (kind == 1) {
+                const qint64 uid = qint64(in.number());
+                in.expect(u',');
+                if (!in.stringView(view, scratch))
+                    return false;
+                const Names::Tag& tag = names.tag(view);
+                in.expect(u',');
+                const int count = in.integer();
+                if (count < 0 || in.failed()) {
+                    damaged(i);
+                    return false;
+                }
+                n = doc->newNode(parent, PageNodeType::Element);
+                n->tagName_ = tag.upper;
+                n->typeName_ = tag.typeName;
+                n->uid_ = uid;
+                n->attributes_.reserve(count);
+                for (int k = 0; k < count && !in.failed(); ++k) {
+                    in.expect(u',');
+                    if (!in.stringView(view, scratch))
+                        break;
+                    QString name = names.attribute(view);
+                    in.expect(u',');
+                    n->attributes_.append({name, in.string()});
+                }
+                doc->byUid_.insert(uid, n);
+                maxUid = std::max(maxUid, uid);
+            } else if (kind == 3 || kind == 8) {
+                n = doc->newNode(parent, kind == 3 ? PageNodeType::Text : PageNodeType::Comment);
+                n->typeName_ = kind == 3 ? kTextNodeTypeName : kCommentNodeTypeName;
+                n->data_ = in.string();
+            } else {
+                if (!in.failed())
+                    damaged(i);
+                return false;
+            }
+            if (in.failed())
+                return false;
+            byIndex.push_back(n);
         }
-        byIndex.push_back(n);
+        haveNodes = true;
+        return !in.failed();
+    };
+    auto nodeAt = [&](int index) -> PageNode* {
+        return index >= 0 && size_t(index) < byIndex.size() ? byIndex[size_t(index)] : nullptr;
+    };
+    auto readGeometry = [&]() -> bool {
+        in.expect(u'[');
+        bool first = true;
+        while (in.nextInArray(first)) {
+            double v[10];
+            v[0] = in.number();
+            for (int k = 1; k < 10; ++k) {
+                in.expect(u',');
+                v[k] = in.number();
+            }
+            if (in.failed())
+                return false;
+            PageNode* e = nodeAt(int(v[0]));
+            if (!e || !e->isElement()) {
+                damaged(qsizetype(v[0]));
+                return false;
+            }
+            PageNode* op = nodeAt(int(v[5]));
+            doc->setGeometry(e, int(v[1]), int(v[2]), int(v[3]), int(v[4]),
+                             op && op->isElement() ? op : nullptr, PageBox{v[6], v[7], v[8], v[9]});
+        }
+        return !in.failed();
+    };
+    auto readStyles = [&]() -> bool {
+        in.expect(u'[');
+        bool first = true;
+        while (in.nextInArray(first)) {
+            const int index = in.integer();
+            QString s[8];
+            for (QString& value : s) {
+                in.expect(u',');
+                value = in.string();
+            }
+            if (in.failed())
+                return false;
+            PageNode* e = nodeAt(index);
+            if (!e || !e->isElement()) {
+                damaged(index);
+                return false;
+            }
+            PageInlineStyle st;
+            st.color = s[0];
+            st.backgroundColor = s[1];
+            st.fontFamily = s[2];
+            st.fontSize = s[3];
+            st.fontWeight = s[4];
+            st.textAlign = s[5];
+            st.borderStyle = s[6];
+            st.borderColor = s[7];
+            doc->setInlineStyle(e, st);
+        }
+        return !in.failed();
+    };
+
+    bool first = true;
+    QString keyScratch;
+    QStringView key;
+    while (!in.take(u'}')) {
+        if (in.failed() || in.peek() == 0)
+            return fail(notJson);
+        if (!first)
+            in.expect(u',');
+        first = false;
+        if (!in.stringView(key, keyScratch))
+            return fail(notJson);
+        in.expect(u':');
+        auto is = [&key](const char* name) { return key == QLatin1String(name); };
+        if (is("v")) {
+            version = in.integer();
+            if (version != 2)
+                return fail(QStringLiteral("The page snapshot has an unknown form."));
+        } else if (is("url")) {
+            url = in.stringOrNull();
+        } else if (is("title")) {
+            title = in.stringOrNull();
+        } else if (is("base")) {
+            doc->baseUrl_ = in.stringOrNull();
+        } else if (is("bg")) {
+            bg = in.stringOrNull();
+        } else if (is("fg")) {
+            fg = in.stringOrNull();
+        } else if (is("n")) {
+            if (!readNodes())
+                return fail(damage.isEmpty() ? notJson : damage);
+        } else if (is("g") && !haveNodes) {
+            geometryAt = in.position();
+            in.skipValue();
+        } else if (is("s") && !haveNodes) {
+            stylesAt = in.position();
+            in.skipValue();
+        } else if (is("g")) {
+            if (!readGeometry())
+                return fail(damage.isEmpty() ? notJson : damage);
+        } else if (is("s")) {
+            if (!readStyles())
+                return fail(damage.isEmpty() ? notJson : damage);
+        } else {
+            in.skipValue();
+        }
+        if (in.failed())
+            return fail(notJson);
     }
+    if (in.peek() != 0)
+        return fail(notJson);
+    if (version != 2 || !haveNodes)
+        return fail(QStringLiteral("The page snapshot has an unknown form."));
+    for (const QChar* at : {geometryAt, stylesAt}) {
+        if (!at)
+            continue;
+        const QChar* end = in.position();
+        in.seek(at);
+        if (!(at == geometryAt ? readGeometry() : readStyles()))
+            return fail(damage.isEmpty() ? notJson : damage);
+        in.seek(end);
+    }
+    doc->setDocumentInfo(url, title, bg, fg);
     doc->nextUid_ = maxUid + 1;
     doc->finish();
     return doc;
 }
 
+namespace {
+
+void AppendJson(QByteArray& out, const QString& text)
+{
+    // A one-element array gives the string's JSON form with its escapes.
+    QByteArray a = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    out.append(a.constData() + 1, a.size() - 2);
+}
+
+void AppendNumber(QByteArray& out, double v)
+{
+    out += QByteArray::number(v, 'g', 15);
+}
+
+} // namespace
+
 QByteArray PageDocument::toSnapshot() const
 {
-    QJsonArray records;
+    // One node (one geometry, one style) per line, so that committed
+    // snapshots read and compare well.
+    QByteArray out = "{\"v\":2,\"url\":";
+    AppendJson(out, url_);
+    out += ",\"title\":";
+    AppendJson(out, title_);
+    out += ",\"base\":";
+    AppendJson(out, baseUrl_);
+    out += ",\"bg\":";
+    AppendJson(out, bgColor_);
+    out += ",\"fg\":";
+    AppendJson(out, fgColor_);
+    out += ",\"n\":[";
+    QByteArray geometry, styles;
+    const char* sep = "\n";
     for (const PageNode* n : order_) {
+        out += sep;
+        sep = ",\n";
         const int parent = n->parent_ ? n->parent_->order_ : -1;
-        if (n->isText()) {
-            records.append(QJsonArray{3, parent, n->data_});
-        } else if (n->isComment()) {
-            records.append(QJsonArray{8, parent, n->data_});
-        } else {
-            QJsonArray attrs;
-            for (const auto& a : n->attributes_) {
-                attrs.append(a.first);
-                attrs.append(a.second);
+        if (!n->isElement()) {
+            out += n->isText() ? "3," : "8,";
+            AppendNumber(out, parent);
+            out += ',';
+            AppendJson(out, n->data_);
+            continue;
+        }
+        out += "1,";
+        AppendNumber(out, parent);
+        out += ',';
+        AppendNumber(out, double(n->uid_));
+        out += ',';
+        AppendJson(out, n->tagName_);
+        out += ',';
+        AppendNumber(out, double(n->attributes_.size()));
+        for (const auto& a : n->attributes_) {
+            out += ',';
+            AppendJson(out, a.first);
+            out += ',';
+            AppendJson(out, a.second);
+        }
+        const bool placed = n->offsetLeft_ || n->offsetTop_ || n->offsetWidth_ || n->offsetHeight_ ||
+                            n->offsetParent_ || n->box_.left || n->box_.top || n->box_.width ||
+                            n->box_.height;
+        if (placed) {
+            geometry += geometry.isEmpty() ? "\n" : ",\n";
+            for (double v : {double(n->order_), double(n->offsetLeft_), double(n->offsetTop_),
+                             double(n->offsetWidth_), double(n->offsetHeight_),
+                             double(n->offsetParent_ ? n->offsetParent_->order_ : -1), n->box_.left,
+                             n->box_.top, n->box_.width, n->box_.height}) {
+                if (!geometry.endsWith('\n'))
+                    geometry += ',';
+                AppendNumber(geometry, v);
             }
-            QJsonArray r{1, parent, double(n->uid_), n->tagName_, attrs, n->offsetLeft_,
-                         n->offsetTop_, n->offsetWidth_, n->offsetHeight_,
-                         n->offsetParent_ ? double(n->offsetParent_->uid_) : 0.0, n->box_.left,
-                         n->box_.top, n->box_.width, n->box_.height};
-            if (n->hasAttribute(QStringLiteral("style"))) {
-                const PageInlineStyle& s = n->style_;
-                r.append(QJsonArray{s.color, s.backgroundColor, s.fontFamily, s.fontSize,
-                                    s.fontWeight, s.textAlign, s.borderStyle, s.borderColor});
+        }
+        if (n->hasAttribute(QStringLiteral("style"))) {
+            styles += styles.isEmpty() ? "\n" : ",\n";
+            AppendNumber(styles, n->order_);
+            const PageInlineStyle& s = n->style_;
+            for (const QString* v : {&s.color, &s.backgroundColor, &s.fontFamily, &s.fontSize,
+                                     &s.fontWeight, &s.textAlign, &s.borderStyle, &s.borderColor}) {
+                styles += ',';
+                AppendJson(styles, *v);
             }
-            records.append(r);
         }
     }
-    QJsonObject o{{QStringLiteral("v"), 1},           {QStringLiteral("url"), url_},
-                  {QStringLiteral("title"), title_},  {QStringLiteral("base"), baseUrl_},
-                  {QStringLiteral("bg"), bgColor_},   {QStringLiteral("fg"), fgColor_},
-                  {QStringLiteral("n"), records}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    out += "\n],\"g\":[" + geometry + (geometry.isEmpty() ? "" : "\n") + "],\"s\":[" + styles +
+           (styles.isEmpty() ? "" : "\n") + "]}\n";
+    return out;
 }
 
 } // namespace ff

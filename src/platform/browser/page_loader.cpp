@@ -180,17 +180,23 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
     }
     QElapsedTimer build;
     build.start();
-    const QByteArray json = v.toString().toUtf8();
+    const QString json = v.toString();
     QString why;
-    auto doc = PageDocument::fromSnapshot(json, &why);
+    auto doc = PageDocument::fromSnapshot(QStringView(json), &why);
     timing_.buildMs = double(build.nsecsElapsed()) / 1e6;
     if (!doc) {
         lastError_ = why;
         return nullptr;
     }
-    // The script's own time sits in the same JSON; read it cheaply.
-    const int at = json.indexOf("\"ms\":");
-    timing_.scriptMs = at >= 0 ? json.mid(at + 5, 24).split(',').value(0).toDouble() : 0;
+    // The script's own time sits in the same JSON, ahead of the nodes.
+    const qsizetype at = json.indexOf(QLatin1String("\"ms\":"));
+    timing_.scriptMs = 0;
+    if (at >= 0) {
+        qsizetype end = at + 5;
+        while (end < json.size() && json[end] != u',' && json[end] != u'}')
+            ++end;
+        timing_.scriptMs = QStringView(json).mid(at + 5, end - at - 5).toDouble();
+    }
     return doc;
 }
 

@@ -9,6 +9,14 @@ QString PageSnapshotScript()
     // Elements keep their number in an expando property of this script world
     // and in W.nodes, which also keeps their wrappers (and so the numbers)
     // alive for the document's life.
+    //
+    // Layout reads are the dear part (each is a call into the engine): a
+    // container costs two, its box and its offsetParent. Its offsets are the
+    // box's distance from the offsetParent's padding edge, which is what the
+    // engine's own offsetLeft/offsetTop compute, rounded the same way.
+    // offsetParents whose edge the box does not tell (collapsed table
+    // borders, inline boxes, a root with a margin) and elements without an
+    // offsetParent read their offsets one by one.
     return QStringLiteral(R"JS((function () {
   var t0 = performance.now();
   var W = window.__ffPage || (window.__ffPage = { next: 1, nodes: [] });
@@ -18,59 +26,90 @@ QString PageSnapshotScript()
     return u;
   }
   function r2(x) { return Math.round(x * 100) / 100; }
-  var out = [], recs = [];
-  var sx = window.scrollX || 0, sy = window.scrollY || 0;
-  // Layout queries are the dear part: only containers and the elements
-  // their offsetParent chains reach get offsets and a box.
-  function geo(n, rec) {
-    if (rec.g) return;
-    rec.g = 1;
-    var op = n.offsetParent, r = n.getBoundingClientRect();
-    rec[5] = n.offsetLeft; rec[6] = n.offsetTop; rec[7] = n.offsetWidth; rec[8] = n.offsetHeight;
-    rec[9] = op ? uid(op) : 0;
-    rec[10] = r2(r.left + sx); rec[11] = r2(r.top + sy); rec[12] = r2(r.width); rec[13] = r2(r.height);
-    if (op) { var orec = recs[uid(op)]; if (orec) geo(op, orec); }
+  var N = [], G = [], S = [], done = new Set(), count = 0, origins = new Map();
+  var anc = [], ancIdx = [];
+  var sx = window.scrollX || 0, sy = window.scrollY || 0, body = document.body;
+  // Where offsets relative to `op` count from, in viewport pixels; null
+  // when its box does not tell.
+  function origin(op) {
+    var o = origins.get(op);
+    if (o !== undefined) return o;
+    var cs = getComputedStyle(op), d = cs.display, r;
+    if (op === body && cs.position === 'static') {
+      // Counted from the root element's box, which is also where boxes
+      // positioned against the page count from unless the root has a margin.
+      r = document.documentElement.getBoundingClientRect();
+      o = (r.left + sx === 0 && r.top + sy === 0) ? { x: r.left, y: r.top } : null;
+    } else if (op === body) {
+      r = op.getBoundingClientRect();
+      o = { x: r.left, y: r.top };
+    } else if (d === 'inline' || (cs.borderCollapse === 'collapse' &&
+               (d === 'table' || d === 'inline-table' || d === 'table-cell'))) {
+      o = null;
+    } else {
+      r = op.getBoundingClientRect();
+      o = { x: r.left + parseFloat(cs.borderLeftWidth) - op.scrollLeft,
+            y: r.top + parseFloat(cs.borderTopWidth) - op.scrollTop };
+    }
+    origins.set(op, o);
+    return o;
+  }
+  // offsetParent is always an ancestor: its index is on the stack.
+  function indexOf(e) {
+    for (var k = anc.length - 1; k >= 0; k--) if (anc[k] === e) return ancIdx[k];
+    return -1;
+  }
+  function geo(n, i) {
+    if (done.has(n)) return;
+    done.add(n);
+    var op = n.offsetParent, r = n.getBoundingClientRect(), o = op ? origin(op) : null, opi = -1;
+    if (op) { opi = indexOf(op); if (opi >= 0) geo(op, opi); }
+    if (o) G.push(i, Math.round(r.left - o.x), Math.round(r.top - o.y), Math.round(r.width),
+                  Math.round(r.height), opi);
+    else G.push(i, n.offsetLeft, n.offsetTop, n.offsetWidth, n.offsetHeight, opi);
+    G.push(r2(r.left + sx), r2(r.top + sy), r2(r.width), r2(r.height));
   }
   var root = document.documentElement;
   if (root) {
     var w = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT |
                                       NodeFilter.SHOW_COMMENT);
-    var anc = [], ancIdx = [];
     for (var n = root; n; n = w.nextNode()) {
       var par = n.parentNode;
       while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); }
-      var p = anc.length ? ancIdx[ancIdx.length - 1] : -1, t = n.nodeType;
+      var p = anc.length ? ancIdx[ancIdx.length - 1] : -1, t = n.nodeType, i = count++;
       if (t === 1) {
-        var i = out.length, at = n.attributes, a = [], u = uid(n), tg = n.tagName;
-        for (var k = 0; k < at.length; k++) a.push(at[k].name, at[k].value);
-        var rec = [1, p, u, tg, a];
-        out.push(rec);
-        recs[u] = rec;
-        if (n.offsetParent !== undefined) {
+        var tg = n.tagName;
+        N.push(1, p, uid(n), tg);
+        if (n.hasAttributes()) {
+          var names = n.getAttributeNames();
+          N.push(names.length);
+          for (var k = 0; k < names.length; k++) N.push(names[k], n.getAttribute(names[k]));
+        } else {
+          N.push(0);
+        }
+        if (n instanceof HTMLElement) {
           if (n.hasAttribute('style')) {
             var s = n.style;
-            rec[5] = rec[6] = rec[7] = rec[8] = rec[9] = rec[10] = rec[11] = rec[12] = rec[13] = 0;
-            rec[14] = [s.color, s.backgroundColor, s.fontFamily, s.fontSize, s.fontWeight,
-                       s.textAlign, s.borderStyle, s.borderColor];
+            S.push(i, s.color, s.backgroundColor, s.fontFamily, s.fontSize, s.fontWeight,
+                   s.textAlign, s.borderStyle, s.borderColor);
           }
-          if (tg === 'DIV' || tg === 'TD' || tg === 'TH' || tg === 'BODY') geo(n, rec);
+          if (tg === 'DIV' || tg === 'TD' || tg === 'TH' || tg === 'BODY') geo(n, i);
         }
         anc.push(n); ancIdx.push(i);
-      } else if (t === 3) {
-        out.push([3, p, n.data]);
-      } else if (t === 8) {
-        out.push([8, p, n.data]);
+      } else {
+        N.push(t, p, n.data);
       }
     }
   }
-  var bg = '', fg = '', b = document.body;
-  if (b && b.tagName === 'BODY') {
-    var cs = getComputedStyle(b);
+  var bg = '', fg = '';
+  if (body && body.tagName === 'BODY') {
+    var cs = getComputedStyle(body);
     bg = cs.backgroundColor; fg = cs.color;
   }
-  return JSON.stringify({ v: 1, url: document.URL, title: document.title,
-                          base: document.baseURI, bg: bg, fg: fg,
-                          ms: performance.now() - t0, n: out });
+  var head = JSON.stringify({ v: 2, url: document.URL, title: document.title,
+                              base: document.baseURI, bg: bg, fg: fg });
+  var rest = JSON.stringify({ n: N, g: G, s: S });
+  return head.slice(0, -1) + ',"ms":' + (performance.now() - t0) + ',' + rest.slice(1);
 })())JS");
 }
 

@@ -3,18 +3,21 @@
 // of the page's sight): one that returns the whole document as a compact
 // JSON snapshot, and one that applies a batch of changes made to a snapshot.
 //
-// Snapshot JSON: {"v":1,"url","title","base","bg","fg","ms", "n":[node...]}
-// with the nodes in document order, each an array:
-//   element: [1, parent, uid, tagName, [attr, value, ...],
-//             offsetLeft, offsetTop, offsetWidth, offsetHeight, offsetParentUid,
-//             boxLeft, boxTop, boxWidth, boxHeight, style?]
-//   text:    [3, parent, data]      comment: [8, parent, data]
-// parent is the index of the parent's record (-1 for the top), uid numbers
-// elements for the document's life. Offsets and box are read only for DIV,
-// TD, TH and BODY elements and the elements their offsetParent chains reach
-// (zeros, or a shorter record, elsewhere). style (only for elements with a
-// style attribute) is [color, backgroundColor, fontFamily, fontSize,
-// fontWeight, textAlign, borderStyle, borderColor]. "ms" is the script's own
+// Snapshot JSON (one string, flat arrays: cheap to build in the page and to
+// read back):
+//   {"v":2,"url","title","base","bg","fg","ms","n":[...],"g":[...],"s":[...]}
+// "n" holds the nodes in document order, one after another:
+//   element: 1, parent, uid, tagName, attributeCount, name, value, ...
+//   text:    3, parent, data          comment: 8, parent, data
+// parent is the document-order index of the parent node (-1 for the top);
+// uid numbers elements for the document's life.
+// "g" holds geometry in groups of ten: node, offsetLeft, offsetTop,
+// offsetWidth, offsetHeight, offsetParent node (-1 for none), boxLeft,
+// boxTop, boxWidth, boxHeight (the box in page pixels). Only DIV, TD, TH and
+// BODY elements and the elements their offsetParent chains reach have it.
+// "s" holds inline styles in groups of nine: node, color, backgroundColor,
+// fontFamily, fontSize, fontWeight, textAlign, borderStyle, borderColor
+// (only for elements with a style attribute). "ms" is the script's own
 // running time.
 
 #include <QJsonArray>

@@ -98,16 +98,54 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
 {
     const char* cases[] = {
         "not json",
-        R"({"v":2,"n":[]})",
-        R"({"v":1,"n":[[1,0,1,"HTML",[]]]})",           // its own parent
-        R"({"v":1,"n":[[3,-1,"t"],[1,0,2,"B",[]]]})",    // element under a text node
-        R"({"v":1,"n":[[5,-1,"?"]]})",
+        R"({"v":1,"n":[[1,-1,1,"HTML",[]]]})",                         // an older form
+        R"({"v":2})",                                                   // no nodes
+        R"({"v":2,"n":[1,0,1,"HTML",0]})",                             // its own parent
+        R"({"v":2,"n":[3,-1,"t",1,0,2,"B",0]})",                       // element under a text node
+        R"({"v":2,"n":[5,-1,"?"]})",                                   // no such kind of node
+        R"({"v":2,"n":[1,-1,1,"HTML",2,"a","b"]})",                    // attributes missing
+        R"({"v":2,"n":[1,-1,1,"HTML",0],"g":[3,0,0,0,0,-1,0,0,0,0]})", // geometry of no node
+        R"({"v":2,"n":[1,-1,1,"HTML",0],"s":[0,"red"]})",              // style cut short
+        R"({"v":2,"n":[1,-1,1,"HTML",0)",                              // cut off
+        R"({"v":2,"n":[1,-1,1,"HTML",0]} x)",                          // trailing text
     };
     for (const char* c : cases) {
         QString why;
         EXPECT_FALSE(PageDocument::fromSnapshot(c, &why)) << c;
         EXPECT_FALSE(why.isEmpty()) << c;
     }
+}
+
+// The page's text arrives with every JSON escape and numbers in any JSON
+// form; geometry and styles may come ahead of the nodes they describe.
+TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
+{
+    const QString json = QString::fromUtf8(
+        R"({"g":[1,-3,2.5e1,100,20,-1,1.25,-0.5,1E2,20],"s":[1,"red","","","","bold","","",""],)"
+        R"("v":2,"title":"A \"q\" \\ \/ \u00e9 \ud83d\ude00","url":null,"extra":{"k":[true,false,null]},)"
+        R"("n":[1,-1,7,"html",0, 1,0,9,"dIv",1,"Title","x\ty\n", 3,1,"caf\u00e9 &amp;", 8,1,"c"]})");
+    QString why;
+    auto doc = PageDocument::fromSnapshot(QStringView(json), &why);
+    ASSERT_TRUE(doc) << why.toStdString();
+    EXPECT_EQ(doc->title(), QString::fromUtf8("A \"q\" \\ / \u00e9 \U0001F600"));
+    EXPECT_TRUE(doc->url().isEmpty());
+    PageNode* div = doc->nodeByUniqueNumber(9);
+    ASSERT_TRUE(div);
+    EXPECT_EQ(div->tagName(), "DIV");
+    EXPECT_EQ(div->typeName(), "HTMLDIVELEMENT");
+    EXPECT_EQ(div->getAttribute("title"), "x\ty\n");
+    EXPECT_EQ(div->offsetLeft(), -3);
+    EXPECT_EQ(div->offsetTop(), 25);
+    EXPECT_EQ(div->offsetWidth(), 100);
+    EXPECT_EQ(div->offsetParent(), nullptr);
+    EXPECT_EQ(div->box().left, 1.25);
+    EXPECT_EQ(div->box().top, -0.5);
+    EXPECT_EQ(div->box().width, 100.0);
+    EXPECT_EQ(div->style().color, "#ff0000");
+    EXPECT_EQ(div->style().fontWeight, "bold");
+    ASSERT_EQ(div->childNodes().size(), 2u);
+    EXPECT_EQ(div->childNodes()[0]->data(), QString::fromUtf8("caf\u00e9 &amp;"));
+    EXPECT_TRUE(div->childNodes()[1]->isComment());
 }
 
 } // namespace

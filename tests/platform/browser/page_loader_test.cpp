@@ -138,6 +138,84 @@ TEST_F(PageLoaderTest, ChangesReachTheLivePageInOneBatch)
     EXPECT_TRUE(again->getElementById(td->uniqueID()));
 }
 
+// The snapshot takes offsets from one box read per element; they must be
+// the numbers the engine's own offsetLeft/Top/Width/Height and offsetParent
+// give, on the layouts where the two could part: fractional sizes and
+// borders, positioned and scrolled boxes, collapsed table borders, a
+// scrolled document, a right-to-left scroller, hidden and fixed boxes.
+TEST_F(PageLoaderTest, OffsetsAreTheEnginesOwn)
+{
+    const char* pages[] = {
+        R"(<!DOCTYPE html><html><head><style>
+body { margin: 13px; border: 3px solid red; padding: 5px; height: 3000px; width: 3000px }
+.c { width: 33.3%; padding: 1.5px; border: 2.25px solid #000 }
+#pos { position: relative; left: 7.4px; top: 3.6px; border: 5px solid blue; padding: 2px }
+#abs { position: absolute; left: 20.5px; top: 11.7px; width: 100.4px }
+td.r { position: relative; top: 2px }
+</style></head><body>
+<div>Top <span>x</span></div>
+<table border="3" cellspacing="2.5" cellpadding="3" width="77%"><tr><td class="c">one</td>
+<td class="c">two</td><td>three</td></tr><tr><td rowspan="2" class="r">rs</td><td colspan="2">
+<div>in cell<table border=1><tr><td>nested</td><th>h</th></tr></table></div></td></tr>
+<tr><td>x</td><td style="width:21.7px">y</td></tr></table>
+<div id="pos">P<div id="abs">abs<div style="margin-left:3.3px">deep</div></div>
+<div style="float:right;width:40.6px">fl</div></div>
+<div style="display:none"><div>hidden</div><table><tr><td>h</td></tr></table></div>
+<div style="position:fixed;left:5px;top:6px">fixed<div>in fixed</div></div>
+<div id="s" style="position:relative;overflow:auto;height:60px;width:100px;border:2px solid">
+<div style="height:300px;width:400px">t<div style="margin-top:100px">deep</div></div></div>
+<div style="padding-left:0.3px;padding-top:0.3px"><div style="width:10.4px;height:10.4px">a</div></div>
+<div style="padding-left:0.5px;padding-top:0.5px"><div style="width:10.6px;height:10.6px">b</div></div>
+<div style="position:relative"><div style="margin-left:-10.5px;width:5px">n</div>
+<div style="position:absolute;left:-3.5px;top:-2.5px">m</div></div>
+<table style="border-collapse:collapse;border:3px solid red"><tr><td style="border:5px solid blue">a</td>
+<td style="border:1px solid">b</td></tr><tr><td>c</td><td style="border:4px solid green">d<div>x</div></td></tr></table>
+<div style="direction:rtl;overflow:scroll;height:60px;position:relative;border:1px solid">
+<div style="height:200px">rtl<div>x</div></div></div>
+<div style="position:relative;border:3.5px solid;margin-left:0.3px">x<span style="position:relative;
+border:2px solid">in<div style="display:inline-block;width:5.5px">ib</div></span></div>
+<script>var s = document.getElementById('s'); s.scrollTop = 50; s.scrollLeft = 30;
+window.scrollTo(500, 700);</script>
+</body></html>)",
+        // A root with a margin, and a positioned body.
+        R"(<!DOCTYPE html><html style="margin:10px;border:4px solid red;padding:3px"><body
+style="margin:5px;border:2px solid blue"><div style="width:10px">a</div>
+<div style="position:absolute;left:30px;top:40px">d</div></body></html>)",
+        R"(<!DOCTYPE html><html><body style="margin:5px;border:2px solid blue;position:relative">
+<div style="width:10px">a</div><div style="position:absolute;left:30px;top:40px">d</div>
+<table><tr><td>c</td></tr></table></body></html>)",
+    };
+    for (const char* page : pages) {
+        ASSERT_TRUE(loader->loadHtml(QString::fromUtf8(page)));
+        auto doc = loader->snapshot();
+        ASSERT_TRUE(doc) << loader->lastError().toStdString();
+        // The engine's numbers for every element the snapshot placed.
+        const QVariant live = loader->runScript(QStringLiteral(
+            "(function(){var out=[];window.__ffPage.nodes.forEach(function(e,u){"
+            "var p=e.offsetParent;out.push([u,e.offsetLeft,e.offsetTop,e.offsetWidth,"
+            "e.offsetHeight,p?p.__ffUid:0].join(','));});return out.join(';');})()"));
+        ASSERT_TRUE(live.isValid());
+        int compared = 0;
+        for (const QString& row : live.toString().split(QLatin1Char(';'))) {
+            const QStringList v = row.split(QLatin1Char(','));
+            ASSERT_EQ(v.size(), 6);
+            const PageNode* e = doc->nodeByUniqueNumber(v[0].toLongLong());
+            ASSERT_TRUE(e);
+            const QString tag = e->tagName();
+            if (tag != "DIV" && tag != "TD" && tag != "TH" && tag != "BODY")
+                continue;
+            ++compared;
+            const PageNode* op = e->offsetParent();
+            EXPECT_EQ(QStringList({v[0], QString::number(e->offsetLeft()), QString::number(e->offsetTop()),
+                                   QString::number(e->offsetWidth()), QString::number(e->offsetHeight()),
+                                   QString::number(op ? op->uniqueNumber() : 0)}),
+                      v)
+                << tag.toStdString() << " " << e->textContent().left(12).toStdString();
+        }
+        EXPECT_GE(compared, 3);
+    }
+}
+
 TEST_F(PageLoaderTest, AFramesetHasNoBody)
 {
     ASSERT_TRUE(loader->loadHtml(
