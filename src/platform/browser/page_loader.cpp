@@ -2,6 +2,7 @@
 
 #include "platform/browser/page_snapshot_script.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -19,6 +20,26 @@ namespace {
 // QWebEnginePage::setHtml refuses content above 2 MB; larger pages go
 // through a temporary file.
 constexpr qsizetype kSetHtmlLimit = 1500 * 1024;
+
+// Runs `loop` until it is quit or `timeoutMs` have passed.
+//
+// The engine hands its answers (script results, load ends) to this thread as
+// posted events. A nested loop started while another posted event is being
+// delivered - a queued slot, such as the page road's loadFinished handler -
+// does not deliver posted events itself (only timers and sockets), so the
+// answer would wait until the time limit ended the loop. A short timer sends
+// the posted events while we wait.
+void RunBounded(QEventLoop& loop, int timeoutMs)
+{
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer pump;
+    QObject::connect(&pump, &QTimer::timeout, &loop, [] { QCoreApplication::sendPostedEvents(); });
+    limit.start(timeoutMs);
+    pump.start(1);
+    loop.exec();
+}
 } // namespace
 
 PageLoader::PageLoader(QSize viewSize, QObject* parent)
@@ -64,14 +85,10 @@ bool PageLoader::startAndWait(const std::function<void()>& start, const QString&
     });
     auto c2 = connect(view_->page(), &QWebEnginePage::renderProcessTerminated, &loop,
                       [&] { loop.quit(); });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs_);
     if (start)
         start();
     if (!finished && !crashed_)
-        loop.exec();
+        RunBounded(loop, timeoutMs_);
     disconnect(c1);
     disconnect(c2);
     if (crashed_)
@@ -149,14 +166,10 @@ QVariant PageLoader::runScript(const QString& script, quint32 worldId)
             s->loop.quit();
         }
     });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &state->loop, &QEventLoop::quit);
     auto c = connect(view_->page(), &QWebEnginePage::renderProcessTerminated, &state->loop,
                      &QEventLoop::quit);
-    timer.start(timeoutMs_);
     if (!state->done)
-        state->loop.exec();
+        RunBounded(state->loop, timeoutMs_);
     disconnect(c);
     if (!state->done) {
         if (lastError_.isEmpty())
