@@ -26,48 +26,49 @@ QString PageSnapshotScript()
     return u;
   }
   function r2(x) { return Math.round(x * 100) / 100; }
-  var N = [], G = [], S = [], done = new Set(), count = 0, origins = new Map();
+  var N = [], G = [], S = [], count = 0, ops = new Map();
   var anc = [], ancIdx = [];
   var sx = window.scrollX || 0, sy = window.scrollY || 0, body = document.body;
-  // Where offsets relative to `op` count from, in viewport pixels; null
-  // when its box does not tell.
-  function origin(op) {
-    var o = origins.get(op);
-    if (o !== undefined) return o;
-    var cs = getComputedStyle(op), d = cs.display, r;
+  // What an offsetParent needs once: where offsets relative to it count
+  // from (x, y in viewport pixels; ok false when its box does not tell) and
+  // its own index (its geometry is read with the first element under it).
+  function opInfo(op) {
+    var cs = getComputedStyle(op), d = cs.display, r, o = { x: 0, y: 0, ok: true, i: -1 };
     if (op === body && cs.position === 'static') {
       // Counted from the root element's box, which is also where boxes
       // positioned against the page count from unless the root has a margin.
       r = document.documentElement.getBoundingClientRect();
-      o = (r.left + sx === 0 && r.top + sy === 0) ? { x: r.left, y: r.top } : null;
+      o.x = r.left; o.y = r.top; o.ok = r.left + sx === 0 && r.top + sy === 0;
     } else if (op === body) {
       r = op.getBoundingClientRect();
-      o = { x: r.left, y: r.top };
+      o.x = r.left; o.y = r.top;
     } else if (d === 'inline' || (cs.borderCollapse === 'collapse' &&
                (d === 'table' || d === 'inline-table' || d === 'table-cell'))) {
-      o = null;
+      o.ok = false;
     } else {
       r = op.getBoundingClientRect();
-      o = { x: r.left + parseFloat(cs.borderLeftWidth) - op.scrollLeft,
-            y: r.top + parseFloat(cs.borderTopWidth) - op.scrollTop };
+      o.x = r.left + parseFloat(cs.borderLeftWidth) - op.scrollLeft;
+      o.y = r.top + parseFloat(cs.borderTopWidth) - op.scrollTop;
     }
-    origins.set(op, o);
+    // offsetParent is always an ancestor: its index is on the stack.
+    for (var k = anc.length - 1; k >= 0; k--) if (anc[k] === op) { o.i = ancIdx[k]; break; }
+    ops.set(op, o);
+    if (o.i >= 0 && !container(op)) geo(op, o.i); // a container had its own when walked
     return o;
   }
-  // offsetParent is always an ancestor: its index is on the stack.
-  function indexOf(e) {
-    for (var k = anc.length - 1; k >= 0; k--) if (anc[k] === e) return ancIdx[k];
-    return -1;
+  function container(e) {
+    var tg = e.tagName;
+    return (tg === 'DIV' || tg === 'TD' || tg === 'TH' || tg === 'BODY') && e instanceof HTMLElement;
   }
   function geo(n, i) {
-    if (done.has(n)) return;
-    done.add(n);
-    var op = n.offsetParent, r = n.getBoundingClientRect(), o = op ? origin(op) : null, opi = -1;
-    if (op) { opi = indexOf(op); if (opi >= 0) geo(op, opi); }
-    if (o) G.push(i, Math.round(r.left - o.x), Math.round(r.top - o.y), Math.round(r.width),
-                  Math.round(r.height), opi);
-    else G.push(i, n.offsetLeft, n.offsetTop, n.offsetWidth, n.offsetHeight, opi);
-    G.push(r2(r.left + sx), r2(r.top + sy), r2(r.width), r2(r.height));
+    var op = n.offsetParent, r = n.getBoundingClientRect(), o = null;
+    if (op) { o = ops.get(op); if (o === undefined) o = opInfo(op); }
+    if (o && o.ok)
+      G.push(i, Math.round(r.left - o.x), Math.round(r.top - o.y), Math.round(r.width),
+             Math.round(r.height), o.i, r2(r.left + sx), r2(r.top + sy), r2(r.width), r2(r.height));
+    else
+      G.push(i, n.offsetLeft, n.offsetTop, n.offsetWidth, n.offsetHeight, o ? o.i : -1,
+             r2(r.left + sx), r2(r.top + sy), r2(r.width), r2(r.height));
   }
   var root = document.documentElement;
   if (root) {
@@ -78,17 +79,21 @@ QString PageSnapshotScript()
       while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); }
       var p = anc.length ? ancIdx[ancIdx.length - 1] : -1, t = n.nodeType, i = count++;
       if (t === 1) {
-        var tg = n.tagName;
+        var tg = n.tagName, styled = false;
         N.push(1, p, uid(n), tg);
         if (n.hasAttributes()) {
           var names = n.getAttributeNames();
           N.push(names.length);
-          for (var k = 0; k < names.length; k++) N.push(names[k], n.getAttribute(names[k]));
+          for (var k = 0; k < names.length; k++) {
+            var a = names[k];
+            if (a === 'style') styled = true;
+            N.push(a, n.getAttribute(a));
+          }
         } else {
           N.push(0);
         }
         if (n instanceof HTMLElement) {
-          if (n.hasAttribute('style')) {
+          if (styled) {
             var s = n.style;
             S.push(i, s.color, s.backgroundColor, s.fontFamily, s.fontSize, s.fontWeight,
                    s.textAlign, s.borderStyle, s.borderColor);
