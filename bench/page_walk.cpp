@@ -4,13 +4,21 @@
 //
 // Counters of BM_Snapshot: script_ms (the script's own time in the page),
 // roundtrip_ms (runJavaScript to answer), build_ms (JSON to PageDocument),
-// elements. BM_Walk times InitialDataMineHtml alone.
+// elements; and, since the machine is often shared, CPU time: page_cpu_ms
+// (the render process's main thread over the round trip: the script and
+// handing its answer over), main_cpu_ms (this thread over the round trip and
+// build) and build_cpu_ms (this thread while building). BM_Walk times
+// InitialDataMineHtml alone.
 #include "cells/cell_globals.h"
 #include "mining/page_walk.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
 
+#include <QFile>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -30,6 +38,23 @@ QString ListingPage(int cells)
             html += QStringLiteral("<tr><td bgcolor=\"#eeeeee\">Label %1</td><td>Value %1</td></tr>").arg(i);
     }
     return html + QStringLiteral("</table></body></html>");
+}
+
+// CPU time of a process's main thread in ms (its scheduler statistics); -1
+// where they cannot be read.
+double MainThreadCpuMs(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    return f.readAll().split(' ').value(0).toDouble() / 1e6;
+}
+
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 ff::PageLoader& Loader()
@@ -61,10 +86,14 @@ void BM_Snapshot(benchmark::State& state)
         state.SkipWithError("page did not load");
         return;
     }
-    double script = 0, round = 0, build = 0;
+    double script = 0, round = 0, build = 0, pageCpu = 0, mainCpu = 0, buildCpu = 0;
     size_t elements = 0;
+    const qint64 renderer = Loader().view()->page()->renderProcessPid();
     for (auto _ : state) {
+        const double pageCpu0 = MainThreadCpuMs(renderer), cpu0 = ThreadCpuMs();
         auto doc = Loader().snapshot();
+        pageCpu += MainThreadCpuMs(renderer) - pageCpu0;
+        mainCpu += ThreadCpuMs() - cpu0;
         if (!doc) {
             state.SkipWithError("no snapshot");
             return;
@@ -73,6 +102,7 @@ void BM_Snapshot(benchmark::State& state)
         script += Loader().lastTiming().scriptMs;
         round += Loader().lastTiming().roundTripMs;
         build += Loader().lastTiming().buildMs;
+        buildCpu += Loader().lastTiming().buildCpuMs;
     }
     const double n = double(state.iterations());
     state.counters["script_ms"] = script / n;
@@ -80,6 +110,9 @@ void BM_Snapshot(benchmark::State& state)
     state.counters["build_ms"] = build / n;
     state.counters["elements"] = double(elements);
     state.counters["script_ms_per_5k_el"] = script / n / double(elements) * 5000.0;
+    state.counters["page_cpu_ms"] = pageCpu / n;
+    state.counters["main_cpu_ms"] = mainCpu / n;
+    state.counters["build_cpu_ms"] = buildCpu / n;
 }
 BENCHMARK(BM_Snapshot)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

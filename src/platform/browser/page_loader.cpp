@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <ctime>
 
 namespace ff {
 
@@ -39,6 +40,13 @@ void RunBounded(QEventLoop& loop, int timeoutMs)
     limit.start(timeoutMs);
     pump.start(1);
     loop.exec();
+}
+
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 } // namespace
 
@@ -193,10 +201,12 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
     }
     QElapsedTimer build;
     build.start();
+    const double cpu0 = ThreadCpuMs();
     const QString json = v.toString();
     QString why;
     auto doc = PageDocument::fromSnapshot(QStringView(json), &why);
     timing_.buildMs = double(build.nsecsElapsed()) / 1e6;
+    timing_.buildCpuMs = ThreadCpuMs() - cpu0;
     if (!doc) {
         lastError_ = why;
         return nullptr;

@@ -56,9 +56,10 @@ public:
     const QString& lastError() const { return lastError_; }
 
     // How long the last snapshot took: the script itself inside the page,
-    // the whole round trip, and building the PageDocument in C++.
+    // the whole round trip, and building the PageDocument in C++ (also as
+    // this thread's CPU time, which a busy machine does not inflate).
     struct Timing {
-        double scriptMs = 0, roundTripMs = 0, buildMs = 0;
+        double scriptMs = 0, roundTripMs = 0, buildMs = 0, buildCpuMs = 0;
     };
     const Timing& lastTiming() const { return timing_; }
 
