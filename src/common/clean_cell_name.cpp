@@ -4,6 +4,10 @@ namespace ff {
 
 QString CleanCellName(const QString& name)
 {
+    // Most names are clean already (every web-cell name the page walk
+    // makes): they are shared, not copied.
+    if (!name.contains(QLatin1Char(' ')) && !name.contains(QLatin1Char(':')))
+        return name;
     QString out;
     out.reserve(name.size());
     for (QChar c : name) {

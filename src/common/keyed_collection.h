@@ -111,6 +111,13 @@ public:
     void Delete(CellName& name) { Delete(static_cast<const QString&>(name)); }
 
     int Count() const { return static_cast<int>(order_.size()); }
+    // Room for `n` records without re-hashing (a page walk knows its size).
+    void reserve(int n)
+    {
+        order_.reserve(static_cast<std::size_t>(n));
+        keys_.reserve(n);
+        names_.reserve(n);
+    }
     bool isEmpty() const { return order_.empty(); }
 
     // The first record whose current name matches, or nullptr.

@@ -5,6 +5,9 @@
 #include "databook/number_converters.h"
 #include "platform/browser/page_document.h"
 
+#include <QHash>
+#include <cmath>
+
 namespace ff {
 
 namespace {
@@ -31,13 +34,79 @@ int AddUpOffsets(const PageNode* element, Offset offset)
     return sum;
 }
 
-QString CentreText(int size, int edge)
+// Texts of the numbers a walk writes into every cell. Boxes repeat (a
+// column shares its left, a row its top, a table its widths), so each text
+// is made once and shared; the table is bounded so that a long session
+// does not grow it without end.
+class NumberTexts {
+public:
+    // `twice` is twice the value, so that halves are kept exactly.
+    const QString& halves(qint64 twice)
+    {
+        return lookup(halves_, twice, [twice] { return SingleToText(float(twice) / 2.0f); });
+    }
+    const QString& whole(int value)
+    {
+        return lookup(whole_, value, [value] { return QString::number(value); });
+    }
+
+private:
+    template <class Make>
+    const QString& lookup(QHash<qint64, QString>& table, qint64 key, Make make)
+    {
+        auto it = table.constFind(key);
+        if (it != table.constEnd())
+            return *it;
+        if (table.size() >= 65536)
+            table.clear();
+        return *table.insert(key, make());
+    }
+
+    QHash<qint64, QString> halves_, whole_;
+};
+
+NumberTexts& Numbers()
 {
-    // Halves stay (".5"); whole values have no point.
-    return SingleToText(float(size) / 2.0f + float(edge));
+    static NumberTexts texts;
+    return texts;
 }
 
-QString SizeText(const QString& fontSize) { return SingleToText(Csingle(fontSize)); }
+QString CentreText(int size, int edge)
+{
+    // Halves stay (".5"); whole values have no point. The float sum of the
+    // old code is kept: size / 2 + edge, rounded to a single.
+    const float centre = float(size) / 2.0f + float(edge);
+    const float twice = centre * 2.0f;
+    if (twice == float(qint64(twice)) && std::fabs(twice) < 16777216.0f)
+        return Numbers().halves(qint64(twice));
+    return SingleToText(centre);
+}
+
+QString SizeText(const QString& fontSize)
+{
+    // Most cells state no size at all.
+    static const QString none = SingleToText(Csingle(QString()));
+    if (fontSize.isEmpty())
+        return none;
+    return SingleToText(Csingle(fontSize));
+}
+
+// UTrim(text) == word, without making the upper-cased copy: `word` is upper
+// case ASCII.
+bool UTrimEquals(const QString& text, QLatin1StringView word)
+{
+    QStringView v(text);
+    while (!v.isEmpty() && v.front() == QLatin1Char(' '))
+        v = v.mid(1);
+    while (!v.isEmpty() && v.back() == QLatin1Char(' '))
+        v.chop(1);
+    if (v.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < v.size(); ++i)
+        if (v[i].toUpper() != QLatin1Char(word[i]))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -115,15 +184,15 @@ void GetParentData(webcell& cell, const PageNode* node)
     cell.Celltype = GetCellType(c);
     cell.divleft = CentreText(c->offsetWidth(), AddUpAllFrameLefts(c));
     cell.divtop = CentreText(c->offsetHeight(), AddUpAllFrametops(c));
-    cell.divwidth = QString::number(c->offsetWidth());
-    cell.divheight = QString::number(c->offsetHeight());
+    cell.divwidth = Numbers().whole(c->offsetWidth());
+    cell.divheight = Numbers().whole(c->offsetHeight());
     // 6. The page.
     cell.url = doc->url();
     cell.Title = doc->title();
 
     const PageInlineStyle& st = c->style();
     auto styleBackground = [&] {
-        return UTrim(st.backgroundColor) == QLatin1String("TRANSPARENT") ? doc->bgColor()
+        return UTrimEquals(st.backgroundColor, QLatin1StringView("TRANSPARENT")) ? doc->bgColor()
                                                                           : st.backgroundColor;
     };
     if (cell.Celltype == QLatin1String("DIV")) {
@@ -136,7 +205,7 @@ void GetParentData(webcell& cell, const PageNode* node)
         cell.divFontFamily = st.fontFamily;
         cell.FontFace = st.fontFamily;
         cell.FontSize = SizeText(st.fontSize);
-        cell.Bold = UTrim(st.fontWeight) == QLatin1String("BOLD");
+        cell.Bold = UTrimEquals(st.fontWeight, QLatin1StringView("BOLD"));
         cell.Align = st.textAlign;
     } else if (cell.Celltype == QLatin1String("TD")) {
         if (const PageNode* font = GETFontElement(c)) {
@@ -147,7 +216,7 @@ void GetParentData(webcell& cell, const PageNode* node)
             cell.Bold = true;
         const QString bg = c->bgColor();
         if (!bg.isEmpty()) {
-            cell.BGColor = UTrim(bg) == QLatin1String("TRANSPARENT") ? doc->bgColor() : bg;
+            cell.BGColor = UTrimEquals(bg, QLatin1StringView("TRANSPARENT")) ? doc->bgColor() : bg;
             if (cell.OriginalFgColor.isEmpty())
                 cell.OriginalFgColor = doc->fgColor();
             if (cell.OriginalBgColor.isEmpty())

@@ -19,11 +19,19 @@ namespace {
 // `all` loop or as a later child of its parent) would only repeat what its
 // first walk did, so it is skipped: pages nested n deep cost linear time,
 // and page order stays the order of first visits.
+//
+// The walk is the hot path of every capture, so it keeps per-element state
+// in vectors indexed by document order (walked, `all` done, the tree node
+// made for the element) instead of asking the tree's key hash, and names
+// elements by their cached keys. What it builds is what TreeAddNode and
+// GatherWebCellData would build, call by call.
 class PageWalk {
 public:
-    PageWalk(PageDocument& doc, PageTree& tree)
-        : doc_(doc), tree_(tree), walked_(size_t(doc.nodeCount()), false),
-          allDone_(size_t(doc.nodeCount()), false) {}
+    PageWalk(PageDocument& doc, PageTree& tree, WebCells& cells)
+        : doc_(doc), tree_(tree), cells_(cells), walked_(size_t(doc.nodeCount()), false),
+          allDone_(size_t(doc.nodeCount()), false), treeNode_(size_t(doc.nodeCount()), nullptr)
+    {
+    }
 
     void walkBody(PageNode* body) { walkAll(body); }
 
@@ -56,17 +64,27 @@ private:
         return node;
     }
 
-    void BuildTheTree4(PageNode* he)
-    {
-        if (walked_[size_t(he->documentOrder())])
-            return;
-        walked_[size_t(he->documentOrder())] = true;
+    PageTreeNode*& treeNodeOf(const PageNode* element) { return treeNode_[size_t(element->documentOrder())]; }
 
-        const QString& type = he->typeName();
+    // TreeAddNode(tree, parent's key, key, text) for the element `he`. The
+    // usual case (the parent element has its node) is answered from the
+    // per-element table; the first node of the tree and a parent without
+    // a node take TreeAddNode's own road.
+    PageTreeNode* addElementNode(PageNode* he, const QString& key, const QString& text)
+    {
+        PageNode* parent = he->parentElement();
+        PageTreeNode* parentNode = parent ? treeNodeOf(parent) : nullptr;
+        PageTreeNode*& own = treeNodeOf(he);
+        if (parentNode && !tree_.isEmpty()) {
+            if (own) { // the element's key is taken already: the text is replaced
+                own->setText(text);
+                return own;
+            }
+            own = tree_.addChild(parentNode, key, text);
+            own->setExpanded(true);
+            return own;
+        }
         const QString parentKey = GetParentid(he);
-        const QString key = UTrim(he->uniqueID());
-        doc_.setId(he, key);
-        const QString text = QLatin1Char('[') + key + QLatin1Char(']') + type;
         PageTreeNode* node = TreeAddNode(&tree_, parentKey, key, text);
         if (!node && !NodeExists(&tree_, parentKey)) {
             PageNode* grand = he->parentNode() ? he->parentNode()->parentNode() : nullptr;
@@ -75,7 +93,22 @@ private:
             TreeAddNode(&tree_, UTrim(grand->id()), parentKey, text);
             node = TreeAddNode(&tree_, parentKey, key, text);
         }
+        if (parent)
+            treeNodeOf(parent) = tree_.find(parentKey);
+        if (node)
+            own = node;
+        return node;
+    }
 
+    void BuildTheTree4(PageNode* he)
+    {
+        if (walked_[size_t(he->documentOrder())])
+            return;
+        walked_[size_t(he->documentOrder())] = true;
+
+        // InitialDataMineHtml has given every element its key as id already.
+        const QString& type = he->typeName();
+        const QString& key = he->uniqueKey();
         const auto& children = he->childNodes();
         bool anyText = false;
         for (const PageNode* c : children)
@@ -83,6 +116,16 @@ private:
                 anyText = true;
                 break;
             }
+        // A first child that is text is named by the element: its node text
+        // ends in " Data:" and the text (made here in one piece, not added
+        // to the node's text afterwards).
+        const PageNode* firstText = anyText && children.front()->isText() ? children.front() : nullptr;
+        QString text;
+        text.reserve(key.size() + type.size() + 2 + (firstText ? firstText->data().size() + 6 : 0));
+        text.append(QLatin1Char('[')).append(key).append(QLatin1Char(']')).append(type);
+        if (firstText)
+            text.append(QLatin1String(" Data:")).append(firstText->data());
+        PageTreeNode* node = addElementNode(he, key, text);
         if (!anyText)
             return;
 
@@ -91,21 +134,28 @@ private:
             ++n;
             if (n == 1) {
                 if (child->isText()) {
-                    PageTreeNode* own = requireNode(node);
-                    own->setText(own->text() + QStringLiteral(" Data:") + child->data());
-                    own->setBold(true);
-                    GatherWebCellData(child, key, child->data());
+                    requireNode(node)->setBold(true);
+                    gather(child, key);
                 } else {
                     walkAll(he);
                 }
             } else if (child->isText()) {
                 const QString name = key + QStringLiteral("-S") + QString::number(n);
-                PageTreeNode* sub = requireNode(TreeAddNode(
-                    &tree_, key, name,
-                    QLatin1Char('[') + name + QLatin1Char(']') + type + QStringLiteral(" Data:") +
-                        child->data()));
+                QString subText;
+                subText.reserve(name.size() + type.size() + child->data().size() + 8);
+                subText.append(QLatin1Char('[')).append(name).append(QLatin1Char(']')).append(type)
+                    .append(QStringLiteral(" Data:")).append(child->data());
+                // A -S name is new unless a second walk over the same tree
+                // meets it again; then TreeAddNode replaces its text.
+                PageTreeNode* sub = nullptr;
+                if (tree_.find(name) || !node) {
+                    sub = requireNode(TreeAddNode(&tree_, key, name, subText));
+                } else {
+                    sub = tree_.addChild(node, name, subText);
+                    sub->setExpanded(true);
+                }
                 sub->setBold(true);
-                GatherWebCellData(child, name, child->data());
+                gather(child, name);
             } else if (child->isElement()) {
                 BuildTheTree4(child);
             }
@@ -113,10 +163,32 @@ private:
         }
     }
 
+    // GatherWebCellData for a name that is a clean key already (an element
+    // key, or one with "-S<n>"): no cleaning, no error frame per cell.
+    void gather(PageNode* textNode, const QString& name)
+    {
+        // One look-up; the collection's last hit is what ItemExists leaves.
+        std::shared_ptr<webcell> cell = cells_.Item(name);
+        cells_.setTheCell(cell);
+        if (!cell) {
+            cell = cells_.Add(name);
+            if (!cell)
+                RaiseError(err::DuplicateKey);
+            cell->Index = QString::number(cells_.Count());
+        }
+        gWebCell = cell;
+        cell->id = name;
+        cell->uniqueid = name;
+        cell->Data = textNode->data();
+        GetParentData(*cell, textNode);
+    }
+
     PageDocument& doc_;
     PageTree& tree_;
+    WebCells& cells_;
     std::vector<bool> walked_;
     std::vector<bool> allDone_;
+    std::vector<PageTreeNode*> treeNode_; // by document order; null until made
 };
 
 } // namespace
@@ -124,7 +196,7 @@ private:
 QString GetParentid(const PageNode* he)
 {
     const PageNode* parent = he ? he->parentElement() : nullptr;
-    return parent ? UTrim(parent->uniqueID()) : QStringLiteral("ROOT");
+    return parent ? parent->uniqueKey() : QStringLiteral("ROOT");
 }
 
 void GatherWebCellData(PageNode* OBJ, const QString& TheName, const QString& THEDATA)
@@ -174,9 +246,15 @@ void InitialDataMineHtml(PageDocument* Tempdoc)
         // (BreakText) reads the same on a first and on a second capture.
         for (PageNode* body : bodies)
             if (body->typeName() == QLatin1String("HTMLBODY"))
-                for (PageNode* e : body->all())
-                    Tempdoc->setId(e, UTrim(e->uniqueID()));
-        PageWalk walk(*Tempdoc, page.tree);
+                for (int i = body->documentOrder() + 1; i < body->subtreeEnd(); ++i) {
+                    PageNode* e = Tempdoc->nodeAt(i);
+                    if (e->isElement())
+                        Tempdoc->setId(e, e->uniqueKey());
+                }
+        const std::shared_ptr<WebCells> cells = gWebCells.get();
+        cells->reserve(cells->Count() + Tempdoc->nodeCount() / 2);
+        page.tree.reserve(Tempdoc->nodeCount());
+        PageWalk walk(*Tempdoc, page.tree, *cells);
         for (PageNode* body : bodies)
             if (body->typeName() == QLatin1String("HTMLBODY"))
                 walk.walkBody(body);

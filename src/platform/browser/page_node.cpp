@@ -39,6 +39,13 @@ QString PageNode::uniqueID() const
     return isElement() ? QStringLiteral("ms__id%1").arg(uid_) : QString();
 }
 
+const QString& PageNode::uniqueKey() const
+{
+    if (uniqueKey_.isEmpty() && isElement())
+        uniqueKey_ = QStringLiteral("MS__ID") + QString::number(uid_);
+    return uniqueKey_;
+}
+
 QString PageNode::getAttribute(const QString& name) const
 {
     for (const auto& a : attributes_)

@@ -49,6 +49,10 @@ public:
     // "ms__id<n>", unique and stable for the document's life; "" for text
     // and comment nodes.
     QString uniqueID() const;
+    // uniqueID upper-cased ("MS__ID<n>"), the key mining names the element
+    // by; made once per node, since the walk and the matching pass ask for
+    // it for every element and cell.
+    const QString& uniqueKey() const;
     // The number behind uniqueID (0 for text and comments); changes to the
     // live page address elements by it.
     qint64 uniqueNumber() const { return uid_; }
@@ -112,6 +116,7 @@ private:
     PageNode* offsetParent_ = nullptr;
     PageBox box_;
     PageInlineStyle style_;
+    mutable QString uniqueKey_;
     mutable QString innerHtmlCache_;
     mutable quint64 innerHtmlGeneration_ = 0; // 0 = no cache
 };

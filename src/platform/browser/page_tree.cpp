@@ -6,8 +6,14 @@ namespace ff {
 
 PageTreeNode* PageTree::append(PageTreeNode* parent, const QString& key, const QString& text)
 {
-    if (!key.isEmpty() && byKey_.contains(key))
-        RaiseError(err::NodeKeyNotUnique);
+    // One hash probe: the slot is looked up (or made empty) once and filled
+    // below; a taken key leaves the tree as it was.
+    PageTreeNode** slot = nullptr;
+    if (!key.isEmpty()) {
+        slot = &byKey_[key];
+        if (*slot)
+            RaiseError(err::NodeKeyNotUnique);
+    }
     nodes_.emplace_back();
     PageTreeNode* n = &nodes_.back();
     n->key_ = key;
@@ -18,8 +24,8 @@ PageTreeNode* PageTree::append(PageTreeNode* parent, const QString& key, const Q
         parent->children_.push_back(n);
     else
         top_.push_back(n);
-    if (!key.isEmpty())
-        byKey_.insert(key, n);
+    if (slot)
+        *slot = n;
     return n;
 }
 

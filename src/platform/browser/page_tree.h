@@ -58,7 +58,14 @@ public:
     // 35602 (key not unique); a parent key not in the tree raises 35601.
     PageTreeNode* add(const QString& parentKey, const QString& key, const QString& text);
     PageTreeNode* addTop(const QString& key, const QString& text);
+    // As add(), for a caller that already holds the parent node.
+    PageTreeNode* addChild(PageTreeNode* parent, const QString& key, const QString& text)
+    {
+        return append(parent, key, text);
+    }
     void clear();
+    // Room for `n` keys without re-hashing.
+    void reserve(int n) { byKey_.reserve(n); }
 
     QString imageList() const { return imageList_; }
     void setImageList(const QString& name) { imageList_ = name; }
