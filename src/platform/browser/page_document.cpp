@@ -168,7 +168,6 @@ PageNode* PageDocument::getElementById(const QString& id) const
 void PageDocument::queue(QJsonArray change)
 {
     pending_.append(change);
-    ++generation_;
 }
 
 void PageDocument::setId(PageNode* element, const QString& id)
@@ -201,6 +200,7 @@ void PageDocument::setAttribute(PageNode* e, const QString& name, const QString&
     }
     if (lower == QLatin1String("id"))
         idIndexDirty_ = true;
+    ++generation_; // the markup changed
     queue(QJsonArray{QStringLiteral("attr"), double(e->uid_), lower,
                      value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value)});
 }

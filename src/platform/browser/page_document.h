@@ -67,7 +67,10 @@ public:
     bool hasPendingChanges() const { return !pending_.isEmpty(); }
     // The queued changes, in order, for the live page; the queue is emptied.
     QJsonArray takePendingChanges();
-    // Counts every change ever made; innerHTML caches follow it.
+    // Counts every change to the markup (attributes, ids); innerHTML caches
+    // follow it. Style changes (highlights) are not written into the markup
+    // here, so they leave the caches alone: a re-capture after a highlighted
+    // pass reads the cached markup.
     quint64 generation() const { return generation_; }
 
     // --- building in code (tests, generated pages) ---
