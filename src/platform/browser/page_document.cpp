@@ -165,9 +165,9 @@ PageNode* PageDocument::getElementById(const QString& id) const
     return byId_.value(id.toUpper());
 }
 
-void PageDocument::queue(QJsonArray change)
+void PageDocument::queue(bool style, qint64 uid, const QString& name, const QString& value)
 {
-    pending_.append(change);
+    pending_.push_back({style, uid, name, value});
 }
 
 void PageDocument::setId(PageNode* element, const QString& id)
@@ -201,8 +201,7 @@ void PageDocument::setAttribute(PageNode* e, const QString& name, const QString&
     if (lower == QLatin1String("id"))
         idIndexDirty_ = true;
     ++generation_; // the markup changed
-    queue(QJsonArray{QStringLiteral("attr"), double(e->uid_), lower,
-                     value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value)});
+    queue(false, e->uid_, lower, value);
 }
 
 void PageDocument::setStyle(PageNode* e, const QString& property, const QString& value)
@@ -214,13 +213,20 @@ void PageDocument::setStyle(PageNode* e, const QString& property, const QString&
     if (e->style_.value(property) == stored && !stored.isEmpty())
         return;
     e->style_.setValue(property, stored);
-    queue(QJsonArray{QStringLiteral("style"), double(e->uid_), property, value});
+    queue(true, e->uid_, property, value);
 }
 
 QJsonArray PageDocument::takePendingChanges()
 {
     QJsonArray out;
-    out.swap(pending_);
+    for (const PendingChange& c : pending_) {
+        if (c.style)
+            out.append(QJsonArray{QStringLiteral("style"), double(c.uid), c.name, c.value});
+        else
+            out.append(QJsonArray{QStringLiteral("attr"), double(c.uid), c.name,
+                                  c.value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(c.value)});
+    }
+    pending_.clear();
     return out;
 }
 

@@ -64,7 +64,7 @@ public:
     void setAttribute(PageNode* element, const QString& name, const QString& value);
     // `property` in script form ("backgroundColor", "outline").
     void setStyle(PageNode* element, const QString& property, const QString& value);
-    bool hasPendingChanges() const { return !pending_.isEmpty(); }
+    bool hasPendingChanges() const { return !pending_.empty(); }
     // The queued changes, in order, for the live page; the queue is emptied.
     QJsonArray takePendingChanges();
     // Counts every change to the markup (attributes, ids); innerHTML caches
@@ -89,7 +89,16 @@ public:
 
 private:
     PageNode* newNode(PageNode* parent, PageNodeType type);
-    void queue(QJsonArray change);
+    // A change as it is queued: kept as plain values and turned into the
+    // JSON the live page takes only when the batch is taken (a first
+    // capture queues one id per element).
+    struct PendingChange {
+        bool style = false; // else an attribute
+        qint64 uid = 0;
+        QString name;
+        QString value; // null: the attribute is removed
+    };
+    void queue(bool style, qint64 uid, const QString& name, const QString& value);
     void rebuildIdIndex() const;
 
     std::deque<PageNode> nodes_; // creation order; stable addresses
@@ -101,7 +110,7 @@ private:
     mutable bool idIndexDirty_ = true;
     qint64 nextUid_ = 1;
     quint64 generation_ = 1;
-    QJsonArray pending_;
+    std::vector<PendingChange> pending_;
     QString url_, title_, baseUrl_;
     QString bgColor_ = QStringLiteral("#ffffff");
     QString fgColor_ = QStringLiteral("#000000");
