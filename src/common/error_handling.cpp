@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cstdlib>
 
 namespace ff {
@@ -60,9 +61,37 @@ void RaiseError(std::int32_t number, const QString& description)
     throw AppError(number, description);
 }
 
+namespace {
+
+// Whether gProcName already holds the name, cut or padded to 20: entering
+// the same procedure again (a helper called once per cell) then costs no
+// new string.
+template <class View>
+bool ProcNameIs(View name)
+{
+    const qsizetype n = std::min<qsizetype>(name.size(), 20);
+    if (gProcName.size() != 20 || QStringView(gProcName).left(n) != name.left(n))
+        return false;
+    for (qsizetype i = n; i < 20; ++i)
+        if (gProcName.at(i) != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void SetProcName(const QString& name)
 {
+    if (ProcNameIs(QStringView(name)))
+        return;
     gProcName = name.left(20).leftJustified(20, QLatin1Char(' '));
+}
+
+void SetProcName(QLatin1StringView name)
+{
+    if (ProcNameIs(name))
+        return;
+    gProcName = QString(name.left(20)).leftJustified(20, QLatin1Char(' '));
 }
 
 EndProgramHook SetEndProgramHook(EndProgramHook hook)

@@ -25,6 +25,7 @@ extern QString gProcName;
 extern std::int16_t gErrAction;
 
 void SetProcName(const QString& name);
+void SetProcName(QLatin1StringView name);
 
 // Decides what a procedure does with an error it does not expect. Device and
 // disk errors ask Abort/Retry/Ignore; 3218 reports corrupt databases and ends
@@ -37,7 +38,7 @@ EndProgramHook SetEndProgramHook(EndProgramHook hook);
 
 class ProcScope {
 public:
-    explicit ProcScope(const char* name) { SetProcName(QString::fromLatin1(name)); }
+    explicit ProcScope(const char* name) { SetProcName(QLatin1StringView(name)); }
     explicit ProcScope(const QString& name) { SetProcName(name); }
 
     // Returns false when the procedure must leave (the user chose Abort or

@@ -27,16 +27,19 @@ std::int32_t ToInt32(double v)
     return static_cast<std::int32_t>(v);
 }
 
-// A box field as CLong reads it; plain digit strings, which is what the page
-// walk writes, are read here without the general cleaning.
+// A box field as CLong reads it. Plain digit strings and digits with ".5"
+// (a centre), which is what the page walk writes, are read here without the
+// general cleaning; a half rounds to the even neighbour, as CLong's does.
 std::int32_t BoxNumber(const QString& text)
 {
     const qsizetype n = text.size();
-    if (n > 0 && n <= 9) {
+    const bool half = n >= 3 && text.at(n - 2) == QLatin1Char('.') && text.at(n - 1) == QLatin1Char('5');
+    const qsizetype whole = half ? n - 2 : n;
+    if (whole > 0 && whole <= 9) {
         std::int32_t v = 0;
         bool digits = true;
-        for (QChar c : text) {
-            const char16_t u = c.unicode();
+        for (qsizetype i = 0; i < whole; ++i) {
+            const char16_t u = text.at(i).unicode();
             if (u < u'0' || u > u'9') {
                 digits = false;
                 break;
@@ -44,7 +47,7 @@ std::int32_t BoxNumber(const QString& text)
             v = v * 10 + (u - u'0');
         }
         if (digits)
-            return v;
+            return half && v % 2 != 0 ? v + 1 : v;
     }
     return CLong(text);
 }

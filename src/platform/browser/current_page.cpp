@@ -6,9 +6,13 @@ void CurrentPageContext::flushChanges()
 {
     if (!doc || !doc->hasPendingChanges())
         return;
-    const QJsonArray changes = doc->takePendingChanges();
-    if (live)
-        live->applyChanges(changes);
+    // Without a live page (tests, benchmarks, a page read from a file) the
+    // batch is dropped without being written out as JSON.
+    if (!live) {
+        doc->dropPendingChanges();
+        return;
+    }
+    live->applyChanges(doc->takePendingChanges());
 }
 
 CurrentPageContext& CurrentPage()

@@ -67,6 +67,8 @@ public:
     bool hasPendingChanges() const { return !pending_.empty(); }
     // The queued changes, in order, for the live page; the queue is emptied.
     QJsonArray takePendingChanges();
+    // Empties the queue (no live page to send it to).
+    void dropPendingChanges() { pending_.clear(); }
     // Counts every change to the markup (attributes, ids); innerHTML caches
     // follow it. Style changes (highlights) are not written into the markup
     // here, so they leave the caches alone: a re-capture after a highlighted
