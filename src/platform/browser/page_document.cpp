@@ -64,10 +64,10 @@ void PageDocument::setGeometry(PageNode* e, int offsetLeft, int offsetTop, int o
 
 void PageDocument::setInlineStyle(PageNode* e, const PageInlineStyle& style)
 {
-    e->style_ = style;
-    e->style_.color = NormalizedColor(style.color);
-    e->style_.backgroundColor = NormalizedColor(style.backgroundColor);
-    e->style_.borderColor = NormalizedColor(style.borderColor);
+    e->style_ = std::make_unique<PageInlineStyle>(style);
+    e->style_->color = NormalizedColor(style.color);
+    e->style_->backgroundColor = NormalizedColor(style.backgroundColor);
+    e->style_->borderColor = NormalizedColor(style.borderColor);
 }
 
 void PageDocument::setDocumentInfo(const QString& url, const QString& title,
@@ -210,9 +210,11 @@ void PageDocument::setStyle(PageNode* e, const QString& property, const QString&
         return;
     const bool isColor = property.endsWith(QLatin1String("olor"));
     const QString stored = isColor ? NormalizedColor(value) : value;
-    if (e->style_.value(property) == stored && !stored.isEmpty())
+    if (e->style().value(property) == stored && !stored.isEmpty())
         return;
-    e->style_.setValue(property, stored);
+    if (!e->style_)
+        e->style_ = std::make_unique<PageInlineStyle>();
+    e->style_->setValue(property, stored);
     queue(true, e->uid_, property, value);
 }
 

@@ -559,7 +559,7 @@ QByteArray PageDocument::toSnapshot() const
         if (n->hasAttribute(QStringLiteral("style"))) {
             styles += styles.isEmpty() ? "\n" : ",\n";
             AppendNumber(styles, n->order_);
-            const PageInlineStyle& s = n->style_;
+            const PageInlineStyle& s = n->style();
             for (const QString* v : {&s.color, &s.backgroundColor, &s.fontFamily, &s.fontSize,
                                      &s.fontWeight, &s.textAlign, &s.borderStyle, &s.borderColor}) {
                 styles += ',';

@@ -34,6 +34,12 @@ void PageInlineStyle::setValue(const QString& property, const QString& v)
     else other.insert(property, v);
 }
 
+const PageInlineStyle& PageNode::style() const
+{
+    static const PageInlineStyle none;
+    return style_ ? *style_ : none;
+}
+
 QString PageNode::uniqueID() const
 {
     return isElement() ? QStringLiteral("ms__id%1").arg(uid_) : QString();

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace ff {
@@ -81,7 +82,7 @@ public:
     int offsetHeight() const { return offsetHeight_; }
     PageNode* offsetParent() const { return offsetParent_; }
     const PageBox& box() const { return box_; }
-    const PageInlineStyle& style() const { return style_; }
+    const PageInlineStyle& style() const;
 
     // The markup of the children (of the node itself), as the browser writes
     // it, with every change made so far.
@@ -115,7 +116,7 @@ private:
     int offsetLeft_ = 0, offsetTop_ = 0, offsetWidth_ = 0, offsetHeight_ = 0;
     PageNode* offsetParent_ = nullptr;
     PageBox box_;
-    PageInlineStyle style_;
+    std::unique_ptr<PageInlineStyle> style_; // most nodes have none: kept apart
     mutable QString uniqueKey_;
     mutable QString innerHtmlCache_;
     mutable quint64 innerHtmlGeneration_ = 0; // 0 = no cache
