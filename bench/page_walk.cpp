@@ -8,7 +8,10 @@
 // (the render process's main thread over the round trip: the script and
 // handing its answer over), main_cpu_ms (this thread over the round trip and
 // build) and build_cpu_ms (this thread while building). BM_Walk times
-// InitialDataMineHtml alone.
+// InitialDataMineHtml alone. first_script_ms is the script's time on the
+// page's first snapshot, which also pays for the page's first layout (a
+// view that is never shown lays a page out only when asked) and for making
+// the script world's wrappers of every node; later snapshots reuse both.
 #include "cells/cell_globals.h"
 #include "mining/page_walk.h"
 #include "platform/browser/current_page.h"
@@ -63,6 +66,12 @@ ff::PageLoader& Loader()
     return *loader;
 }
 
+std::map<int, double>& FirstScriptMs()
+{
+    static std::map<int, double> ms;
+    return ms;
+}
+
 // One loaded page at a time; the PageDocument built from it is kept per size.
 std::shared_ptr<ff::PageDocument> Loaded(int cells)
 {
@@ -74,8 +83,10 @@ std::shared_ptr<ff::PageDocument> Loaded(int cells)
         loadedCells = cells;
     }
     auto& doc = docs[cells];
-    if (!doc)
+    if (!doc) {
         doc = Loader().snapshot();
+        FirstScriptMs()[cells] = Loader().lastTiming().scriptMs;
+    }
     return doc;
 }
 
@@ -110,6 +121,7 @@ void BM_Snapshot(benchmark::State& state)
     state.counters["build_ms"] = build / n;
     state.counters["elements"] = double(elements);
     state.counters["script_ms_per_5k_el"] = script / n / double(elements) * 5000.0;
+    state.counters["first_script_ms"] = FirstScriptMs()[cells];
     state.counters["page_cpu_ms"] = pageCpu / n;
     state.counters["main_cpu_ms"] = mainCpu / n;
     state.counters["build_cpu_ms"] = buildCpu / n;
