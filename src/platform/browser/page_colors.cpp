@@ -12,6 +12,17 @@ QString NormalizedColor(const QString& text)
         return QString();
     if (t.compare(QLatin1String("transparent"), Qt::CaseInsensitive) == 0)
         return text;
+    // The form the browser and our own output use already ("#rrggbb" in
+    // lower case) is its own normal form: no pattern needed.
+    if (t.size() == 7 && t.at(0) == QLatin1Char('#')) {
+        bool lowerHex = true;
+        for (qsizetype i = 1; i < 7 && lowerHex; ++i) {
+            const char16_t u = t.at(i).unicode();
+            lowerHex = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f');
+        }
+        if (lowerHex)
+            return t;
+    }
 
     static const QRegularExpression rgb(
         QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*(?:,\\s*([0-9.]+)\\s*)?\\)$"),

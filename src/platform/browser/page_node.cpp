@@ -111,25 +111,46 @@ bool isRawTextElement(const QString& tag)
 
 void appendEscaped(QString& out, const QString& text, bool attribute)
 {
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case 0xA0: out += QLatin1String("&nbsp;"); break;
+    // Runs without a character to escape go in whole (most texts have none).
+    const QChar* const begin = text.constData();
+    const qsizetype n = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        QLatin1StringView entity;
+        switch (begin[i].unicode()) {
+        case '&': entity = QLatin1StringView("&amp;"); break;
+        case 0xA0: entity = QLatin1StringView("&nbsp;"); break;
         case '"':
-            if (attribute) out += QLatin1String("&quot;");
-            else out += c;
+            if (attribute) entity = QLatin1StringView("&quot;");
             break;
         case '<':
-            if (!attribute) out += QLatin1String("&lt;");
-            else out += c;
+            if (!attribute) entity = QLatin1StringView("&lt;");
             break;
         case '>':
-            if (!attribute) out += QLatin1String("&gt;");
-            else out += c;
+            if (!attribute) entity = QLatin1StringView("&gt;");
             break;
-        default: out += c;
+        default: break;
+        }
+        if (entity.isEmpty())
+            continue;
+        out.append(begin + run, i - run);
+        out.append(entity);
+        run = i + 1;
+    }
+    out.append(begin + run, n - run);
+}
+
+// The tag name lower-cased, written straight into the markup.
+void appendLowerTag(QString& out, const QString& tag)
+{
+    for (QChar c : tag) {
+        if (c.unicode() > 127) { // full case mapping for anything beyond ASCII
+            out.append(tag.toLower());
+            return;
         }
     }
+    for (QChar c : tag)
+        out.append(c.toLower());
 }
 
 } // namespace
@@ -147,19 +168,21 @@ void PageNode::writeHtml(QString& out) const
         out += QLatin1String("<!--") + data_ + QLatin1String("-->");
         return;
     case PageNodeType::Element: {
-        const QString tag = tagName_.toLower();
-        out += QLatin1Char('<') + tag;
+        out.append(QLatin1Char('<'));
+        appendLowerTag(out, tagName_);
         for (const auto& a : attributes_) {
-            out += QLatin1Char(' ') + a.first + QLatin1String("=\"");
+            out.append(QLatin1Char(' ')).append(a.first).append(QLatin1String("=\""));
             appendEscaped(out, a.second, true);
-            out += QLatin1Char('"');
+            out.append(QLatin1Char('"'));
         }
-        out += QLatin1Char('>');
+        out.append(QLatin1Char('>'));
         if (isVoidElement(tagName_))
             return;
         for (const PageNode* c : children_)
             c->writeHtml(out);
-        out += QLatin1String("</") + tag + QLatin1Char('>');
+        out.append(QLatin1String("</"));
+        appendLowerTag(out, tagName_);
+        out.append(QLatin1Char('>'));
         return;
     }
     }
