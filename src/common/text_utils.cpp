@@ -44,13 +44,24 @@ QString RTrimBlanks(const QString& text)
 
 QString UCaseText(const QString& text)
 {
+    // A text with nothing to change (names, keys and numbers mostly) is
+    // shared, not copied.
+    qsizetype first = 0;
+    for (; first < text.size(); ++first) {
+        const QChar c = text.at(first);
+        if (!c.isSurrogate() && c.toUpper() != c)
+            break;
+    }
+    if (first == text.size())
+        return text;
     QString out = text;
-    for (QChar& c : out) {
-        const QChar up = c.toUpper();
+    QChar* const data = out.data();
+    for (qsizetype i = first; i < out.size(); ++i) {
+        const QChar up = data[i].toUpper();
         // Surrogate halves and characters whose capital lies outside the
         // BMP stay as they are.
-        if (!c.isSurrogate())
-            c = up;
+        if (!data[i].isSurrogate())
+            data[i] = up;
     }
     return out;
 }
