@@ -34,7 +34,9 @@ TEST(WebCellGeometry, ReferencePointRoundsHalvesToEven)
     EXPECT_EQ(WebCellCentreY(c), 14);
 
     struct { const char* top; int y; } reads[] = {
-        {"1.5", 2}, {"-", 0}, {"abc", 0}, {"", 0}, {"40000", 40000}, {" 7px", 7}, {"1.2.3", 0}};
+        {"1.5", 2}, {"-", 0}, {"abc", 0}, {"", 0}, {"40000", 40000}, {" 7px", 7}, {"1.2.3", 0},
+        // Centres as the page walk writes them: halves go to the even neighbour.
+        {"2.5", 2}, {"121.5", 122}, {"120.5", 120}, {".5", 0}, {"3.25", 3}, {"1.55", 2}};
     for (const auto& r : reads) {
         c.divtop = QString::fromLatin1(r.top);
         c.divheight.clear();

@@ -19,6 +19,7 @@ TEST(PageColors, ColoursComeBackInTheOldControlsForm)
         {"rgb(0, 0, 255)", "#0000ff"}, {"rgba(1, 2, 3, 0.5)", "#010203"},
         {"rgba(0, 0, 0, 0)", "transparent"}, {"Transparent", "Transparent"},
         {"ff8800", "#ff8800"},      {"", ""},                    {"inherit", "inherit"},
+        {"#a0b1c2", "#a0b1c2"},     {" #a0b1c2 ", "#a0b1c2"},    {"#a0b1cg", "#a0b1cg"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NormalizedColor(c.in), c.out) << c.in;
@@ -82,6 +83,18 @@ TEST_F(BuiltPage, ChangesAreSeenAtOnceAndQueuedForTheLivePage)
     EXPECT_EQ(changes[1].toArray()[3].toString(), "Yellow"); // the page gets what was asked
     EXPECT_TRUE(changes[2].toArray()[3].isNull());
     EXPECT_FALSE(doc.hasPendingChanges());
+}
+
+TEST_F(BuiltPage, StyleChangesLeaveTheMarkupButLaterIdChangesReachIt)
+{
+    // Highlights are styles, which the markup does not carry; the cached
+    // markup must still follow an id set after them.
+    const QString before = td->innerHTML();
+    doc.setStyle(span, "outlineStyle", "solid");
+    EXPECT_EQ(td->innerHTML(), before);
+    doc.setId(span, "K2");
+    EXPECT_TRUE(td->innerHTML().contains("id=\"K2\""));
+    EXPECT_TRUE(body->innerHTML().contains("id=\"K2\""));
 }
 
 TEST_F(BuiltPage, SnapshotFormRoundTrips)
