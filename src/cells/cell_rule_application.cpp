@@ -30,8 +30,8 @@ public:
 };
 
 struct Steps {
-    const char* kind;     // handed with the cell's own rules
-    const char* caseKind; // handed with the case step
+    QString kind;     // handed with the cell's own rules
+    QString caseKind; // handed with the case step
     bool trim;
     bool nonPrintable;
     bool caseStep;
@@ -42,7 +42,7 @@ QString Run(const QString& BreakText, const QString& text, const rules& cellRule
             const RuleOwner& owner, const Steps& steps)
 {
     RunningScope running(owner.identity);
-    const QString kind = QString::fromLatin1(steps.kind);
+    const QString& kind = steps.kind;
     const QString none;
     QString t = text;
     for (const std::shared_ptr<Rule>& r : cellRules)
@@ -61,7 +61,7 @@ QString Run(const QString& BreakText, const QString& text, const rules& cellRule
         static const QString names[] = {QStringLiteral("UPPERCASE"), QStringLiteral("PROPERCASE"),
                                         QStringLiteral("LOWERCASE")};
         t = ApplyRule(BreakText, t, none, names[steps.caseChoice - 1], QStringLiteral("FUNCTION"),
-                      none, none, none, none, QString::fromLatin1(steps.caseKind), owner);
+                      none, none, none, none, steps.caseKind, owner);
     }
     return t;
 }
@@ -101,23 +101,23 @@ QString ApplyRules(const QString& BreakText, const QString& text, const QString&
                    const rules& cellRules, const datacell& cell)
 {
     return Run(BreakText, text, cellRules, OwnerOf(cell),
-               {"DATACELL", "DATACELL", gAutoTrimDataSpaces, gAutoTrimDataNonPrintable, gAutoTrimDataCase,
-                gDataCaseChoice});
+               {QStringLiteral("DATACELL"), QStringLiteral("DATACELL"), gAutoTrimDataSpaces,
+                gAutoTrimDataNonPrintable, gAutoTrimDataCase, gDataCaseChoice});
 }
 
 QString ApplyRules(const QString& BreakText, const QString& text, const QString&,
                    const rules& cellRules, const orvcell& cell)
 {
     return Run(BreakText, text, cellRules, OwnerOf(cell),
-               {"ORVCELL", "DATACELL", gAutoTrimOrvSpaces, gAutoTrimOrvNonPrintable, gAutoTrimOrvCase,
-                gOrvCaseChoice});
+               {QStringLiteral("ORVCELL"), QStringLiteral("DATACELL"), gAutoTrimOrvSpaces,
+                gAutoTrimOrvNonPrintable, gAutoTrimOrvCase, gOrvCaseChoice});
 }
 
 QString ApplyRules(const QString& BreakText, const QString& text, const QString&,
                    const rules& cellRules, const PromptCell& cell)
 {
     return Run(BreakText, text, cellRules, OwnerOf(cell),
-               {"RULES", "RULES", false, false, gAutoTrimPromptCase, gPromptCaseChoice});
+               {QStringLiteral("RULES"), QStringLiteral("RULES"), false, false, gAutoTrimPromptCase, gPromptCaseChoice});
 }
 
 } // namespace ff

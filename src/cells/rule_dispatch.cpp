@@ -233,7 +233,10 @@ void ResetRuleHandlers()
 
 QString RuleName(const QString& description)
 {
-    return RemoveAll(UTrim(description), QString(QChar(u'\0')));
+    const QString name = UTrim(description);
+    if (!name.contains(QChar(u'\0')))
+        return name; // the usual case: nothing to remove, nothing copied
+    return RemoveAll(name, QString(QChar(u'\0')));
 }
 
 std::optional<QString> DispatchRule(RuleCall& call)
