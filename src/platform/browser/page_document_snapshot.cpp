@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QJsonDocument>
+#include <cmath>
 #include <deque>
 
 namespace ff {
@@ -382,7 +383,8 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
             }
             PageNode* op = nodeAt(int(v[5]));
             doc->setGeometry(e, int(v[1]), int(v[2]), int(v[3]), int(v[4]),
-                             op && op->isElement() ? op : nullptr, PageBox{v[6], v[7], v[8], v[9]});
+                             op && op->isElement() ? op : nullptr,
+                             PageBox{v[6] / 64, v[7] / 64, v[8] / 64, v[9] / 64});
         }
         return !in.failed();
     };
@@ -549,8 +551,9 @@ QByteArray PageDocument::toSnapshot() const
             geometry += geometry.isEmpty() ? "\n" : ",\n";
             for (double v : {double(n->order_), double(n->offsetLeft_), double(n->offsetTop_),
                              double(n->offsetWidth_), double(n->offsetHeight_),
-                             double(n->offsetParent_ ? n->offsetParent_->order_ : -1), n->box_.left,
-                             n->box_.top, n->box_.width, n->box_.height}) {
+                             double(n->offsetParent_ ? n->offsetParent_->order_ : -1),
+                             std::round(n->box_.left * 64), std::round(n->box_.top * 64),
+                             std::round(n->box_.width * 64), std::round(n->box_.height * 64)}) {
                 if (!geometry.endsWith('\n'))
                     geometry += ',';
                 AppendNumber(geometry, v);

@@ -25,7 +25,9 @@ QString PageSnapshotScript()
     if (u === undefined) { u = W.next++; n.__ffUid = u; W.nodes[u] = n; }
     return u;
   }
-  function r2(x) { return Math.round(x * 100) / 100; }
+  // Box numbers travel as whole 64ths of a pixel (the engine's own unit):
+  // small integers cost the script far less than fractions.
+  function r64(x) { return Math.round(x * 64); }
   var N = [], G = [], S = [], count = 0, ops = new Map();
   var anc = [], ancIdx = [];
   var sx = window.scrollX || 0, sy = window.scrollY || 0, body = document.body;
@@ -65,10 +67,10 @@ QString PageSnapshotScript()
     if (op) { o = ops.get(op); if (o === undefined) o = opInfo(op); }
     if (o && o.ok)
       G.push(i, Math.round(r.left - o.x), Math.round(r.top - o.y), Math.round(r.width),
-             Math.round(r.height), o.i, r2(r.left + sx), r2(r.top + sy), r2(r.width), r2(r.height));
+             Math.round(r.height), o.i, r64(r.left + sx), r64(r.top + sy), r64(r.width), r64(r.height));
     else
       G.push(i, n.offsetLeft, n.offsetTop, n.offsetWidth, n.offsetHeight, o ? o.i : -1,
-             r2(r.left + sx), r2(r.top + sy), r2(r.width), r2(r.height));
+             r64(r.left + sx), r64(r.top + sy), r64(r.width), r64(r.height));
   }
   var root = document.documentElement;
   if (root) {

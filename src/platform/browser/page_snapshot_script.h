@@ -13,8 +13,9 @@
 // uid numbers elements for the document's life.
 // "g" holds geometry in groups of ten: node, offsetLeft, offsetTop,
 // offsetWidth, offsetHeight, offsetParent node (-1 for none), boxLeft,
-// boxTop, boxWidth, boxHeight (the box in page pixels). Only DIV, TD, TH and
-// BODY elements and the elements their offsetParent chains reach have it.
+// boxTop, boxWidth, boxHeight (the box in page pixels, as whole 64ths of a
+// pixel). Only DIV, TD, TH and BODY elements and the elements their
+// offsetParent chains reach have it.
 // "s" holds inline styles in groups of nine: node, color, backgroundColor,
 // fontFamily, fontSize, fontWeight, textAlign, borderStyle, borderColor
 // (only for elements with a style attribute). "ms" is the script's own

@@ -134,7 +134,7 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
 TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
 {
     const QString json = QString::fromUtf8(
-        R"({"g":[1,-3,2.5e1,100,20,-1,1.25,-0.5,1E2,20],"s":[1,"red","","","","bold","","",""],)"
+        R"({"g":[1,-3,2.5e1,100,20,-1,80,-32,6.4E3,1280],"s":[1,"red","","","","bold","","",""],)"
         R"("v":2,"title":"A \"q\" \\ \/ \u00e9 \ud83d\ude00","url":null,"extra":{"k":[true,false,null]},)"
         R"("n":[1,-1,7,"html",0, 1,0,9,"dIv",1,"Title","x\ty\n", 3,1,"caf\u00e9 &amp;", 8,1,"c"]})");
     QString why;
