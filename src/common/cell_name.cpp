@@ -6,11 +6,20 @@ namespace ff {
 
 void CellName::unwatch(NameWatcher* watcher, void* slot)
 {
-    auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) {
+    if (first_.watcher == watcher && first_.slot == slot) {
+        if (more_.empty()) {
+            first_ = {};
+        } else {
+            first_ = more_.front();
+            more_.erase(more_.begin());
+        }
+        return;
+    }
+    auto it = std::find_if(more_.begin(), more_.end(), [&](const Watch& w) {
         return w.watcher == watcher && w.slot == slot;
     });
-    if (it != watches_.end())
-        watches_.erase(it);
+    if (it != more_.end())
+        more_.erase(it);
 }
 
 void CellName::assign(const QString& s)
@@ -19,7 +28,9 @@ void CellName::assign(const QString& s)
         return;
     QString::operator=(s);
     // A watcher re-indexes only; it never changes this list.
-    for (const Watch& w : watches_)
+    if (first_.watcher)
+        first_.watcher->nameChanged(first_.slot);
+    for (const Watch& w : more_)
         w.watcher->nameChanged(w.slot);
 }
 

@@ -44,7 +44,15 @@ public:
     const_iterator end() const { return QString::cend(); }
 
     // For the keyed collections only.
-    void watch(NameWatcher* watcher, void* slot) { watches_.push_back({watcher, slot}); }
+    void watch(NameWatcher* watcher, void* slot)
+    {
+        // Nearly every record is in one collection: its watch is kept in
+        // place, and only further ones go to the list.
+        if (!first_.watcher)
+            first_ = {watcher, slot};
+        else
+            more_.push_back({watcher, slot});
+    }
     void unwatch(NameWatcher* watcher, void* slot);
     // Sets the value without reporting it: a collection naming the record it
     // has just created.
@@ -54,10 +62,11 @@ private:
     void assign(const QString& s);
 
     struct Watch {
-        NameWatcher* watcher;
-        void* slot;
+        NameWatcher* watcher = nullptr;
+        void* slot = nullptr;
     };
-    std::vector<Watch> watches_;
+    Watch first_;             // the first watch, in order; empty when none
+    std::vector<Watch> more_; // the later ones, in order
 
     using QString::append;
     using QString::prepend;
