@@ -78,7 +78,9 @@ std::shared_ptr<ff::PageDocument> Loaded(int cells)
     static int loadedCells = 0;
     static std::map<int, std::shared_ptr<ff::PageDocument>> docs;
     if (loadedCells != cells) {
-        if (!Loader().loadHtml(ListingPage(cells)))
+        // At an address, as pages come: without one the engine gives the page
+        // its whole text as a data: address, which the snapshot would carry.
+        if (!Loader().loadHtml(ListingPage(cells), QUrl(QStringLiteral("http://bench.test/listing.html"))))
             return nullptr;
         loadedCells = cells;
     }

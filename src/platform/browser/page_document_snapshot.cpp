@@ -481,6 +481,8 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         in.seek(end);
     }
     doc->setDocumentInfo(url, title, bg, fg);
+    if (doc->baseUrl_.isNull())
+        doc->baseUrl_ = url;
     doc->nextUid_ = maxUid + 1;
     doc->finish();
     return doc;

@@ -113,8 +113,11 @@ QString PageSnapshotScript()
     var cs = getComputedStyle(body);
     bg = cs.backgroundColor; fg = cs.color;
   }
-  var head = JSON.stringify({ v: 2, url: document.URL, title: document.title,
-                              base: document.baseURI, bg: bg, fg: fg });
+  // A page set from text without an address has the whole page as its
+  // (data:) address; its base, mostly the same text, goes only when it differs.
+  var url = document.URL, base = document.baseURI;
+  var head = JSON.stringify({ v: 2, url: url, title: document.title,
+                              base: base === url ? null : base, bg: bg, fg: fg });
   var rest = JSON.stringify({ n: N, g: G, s: S });
   return head.slice(0, -1) + ',"ms":' + (performance.now() - t0) + ',' + rest.slice(1);
 })())JS");

@@ -6,6 +6,7 @@
 // Snapshot JSON (one string, flat arrays: cheap to build in the page and to
 // read back):
 //   {"v":2,"url","title","base","bg","fg","ms","n":[...],"g":[...],"s":[...]}
+// ("base" null or missing: the same as "url").
 // "n" holds the nodes in document order, one after another:
 //   element: 1, parent, uid, tagName, attributeCount, name, value, ...
 //   text:    3, parent, data          comment: 8, parent, data

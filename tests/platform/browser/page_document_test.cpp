@@ -159,6 +159,11 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     ASSERT_EQ(div->childNodes().size(), 2u);
     EXPECT_EQ(div->childNodes()[0]->data(), QString::fromUtf8("caf\u00e9 &amp;"));
     EXPECT_TRUE(div->childNodes()[1]->isComment());
+
+    // No base address: the page's own.
+    auto bare = PageDocument::fromSnapshot(R"({"v":2,"url":"http://a.test/b","base":null,"n":[]})");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->baseUrl(), "http://a.test/b");
 }
 
 } // namespace
