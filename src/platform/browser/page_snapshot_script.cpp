@@ -28,7 +28,9 @@ QString PageSnapshotScript()
   // Box numbers travel as whole 64ths of a pixel (the engine's own unit):
   // small integers cost the script far less than fractions.
   function r64(x) { return Math.round(x * 64); }
-  var N = [], G = [], S = [], count = 0, ops = new Map();
+  // Nodes go out in pieces: on a large page one long array of fresh strings
+  // keeps the collector busy.
+  var pieces = [], N = [], G = [], S = [], count = 0, ops = new Map();
   var anc = [], ancIdx = [];
   var sx = window.scrollX || 0, sy = window.scrollY || 0, body = document.body;
   // What an offsetParent needs once: where offsets relative to it count
@@ -80,6 +82,7 @@ QString PageSnapshotScript()
       var par = n.parentNode;
       while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); }
       var p = anc.length ? ancIdx[ancIdx.length - 1] : -1, t = n.nodeType, i = count++;
+      if (N.length > 30000) { pieces.push(JSON.stringify(N).slice(1, -1)); N = []; }
       if (t === 1) {
         var tg = n.tagName, styled = false;
         N.push(1, p, uid(n), tg);
@@ -118,8 +121,10 @@ QString PageSnapshotScript()
   var url = document.URL, base = document.baseURI;
   var head = JSON.stringify({ v: 2, url: url, title: document.title,
                               base: base === url ? null : base, bg: bg, fg: fg });
-  var rest = JSON.stringify({ n: N, g: G, s: S });
-  return head.slice(0, -1) + ',"ms":' + (performance.now() - t0) + ',' + rest.slice(1);
+  if (N.length) pieces.push(JSON.stringify(N).slice(1, -1));
+  var nodes = pieces.join(','), rest = JSON.stringify({ g: G, s: S });
+  return head.slice(0, -1) + ',"ms":' + (performance.now() - t0) + ',"n":[' + nodes + '],' +
+         rest.slice(1);
 })())JS");
 }
 
