@@ -16,7 +16,7 @@ QString PageSnapshotScript()
     // engine's own offsetLeft/offsetTop compute, rounded the same way.
     // offsetParents whose edge the box does not tell (collapsed table
     // borders, inline boxes, a root with a margin) and elements without an
-    // offsetParent read their offsets one by one.
+    // offsetParent read offsetLeft and offsetTop themselves.
     return QStringLiteral(R"JS((function () {
   var t0 = performance.now();
   var W = window.__ffPage || (window.__ffPage = { next: 1, nodes: [] });
@@ -70,8 +70,8 @@ QString PageSnapshotScript()
     if (o && o.ok)
       G.push(i, Math.round(r.left - o.x), Math.round(r.top - o.y), Math.round(r.width),
              Math.round(r.height), o.i, r64(r.left + sx), r64(r.top + sy), r64(r.width), r64(r.height));
-    else
-      G.push(i, n.offsetLeft, n.offsetTop, n.offsetWidth, n.offsetHeight, o ? o.i : -1,
+    else // the size is still the box's
+      G.push(i, n.offsetLeft, n.offsetTop, Math.round(r.width), Math.round(r.height), o ? o.i : -1,
              r64(r.left + sx), r64(r.top + sy), r64(r.width), r64(r.height));
   }
   var root = document.documentElement;
