@@ -7,7 +7,9 @@
 #include "cells/prompt_cell.h"
 #include "cells/rule_preferences.h"
 #include "cells/rules_collection.h"
+#include "cells/regex_replace.h"
 #include "cells/rules_engine.h"
+#include "common/text_utils.h"
 
 #include <vector>
 
@@ -80,6 +82,18 @@ RuleOwner OwnerOf(const Cell& cell)
 }
 
 } // namespace
+
+QString PromptCaseStep(const QString& text)
+{
+    if (!gAutoTrimPromptCase)
+        return text;
+    switch (gPromptCaseChoice) {
+    case 1: return UCaseText(text);
+    case 2: return ProperCase(text);
+    case 3: return text.toLower();
+    default: return text;
+    }
+}
 
 RuleOwner RuleOwnerOf(const datacell& cell) { return OwnerOf(cell); }
 RuleOwner RuleOwnerOf(const orvcell& cell) { return OwnerOf(cell); }

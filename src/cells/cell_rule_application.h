@@ -28,6 +28,12 @@ QString ApplyRules(const QString& BreakText, const QString& text, const QString&
 QString ApplyRules(const QString& BreakText, const QString& text, const QString& id,
                    const rules& cellRules, const PromptCell& cell);
 
+// What ApplyRules gives for a prompt with no rules of its own: the built-in
+// case step as the settings have it (UPPERCASE, PROPERCASE or LOWERCASE),
+// applied without a rules-engine call. The matching pass runs it over every
+// web cell of the page.
+QString PromptCaseStep(const QString& text);
+
 RuleOwner RuleOwnerOf(const datacell& cell);
 RuleOwner RuleOwnerOf(const orvcell& cell);
 RuleOwner RuleOwnerOf(const PromptCell& cell);

@@ -60,13 +60,11 @@ struct PageTexts {
         return built && source == page && caseStep == gAutoTrimPromptCase && caseChoice == gPromptCaseChoice;
     }
 
-    void build(const QList<std::shared_ptr<webcell>>& page, const PromptCell& owner)
+    void build(const QList<std::shared_ptr<webcell>>& page)
     {
-        const rules none;
         byText.reserve(page.size());
         for (int i = 0; i < page.size(); ++i) {
-            const webcell& c = *page[i];
-            const QString text = TrimBlanks(ApplyRules(c.BreakText, c.Data, c.id, none, owner));
+            const QString text = TrimBlanks(PromptCaseStep(page[i]->Data));
             if (text.isEmpty())
                 continue;
             Entry& e = byText[text];
@@ -134,7 +132,7 @@ void UpdatePromptCells()
                     // The same comparison for every cell, answered by the table.
                     if (!texts.builtFrom(page)) {
                         texts = PageTexts();
-                        texts.build(page, *prompt);
+                        texts.build(page);
                     }
                     const auto it = promptText.isEmpty() ? texts.byText.constEnd() : texts.byText.constFind(promptText);
                     if (it != texts.byText.constEnd()) {

@@ -81,6 +81,27 @@ TEST_F(CellRules, BuiltInStepsFollowTheOwnersSettings)
     EXPECT_EQ(ApplyRules({}, QStringLiteral("oak LANE"), {}, none, data), QStringLiteral("Oak Lane"));
 }
 
+// The matching pass applies a prompt's built-in case step to every web cell
+// without the rules engine; it must give what the engine gives for a prompt
+// with no rules, for every setting.
+TEST_F(CellRules, PromptCaseStepAgreesWithTheRulesEngine)
+{
+    PromptCell prompt;
+    rules none;
+    const QString texts[] = {QString(), QStringLiteral(" Sale PRICE: "), QStringLiteral("oak LANE o'neil"),
+                             QString::fromUtf16(u"\u00e9t\u00e9 \u00c9T\u00c9 stra\u00dfe"),
+                             QStringLiteral("123-ABC x"), QString::fromUtf16(u"a\u00A0b\tc")};
+    for (bool caseStep : {false, true}) {
+        for (std::int16_t choice : {0, 1, 2, 3, 4}) {
+            gAutoTrimPromptCase = caseStep;
+            gPromptCaseChoice = choice;
+            for (const QString& text : texts)
+                EXPECT_EQ(PromptCaseStep(text), ApplyRules({}, text, {}, none, prompt))
+                    << "case step " << caseStep << " choice " << choice << " text " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(CellRules, RulesRunInOrderBeforeTheBuiltInStepsWithTheOwnersKind)
 {
     QStringList kinds;
