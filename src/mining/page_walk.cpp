@@ -70,20 +70,33 @@ private:
     // usual case (the parent element has its node) is answered from the
     // per-element table; the first node of the tree and a parent without
     // a node take TreeAddNode's own road.
-    PageTreeNode* addElementNode(PageNode* he, const QString& key, const QString& text)
+    // The node text "[key]type", then " Data:" and *data when given.
+    static QString LabelText(const QString& key, const QString& type, const QString* data)
+    {
+        QString text;
+        text.reserve(key.size() + type.size() + 2 + (data ? data->size() + 6 : 0));
+        text.append(QLatin1Char('[')).append(key).append(QLatin1Char(']')).append(type);
+        if (data)
+            text.append(QLatin1String(" Data:")).append(*data);
+        return text;
+    }
+
+    PageTreeNode* addElementNode(PageNode* he, const QString& key, const QString& type, const QString* data)
     {
         PageNode* parent = he->parentElement();
         PageTreeNode* parentNode = parent ? treeNodeOf(parent) : nullptr;
         PageTreeNode*& own = treeNodeOf(he);
         if (parentNode && !tree_.isEmpty()) {
             if (own) { // the element's key is taken already: the text is replaced
-                own->setText(text);
+                own->setText(LabelText(key, type, data));
                 return own;
             }
-            own = tree_.addChild(parentNode, key, text);
+            // The text is made when read.
+            own = tree_.addLabelledChild(parentNode, key, type, data);
             own->setExpanded(true);
             return own;
         }
+        const QString text = LabelText(key, type, data);
         const QString parentKey = GetParentid(he);
         PageTreeNode* node = TreeAddNode(&tree_, parentKey, key, text);
         if (!node && !NodeExists(&tree_, parentKey)) {
@@ -117,15 +130,10 @@ private:
                 break;
             }
         // A first child that is text is named by the element: its node text
-        // ends in " Data:" and the text (made here in one piece, not added
-        // to the node's text afterwards).
+        // ends in " Data:" and the text (in one piece, not added to the
+        // node's text afterwards).
         const PageNode* firstText = anyText && children.front()->isText() ? children.front() : nullptr;
-        QString text;
-        text.reserve(key.size() + type.size() + 2 + (firstText ? firstText->data().size() + 6 : 0));
-        text.append(QLatin1Char('[')).append(key).append(QLatin1Char(']')).append(type);
-        if (firstText)
-            text.append(QLatin1String(" Data:")).append(firstText->data());
-        PageTreeNode* node = addElementNode(he, key, text);
+        PageTreeNode* node = addElementNode(he, key, type, firstText ? &firstText->data() : nullptr);
         if (!anyText)
             return;
 
@@ -141,17 +149,13 @@ private:
                 }
             } else if (child->isText()) {
                 const QString name = key + QStringLiteral("-S") + QString::number(n);
-                QString subText;
-                subText.reserve(name.size() + type.size() + child->data().size() + 8);
-                subText.append(QLatin1Char('[')).append(name).append(QLatin1Char(']')).append(type)
-                    .append(QStringLiteral(" Data:")).append(child->data());
                 // A -S name is new unless a second walk over the same tree
                 // meets it again; then TreeAddNode replaces its text.
                 PageTreeNode* sub = nullptr;
                 if (tree_.find(name) || !node) {
-                    sub = requireNode(TreeAddNode(&tree_, key, name, subText));
+                    sub = requireNode(TreeAddNode(&tree_, key, name, LabelText(name, type, &child->data())));
                 } else {
-                    sub = tree_.addChild(node, name, subText);
+                    sub = tree_.addLabelledChild(node, name, type, &child->data());
                     sub->setExpanded(true);
                 }
                 sub->setBold(true);

@@ -29,6 +29,32 @@ PageTreeNode* PageTree::append(PageTreeNode* parent, const QString& key, const Q
     return n;
 }
 
+void PageTreeNode::makeLabelText() const
+{
+    QString text;
+    text.reserve(key_.size() + type_.size() + 2 + (withData_ ? data_.size() + 6 : 0));
+    text.append(QLatin1Char('[')).append(key_).append(QLatin1Char(']')).append(type_);
+    if (withData_)
+        text.append(QLatin1String(" Data:")).append(data_);
+    text_ = std::move(text);
+    labelled_ = false;
+    type_ = QString();
+    data_ = QString();
+}
+
+PageTreeNode* PageTree::addLabelledChild(PageTreeNode* parent, const QString& key, const QString& type,
+                                         const QString* data)
+{
+    PageTreeNode* n = append(parent, key, QString());
+    n->type_ = type;
+    if (data) {
+        n->data_ = *data;
+        n->withData_ = true;
+    }
+    n->labelled_ = true;
+    return n;
+}
+
 PageTreeNode* PageTree::add(const QString& parentKey, const QString& key, const QString& text)
 {
     PageTreeNode* parent = find(parentKey);

@@ -15,7 +15,13 @@ namespace ff {
 class PageTreeNode {
 public:
     const QString& key() const { return key_; }
-    const QString& text() const { return text_; }
+    // A node added with addLabelledChild makes its text on first read.
+    const QString& text() const
+    {
+        if (labelled_)
+            makeLabelText();
+        return text_;
+    }
     bool bold() const { return bold_; }
     bool expanded() const { return expanded_; }
     const QString& image() const { return image_; }
@@ -24,7 +30,13 @@ public:
     PageTreeNode* parent() const { return parent_; }
     const std::vector<PageTreeNode*>& children() const { return children_; }
 
-    void setText(const QString& text) { text_ = text; }
+    void setText(const QString& text)
+    {
+        text_ = text;
+        labelled_ = false;
+        type_ = QString();
+        data_ = QString();
+    }
     void setBold(bool bold) { bold_ = bold; }
     void setExpanded(bool expanded) { expanded_ = expanded; }
     void setImage(const QString& image) { image_ = image; }
@@ -32,7 +44,14 @@ public:
 
 private:
     friend class PageTree;
-    QString key_, text_, image_, selectedImage_;
+    void makeLabelText() const;
+    QString key_, image_, selectedImage_;
+    mutable QString text_;
+    // The parts of a text not made yet: "[key]type", then " Data:data"
+    // when withData_.
+    mutable QString type_, data_;
+    mutable bool labelled_ = false;
+    bool withData_ = false;
     bool bold_ = false, expanded_ = false;
     int number_ = 0;
     PageTreeNode* parent_ = nullptr;
@@ -63,6 +82,11 @@ public:
     {
         return append(parent, key, text);
     }
+    // As addChild() with the text "[key]type", followed by " Data:" and
+    // *data when data is given; the text is made when first read (the page
+    // walk labels every element so, and few texts are ever read).
+    PageTreeNode* addLabelledChild(PageTreeNode* parent, const QString& key, const QString& type,
+                                   const QString* data);
     void clear();
     // Room for `n` keys without re-hashing.
     void reserve(int n) { byKey_.reserve(n); }

@@ -40,6 +40,30 @@ TEST(PageTreeOps, AddNodeWithATakenKeyOnlyReplacesItsText)
     EXPECT_EQ(tree.count(), 3);
 }
 
+// The page walk labels nodes with texts made on first read: the text reads
+// as if given whole, later changes to the page's string do not reach it,
+// and TreeAddNode on the taken key replaces it.
+TEST(PageTreeOps, LabelledNodesReadTheirTextMadeOnDemand)
+{
+    PageTree tree;
+    TreeAddNode(&tree, "BODY", "A", "[A]HTMLTABLE");
+    PageTreeNode* a = tree.find("A");
+    QString data = QStringLiteral("Price:");
+    QString type = QStringLiteral("HTMLTABLECELL");
+    PageTreeNode* withData = tree.addLabelledChild(a, "A1", type, &data);
+    PageTreeNode* plain = tree.addLabelledChild(a, "A2", type, nullptr);
+    data.append(QStringLiteral(" changed"));
+    type.clear();
+    EXPECT_EQ(withData->text(), "[A1]HTMLTABLECELL Data:Price:");
+    EXPECT_EQ(plain->text(), "[A2]HTMLTABLECELL");
+    EXPECT_EQ(tree.find("A2"), plain);
+    EXPECT_TRUE(NodeExists(&tree, "A2"));
+
+    PageTreeNode* unread = tree.addLabelledChild(a, "A3", QStringLiteral("HTMLSPAN"), nullptr);
+    EXPECT_EQ(TreeAddNode(&tree, "A", "A3", "new"), unread);
+    EXPECT_EQ(unread->text(), "new");
+}
+
 TEST(PageTreeOps, NodeWithEmptyTextCountsAsMissing)
 {
     PageTree tree;
