@@ -5,6 +5,7 @@
 #include "cells/prompt_cell.h"
 #include "cells/rule_dispatch.h"
 #include "cells/web_cells.h"
+#include "common/list_text.h"
 #include "common/text_utils.h"
 #include "databook/number_converters.h"
 #include "databook/sql_text.h"
@@ -27,19 +28,6 @@ std::optional<QString> AfterFirst(const QString& text, const QString& mark)
     if (at < 0)
         return std::nullopt;
     return text.mid(at + mark.size());
-}
-
-// Occurrences of the mark, overlapping ones included. Not the shared
-// list-text count: that one stops at 32767, and a page's text can hold more
-// marks than that.
-int CountOccurrences(const QString& text, const QString& mark)
-{
-    if (mark.isEmpty())
-        return 0;
-    int n = 0;
-    for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1))
-        ++n;
-    return n;
 }
 
 QString PromptData()

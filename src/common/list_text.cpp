@@ -5,7 +5,7 @@
 
 namespace ff {
 
-std::int16_t CountOccurrences(const QString& text, const QString& search)
+int CountOccurrences(const QString& text, const QString& search)
 {
     return CountInstances(text, search);
 }

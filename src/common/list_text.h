@@ -2,13 +2,12 @@
 // Text helpers of the list-box family.
 
 #include <QString>
-#include <cstdint>
 
 namespace ff {
 
 // Places where `search` occurs, case significant, overlapping ones counted;
 // 0 for an empty search.
-std::int16_t CountOccurrences(const QString& text, const QString& search);
+int CountOccurrences(const QString& text, const QString& search);
 
 // True when digits and "-" are at least one and at least as many as all
 // other characters.

@@ -172,11 +172,11 @@ bool IniToBool(const QString& text) { return TrimBlanks(text) != QLatin1String("
 
 QString BoolToIni(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
-std::int16_t CountInstances(const QString& text, const QString& search)
+int CountInstances(const QString& text, const QString& search)
 {
     if (search.isEmpty())
         return 0;
-    std::int16_t count = 0;
+    int count = 0;
     qsizetype p = -1;
     while ((p = text.indexOf(search, p + 1)) >= 0)
         ++count;

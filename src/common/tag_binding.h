@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 
 namespace ff {
 
@@ -59,8 +58,9 @@ QString NumberedKey(const QString& prefix, int n, int width);
 bool IniToBool(const QString& text);
 QString BoolToIni(bool value);
 // Occurrences of `search` in `text`, overlapping ones counted ("##" occurs
-// twice in "###"); 0 for an empty search.
-std::int16_t CountInstances(const QString& text, const QString& search);
+// twice in "###"); 0 for an empty search. Not capped at 16 bits: a page's
+// text can hold more than 32767 marks.
+int CountInstances(const QString& text, const QString& search);
 // A check box's stored value: its leading number rounded half to even
 // (0 unchecked, 1 checked, 2 greyed); 0 when it holds no number.
 int CheckBoxValueFromIni(const QString& value);

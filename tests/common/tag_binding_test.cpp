@@ -140,6 +140,7 @@ TEST(SmallBindingRoutines, Table)
     EXPECT_EQ(CountInstances("###", "##"), 2);
     EXPECT_EQ(CountInstances("a\r\nb\r\n", "\r\n"), 2);
     EXPECT_EQ(CountInstances("abc", ""), 0);
+    EXPECT_EQ(CountInstances(QString(40000, QLatin1Char(',')), ","), 40000); // past 16 bits
     struct Case {
         const char* stored;
         int value;
