@@ -94,9 +94,7 @@ protected:
         ResetPageRoadGlobals();
         form = std::make_unique<frmMain>();
         form->resize(1024, 768);
-        // Shown, as the program shows it: a browser that was never shown
-        // now and then leaves a page script unanswered until the loader's
-        // time limit.
+        // Shown, as the program shows it.
         form->show();
         form->gUserDir = root.filePath(QStringLiteral("user"));
         form->gAppDir = root.filePath(QStringLiteral("Fieldferry"));
@@ -217,12 +215,11 @@ TEST_F(FrmMainTest, EachRecordPageIsWalkedIntoTheWebCells)
     handOver(kThreeRecords, QStringLiteral("http://www.listings.com/search?id=7"));
 
     form->timFieldferry_Timer();
-    ASSERT_TRUE(WaitFor([&] { return !mined.isEmpty() && mined.back().page.contains(QStringLiteral("/PAGE1.htm|")); },
-                        90000));
+    ASSERT_TRUE(WaitFor([&] { return !mined.isEmpty() && mined.back().page.contains(QStringLiteral("/PAGE1.htm|")); }));
     EXPECT_TRUE(mined.back().page.endsWith(QStringLiteral("|Price 100"))) << mined.back().page.toStdString();
 
     form->findChild<QToolButton*>(QStringLiteral("imaPageDown"))->click();
-    ASSERT_TRUE(WaitFor([&] { return mined.back().page.contains(QStringLiteral("/PAGE2.htm|")); }, 90000));
+    ASSERT_TRUE(WaitFor([&] { return mined.back().page.contains(QStringLiteral("/PAGE2.htm|")); }));
     EXPECT_TRUE(mined.back().page.endsWith(QStringLiteral("|Price 200"))) << mined.back().page.toStdString();
 }
 
@@ -384,9 +381,9 @@ protected:
     QString layout;
 };
 
-// A snapshot now and then waits out the page loader's own time limit (see
-// the notes), so the waits are generous; a passing run takes seconds.
-constexpr int kRoadWaitMs = 120000;
+// A passing run takes about a second; the bound leaves room for a busy
+// machine.
+constexpr int kRoadWaitMs = 30000;
 
 const QByteArray kThreeListings =
     "<html><body>"
