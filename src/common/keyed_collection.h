@@ -57,8 +57,13 @@ public:
     KeyedCollection& operator=(const KeyedCollection&) = delete;
     virtual ~KeyedCollection()
     {
-        for (auto& slot : order_)
+        // One pass over the records: each is unwatched and its slot freed
+        // (the record with it unless held elsewhere) while it is at hand.
+        // The hashes hold bare slot pointers and are not read again.
+        for (auto& slot : order_) {
             slot->item->Name.unwatch(this, slot.get());
+            slot.reset();
+        }
     }
 
     // The new record, or nullptr (blank name where the class tests for it,
