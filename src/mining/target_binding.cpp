@@ -27,6 +27,34 @@ std::shared_ptr<webcell> LabelCell(const QString& id, const WebCells& cells)
     return cells.Item(id);
 }
 
+// The default cell of a data or ORV collection: with none, the one `addDefault`
+// makes; with one, that one; else the flagged one, or the first. A cell made or
+// taken alone points in the default direction.
+template <class Cells, class AddDefault, class FindFlagged>
+auto ObtainDefaultCell(Cells& cells, AddDefault addDefault, FindFlagged findFlagged)
+    -> decltype(cells.itemnumber(1))
+{
+    switch (cells.Count()) {
+    case 0: {
+        const auto added = addDefault();
+        if (added)
+            added->Direction = static_cast<std::int16_t>(gDefaultDirection);
+        return added;
+    }
+    case 1: {
+        const auto only = cells.itemnumber(1);
+        only->Default = true;
+        only->Direction = static_cast<std::int16_t>(gDefaultDirection);
+        return only;
+    }
+    default:
+        if (const auto flagged = findFlagged(cells))
+            return flagged;
+        cells.itemnumber(1)->Default = true;
+        return cells.itemnumber(1);
+    }
+}
+
 } // namespace
 
 void LocateDataCell(const QString& id, const WebCells& cells, const std::shared_ptr<datacell>& target,
@@ -155,51 +183,19 @@ void EnsureDefaultOrvCell()
 std::shared_ptr<datacell> ObtainDefaultDataCell()
 {
     const std::shared_ptr<datacells> cells = gDataCells.get();
-    switch (cells->Count()) {
-    case 0: {
+    return ObtainDefaultCell(*cells, [&] {
         gDataCells = AddReplaceDataCell(*gPromptCells, cells, kDefaultTargetName);
-        const std::shared_ptr<datacell> added = gDataCells->Item(kDefaultTargetName);
-        if (added)
-            added->Direction = static_cast<std::int16_t>(gDefaultDirection);
-        return added;
-    }
-    case 1: {
-        const std::shared_ptr<datacell> only = cells->itemnumber(1);
-        only->Default = true;
-        only->Direction = static_cast<std::int16_t>(gDefaultDirection);
-        return only;
-    }
-    default:
-        if (const std::shared_ptr<datacell> flagged = DefaultDataCell(*cells))
-            return flagged;
-        cells->itemnumber(1)->Default = true;
-        return cells->itemnumber(1);
-    }
+        return gDataCells->Item(kDefaultTargetName);
+    }, [](const datacells& all) { return DefaultDataCell(all); });
 }
 
 std::shared_ptr<orvcell> ObtainDefaultOrvCell()
 {
     const std::shared_ptr<Orvcells> cells = gOrvCells.get();
-    switch (cells->Count()) {
-    case 0: {
+    return ObtainDefaultCell(*cells, [&] {
         gOrvCells = AddReplaceOrvCell(cells, kDefaultTargetName);
-        const std::shared_ptr<orvcell> added = gOrvCells->Item(kDefaultTargetName);
-        if (added)
-            added->Direction = static_cast<std::int16_t>(gDefaultDirection);
-        return added;
-    }
-    case 1: {
-        const std::shared_ptr<orvcell> only = cells->itemnumber(1);
-        only->Default = true;
-        only->Direction = static_cast<std::int16_t>(gDefaultDirection);
-        return only;
-    }
-    default:
-        if (const std::shared_ptr<orvcell> flagged = DefaultOrvCell(*cells))
-            return flagged;
-        cells->itemnumber(1)->Default = true;
-        return cells->itemnumber(1);
-    }
+        return gOrvCells->Item(kDefaultTargetName);
+    }, [](const Orvcells& all) { return DefaultOrvCell(all); });
 }
 
 } // namespace ff

@@ -47,7 +47,7 @@ private:
     void makeLabelText() const;
     QString key_, image_, selectedImage_;
     mutable QString text_;
-    // The parts of a text not made yet: "[key]type", then " Data:data"
+    // The pieces of a text not made yet: "[key]type", then " Data:data"
     // when withData_.
     mutable QString type_, data_;
     mutable bool labelled_ = false;
