@@ -75,6 +75,29 @@ bool WaitFor(const std::function<bool()>& done, int ms = 30000)
     return done();
 }
 
+// Links a site to one layout file with its page-break text, as the settings
+// form would (the link table itself has no setter for the page break).
+void LinkSite(const QString& linkDb, const QString& site, const QString& layoutFile, const QString& pageBreak)
+{
+    {
+        LayoutLinkTable table(linkDb);
+        table.add(site, layoutFile + QStringLiteral("\r\n"));
+    }
+    auto edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+    edit.setDatabaseName(linkDb);
+    edit.open();
+    {
+        QSqlQuery q(edit);
+        q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
+        q.addBindValue(pageBreak);
+        q.addBindValue(site);
+        q.exec();
+    }
+    edit.close();
+    edit = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+}
+
 void WriteFile(const QString& path, const QByteArray& content)
 {
     QFile f(path);
@@ -141,21 +164,7 @@ protected:
 
     void link(const QString& site, const QString& layoutFile, const QString& pageBreak)
     {
-        LayoutLinkTable table(linkDb);
-        table.add(site, layoutFile + QStringLiteral("\r\n"));
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
-        db.setDatabaseName(linkDb);
-        db.open();
-        {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
-            q.addBindValue(pageBreak);
-            q.addBindValue(site);
-            q.exec();
-        }
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+        LinkSite(linkDb, site, layoutFile, pageBreak);
     }
 
     void handOver(const QByteArray& page, const QString& url)
@@ -315,24 +324,7 @@ protected:
 
     void link(const QString& site, const QString& layoutFile, const QString& pageBreak)
     {
-        const QString db = root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"));
-        {
-            LayoutLinkTable table(db);
-            table.add(site, layoutFile + QStringLiteral("\r\n"));
-        }
-        auto edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
-        edit.setDatabaseName(db);
-        edit.open();
-        {
-            QSqlQuery q(edit);
-            q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
-            q.addBindValue(pageBreak);
-            q.addBindValue(site);
-            q.exec();
-        }
-        edit.close();
-        edit = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+        LinkSite(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")), site, layoutFile, pageBreak);
     }
 
     QString viewSourcePath() const { return root.file(QStringLiteral("user/ViewSource.Htm")); }
