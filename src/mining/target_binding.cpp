@@ -27,6 +27,30 @@ std::shared_ptr<webcell> LabelCell(const QString& id, const WebCells& cells)
     return cells.Item(id);
 }
 
+// The value cell of a data or ORV target: the cell in the target's direction
+// and relationship from the label named by `id`; nothing when either is missing.
+template <class Target>
+std::shared_ptr<webcell> ValueCellOf(const QString& id, const WebCells& cells, const Target& target)
+{
+    const std::shared_ptr<webcell> label = LabelCell(id, cells);
+    if (!label)
+        return nullptr;
+    return WebCellByDirection(cells, label, target.Direction, target.RelationShip);
+}
+
+// Every cell with a target field counts as found; `current` names the cell
+// being marked while the walk runs, as the current-item global does elsewhere.
+template <class Cells, class Current>
+void MarkCellsFound(const Cells& cells, Current& current)
+{
+    for (const auto& cell : cells.NewEnum()) {
+        current = cell;
+        if (!cell->TargetField.trimmed().isEmpty())
+            cell->found = true;
+    }
+    current = nullptr;
+}
+
 // The default cell of a data or ORV collection: with none, the one `addDefault`
 // makes; with one, that one; else the flagged one, or the first. A cell made or
 // taken alone points in the default direction.
@@ -60,48 +84,24 @@ auto ObtainDefaultCell(Cells& cells, AddDefault addDefault, FindFlagged findFlag
 void LocateDataCell(const QString& id, const WebCells& cells, const std::shared_ptr<datacell>& target,
                     const std::shared_ptr<PromptCell>& prompt)
 {
-    const std::shared_ptr<webcell> label = LabelCell(id, cells);
-    if (!label)
-        return;
-    const std::shared_ptr<webcell> value = WebCellByDirection(cells, label, target->Direction, target->RelationShip);
-    if (!value)
-        return;
-    WebCell2DataCell(*value, target);
-    gPromptCells->AddEditDataCell(prompt, target);
+    if (const std::shared_ptr<webcell> value = ValueCellOf(id, cells, *target)) {
+        WebCell2DataCell(*value, target);
+        gPromptCells->AddEditDataCell(prompt, target);
+    }
 }
 
 void LocateOrvCell(const QString& id, const WebCells& cells, const std::shared_ptr<orvcell>& target,
                    const std::shared_ptr<PromptCell>& prompt)
 {
-    const std::shared_ptr<webcell> label = LabelCell(id, cells);
-    if (!label)
-        return;
-    const std::shared_ptr<webcell> value = WebCellByDirection(cells, label, target->Direction, target->RelationShip);
-    if (!value)
-        return;
-    WebCell2OrvCell(*value, target);
-    gPromptCells->AddEditOrvCell(prompt, target);
+    if (const std::shared_ptr<webcell> value = ValueCellOf(id, cells, *target)) {
+        WebCell2OrvCell(*value, target);
+        gPromptCells->AddEditOrvCell(prompt, target);
+    }
 }
 
-void MarkDataCellsFound(const datacells& cells)
-{
-    for (const auto& cell : cells.NewEnum()) {
-        gDataCell = cell;
-        if (!cell->TargetField.trimmed().isEmpty())
-            cell->found = true;
-    }
-    gDataCell = nullptr;
-}
+void MarkDataCellsFound(const datacells& cells) { MarkCellsFound(cells, gDataCell); }
 
-void MarkOrvCellsFound(const Orvcells& cells)
-{
-    for (const auto& cell : cells.NewEnum()) {
-        gOrvCell = cell;
-        if (!cell->TargetField.trimmed().isEmpty())
-            cell->found = true;
-    }
-    gOrvCell = nullptr;
-}
+void MarkOrvCellsFound(const Orvcells& cells) { MarkCellsFound(cells, gOrvCell); }
 
 void RebindDataCells(const std::shared_ptr<PromptCell>& prompt)
 {
