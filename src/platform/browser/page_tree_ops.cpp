@@ -59,30 +59,28 @@ KeyList TreeChildKeys(const PageTree* tree, const QString& key)
     return out;
 }
 
-KeyList TreeGrandChildKeys(const PageTree* tree, const QString& key)
+namespace {
+
+// The child keys of every key of `parents`, in order; a key that names no
+// node adds nothing.
+KeyList ChildKeysOfEach(const PageTree* tree, const KeyList& parents)
 {
     KeyList out;
-    if (!NodeExists(tree, key))
-        return out;
-    const KeyList children = TreeChildKeys(tree, key);
-    for (const QString& k : children.keys()) {
-        const KeyList grand = TreeChildKeys(tree, k);
-        AppendKeys(out, grand);
-    }
+    for (const QString& k : parents.keys())
+        AppendKeys(out, TreeChildKeys(tree, k));
     return out;
+}
+
+} // namespace
+
+KeyList TreeGrandChildKeys(const PageTree* tree, const QString& key)
+{
+    return ChildKeysOfEach(tree, TreeChildKeys(tree, key));
 }
 
 KeyList TreeGreatGrandChildKeys(const PageTree* tree, const QString& key)
 {
-    KeyList out;
-    if (!NodeExists(tree, key))
-        return out;
-    const KeyList grand = TreeGrandChildKeys(tree, key);
-    for (const QString& k : grand.keys()) {
-        const KeyList children = TreeChildKeys(tree, k);
-        AppendKeys(out, children);
-    }
-    return out;
+    return ChildKeysOfEach(tree, TreeGrandChildKeys(tree, key));
 }
 
 KeyList TreeSiblingKeys(const PageTree* tree, const QString& key)
