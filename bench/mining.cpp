@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <chrono>
 
 namespace {
 
@@ -148,7 +149,8 @@ BENCHMARK(BM_MatchLayoutWithPromptRules)->Arg(1000)->Arg(10000)->Arg(100000)->Un
 
 // From the page snapshot to rule-applied values: the page walk of a loaded
 // listing page (two columns, labels "Field n:", bold values), then the two
-// matching passes. The snapshot itself (script and JSON) is measured by
+// matching passes, with the walk's and the passes' shares as counters
+// (walk_ms, passes_ms). The snapshot itself (script and JSON) is measured by
 // bench_page_walk.
 QString ListingHtml(int cells)
 {
@@ -157,6 +159,9 @@ QString ListingHtml(int cells)
         html += QStringLiteral("<tr><td>Field %1:</td><td><b> $%2,000 </b></td></tr>").arg(i % 500).arg(i);
     return html + QStringLiteral("</table></body></html>");
 }
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void BM_SnapshotToValues(benchmark::State& state)
 {
@@ -179,18 +184,31 @@ void BM_SnapshotToValues(benchmark::State& state)
     MiningHostScope installed(host);
     MakeLayout(0);
     CurrentPage().doc = doc;
+    double walkMs = 0, passesMs = 0;
     for (auto _ : state) {
+        // The last round's page goes outside the timing: taking a page down
+        // is not part of reading one (the walk's own benchmark does the same).
+        state.PauseTiming();
         gWebCells = std::make_shared<WebCells>();
+        gWebCell = nullptr;
+        DropMatchingPassCaches();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
         InitialDataMineHtml(doc.get());
+        const auto t1 = Clock::now();
         ClearTargets();
         UpdatePromptCells();
         UpdatePromptCells();
+        walkMs += Ms(t1 - t0);
+        passesMs += Ms(Clock::now() - t1);
     }
     int found = 0;
     for (const auto& prompt : *gPromptCells)
         found += prompt->found;
     state.counters["prompts_found"] = found;
     state.counters["web_cells"] = gWebCells->Count();
+    state.counters["walk_ms"] = walkMs / double(state.iterations());
+    state.counters["passes_ms"] = passesMs / double(state.iterations());
     state.SetComplexityN(state.range(0));
     doc->takePendingChanges();
     ResetBrowserGlobals();

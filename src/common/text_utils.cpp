@@ -49,8 +49,12 @@ QString UCaseText(const QString& text)
     qsizetype first = 0;
     for (; first < text.size(); ++first) {
         const QChar c = text.at(first);
-        if (!c.isSurrogate() && c.toUpper() != c)
+        if (c.unicode() < 128) {
+            if (c.unicode() >= u'a' && c.unicode() <= u'z')
+                break;
+        } else if (!c.isSurrogate() && c.toUpper() != c) {
             break;
+        }
     }
     if (first == text.size())
         return text;

@@ -60,9 +60,6 @@ std::int32_t MatchFieldNumber(const PromptCell& prompt)
     return static_cast<std::int32_t>(rounded);
 }
 
-namespace {
-
-// The cell's Index as a whole number, rounded down; nullopt when it is none.
 std::optional<std::int64_t> IndexNumber(const QString& index)
 {
     std::int64_t v = 0;
@@ -81,6 +78,8 @@ std::optional<std::int64_t> IndexNumber(const QString& index)
         return std::nullopt;
     return static_cast<std::int64_t>(std::floor(*read));
 }
+
+namespace {
 
 bool FieldNumberIs(const webcell& cell, const MatchPlan& plan)
 {

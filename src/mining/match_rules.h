@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace ff {
 
@@ -23,6 +24,9 @@ struct MatchPlan {
     bool onlyFieldNumberRules = false; // no rule but field-number rules
 };
 MatchPlan PlanMatch(const PromptCell& prompt);
+// A web cell's Index as the field-number match reads it: a whole number,
+// rounded down; nullopt when it is none.
+std::optional<std::int64_t> IndexNumber(const QString& index);
 bool MatchesByRules(const webcell& cell, const PromptCell& prompt, const MatchPlan& plan);
 
 // The first match word found, rule by rule (the words tested in the order

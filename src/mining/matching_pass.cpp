@@ -15,6 +15,7 @@
 #include "platform/browser/current_page.h"
 
 #include <QHash>
+#include <limits>
 #include <vector>
 
 namespace ff {
@@ -87,7 +88,34 @@ PageTexts& LastPageTexts()
     return texts;
 }
 
+// Each web cell's Index as the field-number match reads it, read once per
+// pass for every SAMECELL prompt that matches by field number alone (not
+// kept to the next pass: a cell's Index may be edited between passes).
+struct PageIndexNumbers {
+    static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::int64_t> numbers;
+    QList<std::shared_ptr<webcell>> source;
+
+    const std::vector<std::int64_t>& of(const QList<std::shared_ptr<webcell>>& page)
+    {
+        if (source.isEmpty() || source != page) {
+            numbers.clear();
+            numbers.reserve(static_cast<std::size_t>(page.size()));
+            for (const auto& cell : page)
+                numbers.push_back(IndexNumber(cell->Index).value_or(kNone));
+            source = page;
+        }
+        return numbers;
+    }
+};
+
 } // namespace
+
+void DropMatchingPassCaches()
+{
+    LastPageTexts() = PageTexts();
+    DropLastWebCellIndex();
+}
 
 void ShowHitMissCounts(std::int64_t hits, std::int64_t misses)
 {
@@ -111,6 +139,7 @@ void UpdatePromptCells()
     WebCellIndexScope index(*gWebCells);
     QList<std::shared_ptr<webcell>> page;
     PageTexts& texts = LastPageTexts();
+    PageIndexNumbers indexNumbers;
 
     for (const auto& prompt : prompts.NewEnum()) {
         gPromptCell = prompt;
@@ -118,7 +147,9 @@ void UpdatePromptCells()
         const WebCells& now = *gWebCells;
         if (page.isEmpty() || page.size() != now.Count() || page.first() != now.itemnumber(1)
             || page.last() != now.itemnumber(now.Count())) {
-            page = now.NewEnum();
+            // The index holds the same list; share it rather than copy.
+            const WebCellIndex* active = ActiveWebCellIndex(now);
+            page = active ? active->cells() : now.NewEnum();
         }
         const auto count = static_cast<std::int64_t>(page.size());
         const bool go = proc.step([&] {
@@ -168,6 +199,26 @@ void UpdatePromptCells()
                 }
             } else {
                 const MatchPlan plan = hasRules ? PlanMatch(*prompt) : MatchPlan();
+                if (hasRules && plan.onlyFieldNumberRules) {
+                    // Only cells whose Index is the field number can match:
+                    // the rest are counted as misses without being visited.
+                    const std::vector<std::int64_t>& numbers = indexNumbers.of(page);
+                    const std::int64_t before = hits + misses;
+                    for (int i = 0; i < page.size(); ++i) {
+                        if (numbers[static_cast<std::size_t>(i)] != plan.fieldNumber)
+                            continue;
+                        misses = before + i - hits;
+                        ++hits;
+                        gWebCell = page[i];
+                        BindPrompt(page[i], prompt);
+                        ShowHitMissCounts(hits, misses);
+                    }
+                    misses = before + count - hits;
+                    if (!page.isEmpty())
+                        gWebCell = page.last();
+                    ShowHitMissCounts(hits, misses);
+                    return;
+                }
                 for (const auto& cell : page) {
                     gWebCell = cell;
                     if (hasRules) {

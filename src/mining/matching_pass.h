@@ -23,6 +23,11 @@ namespace ff {
 
 void UpdatePromptCells();
 
+// Lets go of what the last pass kept for the next one over the same page
+// (the page's index and text table), and with it of the
+// page's cells: a page replaced for good need not wait for the next pass.
+void DropMatchingPassCaches();
+
 // "H:" hits " M:" misses into lblHitMisses.
 void ShowHitMissCounts(std::int64_t hits, std::int64_t misses);
 

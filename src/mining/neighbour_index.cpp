@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
+#include <tuple>
 
 namespace ff {
 
@@ -52,29 +52,7 @@ int ScanClosestBox(const std::vector<NeighbourBox>& boxes, const NeighbourBox& l
 
 NeighbourIndex::NeighbourIndex(std::vector<NeighbourBox> boxes) : boxes_(std::move(boxes))
 {
-    rows_ = buildLines(boxes_, true, false);
-    rowsByStyle_ = buildLines(boxes_, true, true);
-    columns_ = buildLines(boxes_, false, false);
-    columnsByStyle_ = buildLines(boxes_, false, true);
-
     const auto n = static_cast<std::int32_t>(boxes_.size());
-    byX_.resize(static_cast<std::size_t>(n));
-    std::iota(byX_.begin(), byX_.end(), 0);
-    std::sort(byX_.begin(), byX_.end(), [&](std::int32_t a, std::int32_t b) {
-        const NeighbourBox& p = boxes_[static_cast<std::size_t>(a)];
-        const NeighbourBox& q = boxes_[static_cast<std::size_t>(b)];
-        if (p.x != q.x) return p.x < q.x;
-        if (p.y != q.y) return p.y < q.y;
-        return a < b;
-    });
-    for (std::int32_t i = 0; i < n;) {
-        std::int32_t j = i;
-        const std::int32_t x = boxes_[static_cast<std::size_t>(byX_[static_cast<std::size_t>(i)])].x;
-        while (j < n && boxes_[static_cast<std::size_t>(byX_[static_cast<std::size_t>(j)])].x == x)
-            ++j;
-        xGroups_.emplace_back(i, j);
-        i = j;
-    }
     for (std::int32_t i = 1; i < n; ++i) {
         if (boxes_[static_cast<std::size_t>(i)].x != boxes_[0].x
             || boxes_[static_cast<std::size_t>(i)].y != boxes_[0].y) {
@@ -84,21 +62,72 @@ NeighbourIndex::NeighbourIndex(std::vector<NeighbourBox> boxes) : boxes_(std::mo
     }
 }
 
+const NeighbourIndex::LineSet& NeighbourIndex::lineSet(bool rows, bool byStyle) const
+{
+    std::unique_ptr<LineSet>& set = lineSets_[(rows ? 0 : 2) + (byStyle ? 1 : 0)];
+    if (!set)
+        set = std::make_unique<LineSet>(buildLines(boxes_, rows, byStyle));
+    return *set;
+}
+
+namespace {
+
+// A signed 32-bit number as an unsigned one of the same order.
+std::uint64_t Ordered(std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000U; }
+
+// Positions 0..n-1 sorted by the three numbers `first`, `second`, `third`
+// gives for each, then by position: the sort keys are packed so that the sort
+// moves plain numbers rather than chasing boxes.
+template <class Keys>
+std::vector<std::int32_t> SortedPositions(std::int32_t n, Keys keys)
+{
+    struct Entry {
+        std::uint64_t hi, lo;
+        bool operator<(const Entry& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
+    };
+    std::vector<Entry> entries(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        const auto [a, b, c] = keys(i);
+        entries[static_cast<std::size_t>(i)] = {Ordered(a) << 32 | Ordered(b), Ordered(c) << 32 | static_cast<std::uint32_t>(i)};
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::int32_t> order(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = static_cast<std::int32_t>(entries[i].lo & 0xffffffffU);
+    return order;
+}
+
+} // namespace
+
+void NeighbourIndex::ensureByX() const
+{
+    if (byXBuilt_)
+        return;
+    byXBuilt_ = true;
+    const auto n = static_cast<std::int32_t>(boxes_.size());
+    byX_ = SortedPositions(n, [&](std::int32_t i) {
+        const NeighbourBox& b = boxes_[static_cast<std::size_t>(i)];
+        return std::tuple{b.x, b.y, std::int32_t{0}};
+    });
+    for (std::int32_t i = 0; i < n;) {
+        std::int32_t j = i;
+        const std::int32_t x = boxes_[static_cast<std::size_t>(byX_[static_cast<std::size_t>(i)])].x;
+        while (j < n && boxes_[static_cast<std::size_t>(byX_[static_cast<std::size_t>(j)])].x == x)
+            ++j;
+        xGroups_.emplace_back(i, j);
+        i = j;
+    }
+}
+
 NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBox>& boxes,
                                                    bool rows, bool byStyle)
 {
     const auto n = static_cast<std::int32_t>(boxes.size());
     auto keyOf = [&](const NeighbourBox& b) { return rows ? b.y : b.x; };
     auto coordOf = [&](const NeighbourBox& b) { return rows ? b.x : b.y; };
-    std::vector<std::int32_t> order(static_cast<std::size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-        const NeighbourBox& p = boxes[static_cast<std::size_t>(a)];
-        const NeighbourBox& q = boxes[static_cast<std::size_t>(b)];
-        if (keyOf(p) != keyOf(q)) return keyOf(p) < keyOf(q);
-        if (byStyle && p.style != q.style) return p.style < q.style;
-        if (coordOf(p) != coordOf(q)) return coordOf(p) < coordOf(q);
-        return a < b;
+    const std::vector<std::int32_t> order = SortedPositions(n, [&](std::int32_t i) {
+        const NeighbourBox& b = boxes[static_cast<std::size_t>(i)];
+        return std::tuple{keyOf(b), byStyle ? b.style : std::int32_t{0}, coordOf(b)};
     });
 
     LineSet set;
@@ -179,7 +208,7 @@ int NeighbourIndex::closest(const NeighbourBox& label, std::int32_t relation, st
 int NeighbourIndex::closestOnLine(const NeighbourBox& label, std::int32_t relation, bool rows,
                                   bool forward, const SameId& sameId) const
 {
-    const LineSet& full = rows ? rows_ : columns_;
+    const LineSet& full = lineSet(rows, false);
     const std::int32_t key = rows ? label.y : label.x;
     const std::int64_t along0 = rows ? label.x : label.y;
     auto distanceAt = [&](const LineSet& set, std::int32_t i) {
@@ -225,7 +254,7 @@ int NeighbourIndex::closestOnLine(const NeighbourBox& label, std::int32_t relati
     case 0:
     case 2: break;
     case 1: {
-        set = rows ? &rowsByStyle_ : &columnsByStyle_;
+        set = &lineSet(rows, true);
         const auto styled = set->lines.find(StyledLineKey(key, label.style));
         if (styled == set->lines.end())
             return -1;
@@ -275,6 +304,7 @@ int NeighbourIndex::closestAnywhere(const NeighbourBox& label, std::int32_t rela
     const int first = (zero.x != label.x || zero.y != label.y) ? 0 : firstOffLabel0_;
     if (first < 0 || relation < 0 || relation > 2)
         return -1;
+    ensureByX();
     const NeighbourBox& f = boxes_[static_cast<std::size_t>(first)];
     float best = NeighbourDistance(std::int64_t{f.x} - label.x, std::int64_t{f.y} - label.y);
     int result = -1;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -126,15 +127,21 @@ private:
         std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::int32_t>> lines;
     };
     static LineSet buildLines(const std::vector<NeighbourBox>& boxes, bool rows, bool byStyle);
+    // The line sets and the x order are made on first use: a pass that only
+    // looks east never sorts by column.
+    const LineSet& lineSet(bool rows, bool byStyle) const;
+    void ensureByX() const;
     int closestOnLine(const NeighbourBox& label, std::int32_t relation, bool rows, bool forward,
                       const SameId& sameId) const;
     int closestAnywhere(const NeighbourBox& label, std::int32_t relation) const;
 
     std::vector<NeighbourBox> boxes_;
-    LineSet rows_, rowsByStyle_, columns_, columnsByStyle_;
+    // Rows, rows by style, columns, columns by style.
+    mutable std::unique_ptr<LineSet> lineSets_[4];
     // Every box sorted by (x, y, pos), with the ranges of equal x.
-    std::vector<std::int32_t> byX_;
-    std::vector<std::pair<std::int32_t, std::int32_t>> xGroups_; // [begin, end) into byX_
+    mutable bool byXBuilt_ = false;
+    mutable std::vector<std::int32_t> byX_;
+    mutable std::vector<std::pair<std::int32_t, std::int32_t>> xGroups_; // [begin, end) into byX_
     int firstOffLabel0_ = -1; // first position whose point differs from box 0's
 };
 

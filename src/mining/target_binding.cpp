@@ -22,9 +22,17 @@ namespace {
 // id, else nothing.
 std::shared_ptr<webcell> LabelCell(const QString& id, const WebCells& cells)
 {
+    std::shared_ptr<webcell> named = cells.Item(id);
+    // The page walk names each cell by its id, so the named cell usually
+    // shows the id is on the page without a search for it.
+    if (named) {
+        const QString key = UpperTrimmed(id);
+        if (!key.isEmpty() && UpperTrimmed(named->id) == key)
+            return named;
+    }
     if (ScanWebCellsForProperty(cells, id, QStringLiteral("ID")).isEmpty())
         return nullptr;
-    return cells.Item(id);
+    return named;
 }
 
 // The value cell of a data or ORV target: the cell in the target's direction

@@ -16,6 +16,9 @@ double RoundHalfEven(double v)
     const double diff = v - floor;
     if (diff < 0.5) return floor;
     if (diff > 0.5) return floor + 1;
+    // Within the exact integers of a double the parity is the integer's.
+    if (std::fabs(floor) < 9.0e15)
+        return static_cast<std::int64_t>(floor) % 2 == 0 ? floor : floor + 1;
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 

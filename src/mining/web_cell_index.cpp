@@ -3,6 +3,8 @@
 #include "common/text_utils.h"
 #include "mining/web_cell_geometry.h"
 
+#include <QStringView>
+
 #include <vector>
 
 namespace ff {
@@ -27,17 +29,6 @@ const webcell* CellAt(const WebCells& cells, int position)
     return cells.itemnumber(position).get();
 }
 
-// Files the key under the value unless it is filed already; the value filed.
-template <class K, class V>
-V FileFirst(QHash<K, V>& map, const K& key, V value)
-{
-    auto it = map.constFind(key);
-    if (it != map.constEnd())
-        return it.value();
-    map.insert(key, value);
-    return value;
-}
-
 } // namespace
 
 QString UpperTrimmed(const QString& text)
@@ -55,19 +46,62 @@ QString UpperTrimmed(const QString& text)
     return UTrim(text);
 }
 
-bool WebCellStyle::operator==(const WebCellStyle& o) const
+namespace {
+
+std::size_t TableSize(int count)
+{
+    std::size_t size = 16;
+    while (size < static_cast<std::size_t>(count) * 2)
+        size *= 2;
+    return size;
+}
+
+std::uint32_t KeyHash(const QString& normalForm)
+{
+    return static_cast<std::uint32_t>(qHash(QStringView(normalForm), 0));
+}
+
+} // namespace
+
+bool WebCellStyleNumbers::Key::operator==(const Key& o) const
 {
     return bold == o.bold && face == o.face && size == o.size && bg == o.bg && fg == o.fg;
 }
 
-size_t qHash(const WebCellStyle& s, size_t seed)
+size_t qHash(const WebCellStyleNumbers::Key& key, size_t seed)
 {
-    return qHashMulti(seed, s.face, s.size, s.bold, s.bg, s.fg);
+    return qHashMulti(seed, key.face, key.size, key.bold, key.bg, key.fg);
 }
 
-WebCellStyle StyleOf(const webcell& cell)
+WebCellStyleNumbers::Key WebCellStyleNumbers::KeyOf(const webcell& cell)
 {
     return {cell.FontFace, cell.FontSize, cell.Bold, cell.OriginalBgColor, cell.OriginalFgColor};
+}
+
+std::int32_t WebCellStyleNumbers::find(const webcell& cell) const
+{
+    for (const std::int32_t number : recent_) {
+        if (number >= 0 && SameWebCellStyle(*samples_[static_cast<std::size_t>(number)], cell))
+            return number;
+    }
+    return numbers_.value(KeyOf(cell), -1);
+}
+
+std::int32_t WebCellStyleNumbers::numberOf(const webcell& cell)
+{
+    std::int32_t number = find(cell);
+    if (number < 0) {
+        number = static_cast<std::int32_t>(samples_.size());
+        samples_.push_back(&cell);
+        numbers_.insert(KeyOf(cell), number);
+    }
+    for (const std::int32_t held : recent_) {
+        if (held == number)
+            return number;
+    }
+    recent_[nextRecent_] = number;
+    nextRecent_ = (nextRecent_ + 1) % kRecent;
+    return number;
 }
 
 WebCellIndex::WebCellIndex(const WebCells& cells)
@@ -78,12 +112,8 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
 
     std::vector<NeighbourBox> boxes;
     boxes.reserve(static_cast<std::size_t>(cells_.size()));
-    for (int i = 0; i < cells_.size(); ++i) {
-        const webcell& c = *cells_[i];
-        const std::int32_t style =
-            FileFirst(styleNumbers_, StyleOf(c), static_cast<std::int32_t>(styleNumbers_.size()));
-        boxes.push_back({WebCellCentreX(c), WebCellCentreY(c), style, 0});
-    }
+    for (const auto& cell : std::as_const(cells_))
+        boxes.push_back({WebCellCentreX(*cell), WebCellCentreY(*cell), styles_.numberOf(*cell), 0});
     index_ = NeighbourIndex(std::move(boxes));
 }
 
@@ -93,17 +123,13 @@ bool WebCellIndex::isCurrentFor(const WebCells& cells) const
         && lastCell_ == CellAt(cells, cells.Count());
 }
 
-NeighbourBox WebCellIndex::boxOf(const webcell& cell) const
-{
-    // A label outside the collection gets numbers no cell has, unless its id
-    // or style text is one the page holds.
-    return {WebCellCentreX(cell), WebCellCentreY(cell), styleNumbers_.value(StyleOf(cell), -1), 0};
-}
-
 std::shared_ptr<webcell> WebCellIndex::closest(const webcell& label, std::int32_t relation,
                                                std::int32_t direction) const
 {
-    const int position = index_.closest(boxOf(label), relation, direction, [&](std::int32_t p) {
+    // A label outside the collection gets a style number no cell has unless
+    // its style is one the page holds.
+    const NeighbourBox box{WebCellCentreX(label), WebCellCentreY(label), styles_.find(label), 0};
+    const int position = index_.closest(box, relation, direction, [&](std::int32_t p) {
         return cells_[p]->id == label.id;
     });
     return position < 0 ? nullptr : cells_[position];
@@ -124,15 +150,47 @@ std::shared_ptr<webcell> WebCellIndex::firstByUniqueId(const QString& key) const
     return first(byUniqueId_, &webcell::uniqueid, key);
 }
 
-std::shared_ptr<webcell> WebCellIndex::first(QHash<QString, int>& map, Field field, const QString& key) const
+void WebCellIndex::build(FirstTable& table, Field field) const
 {
-    if (map.isEmpty() && !cells_.isEmpty()) {
-        map.reserve(cells_.size());
-        for (int i = 0; i < cells_.size(); ++i)
-            FileFirst(map, UpperTrimmed((*cells_[i]).*field), i);
+    table.built = true;
+    const int n = static_cast<int>(cells_.size());
+    table.hashes.resize(static_cast<std::size_t>(n));
+    table.entries.assign(TableSize(n), 0);
+    const std::size_t mask = table.entries.size() - 1;
+    for (int p = 0; p < n; ++p) {
+        const QString key = UpperTrimmed((*cells_[p]).*field);
+        const std::uint32_t h = KeyHash(key);
+        table.hashes[static_cast<std::size_t>(p)] = h;
+        // Linear probing in page order: the first cell of a value takes the
+        // slot and later cells of the same value are left out.
+        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+            const std::int32_t held = table.entries[s] - 1;
+            if (held < 0) {
+                table.entries[s] = p + 1;
+                break;
+            }
+            if (table.hashes[static_cast<std::size_t>(held)] == h
+                && UpperTrimmed((*cells_[held]).*field) == key)
+                break;
+        }
     }
-    const auto it = map.constFind(key);
-    return it == map.constEnd() ? nullptr : cells_[it.value()];
+}
+
+std::shared_ptr<webcell> WebCellIndex::first(FirstTable& table, Field field, const QString& key) const
+{
+    if (cells_.isEmpty())
+        return nullptr;
+    if (!table.built)
+        build(table, field);
+    const std::uint32_t h = KeyHash(key);
+    const std::size_t mask = table.entries.size() - 1;
+    for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+        const std::int32_t held = table.entries[s] - 1;
+        if (held < 0)
+            return nullptr;
+        if (table.hashes[static_cast<std::size_t>(held)] == h && UpperTrimmed((*cells_[held]).*field) == key)
+            return cells_[held];
+    }
 }
 
 namespace {
@@ -167,6 +225,8 @@ WebCellIndexScope::~WebCellIndexScope()
         }
     }
 }
+
+void DropLastWebCellIndex() { LastIndex().reset(); }
 
 const WebCellIndex* ActiveWebCellIndex(const WebCells& cells)
 {

@@ -20,19 +20,39 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ff {
 
-// A text style as the relation test compares it (exact texts).
-struct WebCellStyle {
-    QString face, size;
-    bool bold = false;
-    QString bg, fg;
-    bool operator==(const WebCellStyle& other) const;
+// Numbers for the text styles of a page's cells (equal numbers, equal
+// styles as SameWebCellStyle compares them). Styles come in runs and from a
+// handful of kinds, so the last few numbers handed out are tried before the
+// hash of the five style texts.
+class WebCellStyleNumbers {
+public:
+    // The cell's style number, a new one for a style not seen yet.
+    std::int32_t numberOf(const webcell& cell);
+    // The number of the cell's style, or -1 when no cell had that style.
+    std::int32_t find(const webcell& cell) const;
+
+private:
+    struct Key {
+        QString face, size;
+        bool bold = false;
+        QString bg, fg;
+        bool operator==(const Key& other) const;
+    };
+    friend size_t qHash(const Key& key, size_t seed);
+    static Key KeyOf(const webcell& cell);
+
+    std::vector<const webcell*> samples_; // one cell of each style, by number
+    QHash<Key, std::int32_t> numbers_;
+    static constexpr std::size_t kRecent = 4;
+    std::int32_t recent_[kRecent] = {-1, -1, -1, -1};
+    std::size_t nextRecent_ = 0;
 };
-size_t qHash(const WebCellStyle& style, size_t seed = 0);
-WebCellStyle StyleOf(const webcell& cell);
 
 class WebCellIndex {
 public:
@@ -40,6 +60,10 @@ public:
 
     // Built over this very collection, and the collection unchanged since.
     bool isCurrentFor(const WebCells& cells) const;
+
+    // The collection's cells in page order when the index was built: the
+    // pass walks this list rather than taking a copy of its own.
+    const QList<std::shared_ptr<webcell>>& cells() const { return cells_; }
 
     // The neighbour search for a geometric direction (not SAMECELL or INDEX).
     std::shared_ptr<webcell> closest(const webcell& label, std::int32_t relation,
@@ -54,20 +78,27 @@ public:
     int size() const { return static_cast<int>(cells_.size()); }
 
 private:
-    // The lookup tables are made on first use: a pass that never asks by
-    // unique id does not pay for that table.
     using Field = QString webcell::*;
-    std::shared_ptr<webcell> first(QHash<QString, int>& map, Field field, const QString& key) const;
-    NeighbourBox boxOf(const webcell& cell) const;
+    // The first position of each distinct normal-form value of one field,
+    // in an open-addressed table of positions: no key texts are copied, the
+    // cells' own texts are compared when hashes agree. Made on first use: a
+    // pass that never asks by unique id does not pay for that table.
+    struct FirstTable {
+        bool built = false;
+        std::vector<std::uint32_t> hashes; // per position
+        std::vector<std::int32_t> entries; // position + 1; 0 is empty
+    };
+    std::shared_ptr<webcell> first(FirstTable& table, Field field, const QString& key) const;
+    void build(FirstTable& table, Field field) const;
 
     const WebCells* collection_;
     int count_;
     const webcell* firstCell_;
     const webcell* lastCell_;
     QList<std::shared_ptr<webcell>> cells_;
-    QHash<WebCellStyle, std::int32_t> styleNumbers_;
+    WebCellStyleNumbers styles_;
     NeighbourIndex index_;
-    mutable QHash<QString, int> byId_, byIndex_, byUniqueId_;
+    mutable FirstTable byId_, byIndex_, byUniqueId_;
 };
 
 // While a scope lives, searches and scans over its collection use an index.
@@ -82,6 +113,9 @@ public:
 private:
     const WebCells* cells_;
 };
+
+// Lets go of the index kept from the last scope (and the page it holds).
+void DropLastWebCellIndex();
 
 // The index of an open scope over `cells`, rebuilt first when the collection
 // changed; nullptr when no scope is open for it.

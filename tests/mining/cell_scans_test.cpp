@@ -40,6 +40,31 @@ TEST_F(CellScans, WebCellsByIdIndexUniqueIdAndName)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+TEST_F(CellScans, IndexedScansGiveTheFirstCellOfEachValueAsTheWalkDoes)
+{
+    // Values repeat, differ in case and blanks and collide in a small table:
+    // the index must still answer the first cell in page order, or none.
+    WebCells& cells = *gWebCells;
+    for (int i = 1; i <= 300; ++i) {
+        const auto c = test::AddWebCell(cells, QStringLiteral("C%1").arg(i), i, 0);
+        c->id = i % 3 == 0 ? QStringLiteral(" g%1 ").arg(i % 37) : QStringLiteral("G%1").arg(i % 37);
+        c->Index = QString::number(i % 150);
+        c->uniqueid = i % 50 == 0 ? QString() : QStringLiteral("u%1").arg(i % 101);
+    }
+    QStringList keys = {QString(), QStringLiteral(" "), QStringLiteral("G99"), QStringLiteral("1000")};
+    for (int k = 0; k < 160; ++k)
+        keys << QStringLiteral("g%1").arg(k) << QStringLiteral(" G%1").arg(k) << QString::number(k)
+             << QStringLiteral("U%1 ").arg(k);
+    for (const QString& property : {QStringLiteral("ID"), QStringLiteral("INDEX"), QStringLiteral("UNIQUEID")}) {
+        for (const QString& key : keys) {
+            SCOPED_TRACE((property + QStringLiteral(" '") + key + QLatin1Char('\'')).toStdString());
+            const std::shared_ptr<webcell> walked = ScanWebCellsByProperty(cells, key, property);
+            WebCellIndexScope scope(cells);
+            EXPECT_EQ(ScanWebCellsByProperty(cells, key, property), walked);
+        }
+    }
+}
+
 TEST_F(CellScans, UnknownWordIsReportedOncePerCell)
 {
     WebCells& cells = *gWebCells;

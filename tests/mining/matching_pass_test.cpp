@@ -14,10 +14,24 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ff {
 namespace {
 
 using test::AddWebCell;
+
+// Keeps every hit-and-miss caption shown, in order.
+class RecordingHost final : public MiningHost {
+public:
+    void setCaption(const QString& label, const QString& caption) override
+    {
+        if (label == QLatin1String("lblHitMisses"))
+            shown.push_back(caption);
+        MiningHost::setCaption(label, caption);
+    }
+    std::vector<QString> shown;
+};
 
 class MatchingPass : public ::testing::Test {
 protected:
@@ -45,7 +59,7 @@ protected:
         return r;
     }
 
-    MiningHost host;
+    RecordingHost host;
     MiningHostScope installed{host};
     test::ScriptedDialogs dialogs;
 };
@@ -129,6 +143,18 @@ TEST_F(MatchingPass, SamecellPromptsBindAtEveryAcceptedCellAndStayUnfound)
     EXPECT_FALSE(byNumber->found);
     EXPECT_EQ(t2->Data, QStringLiteral("text 14")); // the last cell of the page decides
     EXPECT_EQ(hitMisses(), QStringLiteral("H:1 M:13"));
+    EXPECT_EQ(gWebCell.peek(), page.itemnumber(14)); // the walk ends on the last cell
+
+    // An Index with a fraction reads rounded down: two cells carry field 12,
+    // both are hits and the later one's text stays.
+    page.itemnumber(3)->Index = QStringLiteral("12.5");
+    host.shown.clear();
+    UpdatePromptCells();
+    EXPECT_EQ(t1->Data, QStringLiteral("text 12"));
+    EXPECT_EQ(hitMisses(), QStringLiteral("H:2 M:12"));
+    ASSERT_GE(host.shown.size(), 2U);
+    EXPECT_EQ(host.shown[0], QStringLiteral("H:1 M:2")); // shown at each hit, misses so far
+    EXPECT_EQ(host.shown[1], QStringLiteral("H:2 M:10"));
 }
 
 TEST_F(MatchingPass, MatchRulesTable)
