@@ -29,7 +29,8 @@ class PageWalk {
 public:
     PageWalk(PageDocument& doc, PageTree& tree, WebCells& cells)
         : doc_(doc), tree_(tree), cells_(cells), walked_(size_t(doc.nodeCount()), false),
-          allDone_(size_t(doc.nodeCount()), false), treeNode_(size_t(doc.nodeCount()), nullptr)
+          allDone_(size_t(doc.nodeCount()), false), treeNode_(size_t(doc.nodeCount()), nullptr),
+          treeWasEmpty_(tree.isEmpty())
     {
     }
 
@@ -150,9 +151,11 @@ private:
             } else if (child->isText()) {
                 const QString name = key + QStringLiteral("-S") + QString::number(n);
                 // A -S name is new unless a second walk over the same tree
-                // meets it again; then TreeAddNode replaces its text.
+                // meets it again; then TreeAddNode replaces its text. On a
+                // tree the walk began empty, only this element makes its -S
+                // names, once each.
                 PageTreeNode* sub = nullptr;
-                if (tree_.find(name) || !node) {
+                if (!node || (!treeWasEmpty_ && tree_.find(name))) {
                     sub = requireNode(TreeAddNode(&tree_, key, name, LabelText(name, type, &child->data())));
                 } else {
                     sub = tree_.addLabelledChild(node, name, type, &child->data());
@@ -193,6 +196,7 @@ private:
     std::vector<bool> walked_;
     std::vector<bool> allDone_;
     std::vector<PageTreeNode*> treeNode_; // by document order; null until made
+    const bool treeWasEmpty_;
 };
 
 } // namespace

@@ -4,8 +4,23 @@
 
 namespace ff {
 
+PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key)
+{
+    nodes_.emplace_back();
+    PageTreeNode* n = &nodes_.back();
+    n->key_ = key;
+    n->number_ = int(nodes_.size());
+    n->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(n);
+    else
+        top_.push_back(n);
+    return n;
+}
+
 PageTreeNode* PageTree::append(PageTreeNode* parent, const QString& key, const QString& text)
 {
+    catchUp();
     // One hash probe: the slot is looked up (or made empty) once and filled
     // below; a taken key leaves the tree as it was.
     PageTreeNode** slot = nullptr;
@@ -14,19 +29,28 @@ PageTreeNode* PageTree::append(PageTreeNode* parent, const QString& key, const Q
         if (*slot)
             RaiseError(err::NodeKeyNotUnique);
     }
-    nodes_.emplace_back();
-    PageTreeNode* n = &nodes_.back();
-    n->key_ = key;
+    PageTreeNode* n = appendUnindexed(parent, key);
     n->text_ = text;
-    n->number_ = int(nodes_.size());
-    n->parent_ = parent;
-    if (parent)
-        parent->children_.push_back(n);
-    else
-        top_.push_back(n);
     if (slot)
         *slot = n;
+    indexed_ = nodes_.size();
     return n;
+}
+
+void PageTree::indexRest() const
+{
+    if (byKey_.isEmpty())
+        byKey_.reserve(qMax(expected_, int(nodes_.size())));
+    for (; indexed_ < nodes_.size(); ++indexed_) {
+        const PageTreeNode& n = nodes_[indexed_];
+        // An unchecked add never repeats a key; were one repeated, the
+        // first node would keep it, as a refused add leaves it.
+        if (n.key_.isEmpty())
+            continue;
+        PageTreeNode*& slot = byKey_[n.key_];
+        if (!slot)
+            slot = const_cast<PageTreeNode*>(&n);
+    }
 }
 
 void PageTreeNode::makeLabelText() const
@@ -45,7 +69,7 @@ void PageTreeNode::makeLabelText() const
 PageTreeNode* PageTree::addLabelledChild(PageTreeNode* parent, const QString& key, const QString& type,
                                          const QString* data)
 {
-    PageTreeNode* n = append(parent, key, QString());
+    PageTreeNode* n = appendUnindexed(parent, key);
     n->type_ = type;
     if (data) {
         n->data_ = *data;
@@ -71,6 +95,7 @@ PageTreeNode* PageTree::addTop(const QString& key, const QString& text)
 void PageTree::clear()
 {
     byKey_.clear();
+    indexed_ = 0;
     top_.clear();
     nodes_.clear();
 }

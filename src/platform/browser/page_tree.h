@@ -4,6 +4,11 @@
 // relation rules read it. Keys are found through a hash; nodes are numbered
 // 1, 2, 3 ... in the order they were added, so a walk in number order meets
 // a parent before its children.
+//
+// The hash is filled lazily: nodes added with addLabelledChild (the page
+// walk adds tens of thousands, and a capture may never look one up) are
+// filed in it by the next lookup or checked add, which first catch up with
+// every node added since.
 
 #include <QHash>
 #include <QString>
@@ -67,7 +72,11 @@ public:
     int count() const { return int(nodes_.size()); }
     bool isEmpty() const { return nodes_.empty(); }
     // Null when no node has the key.
-    PageTreeNode* find(const QString& key) const { return byKey_.value(key); }
+    PageTreeNode* find(const QString& key) const
+    {
+        catchUp();
+        return byKey_.value(key);
+    }
     // By number, 1 to count().
     PageTreeNode* nodeAt(int number) const { return &const_cast<PageTree*>(this)->nodes_[size_t(number - 1)]; }
     const std::vector<PageTreeNode*>& topNodes() const { return top_; }
@@ -84,22 +93,36 @@ public:
     }
     // As addChild() with the text "[key]type", followed by " Data:" and
     // *data when data is given; the text is made when first read (the page
-    // walk labels every element so, and few texts are ever read).
+    // walk labels every element so, and few texts are ever read). The key
+    // is not checked here: the caller knows it is new (the page walk's keys
+    // are, on a tree it cleared). It is filed in the key hash when the hash
+    // is next read.
     PageTreeNode* addLabelledChild(PageTreeNode* parent, const QString& key, const QString& type,
                                    const QString* data);
     void clear();
-    // Room for `n` keys without re-hashing.
-    void reserve(int n) { byKey_.reserve(n); }
+    // Room for `n` nodes: the key hash is sized for them when it is filled.
+    void reserve(int n) { expected_ = n; }
 
     QString imageList() const { return imageList_; }
     void setImageList(const QString& name) { imageList_ = name; }
 
 private:
     PageTreeNode* append(PageTreeNode* parent, const QString& key, const QString& text);
+    // Adds the node without looking at the key hash.
+    PageTreeNode* appendUnindexed(PageTreeNode* parent, const QString& key);
+    // Files every node added since the last catch-up in the key hash.
+    void catchUp() const
+    {
+        if (indexed_ < nodes_.size())
+            indexRest();
+    }
+    void indexRest() const;
 
     std::deque<PageTreeNode> nodes_;
     std::vector<PageTreeNode*> top_;
-    QHash<QString, PageTreeNode*> byKey_;
+    mutable QHash<QString, PageTreeNode*> byKey_;
+    mutable size_t indexed_ = 0; // nodes_[0, indexed_) are in byKey_
+    int expected_ = 0;
     QString imageList_;
 };
 

@@ -64,6 +64,49 @@ TEST(PageTreeOps, LabelledNodesReadTheirTextMadeOnDemand)
     EXPECT_EQ(unread->text(), "new");
 }
 
+// Labelled nodes are filed by key only when the tree is next searched or
+// added to by key; until then nothing may tell them apart from the others.
+TEST(PageTreeOps, LabelledNodesAreFoundAndHoldTheirKeysBeforeAnyLookup)
+{
+    const auto addedLabelled = [](PageTree& tree) {
+        PageTreeNode* top = tree.addTop("T", "top");
+        PageTreeNode* a = tree.addLabelledChild(top, "A", QStringLiteral("HTMLTABLE"), nullptr);
+        tree.addLabelledChild(a, "A-S2", QStringLiteral("HTMLTABLE"), nullptr);
+        return a;
+    };
+    {
+        PageTree tree;
+        PageTreeNode* a = addedLabelled(tree);
+        // A checked add of a key only a labelled node holds is refused.
+        try {
+            tree.addTop("A-S2", "again");
+            ADD_FAILURE() << "a taken key was added";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), err::NodeKeyNotUnique);
+        }
+        EXPECT_EQ(tree.count(), 3);
+        // Checked and labelled adds mixed keep the hash whole.
+        PageTreeNode* b = tree.addChild(a, "B", "b");
+        PageTreeNode* b1 = tree.addLabelledChild(b, "B1", QStringLiteral("HTMLTD"), nullptr);
+        EXPECT_THROW(tree.addChild(a, "B1", "again"), AppError);
+        EXPECT_EQ(tree.find("A"), a);
+        EXPECT_EQ(tree.find("B1"), b1);
+        EXPECT_EQ(TreeAddNode(&tree, "B1", "C", "c"), tree.nodeAt(6));
+        EXPECT_EQ(Keys(TreeChildKeys(&tree, "A")), QStringList({"A-S2", "B"}));
+    }
+    {
+        // Cleared before any lookup, then built again: the old nodes are gone
+        // from the hash and their keys free.
+        PageTree tree;
+        addedLabelled(tree);
+        tree.clear();
+        EXPECT_EQ(tree.find("A"), nullptr);
+        PageTreeNode* a = addedLabelled(tree);
+        EXPECT_EQ(tree.find("A"), a);
+        EXPECT_EQ(tree.find("A-S2")->parent(), a);
+    }
+}
+
 TEST(PageTreeOps, NodeWithEmptyTextCountsAsMissing)
 {
     PageTree tree;
