@@ -10,7 +10,8 @@
 //   its normal form with the cleaned name asked for, first in list order. A
 //   renamed record is therefore found by its new name, and its old key
 //   still blocks a second Add. Both answers come from hash indexes: the name
-//   index follows renames through the records' CellName.
+//   index follows renames through the records' CellName. Until a record is
+//   first renamed every name is its key, and the key index answers for both.
 // - Positions count from 1; walking (range-for) gives the records in the
 //   order they were added.
 //
@@ -85,7 +86,32 @@ public:
         Slot* raw = slot.get();
         order_.push_back(std::move(slot));
         keys_.insert(key, raw);
-        addToNames(raw);
+        if (namesApart_)
+            addToNames(raw);
+        item->Name.watch(this, raw);
+        return item;
+    }
+    // As Add for a name that is in key form already (CellKey(key) == key,
+    // as the page walk makes its names): nothing to clean and one probe of
+    // the key index. A key already held adds nothing and shows nothing:
+    // nullptr, for the caller to take Add's road.
+    Ptr AddKey(const QString& key)
+    {
+        Q_ASSERT(CellKey(key) == key);
+        if (policy_.blankTest && key.isEmpty())
+            return nullptr;
+        auto item = std::make_shared<T>();
+        auto slot = std::make_unique<Slot>(Slot{key, key, item, nextSeq_});
+        Slot*& filed = keys_[key];
+        if (filed)
+            return nullptr;
+        ++nextSeq_;
+        filed = slot.get();
+        item->Name.setInitial(key);
+        order_.push_back(std::move(slot));
+        Slot* raw = order_.back().get();
+        if (namesApart_)
+            addToNames(raw);
         item->Name.watch(this, raw);
         return item;
     }
@@ -121,7 +147,8 @@ public:
     {
         order_.reserve(static_cast<std::size_t>(n));
         keys_.reserve(n);
-        names_.reserve(n);
+        if (namesApart_)
+            names_.reserve(n);
     }
     bool isEmpty() const { return order_.empty(); }
 
@@ -265,8 +292,19 @@ private:
 
     Slot* findByName(const QString& n) const
     {
-        auto it = names_.constFind(n);
-        return it == names_.constEnd() ? nullptr : it.value();
+        const QHash<QString, Slot*>& index = namesApart_ ? names_ : keys_;
+        auto it = index.constFind(n);
+        return it == index.constEnd() ? nullptr : it.value();
+    }
+
+    // The first rename: from now on names need their own index, made from
+    // the keys (every name is its key until now) in list order.
+    void splitNames()
+    {
+        names_.reserve(keys_.size());
+        for (const auto& slot : order_)
+            addToNames(slot.get());
+        namesApart_ = true;
     }
 
     // Records answering to one name form a chain in list order; nearly
@@ -318,6 +356,8 @@ private:
         const QString now = NameKey(slot->item->Name);
         if (now == slot->indexedName)
             return;
+        if (!namesApart_)
+            splitNames();
         removeFromNames(slot);
         slot->indexedName = now;
         addToNames(slot);
@@ -326,7 +366,8 @@ private:
     void remove(Slot* slot)
     {
         slot->item->Name.unwatch(this, slot);
-        removeFromNames(slot);
+        if (namesApart_)
+            removeFromNames(slot);
         keys_.remove(slot->key);
         // From the back: recently added records are the usual ones to go.
         auto it = std::find_if(order_.rbegin(), order_.rend(),
@@ -338,7 +379,8 @@ private:
     KeyedCollectionPolicy policy_;
     std::vector<std::unique_ptr<Slot>> order_;
     QHash<QString, Slot*> keys_;
-    QHash<QString, Slot*> names_; // head of each name's chain
+    QHash<QString, Slot*> names_; // head of each name's chain, once namesApart_
+    bool namesApart_ = false;     // a record has been renamed
     std::uint64_t nextSeq_ = 0;
 };
 

@@ -30,7 +30,7 @@ public:
     PageWalk(PageDocument& doc, PageTree& tree, WebCells& cells)
         : doc_(doc), tree_(tree), cells_(cells), walked_(size_t(doc.nodeCount()), false),
           allDone_(size_t(doc.nodeCount()), false), treeNode_(size_t(doc.nodeCount()), nullptr),
-          treeWasEmpty_(tree.isEmpty())
+          treeWasEmpty_(tree.isEmpty()), cellsWereEmpty_(cells.isEmpty())
     {
     }
 
@@ -174,14 +174,23 @@ private:
     // key, or one with "-S<n>"): no cleaning, no error frame per cell.
     void gather(PageNode* textNode, const QString& name)
     {
-        // One look-up; the collection's last hit is what ItemExists leaves.
-        std::shared_ptr<webcell> cell = cells_.Item(name);
-        cells_.setTheCell(cell);
-        if (!cell) {
-            cell = cells_.Add(name);
-            if (!cell)
-                RaiseError(err::DuplicateKey);
+        // Into cells that were empty when the walk began, every name is new
+        // (an element gathers its names once, and keys are unique), so the
+        // look-up before adding would miss: the cell is added straight away.
+        // The collection's last hit is what ItemExists leaves.
+        std::shared_ptr<webcell> cell = cellsWereEmpty_ ? cells_.AddKey(name) : nullptr;
+        if (cell) {
+            cells_.setTheCell(nullptr);
             cell->Index = QString::number(cells_.Count());
+        } else {
+            cell = cells_.Item(name);
+            cells_.setTheCell(cell);
+            if (!cell) {
+                cell = cells_.Add(name);
+                if (!cell)
+                    RaiseError(err::DuplicateKey);
+                cell->Index = QString::number(cells_.Count());
+            }
         }
         gWebCell = cell;
         cell->id = name;
@@ -197,6 +206,7 @@ private:
     std::vector<bool> allDone_;
     std::vector<PageTreeNode*> treeNode_; // by document order; null until made
     const bool treeWasEmpty_;
+    const bool cellsWereEmpty_;
 };
 
 } // namespace

@@ -170,6 +170,55 @@ TEST_F(KeyedCollections, LookupFollowsTheCurrentNameWhileTheOldKeyBlocksAdd)
     EXPECT_EQ(data.Count(), 2);
 }
 
+// Until a record is renamed, names are looked up through the keys; the first
+// rename must carry every record still held over to the name lookups.
+TEST_F(KeyedCollections, TheFirstRenameKeepsEveryOtherRecordFoundByItsName)
+{
+    datacells data;
+    auto a = data.Add("A");
+    data.Add("B");
+    auto c = data.Add("C");
+    auto d = data.Add("D");
+    data.Delete("B");
+    c->Name = "Z";
+    EXPECT_EQ(data.Item("A"), a);
+    EXPECT_EQ(data.Item("D"), d);
+    EXPECT_EQ(data.Item("Z"), c);
+    EXPECT_FALSE(data.Item("B"));
+    EXPECT_FALSE(data.Item("C"));
+    auto b = data.Add("B"); // its key went with the deleted record
+    ASSERT_TRUE(b);
+    EXPECT_EQ(data.Item("B"), b);
+    d->Name = "A"; // a later record of the same name stays behind the first
+    EXPECT_EQ(data.Item("A"), a);
+    data.Delete("A");
+    EXPECT_EQ(data.Item("A"), d);
+    EXPECT_EQ(data.Count(), 3);
+}
+
+// AddKey is Add for names already in key form: a held key refuses without a
+// message, and keys, not current names, decide what is held.
+TEST_F(KeyedCollections, AddKeyFilesLikeAddAndRefusesHeldKeysQuietly)
+{
+    WebCells cells;
+    auto first = cells.AddKey("MS__ID1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Name, QStringLiteral("MS__ID1"));
+    EXPECT_EQ(cells.Item("ms__id1"), first);
+    EXPECT_FALSE(cells.AddKey("MS__ID1"));
+    EXPECT_FALSE(cells.Add("ms__id1"));
+    EXPECT_EQ(dialogs.messages(), QStringList{"WebCell ms__id1 already exists"});
+
+    first->Name = "MS__ID2";
+    EXPECT_FALSE(cells.AddKey("MS__ID1")); // the old key still blocks
+    EXPECT_EQ(cells.Count(), 1);
+    auto second = cells.AddKey("MS__ID2"); // the name is taken, the key is not
+    ASSERT_TRUE(second);
+    EXPECT_EQ(cells.Item("MS__ID2"), first);
+    EXPECT_EQ(cells.itemnumber(2), second);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
 TEST_F(KeyedCollections, ARecordsNamePassedAsTheNameIsNotCleanedInPlace)
 {
     datacells held;
