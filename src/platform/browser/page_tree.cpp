@@ -6,10 +6,11 @@ namespace ff {
 
 PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key)
 {
-    nodes_.emplace_back();
-    PageTreeNode* n = &nodes_.back();
+    if (count_ == blocks_.size() * kBlockNodes)
+        blocks_.push_back(std::make_unique<PageTreeNode[]>(kBlockNodes));
+    PageTreeNode* n = slot(count_++);
     n->key_ = key;
-    n->number_ = int(nodes_.size());
+    n->number_ = int(count_);
     n->parent_ = parent;
     if (parent)
         parent->children_.push_back(n);
@@ -33,16 +34,16 @@ PageTreeNode* PageTree::append(PageTreeNode* parent, const QString& key, const Q
     n->text_ = text;
     if (slot)
         *slot = n;
-    indexed_ = nodes_.size();
+    indexed_ = count_;
     return n;
 }
 
 void PageTree::indexRest() const
 {
     if (byKey_.isEmpty())
-        byKey_.reserve(qMax(expected_, int(nodes_.size())));
-    for (; indexed_ < nodes_.size(); ++indexed_) {
-        const PageTreeNode& n = nodes_[indexed_];
+        byKey_.reserve(qMax(expected_, int(count_)));
+    for (; indexed_ < count_; ++indexed_) {
+        const PageTreeNode& n = *slot(indexed_);
         // An unchecked add never repeats a key; were one repeated, the
         // first node would keep it, as a refused add leaves it.
         if (n.key_.isEmpty())
@@ -51,6 +52,23 @@ void PageTree::indexRest() const
         if (!slot)
             slot = const_cast<PageTreeNode*>(&n);
     }
+}
+
+void PageTreeNode::recycle()
+{
+    key_ = QString();
+    image_ = QString();
+    selectedImage_ = QString();
+    text_ = QString();
+    type_ = QString();
+    data_ = QString();
+    labelled_ = false;
+    withData_ = false;
+    bold_ = false;
+    expanded_ = false;
+    number_ = 0;
+    parent_ = nullptr;
+    children_.clear();
 }
 
 void PageTreeNode::makeLabelText() const
@@ -97,7 +115,11 @@ void PageTree::clear()
     byKey_.clear();
     indexed_ = 0;
     top_.clear();
-    nodes_.clear();
+    for (size_t i = 0; i < count_; ++i)
+        slot(i)->recycle();
+    // The blocks this tree filled stay for the next; any beyond them go.
+    blocks_.resize((count_ + kBlockNodes - 1) / kBlockNodes);
+    count_ = 0;
 }
 
 } // namespace ff

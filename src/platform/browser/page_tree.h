@@ -9,10 +9,14 @@
 // walk adds tens of thousands, and a capture may never look one up) are
 // filed in it by the next lookup or checked add, which first catch up with
 // every node added since.
+//
+// Nodes live in fixed blocks that a cleared tree keeps for the next one
+// (the page walk clears and rebuilds a tree of the same shape on every
+// capture), each node with the room its child list had.
 
 #include <QHash>
 #include <QString>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace ff {
@@ -50,6 +54,8 @@ public:
 private:
     friend class PageTree;
     void makeLabelText() const;
+    // Back to a new node's state; the child list keeps its room.
+    void recycle();
     QString key_, image_, selectedImage_;
     mutable QString text_;
     // The pieces of a text not made yet: "[key]type", then " Data:data"
@@ -69,8 +75,8 @@ public:
     PageTree(const PageTree&) = delete;
     PageTree& operator=(const PageTree&) = delete;
 
-    int count() const { return int(nodes_.size()); }
-    bool isEmpty() const { return nodes_.empty(); }
+    int count() const { return int(count_); }
+    bool isEmpty() const { return count_ == 0; }
     // Null when no node has the key.
     PageTreeNode* find(const QString& key) const
     {
@@ -78,7 +84,7 @@ public:
         return byKey_.value(key);
     }
     // By number, 1 to count().
-    PageTreeNode* nodeAt(int number) const { return &const_cast<PageTree*>(this)->nodes_[size_t(number - 1)]; }
+    PageTreeNode* nodeAt(int number) const { return slot(size_t(number - 1)); }
     const std::vector<PageTreeNode*>& topNodes() const { return top_; }
 
     // Adds a node as the last child of the node with parentKey, or as the
@@ -113,15 +119,19 @@ private:
     // Files every node added since the last catch-up in the key hash.
     void catchUp() const
     {
-        if (indexed_ < nodes_.size())
+        if (indexed_ < count_)
             indexRest();
     }
     void indexRest() const;
 
-    std::deque<PageTreeNode> nodes_;
+    static constexpr size_t kBlockNodes = 256;
+    PageTreeNode* slot(size_t i) const { return &blocks_[i / kBlockNodes][i % kBlockNodes]; }
+
+    std::vector<std::unique_ptr<PageTreeNode[]>> blocks_;
+    size_t count_ = 0; // nodes in use: the first count_ slots
     std::vector<PageTreeNode*> top_;
     mutable QHash<QString, PageTreeNode*> byKey_;
-    mutable size_t indexed_ = 0; // nodes_[0, indexed_) are in byKey_
+    mutable size_t indexed_ = 0; // the first indexed_ nodes are in byKey_
     int expected_ = 0;
     QString imageList_;
 };

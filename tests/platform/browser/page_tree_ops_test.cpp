@@ -97,13 +97,49 @@ TEST(PageTreeOps, LabelledNodesAreFoundAndHoldTheirKeysBeforeAnyLookup)
     {
         // Cleared before any lookup, then built again: the old nodes are gone
         // from the hash and their keys free.
+        // The new nodes take the old ones' room and nothing else of them.
         PageTree tree;
-        addedLabelled(tree);
+        PageTreeNode* old = addedLabelled(tree);
+        old->setBold(true);
+        old->setImage("img");
+        TreeAddNode(&tree, "A", "A2", "a2");
         tree.clear();
         EXPECT_EQ(tree.find("A"), nullptr);
+        EXPECT_EQ(tree.count(), 0);
+        EXPECT_TRUE(tree.topNodes().empty());
         PageTreeNode* a = addedLabelled(tree);
         EXPECT_EQ(tree.find("A"), a);
+        EXPECT_EQ(tree.find("A2"), nullptr);
         EXPECT_EQ(tree.find("A-S2")->parent(), a);
+        EXPECT_EQ(a->children().size(), 1u);
+        EXPECT_FALSE(a->bold());
+        EXPECT_FALSE(a->expanded());
+        EXPECT_TRUE(a->image().isEmpty());
+        EXPECT_EQ(a->text(), "[A]HTMLTABLE");
+        EXPECT_EQ(a->number(), 2);
+        EXPECT_EQ(tree.topNodes().size(), 1u);
+    }
+    {
+        // A tree of more nodes than one block holds: numbers and parents hold
+        // across blocks, cleared and built again larger.
+        PageTree tree;
+        for (int round : {1, 2}) {
+            tree.clear();
+            PageTreeNode* top = tree.addTop("T", "top");
+            PageTreeNode* parent = top;
+            const int n = 700 * round;
+            for (int i = 1; i < n; ++i)
+                parent = tree.addLabelledChild(i % 100 ? parent : top, QString::number(i),
+                                                QStringLiteral("HTMLDIV"), nullptr);
+            ASSERT_EQ(tree.count(), n);
+            for (int i : {1, 255, 256, 257, n - 1}) {
+                const PageTreeNode* node = tree.find(QString::number(i));
+                ASSERT_TRUE(node) << i;
+                EXPECT_EQ(node->number(), i + 1);
+                EXPECT_EQ(tree.nodeAt(i + 1), node);
+                EXPECT_EQ(node->parent()->key(), i % 100 ? (i == 1 ? "T" : QString::number(i - 1)) : "T");
+            }
+        }
     }
 }
 
