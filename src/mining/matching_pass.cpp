@@ -10,11 +10,11 @@
 #include "mining/match_rules.h"
 #include "mining/mining_host.h"
 #include "mining/page_highlighting.h"
+#include "mining/page_texts.h"
 #include "mining/target_binding.h"
 #include "mining/web_cell_index.h"
 #include "platform/browser/current_page.h"
 
-#include <QHash>
 #include <limits>
 #include <vector>
 
@@ -40,46 +40,6 @@ void BindPrompt(const std::shared_ptr<webcell>& cell, const std::shared_ptr<Prom
     ColorPromptCell(cell, prompt);
 }
 
-// The page's texts as a prompt without rules of its own sees them: each web
-// cell's text after the built-in prompt steps, trimmed. Built once per pass
-// for all such prompts.
-struct PageTexts {
-    struct Entry {
-        int first = -1; // position of the first cell with this text
-        int count = 0;
-    };
-    QHash<QString, Entry> byText;
-    bool built = false;
-    // What the table was built from: the page's cells and the prompt case
-    // settings (the built-in step that runs for a prompt without rules).
-    QList<std::shared_ptr<webcell>> source;
-    bool caseStep = false;
-    std::int16_t caseChoice = 0;
-
-    bool builtFrom(const QList<std::shared_ptr<webcell>>& page) const
-    {
-        return built && source == page && caseStep == gAutoTrimPromptCase && caseChoice == gPromptCaseChoice;
-    }
-
-    void build(const QList<std::shared_ptr<webcell>>& page)
-    {
-        byText.reserve(page.size());
-        for (int i = 0; i < page.size(); ++i) {
-            const QString text = TrimBlanks(PromptCaseStep(page[i]->Data));
-            if (text.isEmpty())
-                continue;
-            Entry& e = byText[text];
-            if (e.first < 0)
-                e.first = i;
-            ++e.count;
-        }
-        built = true;
-        source = page;
-        caseStep = gAutoTrimPromptCase;
-        caseChoice = gPromptCaseChoice;
-    }
-};
-
 // The table of the last pass, for the next pass over the same page (a
 // re-capture runs two).
 PageTexts& LastPageTexts()
@@ -88,26 +48,16 @@ PageTexts& LastPageTexts()
     return texts;
 }
 
-// Each web cell's Index as the field-number match reads it, read once per
-// pass for every SAMECELL prompt that matches by field number alone (not
-// kept to the next pass: a cell's Index may be edited between passes).
-struct PageIndexNumbers {
-    static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
+// Each cell's Index as the field-number match reads it, for a page the
+// index does not hold (rules cut it since).
+std::vector<std::int64_t> IndexNumbersOf(const QList<std::shared_ptr<webcell>>& page)
+{
     std::vector<std::int64_t> numbers;
-    QList<std::shared_ptr<webcell>> source;
-
-    const std::vector<std::int64_t>& of(const QList<std::shared_ptr<webcell>>& page)
-    {
-        if (source.isEmpty() || source != page) {
-            numbers.clear();
-            numbers.reserve(static_cast<std::size_t>(page.size()));
-            for (const auto& cell : page)
-                numbers.push_back(IndexNumber(cell->Index).value_or(kNone));
-            source = page;
-        }
-        return numbers;
-    }
-};
+    numbers.reserve(static_cast<std::size_t>(page.size()));
+    for (const auto& cell : page)
+        numbers.push_back(IndexNumber(cell->Index).value_or(WebCellIndex::kNoIndexNumber));
+    return numbers;
+}
 
 } // namespace
 
@@ -139,14 +89,13 @@ void UpdatePromptCells()
     WebCellIndexScope index(*gWebCells);
     QList<std::shared_ptr<webcell>> page;
     PageTexts& texts = LastPageTexts();
-    PageIndexNumbers indexNumbers;
 
     for (const auto& prompt : prompts.NewEnum()) {
         gPromptCell = prompt;
         // Rules that cut the page leave later prompts only the cells left.
         const WebCells& now = *gWebCells;
-        if (page.isEmpty() || page.size() != now.Count() || page.first() != now.itemnumber(1)
-            || page.last() != now.itemnumber(now.Count())) {
+        if (page.isEmpty() || page.size() != now.Count() || page.constFirst() != now.itemnumber(1)
+            || page.constLast() != now.itemnumber(now.Count())) {
             // The index holds the same list; share it rather than copy.
             const WebCellIndex* active = ActiveWebCellIndex(now);
             page = active ? active->cells() : now.NewEnum();
@@ -161,28 +110,26 @@ void UpdatePromptCells()
                     ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt));
                 if (!hasRules) {
                     // The same comparison for every cell, answered by the table.
-                    if (!texts.builtFrom(page)) {
-                        texts = PageTexts();
+                    if (!texts.builtFrom(page))
                         texts.build(page);
-                    }
-                    const auto it = promptText.isEmpty() ? texts.byText.constEnd() : texts.byText.constFind(promptText);
-                    if (it != texts.byText.constEnd()) {
-                        const int first = it->first;
-                        gWebCell = page[first];
+                    const PageTexts::Match match = texts.find(promptText);
+                    if (match.count > 0) {
+                        const int first = match.first;
+                        gWebCell = page.at(first);
                         prompt->found = true;
-                        BindPrompt(page[first], prompt);
+                        BindPrompt(page.at(first), prompt);
                         ShowHitMissCounts(hits + 1, misses + first);
-                        hits += it->count;
-                        misses += count - it->count;
+                        hits += match.count;
+                        misses += count - match.count;
                     } else {
                         misses += count;
                     }
                     if (!page.isEmpty())
-                        gWebCell = page.last();
+                        gWebCell = page.constLast();
                     ShowHitMissCounts(hits, misses);
                     return;
                 }
-                for (const auto& cell : page) {
+                for (const auto& cell : std::as_const(page)) {
                     gWebCell = cell;
                     const QString cellText =
                         TrimBlanks(ApplyRules(cell->BreakText, cell->Data, cell->id, *prompt->rules(), *prompt));
@@ -202,24 +149,28 @@ void UpdatePromptCells()
                 if (hasRules && plan.onlyFieldNumberRules) {
                     // Only cells whose Index is the field number can match:
                     // the rest are counted as misses without being visited.
-                    const std::vector<std::int64_t>& numbers = indexNumbers.of(page);
+                    // A copy: binding may cut the page, and the index is
+                    // made anew then.
+                    const WebCellIndex* active = ActiveWebCellIndex(now);
+                    const std::vector<std::int64_t> numbers = active && active->cells() == page
+                        ? active->indexNumbers() : IndexNumbersOf(page);
                     const std::int64_t before = hits + misses;
                     for (int i = 0; i < page.size(); ++i) {
                         if (numbers[static_cast<std::size_t>(i)] != plan.fieldNumber)
                             continue;
                         misses = before + i - hits;
                         ++hits;
-                        gWebCell = page[i];
-                        BindPrompt(page[i], prompt);
+                        gWebCell = page.at(i);
+                        BindPrompt(page.at(i), prompt);
                         ShowHitMissCounts(hits, misses);
                     }
                     misses = before + count - hits;
                     if (!page.isEmpty())
-                        gWebCell = page.last();
+                        gWebCell = page.constLast();
                     ShowHitMissCounts(hits, misses);
                     return;
                 }
-                for (const auto& cell : page) {
+                for (const auto& cell : std::as_const(page)) {
                     gWebCell = cell;
                     if (hasRules) {
                         if (MatchesByRules(*cell, *prompt, plan)) {

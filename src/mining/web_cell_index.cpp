@@ -1,6 +1,7 @@
 #include "mining/web_cell_index.h"
 
 #include "common/text_utils.h"
+#include "mining/match_rules.h"
 #include "mining/web_cell_geometry.h"
 
 #include <QStringView>
@@ -157,7 +158,12 @@ void WebCellIndex::build(FirstTable& table, Field field) const
     table.hashes.resize(static_cast<std::size_t>(n));
     table.entries.assign(TableSize(n), 0);
     const std::size_t mask = table.entries.size() - 1;
+    const bool numbers = field == &webcell::Index;
+    if (numbers)
+        indexNumbers_.resize(static_cast<std::size_t>(n));
     for (int p = 0; p < n; ++p) {
+        if (numbers)
+            indexNumbers_[static_cast<std::size_t>(p)] = IndexNumber(cells_[p]->Index).value_or(kNoIndexNumber);
         const QString key = UpperTrimmed((*cells_[p]).*field);
         const std::uint32_t h = KeyHash(key);
         table.hashes[static_cast<std::size_t>(p)] = h;
@@ -174,6 +180,13 @@ void WebCellIndex::build(FirstTable& table, Field field) const
                 break;
         }
     }
+}
+
+const std::vector<std::int64_t>& WebCellIndex::indexNumbers() const
+{
+    if (!byIndex_.built)
+        build(byIndex_, &webcell::Index);
+    return indexNumbers_;
 }
 
 std::shared_ptr<webcell> WebCellIndex::first(FirstTable& table, Field field, const QString& key) const

@@ -75,6 +75,11 @@ public:
     std::shared_ptr<webcell> firstByIndex(const QString& key) const;
     std::shared_ptr<webcell> firstByUniqueId(const QString& key) const;
 
+    // Each cell's Index as the field-number match reads it (IndexNumber), or
+    // kNoIndexNumber; read in the same walk as the Index table.
+    static constexpr std::int64_t kNoIndexNumber = INT64_MIN;
+    const std::vector<std::int64_t>& indexNumbers() const;
+
     int size() const { return static_cast<int>(cells_.size()); }
 
 private:
@@ -99,6 +104,7 @@ private:
     WebCellStyleNumbers styles_;
     NeighbourIndex index_;
     mutable FirstTable byId_, byIndex_, byUniqueId_;
+    mutable std::vector<std::int64_t> indexNumbers_;
 };
 
 // While a scope lives, searches and scans over its collection use an index.

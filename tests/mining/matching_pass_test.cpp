@@ -145,9 +145,12 @@ TEST_F(MatchingPass, SamecellPromptsBindAtEveryAcceptedCellAndStayUnfound)
     EXPECT_EQ(hitMisses(), QStringLiteral("H:1 M:13"));
     EXPECT_EQ(gWebCell.peek(), page.itemnumber(14)); // the walk ends on the last cell
 
-    // An Index with a fraction reads rounded down: two cells carry field 12,
-    // both are hits and the later one's text stays.
-    page.itemnumber(3)->Index = QStringLiteral("12.5");
+    // An Index with a fraction reads rounded down: on a page where two cells
+    // carry field 12, both are hits and the later one's text stays.
+    gWebCells = std::make_shared<WebCells>();
+    for (int i = 1; i <= 14; ++i)
+        AddWebCell(*gWebCells, QStringLiteral("C%1").arg(i), i * 10, 10, QStringLiteral("text %1").arg(i));
+    gWebCells->itemnumber(3)->Index = QStringLiteral("12.5");
     host.shown.clear();
     UpdatePromptCells();
     EXPECT_EQ(t1->Data, QStringLiteral("text 12"));
