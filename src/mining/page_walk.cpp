@@ -261,14 +261,19 @@ void InitialDataMineHtml(PageDocument* Tempdoc)
         const auto bodies = Tempdoc->getElementsByTagName(QStringLiteral("BODY"));
         // Every element below BODY gets its key as id during the walk; give
         // them all their keys first so that the inner HTML a cell keeps
-        // (BreakText) reads the same on a first and on a second capture.
-        for (PageNode* body : bodies)
-            if (body->typeName() == QLatin1String("HTMLBODY"))
-                for (int i = body->documentOrder() + 1; i < body->subtreeEnd(); ++i) {
-                    PageNode* e = Tempdoc->nodeAt(i);
-                    if (e->isElement())
-                        Tempdoc->setId(e, e->uniqueKey());
-                }
+        // (BreakText) reads the same on a first and on a second capture. A
+        // document whose markup has not changed since it was last given
+        // them has them all still.
+        if (Tempdoc->keyedIdsGeneration() != Tempdoc->generation()) {
+            for (PageNode* body : bodies)
+                if (body->typeName() == QLatin1String("HTMLBODY"))
+                    for (int i = body->documentOrder() + 1; i < body->subtreeEnd(); ++i) {
+                        PageNode* e = Tempdoc->nodeAt(i);
+                        if (e->isElement())
+                            Tempdoc->setId(e, e->uniqueKey());
+                    }
+            Tempdoc->setKeyedIdsGeneration(Tempdoc->generation());
+        }
         const std::shared_ptr<WebCells> cells = gWebCells.get();
         cells->reserve(cells->Count() + Tempdoc->nodeCount() / 2);
         page.tree.reserve(Tempdoc->nodeCount());

@@ -134,15 +134,17 @@ TEST_F(PageWalkTest, EveryElementBelowBodyTakesItsKeyAsIdAndTheLivePageGetsThemO
     EXPECT_FALSE(doc->hasPendingChanges());
 }
 
+QStringList CellsFingerprint()
+{
+    QStringList out;
+    for (const auto& c : *gWebCells)
+        out << QString(c->Name) + "|" + c->Index + "|" + c->Data + "|" + c->BreakText + "|" + c->divleft;
+    return out;
+}
+
 TEST_F(PageWalkTest, CapturingTwiceGivesTheSameCells)
 {
-    auto fingerprint = [] {
-        QStringList out;
-        for (const auto& c : *gWebCells)
-            out << QString(c->Name) + "|" + c->Index + "|" + c->Data + "|" + c->BreakText + "|" +
-                       c->divleft;
-        return out;
-    };
+    const auto fingerprint = CellsFingerprint;
     InitialDataMineHtml(doc.get());
     const QStringList first = fingerprint();
     const int nodes = CurrentPage().tree.count();
@@ -150,6 +152,35 @@ TEST_F(PageWalkTest, CapturingTwiceGivesTheSameCells)
     InitialDataMineHtml(doc.get());
     EXPECT_EQ(fingerprint(), first);
     EXPECT_EQ(CurrentPage().tree.count(), nodes);
+}
+
+// A second walk of the same document: an id changed since the first is
+// given back its key (and only that reaches the live page), and cells
+// already held are filled again in place.
+TEST_F(PageWalkTest, ASecondWalkRestoresChangedIdsAndRefillsHeldCells)
+{
+    InitialDataMineHtml(doc.get());
+    const QStringList first = CellsFingerprint();
+    const int count = gWebCells->Count();
+    const auto priceCell = gWebCells->Item(keyOf("price"));
+    ASSERT_TRUE(priceCell);
+    live.batches.clear();
+
+    PageNode* price = byPageId.at("price");
+    doc->setId(price, QStringLiteral("mine"));
+    priceCell->Data = QStringLiteral("stale");
+    InitialDataMineHtml(doc.get()); // into the same cells
+    EXPECT_EQ(price->id(), keyOf("price"));
+    ASSERT_EQ(live.batches.size(), 1u);
+    EXPECT_EQ(live.batches[0].size(), 2); // "mine", then the key again
+    EXPECT_EQ(CellsFingerprint(), first);
+    EXPECT_EQ(gWebCells->Count(), count);
+    EXPECT_EQ(gWebCells->Item(keyOf("price")), priceCell);
+
+    // Nothing changed since: nothing more to send.
+    InitialDataMineHtml(doc.get());
+    EXPECT_EQ(live.batches.size(), 1u);
+    EXPECT_EQ(CellsFingerprint(), first);
 }
 
 TEST_F(PageWalkTest, AFramesetGivesNoCellsAndNoTree)

@@ -74,6 +74,11 @@ public:
     // here, so they leave the caches alone: a re-capture after a highlighted
     // pass reads the cached markup.
     quint64 generation() const { return generation_; }
+    // The generation at which the page walk last gave every element below
+    // BODY its key as id (0: never). While generation() still reads the
+    // same, no id can have changed since.
+    quint64 keyedIdsGeneration() const { return keyedIdsGeneration_; }
+    void setKeyedIdsGeneration(quint64 generation) { keyedIdsGeneration_ = generation; }
 
     // --- building in code (tests, generated pages) ---
     // Children are added after earlier children of the same parent. Call
@@ -112,6 +117,7 @@ private:
     mutable bool idIndexDirty_ = true;
     qint64 nextUid_ = 1;
     quint64 generation_ = 1;
+    quint64 keyedIdsGeneration_ = 0;
     std::vector<PendingChange> pending_;
     QString url_, title_, baseUrl_;
     QString bgColor_ = QStringLiteral("#ffffff");
