@@ -15,7 +15,8 @@
 #include "mining/web_cell_index.h"
 #include "platform/browser/current_page.h"
 
-#include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ff {
@@ -48,17 +49,6 @@ PageTexts& LastPageTexts()
     return texts;
 }
 
-// Each cell's Index as the field-number match reads it, for a page the
-// index does not hold (rules cut it since).
-std::vector<std::int64_t> IndexNumbersOf(const QList<std::shared_ptr<webcell>>& page)
-{
-    std::vector<std::int64_t> numbers;
-    numbers.reserve(static_cast<std::size_t>(page.size()));
-    for (const auto& cell : page)
-        numbers.push_back(IndexNumber(cell->Index).value_or(WebCellIndex::kNoIndexNumber));
-    return numbers;
-}
-
 } // namespace
 
 void DropMatchingPassCaches()
@@ -87,49 +77,55 @@ void UpdatePromptCells()
         prompt->found = false;
 
     WebCellIndexScope index(*gWebCells);
-    QList<std::shared_ptr<webcell>> page;
+    std::optional<WebCellIndexScope> replaced; // for a page collection a rule put in place
     PageTexts& texts = LastPageTexts();
 
     for (const auto& prompt : prompts.NewEnum()) {
         gPromptCell = prompt;
-        // Rules that cut the page leave later prompts only the cells left.
+        // Rules that cut the page leave later prompts only the cells left:
+        // the index is made anew for them.
         const WebCells& now = *gWebCells;
-        if (page.isEmpty() || page.size() != now.Count() || page.constFirst() != now.itemnumber(1)
-            || page.constLast() != now.itemnumber(now.Count())) {
-            // The index holds the same list; share it rather than copy.
-            const WebCellIndex* active = ActiveWebCellIndex(now);
-            page = active ? active->cells() : now.NewEnum();
+        const WebCellIndex* page = ActiveWebCellIndex(now);
+        if (!page) {
+            replaced.reset();
+            replaced.emplace(now);
+            page = ActiveWebCellIndex(now);
         }
-        const auto count = static_cast<std::int64_t>(page.size());
+        const auto count = static_cast<std::int64_t>(page->size());
         const bool go = proc.step([&] {
             prompt->Enabled = false;
             const bool samecell = prompt->Direction == direction::SAMECELL;
             const bool hasRules = prompt->rules()->Count() > 0;
+            // Binding may cut the page and so replace the index: what a
+            // prompt needs of the page as it stood is taken first.
+            const std::shared_ptr<webcell> lastCell = count > 0 ? page->sharedCellAt(page->size() - 1) : nullptr;
             if (!samecell) {
                 const QString promptText = TrimBlanks(
                     ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt));
                 if (!hasRules) {
                     // The same comparison for every cell, answered by the table.
-                    if (!texts.builtFrom(page))
-                        texts.build(page);
+                    if (!texts.builtFrom(*page))
+                        texts.build(*page);
                     const PageTexts::Match match = texts.find(promptText);
                     if (match.count > 0) {
                         const int first = match.first;
-                        gWebCell = page.at(first);
+                        const std::shared_ptr<webcell> cell = page->sharedCellAt(first);
+                        gWebCell = cell;
                         prompt->found = true;
-                        BindPrompt(page.at(first), prompt);
+                        BindPrompt(cell, prompt);
                         ShowHitMissCounts(hits + 1, misses + first);
                         hits += match.count;
                         misses += count - match.count;
                     } else {
                         misses += count;
                     }
-                    if (!page.isEmpty())
-                        gWebCell = page.constLast();
+                    if (lastCell)
+                        gWebCell = lastCell;
                     ShowHitMissCounts(hits, misses);
                     return;
                 }
-                for (const auto& cell : std::as_const(page)) {
+                const QList<std::shared_ptr<webcell>> cells = page->cells();
+                for (const auto& cell : cells) {
                     gWebCell = cell;
                     const QString cellText =
                         TrimBlanks(ApplyRules(cell->BreakText, cell->Data, cell->id, *prompt->rules(), *prompt));
@@ -149,28 +145,27 @@ void UpdatePromptCells()
                 if (hasRules && plan.onlyFieldNumberRules) {
                     // Only cells whose Index is the field number can match:
                     // the rest are counted as misses without being visited.
-                    // A copy: binding may cut the page, and the index is
-                    // made anew then.
-                    const WebCellIndex* active = ActiveWebCellIndex(now);
-                    const std::vector<std::int64_t> numbers = active && active->cells() == page
-                        ? active->indexNumbers() : IndexNumbersOf(page);
+                    const std::vector<std::int64_t>& numbers = page->indexNumbers();
+                    std::vector<std::pair<std::int64_t, std::shared_ptr<webcell>>> matches;
+                    for (std::size_t i = 0; i < numbers.size(); ++i)
+                        if (numbers[i] == plan.fieldNumber)
+                            matches.emplace_back(static_cast<std::int64_t>(i), page->sharedCellAt(static_cast<int>(i)));
                     const std::int64_t before = hits + misses;
-                    for (int i = 0; i < page.size(); ++i) {
-                        if (numbers[static_cast<std::size_t>(i)] != plan.fieldNumber)
-                            continue;
-                        misses = before + i - hits;
+                    for (const auto& [position, cell] : matches) {
+                        misses = before + position - hits;
                         ++hits;
-                        gWebCell = page.at(i);
-                        BindPrompt(page.at(i), prompt);
+                        gWebCell = cell;
+                        BindPrompt(cell, prompt);
                         ShowHitMissCounts(hits, misses);
                     }
                     misses = before + count - hits;
-                    if (!page.isEmpty())
-                        gWebCell = page.constLast();
+                    if (lastCell)
+                        gWebCell = lastCell;
                     ShowHitMissCounts(hits, misses);
                     return;
                 }
-                for (const auto& cell : std::as_const(page)) {
+                const QList<std::shared_ptr<webcell>> cells = page->cells();
+                for (const auto& cell : cells) {
                     gWebCell = cell;
                     if (hasRules) {
                         if (MatchesByRules(*cell, *prompt, plan)) {

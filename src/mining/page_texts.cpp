@@ -65,21 +65,15 @@ std::size_t TableSize(qsizetype count)
 
 } // namespace
 
-bool PageTexts::builtFrom(const QList<std::shared_ptr<webcell>>& page) const
+bool PageTexts::builtFrom(const WebCellIndex& page) const
 {
-    return built_ && source_ == page && caseStep_ == gAutoTrimPromptCase && caseChoice_ == gPromptCaseChoice;
+    return serial_ == page.serial() && caseStep_ == gAutoTrimPromptCase && caseChoice_ == gPromptCaseChoice;
 }
 
-QStringView PageTexts::cellText(int position) const
-{
-    return TrimmedOfBlanks(source_.at(position)->Data);
-}
-
-void PageTexts::build(const QList<std::shared_ptr<webcell>>& page)
+void PageTexts::build(const WebCellIndex& page)
 {
     *this = PageTexts();
-    source_ = page;
-    built_ = true;
+    serial_ = page.serial();
     caseStep_ = gAutoTrimPromptCase;
     caseChoice_ = gPromptCaseChoice;
     step_ = !caseStep_ ? Step::None : caseChoice_ == 1 ? Step::Upper
@@ -88,7 +82,7 @@ void PageTexts::build(const QList<std::shared_ptr<webcell>>& page)
     if (step_ == Step::Other) {
         byText_.reserve(page.size());
         for (int i = 0; i < page.size(); ++i) {
-            const QString text = TrimBlanks(PromptCaseStep(page.at(i)->Data));
+            const QString text = TrimBlanks(PromptCaseStep(page.cellAt(i).Data));
             if (text.isEmpty())
                 continue;
             Match& m = byText_[text];
@@ -103,19 +97,20 @@ void PageTexts::build(const QList<std::shared_ptr<webcell>>& page)
     table_.assign(TableSize(page.size()), 0);
     const std::size_t mask = table_.size() - 1;
     for (int i = 0; i < page.size(); ++i) {
-        const QStringView text = cellText(i);
+        const webcell& cell = page.cellAt(i);
+        const QStringView text = TrimmedOfBlanks(cell.Data);
         if (text.isEmpty())
             continue;
         const std::uint32_t h = upper ? Hash<true>(text) : Hash<false>(text);
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
             const std::int32_t held = table_[s] - 1;
             if (held < 0) {
-                entries_.push_back({h, {i, 1}});
+                entries_.push_back({h, &cell, {i, 1}});
                 table_[s] = static_cast<std::int32_t>(entries_.size());
                 break;
             }
             Entry& e = entries_[static_cast<std::size_t>(held)];
-            if (e.hash == h && SameText(text, cellText(e.match.first), upper, false)) {
+            if (e.hash == h && SameText(text, TrimmedOfBlanks(e.first->Data), upper, false)) {
                 ++e.match.count;
                 break;
             }
@@ -140,7 +135,7 @@ PageTexts::Match PageTexts::find(const QString& text) const
         if (held < 0)
             return {};
         const Entry& e = entries_[static_cast<std::size_t>(held)];
-        if (e.hash == h && SameText(cellText(e.match.first), text, upper, true))
+        if (e.hash == h && SameText(TrimmedOfBlanks(e.first->Data), text, upper, true))
             return e.match;
     }
 }

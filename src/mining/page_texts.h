@@ -8,13 +8,11 @@
 // own: it hashes each cell's trimmed text as the step would change it and
 // compares against the cells' texts, so building it copies nothing.
 
-#include "cells/web_cell.h"
+#include "mining/web_cell_index.h"
 
 #include <QHash>
-#include <QList>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace ff {
@@ -26,25 +24,25 @@ public:
         int count = 0;  // how many cells have it
     };
 
-    // Whether the table was built from this very page under the case
-    // settings now in force.
-    bool builtFrom(const QList<std::shared_ptr<webcell>>& page) const;
-    void build(const QList<std::shared_ptr<webcell>>& page);
+    // Whether the table was built from this very index (so from the page it
+    // is current for) under the case settings now in force.
+    bool builtFrom(const WebCellIndex& page) const;
+    void build(const WebCellIndex& page);
 
     // The cells whose text, stepped and trimmed, equals `text` exactly;
-    // nothing (count 0) for an empty text.
+    // nothing (count 0) for an empty text. Asked only while builtFrom holds
+    // for a current index: the table reads that page's cells.
     Match find(const QString& text) const;
 
 private:
     enum class Step { None, Upper, Other };
     struct Entry {
         std::uint32_t hash = 0;
+        const webcell* first = nullptr;
         Match match;
     };
-    QStringView cellText(int position) const;
 
-    QList<std::shared_ptr<webcell>> source_;
-    bool built_ = false;
+    std::uint64_t serial_ = 0; // of the index built from; 0 for none
     bool caseStep_ = false;
     std::int16_t caseChoice_ = 0;
     Step step_ = Step::None;

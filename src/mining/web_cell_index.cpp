@@ -23,28 +23,48 @@ std::vector<OpenScope>& OpenScopes()
     return scopes;
 }
 
-const webcell* CellAt(const WebCells& cells, int position)
+std::shared_ptr<webcell> CellAt(const WebCells& cells, int position)
 {
     if (cells.Count() < position || position < 1)
         return nullptr;
-    return cells.itemnumber(position).get();
+    return cells.itemnumber(position);
 }
+
+// Whether a text is its own normal form (trimmed and upper case), as the ids
+// and indexes the page walk writes are.
+bool IsNormalForm(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u > 127 || (u >= u'a' && u <= u'z'))
+            return false;
+    }
+    return true;
+}
+
+// A text's normal form, read in place when the text is one already.
+class NormalForm {
+public:
+    explicit NormalForm(const QString& text) : view_(text)
+    {
+        if (!IsNormalForm(text)) {
+            owned_ = UTrim(text);
+            view_ = owned_;
+        }
+    }
+    QStringView view() const { return view_; }
+
+private:
+    QString owned_;
+    QStringView view_;
+};
 
 } // namespace
 
 QString UpperTrimmed(const QString& text)
 {
     // Ids and indexes are mostly upper case already: share the text then.
-    bool plain = true;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c.isLower() || c.unicode() > 127) {
-            plain = false;
-            break;
-        }
-    }
-    if (plain)
-        return text;
-    return UTrim(text);
+    return IsNormalForm(text) ? text : UTrim(text);
 }
 
 namespace {
@@ -57,9 +77,9 @@ std::size_t TableSize(int count)
     return size;
 }
 
-std::uint32_t KeyHash(const QString& normalForm)
+std::uint32_t KeyHash(QStringView normalForm)
 {
-    return static_cast<std::uint32_t>(qHash(QStringView(normalForm), 0));
+    return static_cast<std::uint32_t>(qHash(normalForm, 0));
 }
 
 } // namespace
@@ -109,12 +129,15 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
     : collection_(&cells), count_(cells.Count()), firstCell_(CellAt(cells, 1)),
       lastCell_(CellAt(cells, cells.Count()))
 {
-    cells_ = cells.NewEnum();
-
+    static std::uint64_t serials = 0;
+    serial_ = ++serials;
+    cells_.reserve(static_cast<std::size_t>(count_));
     std::vector<NeighbourBox> boxes;
-    boxes.reserve(static_cast<std::size_t>(cells_.size()));
-    for (const auto& cell : std::as_const(cells_))
+    boxes.reserve(static_cast<std::size_t>(count_));
+    for (const auto& cell : cells) {
+        cells_.push_back(cell.get());
         boxes.push_back({WebCellCentreX(*cell), WebCellCentreY(*cell), styles_.numberOf(*cell), 0});
+    }
     index_ = NeighbourIndex(std::move(boxes));
 }
 
@@ -124,6 +147,15 @@ bool WebCellIndex::isCurrentFor(const WebCells& cells) const
         && lastCell_ == CellAt(cells, cells.Count());
 }
 
+const QList<std::shared_ptr<webcell>>& WebCellIndex::cells() const
+{
+    if (!sharedMade_) {
+        shared_ = collection_->NewEnum();
+        sharedMade_ = true;
+    }
+    return shared_;
+}
+
 std::shared_ptr<webcell> WebCellIndex::closest(const webcell& label, std::int32_t relation,
                                                std::int32_t direction) const
 {
@@ -131,9 +163,9 @@ std::shared_ptr<webcell> WebCellIndex::closest(const webcell& label, std::int32_
     // its style is one the page holds.
     const NeighbourBox box{WebCellCentreX(label), WebCellCentreY(label), styles_.find(label), 0};
     const int position = index_.closest(box, relation, direction, [&](std::int32_t p) {
-        return cells_[p]->id == label.id;
+        return cellAt(p).id == label.id;
     });
-    return position < 0 ? nullptr : cells_[position];
+    return position < 0 ? nullptr : sharedCellAt(position);
 }
 
 std::shared_ptr<webcell> WebCellIndex::firstById(const QString& key) const
@@ -162,10 +194,11 @@ void WebCellIndex::build(FirstTable& table, Field field) const
     if (numbers)
         indexNumbers_.resize(static_cast<std::size_t>(n));
     for (int p = 0; p < n; ++p) {
+        const QString& text = cellAt(p).*field;
         if (numbers)
-            indexNumbers_[static_cast<std::size_t>(p)] = IndexNumber(cells_[p]->Index).value_or(kNoIndexNumber);
-        const QString key = UpperTrimmed((*cells_[p]).*field);
-        const std::uint32_t h = KeyHash(key);
+            indexNumbers_[static_cast<std::size_t>(p)] = IndexNumber(text).value_or(kNoIndexNumber);
+        const NormalForm key(text);
+        const std::uint32_t h = KeyHash(key.view());
         table.hashes[static_cast<std::size_t>(p)] = h;
         // Linear probing in page order: the first cell of a value takes the
         // slot and later cells of the same value are left out.
@@ -176,7 +209,7 @@ void WebCellIndex::build(FirstTable& table, Field field) const
                 break;
             }
             if (table.hashes[static_cast<std::size_t>(held)] == h
-                && UpperTrimmed((*cells_[held]).*field) == key)
+                && NormalForm(cellAt(held).*field).view() == key.view())
                 break;
         }
     }
@@ -191,7 +224,7 @@ const std::vector<std::int64_t>& WebCellIndex::indexNumbers() const
 
 std::shared_ptr<webcell> WebCellIndex::first(FirstTable& table, Field field, const QString& key) const
 {
-    if (cells_.isEmpty())
+    if (cells_.empty())
         return nullptr;
     if (!table.built)
         build(table, field);
@@ -201,8 +234,8 @@ std::shared_ptr<webcell> WebCellIndex::first(FirstTable& table, Field field, con
         const std::int32_t held = table.entries[s] - 1;
         if (held < 0)
             return nullptr;
-        if (table.hashes[static_cast<std::size_t>(held)] == h && UpperTrimmed((*cells_[held]).*field) == key)
-            return cells_[held];
+        if (table.hashes[static_cast<std::size_t>(held)] == h && NormalForm(cellAt(held).*field).view() == key)
+            return sharedCellAt(held);
     }
 }
 

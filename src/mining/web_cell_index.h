@@ -13,6 +13,12 @@
 // Cells added or removed (the rules that cut the page do so) are noticed by
 // the collection's count and its first and last cells, and the index is
 // rebuilt on the next question.
+//
+// The index keeps bare pointers to the cells, which the collection holds as
+// long as the index is current for it: sharing ten thousand cells would cost
+// an atomic count on each, and such counts stall the walks over a large page
+// that is no longer in the caches. It holds its first and last cells, so no
+// cell made later can take their addresses and pass for them.
 
 #include "cells/web_cells.h"
 #include "mining/neighbour_index.h"
@@ -61,9 +67,17 @@ public:
     // Built over this very collection, and the collection unchanged since.
     bool isCurrentFor(const WebCells& cells) const;
 
-    // The collection's cells in page order when the index was built: the
-    // pass walks this list rather than taking a copy of its own.
-    const QList<std::shared_ptr<webcell>>& cells() const { return cells_; }
+    // A number no other index has had: what was built from this index is
+    // current while the index is.
+    std::uint64_t serial() const { return serial_; }
+
+    int size() const { return static_cast<int>(cells_.size()); }
+    const webcell& cellAt(int position) const { return *cells_[static_cast<std::size_t>(position)]; }
+    // The cell at a position from 0, shared (the index must be current).
+    std::shared_ptr<webcell> sharedCellAt(int position) const { return collection_->itemnumber(position + 1); }
+    // The cells in page order, shared, for walks that may change the
+    // collection they walk; made on first use and kept.
+    const QList<std::shared_ptr<webcell>>& cells() const;
 
     // The neighbour search for a geometric direction (not SAMECELL or INDEX).
     std::shared_ptr<webcell> closest(const webcell& label, std::int32_t relation,
@@ -79,8 +93,6 @@ public:
     // kNoIndexNumber; read in the same walk as the Index table.
     static constexpr std::int64_t kNoIndexNumber = INT64_MIN;
     const std::vector<std::int64_t>& indexNumbers() const;
-
-    int size() const { return static_cast<int>(cells_.size()); }
 
 private:
     using Field = QString webcell::*;
@@ -98,9 +110,11 @@ private:
 
     const WebCells* collection_;
     int count_;
-    const webcell* firstCell_;
-    const webcell* lastCell_;
-    QList<std::shared_ptr<webcell>> cells_;
+    std::shared_ptr<webcell> firstCell_, lastCell_;
+    std::uint64_t serial_;
+    std::vector<const webcell*> cells_;
+    mutable QList<std::shared_ptr<webcell>> shared_;
+    mutable bool sharedMade_ = false;
     WebCellStyleNumbers styles_;
     NeighbourIndex index_;
     mutable FirstTable byId_, byIndex_, byUniqueId_;

@@ -89,6 +89,32 @@ TEST_F(MatchingPass, FirstMatchingCellBindsLaterOnesOnlyCount)
     EXPECT_EQ(hitMisses(), QStringLiteral("H:2 M:8")); // PRICE: 2 hits, 3 misses; BEDS: 5 misses
 }
 
+TEST_F(MatchingPass, PageCutWhileBindingLeavesLaterPromptsTheCellsLeft)
+{
+    WebCells& page = *gWebCells;
+    AddWebCell(page, QStringLiteral("A"), 10, 10, QStringLiteral("Price:"));
+    AddWebCell(page, QStringLiteral("B"), 60, 10, QStringLiteral("$100"), QStringLiteral("B"));
+    AddWebCell(page, QStringLiteral("C"), 10, 30, QStringLiteral("Beds:"));
+    AddWebCell(page, QStringLiteral("D"), 60, 30, QStringLiteral("3"), QStringLiteral("B"));
+    const auto price = prompt("PRICE", "Price:");
+    const auto sale = price->datacells()->Add(QStringLiteral("SALEPRICE"));
+    sale->Direction = direction::EAST;
+    auto cut = sale->rules()->Add(QStringLiteral("CUT"));
+    cut->Description = QStringLiteral("REMOVE ALL CELLS AFTER THIS CELL (SKIP CELLS)");
+    const auto beds = prompt("BEDS", "Beds:");
+    const auto rooms = beds->datacells()->Add(QStringLiteral("BEDROOMS"));
+    rooms->Direction = direction::EAST;
+
+    UpdatePromptCells();
+    EXPECT_EQ(sale->Data, QStringLiteral("$100"));
+    EXPECT_EQ(gWebCells->Count(), 2);
+    EXPECT_FALSE(beds->found);
+    EXPECT_TRUE(rooms->Data.isEmpty());
+    EXPECT_EQ(hitMisses(), QStringLiteral("H:1 M:5")); // PRICE over 4 cells, BEDS over the 2 left
+    UpdatePromptCells(); // and again over the cut page
+    EXPECT_EQ(hitMisses(), QStringLiteral("H:1 M:3"));
+}
+
 TEST_F(MatchingPass, PromptRulesRewriteBothSidesAndEmptyNeverMatches)
 {
     WebCells& page = *gWebCells;

@@ -26,11 +26,10 @@ TEST_F(PageTextsTest, AgreesWithSteppingEachCellForEveryCaseSetting)
         QStringLiteral("café au lait"), QStringLiteral("CAFÉ AU LAIT"), QStringLiteral("\t tab"),
         QStringLiteral("x \U0001F600 y"), QStringLiteral("X \U0001F600 Y"), QStringLiteral("ǆ"),
         QStringLiteral("Beds"), QStringLiteral("Beds")};
-    QList<std::shared_ptr<webcell>> page;
-    for (const QString& t : texts) {
-        page.append(std::make_shared<webcell>());
-        page.last()->Data = t;
-    }
+    WebCells cells;
+    for (const QString& t : texts)
+        cells.Add(QStringLiteral("C%1").arg(cells.Count() + 1))->Data = t;
+    const WebCellIndex page(cells);
     QStringList queries = {QString(), QStringLiteral("NOTHING"), QStringLiteral("Price: ")};
     for (const QString& t : texts)
         for (int choice = 0; choice <= 3; ++choice) {
@@ -49,8 +48,8 @@ TEST_F(PageTextsTest, AgreesWithSteppingEachCellForEveryCaseSetting)
             for (const QString& q : queries) {
                 SCOPED_TRACE(QStringLiteral("step %1 choice %2 query '%3'").arg(step).arg(choice).arg(q).toStdString());
                 int first = -1, count = 0;
-                for (int i = 0; i < page.size(); ++i) {
-                    const QString stepped = TrimBlanks(PromptCaseStep(page.at(i)->Data));
+                for (int i = 0; i < cells.Count(); ++i) {
+                    const QString stepped = TrimBlanks(PromptCaseStep(cells.itemnumber(i + 1)->Data));
                     if (!q.isEmpty() && stepped == q) {
                         if (first < 0)
                             first = i;
@@ -68,17 +67,17 @@ TEST_F(PageTextsTest, AgreesWithSteppingEachCellForEveryCaseSetting)
 
 TEST_F(PageTextsTest, IsRebuiltForAnotherPageOrCaseSetting)
 {
-    QList<std::shared_ptr<webcell>> page{std::make_shared<webcell>()};
-    page[0]->Data = QStringLiteral("beds");
+    WebCells cells;
+    cells.Add(QStringLiteral("A"))->Data = QStringLiteral("beds");
+    const WebCellIndex page(cells);
     PageTexts table;
     table.build(page);
     EXPECT_TRUE(table.builtFrom(page));
     gAutoTrimPromptCase = !gAutoTrimPromptCase;
     EXPECT_FALSE(table.builtFrom(page));
     gAutoTrimPromptCase = !gAutoTrimPromptCase;
-    QList<std::shared_ptr<webcell>> other = page;
-    other.append(std::make_shared<webcell>());
-    EXPECT_FALSE(table.builtFrom(other));
+    const WebCellIndex again(cells); // the same cells, but an index made since
+    EXPECT_FALSE(table.builtFrom(again));
 }
 
 } // namespace
