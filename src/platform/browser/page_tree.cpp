@@ -9,6 +9,8 @@ PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key
     if (count_ == blocks_.size() * kBlockNodes)
         blocks_.push_back(std::make_unique<PageTreeNode[]>(kBlockNodes));
     PageTreeNode* n = slot(count_++);
+    if (count_ <= stale_)
+        n->recycle();
     n->key_ = key;
     n->number_ = int(count_);
     n->parent_ = parent;
@@ -115,9 +117,11 @@ void PageTree::clear()
     byKey_.clear();
     indexed_ = 0;
     top_.clear();
-    for (size_t i = 0; i < count_; ++i)
+    // Cleared nodes of an earlier, larger tree that this one did not take
+    // go now, and so do the blocks beyond this tree's.
+    for (size_t i = count_; i < stale_; ++i)
         slot(i)->recycle();
-    // The blocks this tree filled stay for the next; any beyond them go.
+    stale_ = count_;
     blocks_.resize((count_ + kBlockNodes - 1) / kBlockNodes);
     count_ = 0;
 }

@@ -12,7 +12,9 @@
 //
 // Nodes live in fixed blocks that a cleared tree keeps for the next one
 // (the page walk clears and rebuilds a tree of the same shape on every
-// capture), each node with the room its child list had.
+// capture), each node with the room its child list had. A cleared node is
+// let go of when its slot is taken again: a tree rebuilt from the same page
+// then drops each old key and text just as it takes the same strings anew.
 
 #include <QHash>
 #include <QString>
@@ -129,6 +131,7 @@ private:
 
     std::vector<std::unique_ptr<PageTreeNode[]>> blocks_;
     size_t count_ = 0; // nodes in use: the first count_ slots
+    size_t stale_ = 0; // slots below this hold a cleared node until taken
     std::vector<PageTreeNode*> top_;
     mutable QHash<QString, PageTreeNode*> byKey_;
     mutable size_t indexed_ = 0; // the first indexed_ nodes are in byKey_

@@ -121,9 +121,9 @@ TEST(PageTreeOps, LabelledNodesAreFoundAndHoldTheirKeysBeforeAnyLookup)
     }
     {
         // A tree of more nodes than one block holds: numbers and parents hold
-        // across blocks, cleared and built again larger.
+        // across blocks, cleared and built again smaller and larger.
         PageTree tree;
-        for (int round : {1, 2}) {
+        for (int round : {2, 1, 3}) {
             tree.clear();
             PageTreeNode* top = tree.addTop("T", "top");
             PageTreeNode* parent = top;
