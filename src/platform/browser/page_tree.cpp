@@ -4,14 +4,30 @@
 
 namespace ff {
 
-PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key)
+namespace {
+
+// Gives `to` the value of `from`, touching no reference count when `to`
+// holds the very same characters already: a slot taken again by the node
+// it held before, as when the same page is walked once more.
+void Reassign(QString& to, const QString& from)
+{
+    if (to.data_ptr().data() != from.data_ptr().data() || to.size() != from.size())
+        to = from;
+}
+
+} // namespace
+
+PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key, const QString& type,
+                                        const QString& data)
 {
     if (count_ == blocks_.size() * kBlockNodes)
         blocks_.push_back(std::make_unique<PageTreeNode[]>(kBlockNodes));
     PageTreeNode* n = slot(count_++);
     if (count_ <= stale_)
-        n->recycle();
-    n->key_ = key;
+        n->recycleButLabel();
+    Reassign(n->key_, key);
+    Reassign(n->type_, type);
+    Reassign(n->data_, data);
     n->number_ = int(count_);
     n->parent_ = parent;
     if (parent)
@@ -32,7 +48,8 @@ PageTreeNode* PageTree::append(PageTreeNode* parent, const QString& key, const Q
         if (*slot)
             RaiseError(err::NodeKeyNotUnique);
     }
-    PageTreeNode* n = appendUnindexed(parent, key);
+    static const QString none;
+    PageTreeNode* n = appendUnindexed(parent, key, none, none);
     n->text_ = text;
     if (slot)
         *slot = n;
@@ -59,11 +76,16 @@ void PageTree::indexRest() const
 void PageTreeNode::recycle()
 {
     key_ = QString();
+    type_ = QString();
+    data_ = QString();
+    recycleButLabel();
+}
+
+void PageTreeNode::recycleButLabel()
+{
     image_ = QString();
     selectedImage_ = QString();
     text_ = QString();
-    type_ = QString();
-    data_ = QString();
     labelled_ = false;
     withData_ = false;
     bold_ = false;
@@ -89,12 +111,9 @@ void PageTreeNode::makeLabelText() const
 PageTreeNode* PageTree::addLabelledChild(PageTreeNode* parent, const QString& key, const QString& type,
                                          const QString* data)
 {
-    PageTreeNode* n = appendUnindexed(parent, key);
-    n->type_ = type;
-    if (data) {
-        n->data_ = *data;
-        n->withData_ = true;
-    }
+    static const QString none;
+    PageTreeNode* n = appendUnindexed(parent, key, type, data ? *data : none);
+    n->withData_ = data != nullptr;
     n->labelled_ = true;
     return n;
 }

@@ -58,6 +58,8 @@ private:
     void makeLabelText() const;
     // Back to a new node's state; the child list keeps its room.
     void recycle();
+    // As recycle(), but the key, type and data are left to the caller.
+    void recycleButLabel();
     QString key_, image_, selectedImage_;
     mutable QString text_;
     // The pieces of a text not made yet: "[key]type", then " Data:data"
@@ -117,7 +119,8 @@ public:
 private:
     PageTreeNode* append(PageTreeNode* parent, const QString& key, const QString& text);
     // Adds the node without looking at the key hash.
-    PageTreeNode* appendUnindexed(PageTreeNode* parent, const QString& key);
+    PageTreeNode* appendUnindexed(PageTreeNode* parent, const QString& key, const QString& type,
+                                  const QString& data);
     // Files every node added since the last catch-up in the key hash.
     void catchUp() const
     {

@@ -120,24 +120,52 @@ TEST(PageTreeOps, LabelledNodesAreFoundAndHoldTheirKeysBeforeAnyLookup)
         EXPECT_EQ(tree.topNodes().size(), 1u);
     }
     {
-        // A tree of more nodes than one block holds: numbers and parents hold
-        // across blocks, cleared and built again smaller and larger.
+        // Rebuilt from the very same strings, as a second walk of one page
+        // does, with and without data and with texts read in between.
+        const QString key = QStringLiteral("K"), type = QStringLiteral("HTMLTD"),
+                      data = QStringLiteral("d");
+        const struct {
+            const QString* data;
+            bool read;
+            const char* text;
+        } rounds[] = {{&data, true, "[K]HTMLTD Data:d"},
+                      {nullptr, false, "[K]HTMLTD"},
+                      {&data, false, "[K]HTMLTD Data:d"},
+                      {&data, true, "[K]HTMLTD Data:d"},
+                      {nullptr, true, "[K]HTMLTD"}};
+        PageTree tree;
+        for (const auto& r : rounds) {
+            tree.clear();
+            PageTreeNode* n = tree.addLabelledChild(tree.addTop("T", "t"), key, type, r.data);
+            if (r.read)
+                EXPECT_EQ(n->text(), r.text);
+            EXPECT_EQ(tree.find("K"), n);
+        }
+        EXPECT_EQ(tree.nodeAt(2)->text(), "[K]HTMLTD");
+    }
+    {
+        // A tree of more nodes than one block holds: numbers, keys and
+        // parents hold across blocks, cleared and built again smaller and
+        // larger with other keys of the same lengths.
         PageTree tree;
         for (int round : {2, 1, 3}) {
+            const auto key = [round](int i) { return QStringLiteral("%1-%2").arg(round).arg(i); };
             tree.clear();
             PageTreeNode* top = tree.addTop("T", "top");
             PageTreeNode* parent = top;
             const int n = 700 * round;
             for (int i = 1; i < n; ++i)
-                parent = tree.addLabelledChild(i % 100 ? parent : top, QString::number(i),
-                                                QStringLiteral("HTMLDIV"), nullptr);
+                parent = tree.addLabelledChild(i % 100 ? parent : top, key(i), QStringLiteral("HTMLDIV"),
+                                               nullptr);
             ASSERT_EQ(tree.count(), n);
             for (int i : {1, 255, 256, 257, n - 1}) {
-                const PageTreeNode* node = tree.find(QString::number(i));
+                const PageTreeNode* node = tree.find(key(i));
                 ASSERT_TRUE(node) << i;
+                EXPECT_EQ(node->key(), key(i));
+                EXPECT_EQ(node->text(), "[" + key(i) + "]HTMLDIV");
                 EXPECT_EQ(node->number(), i + 1);
                 EXPECT_EQ(tree.nodeAt(i + 1), node);
-                EXPECT_EQ(node->parent()->key(), i % 100 ? (i == 1 ? "T" : QString::number(i - 1)) : "T");
+                EXPECT_EQ(node->parent()->key(), i % 100 && i != 1 ? key(i - 1) : "T");
             }
         }
     }
