@@ -24,8 +24,8 @@ namespace ff {
 void UpdatePromptCells();
 
 // Lets go of what the last pass kept for the next one over the same page
-// (the page's index and text table), and with it of the
-// page's cells: a page replaced for good need not wait for the next pass.
+// (the page's index and text table, and the cells they hold): a page
+// replaced for good need not wait for the next pass to be let go of.
 void DropMatchingPassCaches();
 
 // "H:" hits " M:" misses into lblHitMisses.

@@ -134,7 +134,7 @@ private:
     const WebCells* cells_;
 };
 
-// Lets go of the index kept from the last scope (and the page it holds).
+// Lets go of the index kept from the last scope (and the cells it holds).
 void DropLastWebCellIndex();
 
 // The index of an open scope over `cells`, rebuilt first when the collection
