@@ -3,41 +3,11 @@
 #include "cells/cell_rule_application.h"
 #include "cells/rule_preferences.h"
 #include "common/text_utils.h"
+#include "mining/page_text_hash.h"
 
 namespace ff {
 
 namespace {
-
-// One UTF-16 unit as the upper-case step changes it: surrogate halves and
-// letters whose capital lies outside the basic plane stay as they are.
-char16_t Upper(char16_t u)
-{
-    if (u < 128)
-        return u >= u'a' && u <= u'z' ? static_cast<char16_t>(u - 32) : u;
-    const QChar c(u);
-    return c.isSurrogate() ? u : c.toUpper().unicode();
-}
-
-QStringView TrimmedOfBlanks(QStringView text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.sliced(b, e - b);
-}
-
-template <bool upper>
-std::uint32_t Hash(QStringView text)
-{
-    std::uint32_t h = 2166136261U;
-    for (const QChar c : text) {
-        h ^= upper ? Upper(c.unicode()) : c.unicode();
-        h *= 16777619U;
-    }
-    return h;
-}
 
 // Whether `cell` after the step reads exactly `other`, which has had the step
 // already when `otherStepped`.
@@ -48,8 +18,8 @@ bool SameText(QStringView cell, QStringView other, bool upper, bool otherStepped
     if (!upper)
         return cell == other;
     for (qsizetype i = 0; i < cell.size(); ++i) {
-        const char16_t o = otherStepped ? other[i].unicode() : Upper(other[i].unicode());
-        if (Upper(cell[i].unicode()) != o)
+        const char16_t o = otherStepped ? other[i].unicode() : UpperUnit(other[i].unicode());
+        if (UpperUnit(cell[i].unicode()) != o)
             return false;
     }
     return true;
@@ -96,21 +66,24 @@ void PageTexts::build(const WebCellIndex& page)
     const bool upper = step_ == Step::Upper;
     table_.assign(TableSize(page.size()), 0);
     const std::size_t mask = table_.size() - 1;
+    // The index read each text's length and hashes while it was built:
+    // a cell's text is read again only when its hash meets an entry's.
+    const std::vector<WebCellIndex::TextFacts>& facts = page.textFacts();
     for (int i = 0; i < page.size(); ++i) {
-        const webcell& cell = page.cellAt(i);
-        const QStringView text = TrimmedOfBlanks(cell.Data);
-        if (text.isEmpty())
+        const WebCellIndex::TextFacts& f = facts[static_cast<std::size_t>(i)];
+        if (f.length == 0)
             continue;
-        const std::uint32_t h = upper ? Hash<true>(text) : Hash<false>(text);
+        const std::uint32_t h = upper ? f.hashes.upper : f.hashes.plain;
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
             const std::int32_t held = table_[s] - 1;
             if (held < 0) {
-                entries_.push_back({h, &cell, {i, 1}});
+                entries_.push_back({h, &page.cellAt(i), {i, 1}});
                 table_[s] = static_cast<std::int32_t>(entries_.size());
                 break;
             }
             Entry& e = entries_[static_cast<std::size_t>(held)];
-            if (e.hash == h && SameText(text, TrimmedOfBlanks(e.first->Data), upper, false)) {
+            if (e.hash == h && facts[static_cast<std::size_t>(e.match.first)].length == f.length
+                && SameText(TrimmedOfBlanks(page.cellAt(i).Data), TrimmedOfBlanks(e.first->Data), upper, false)) {
                 ++e.match.count;
                 break;
             }
@@ -128,7 +101,9 @@ PageTexts::Match PageTexts::find(const QString& text) const
         return {};
     // The prompt's text has had the step: it is compared as it stands.
     const bool upper = step_ == Step::Upper;
-    const std::uint32_t h = Hash<false>(text);
+    // Hashed as it stands: a cell's upper-cased hash equals it exactly when
+    // the upper-cased cell text equals the prompt's.
+    const std::uint32_t h = HashPageText(text).plain;
     const std::size_t mask = table_.size() - 1;
     for (std::size_t s = h & mask;; s = (s + 1) & mask) {
         const std::int32_t held = table_[s] - 1;

@@ -134,9 +134,17 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
     cells_.reserve(static_cast<std::size_t>(count_));
     std::vector<NeighbourBox> boxes;
     boxes.reserve(static_cast<std::size_t>(count_));
+    indexNumbers_.reserve(static_cast<std::size_t>(count_));
+    indexHashes_.reserve(static_cast<std::size_t>(count_));
+    textFacts_.reserve(static_cast<std::size_t>(count_));
     for (const auto& cell : cells) {
-        cells_.push_back(cell.get());
-        boxes.push_back({WebCellCentreX(*cell), WebCellCentreY(*cell), styles_.numberOf(*cell), 0});
+        const webcell& c = *cell;
+        cells_.push_back(&c);
+        boxes.push_back({WebCellCentreX(c), WebCellCentreY(c), styles_.numberOf(c), 0});
+        indexNumbers_.push_back(IndexNumber(c.Index).value_or(kNoIndexNumber));
+        indexHashes_.push_back(KeyHash(NormalForm(c.Index).view()));
+        const QStringView text = TrimmedOfBlanks(c.Data);
+        textFacts_.push_back({HashPageText(text), static_cast<std::int32_t>(text.size())});
     }
     index_ = NeighbourIndex(std::move(boxes));
 }
@@ -185,23 +193,29 @@ std::shared_ptr<webcell> WebCellIndex::firstByUniqueId(const QString& key) const
 
 void WebCellIndex::build(FirstTable& table, Field field) const
 {
+    if (field == &webcell::Index) {
+        fill(table, field, indexHashes_);
+        return;
+    }
+    std::vector<std::uint32_t> hashes;
+    hashes.reserve(cells_.size());
+    for (const webcell* cell : cells_)
+        hashes.push_back(KeyHash(NormalForm(cell->*field).view()));
+    fill(table, field, std::move(hashes));
+}
+
+void WebCellIndex::fill(FirstTable& table, Field field, std::vector<std::uint32_t> hashes) const
+{
     table.built = true;
     const int n = static_cast<int>(cells_.size());
-    table.hashes.resize(static_cast<std::size_t>(n));
+    table.hashes = std::move(hashes);
     table.entries.assign(TableSize(n), 0);
     const std::size_t mask = table.entries.size() - 1;
-    const bool numbers = field == &webcell::Index;
-    if (numbers)
-        indexNumbers_.resize(static_cast<std::size_t>(n));
     for (int p = 0; p < n; ++p) {
-        const QString& text = cellAt(p).*field;
-        if (numbers)
-            indexNumbers_[static_cast<std::size_t>(p)] = IndexNumber(text).value_or(kNoIndexNumber);
-        const NormalForm key(text);
-        const std::uint32_t h = KeyHash(key.view());
-        table.hashes[static_cast<std::size_t>(p)] = h;
+        const std::uint32_t h = table.hashes[static_cast<std::size_t>(p)];
         // Linear probing in page order: the first cell of a value takes the
-        // slot and later cells of the same value are left out.
+        // slot and later cells of the same value are left out. Texts are
+        // read only when hashes meet.
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
             const std::int32_t held = table.entries[s] - 1;
             if (held < 0) {
@@ -209,17 +223,10 @@ void WebCellIndex::build(FirstTable& table, Field field) const
                 break;
             }
             if (table.hashes[static_cast<std::size_t>(held)] == h
-                && NormalForm(cellAt(held).*field).view() == key.view())
+                && NormalForm(cellAt(held).*field).view() == NormalForm(cellAt(p).*field).view())
                 break;
         }
     }
-}
-
-const std::vector<std::int64_t>& WebCellIndex::indexNumbers() const
-{
-    if (!byIndex_.built)
-        build(byIndex_, &webcell::Index);
-    return indexNumbers_;
 }
 
 std::shared_ptr<webcell> WebCellIndex::first(FirstTable& table, Field field, const QString& key) const

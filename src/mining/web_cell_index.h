@@ -22,6 +22,7 @@
 
 #include "cells/web_cells.h"
 #include "mining/neighbour_index.h"
+#include "mining/page_text_hash.h"
 
 #include <QHash>
 #include <QList>
@@ -90,9 +91,17 @@ public:
     std::shared_ptr<webcell> firstByUniqueId(const QString& key) const;
 
     // Each cell's Index as the field-number match reads it (IndexNumber), or
-    // kNoIndexNumber; read in the same walk as the Index table.
+    // kNoIndexNumber.
     static constexpr std::int64_t kNoIndexNumber = INT64_MIN;
-    const std::vector<std::int64_t>& indexNumbers() const;
+    const std::vector<std::int64_t>& indexNumbers() const { return indexNumbers_; }
+
+    // Each cell's text trimmed of blanks: its length and its hashes as the
+    // page-text table compares texts (page_text_hash.h).
+    struct TextFacts {
+        PageTextHashes hashes;
+        std::int32_t length = 0;
+    };
+    const std::vector<TextFacts>& textFacts() const { return textFacts_; }
 
 private:
     using Field = QString webcell::*;
@@ -107,6 +116,7 @@ private:
     };
     std::shared_ptr<webcell> first(FirstTable& table, Field field, const QString& key) const;
     void build(FirstTable& table, Field field) const;
+    void fill(FirstTable& table, Field field, std::vector<std::uint32_t> hashes) const;
 
     const WebCells* collection_;
     int count_;
@@ -118,7 +128,12 @@ private:
     WebCellStyleNumbers styles_;
     NeighbourIndex index_;
     mutable FirstTable byId_, byIndex_, byUniqueId_;
-    mutable std::vector<std::int64_t> indexNumbers_;
+    // Read in the one walk over the cells that builds the index: a walk over
+    // a large page waits on memory for each text it reads, and reading them
+    // side by side lets those waits overlap.
+    std::vector<std::int64_t> indexNumbers_;
+    std::vector<std::uint32_t> indexHashes_;
+    std::vector<TextFacts> textFacts_;
 };
 
 // While a scope lives, searches and scans over its collection use an index.
