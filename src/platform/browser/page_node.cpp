@@ -52,10 +52,21 @@ const QString& PageNode::uniqueKey() const
     return uniqueKey_;
 }
 
+namespace {
+
+// Attribute names compare without case, one UTF-16 unit against one: names
+// of other lengths never match and need no comparing.
+bool SameAttributeName(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 QString PageNode::getAttribute(const QString& name) const
 {
     for (const auto& a : attributes_)
-        if (a.first.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameAttributeName(a.first, name))
             return a.second;
     return QString();
 }
@@ -63,7 +74,7 @@ QString PageNode::getAttribute(const QString& name) const
 bool PageNode::hasAttribute(const QString& name) const
 {
     for (const auto& a : attributes_)
-        if (a.first.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameAttributeName(a.first, name))
             return true;
     return false;
 }

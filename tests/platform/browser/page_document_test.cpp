@@ -61,6 +61,19 @@ TEST_F(BuiltPage, MembersReadLikeTheOldObjectModel)
     EXPECT_EQ(td->textContent(), "A & B\u00a0<x>inner");
 }
 
+TEST_F(BuiltPage, AttributesAreFoundByWholeNameInAnyCase)
+{
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {{"bgcolor", true}, {"BGCOLOR", true}, {"bgColor", true},
+                 {"bgcolo", false}, {"bgcolors", false}, {"", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(td->hasAttribute(c.name), c.found) << c.name;
+        EXPECT_EQ(td->getAttribute(c.name), c.found ? "Red" : "") << c.name;
+    }
+}
+
 TEST_F(BuiltPage, ChangesAreSeenAtOnceAndQueuedForTheLivePage)
 {
     const QString before = td->innerHTML();
