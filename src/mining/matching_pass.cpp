@@ -49,6 +49,115 @@ PageTexts& LastPageTexts()
     return texts;
 }
 
+// The hits and misses of the whole pass.
+struct HitMiss {
+    std::int64_t hits = 0;
+    std::int64_t misses = 0;
+    void show() const { ShowHitMissCounts(hits, misses); }
+};
+
+// The page as it stood when a prompt's turn began. Binding may cut the page
+// and so replace the index: what a prompt needs of the page is taken from
+// the index before it binds.
+struct PageAtPrompt {
+    const WebCellIndex& index;
+    std::int64_t count;
+    std::shared_ptr<webcell> last; // where the current web cell ends
+};
+
+// A prompt without rules of its own: the same comparison for every cell,
+// answered by the page-text table.
+void MatchByTextTable(const std::shared_ptr<PromptCell>& prompt, const QString& promptText,
+                      const PageAtPrompt& page, PageTexts& texts, HitMiss& counts)
+{
+    if (!texts.builtFrom(page.index))
+        texts.build(page.index);
+    const PageTexts::Match match = texts.find(promptText);
+    if (match.count > 0) {
+        const std::shared_ptr<webcell> cell = page.index.sharedCellAt(match.first);
+        gWebCell = cell;
+        prompt->found = true;
+        BindPrompt(cell, prompt);
+        ShowHitMissCounts(counts.hits + 1, counts.misses + match.first);
+        counts.hits += match.count;
+        counts.misses += page.count - match.count;
+    } else {
+        counts.misses += page.count;
+    }
+    if (page.last)
+        gWebCell = page.last;
+    counts.show();
+}
+
+// A prompt with rules: they rewrite every cell's text, and the first cell
+// that then reads as the prompt binds it.
+void MatchByPromptRules(const std::shared_ptr<PromptCell>& prompt, const QString& promptText,
+                        const PageAtPrompt& page, HitMiss& counts)
+{
+    const QList<std::shared_ptr<webcell>> cells = page.index.cells();
+    for (const auto& cell : cells) {
+        gWebCell = cell;
+        const QString cellText =
+            TrimBlanks(ApplyRules(cell->BreakText, cell->Data, cell->id, *prompt->rules(), *prompt));
+        if (!cellText.isEmpty() && cellText == promptText) {
+            ++counts.hits;
+            if (!prompt->found) {
+                prompt->found = true;
+                BindPrompt(cell, prompt);
+                counts.show();
+            }
+        } else {
+            ++counts.misses;
+        }
+    }
+    counts.show();
+}
+
+// A SAMECELL prompt whose only rules are field-number rules: only cells
+// whose Index is the field number can match, the rest are counted as misses
+// without being visited.
+void BindAtFieldNumber(const std::shared_ptr<PromptCell>& prompt, std::int32_t fieldNumber,
+                       const PageAtPrompt& page, HitMiss& counts)
+{
+    const std::vector<std::int64_t>& numbers = page.index.indexNumbers();
+    std::vector<std::pair<std::int64_t, std::shared_ptr<webcell>>> matches;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (numbers[i] == fieldNumber)
+            matches.emplace_back(static_cast<std::int64_t>(i), page.index.sharedCellAt(static_cast<int>(i)));
+    const std::int64_t before = counts.hits + counts.misses;
+    for (const auto& [position, cell] : matches) {
+        counts.misses = before + position - counts.hits;
+        ++counts.hits;
+        gWebCell = cell;
+        BindPrompt(cell, prompt);
+        counts.show();
+    }
+    counts.misses = before + page.count - counts.hits;
+    if (page.last)
+        gWebCell = page.last;
+    counts.show();
+}
+
+// Any other SAMECELL prompt binds at every cell its match rules accept, or
+// at every cell when it has no rules.
+void BindAtAcceptedCells(const std::shared_ptr<PromptCell>& prompt, const MatchPlan* plan,
+                         const PageAtPrompt& page, HitMiss& counts)
+{
+    const QList<std::shared_ptr<webcell>> cells = page.index.cells();
+    for (const auto& cell : cells) {
+        gWebCell = cell;
+        if (plan && !MatchesByRules(*cell, *prompt, *plan)) {
+            ++counts.misses;
+            continue;
+        }
+        if (plan)
+            ++counts.hits;
+        BindPrompt(cell, prompt);
+        counts.show();
+    }
+    counts.show();
+}
+
 } // namespace
 
 void DropMatchingPassCaches()
@@ -71,8 +180,7 @@ void UpdatePromptCells()
     BeginRulesPass();
     PromptCells& prompts = *gPromptCells;
     gPromptCell.get();
-    std::int64_t hits = 0;
-    std::int64_t misses = 0;
+    HitMiss counts;
     for (const auto& prompt : prompts)
         prompt->found = false;
 
@@ -85,103 +193,35 @@ void UpdatePromptCells()
         // Rules that cut the page leave later prompts only the cells left:
         // the index is made anew for them.
         const WebCells& now = *gWebCells;
-        const WebCellIndex* page = ActiveWebCellIndex(now);
-        if (!page) {
+        const WebCellIndex* current = ActiveWebCellIndex(now);
+        if (!current) {
             replaced.reset();
             replaced.emplace(now);
-            page = ActiveWebCellIndex(now);
+            current = ActiveWebCellIndex(now);
         }
-        const auto count = static_cast<std::int64_t>(page->size());
+        const PageAtPrompt page{*current, current->size(),
+                                current->size() > 0 ? current->sharedCellAt(current->size() - 1) : nullptr};
         const bool go = proc.step([&] {
             prompt->Enabled = false;
-            const bool samecell = prompt->Direction == direction::SAMECELL;
             const bool hasRules = prompt->rules()->Count() > 0;
-            // Binding may cut the page and so replace the index: what a
-            // prompt needs of the page as it stood is taken first.
-            const std::shared_ptr<webcell> lastCell = count > 0 ? page->sharedCellAt(page->size() - 1) : nullptr;
-            if (!samecell) {
+            if (prompt->Direction != direction::SAMECELL) {
                 const QString promptText = TrimBlanks(
                     ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt));
-                if (!hasRules) {
-                    // The same comparison for every cell, answered by the table.
-                    if (!texts.builtFrom(*page))
-                        texts.build(*page);
-                    const PageTexts::Match match = texts.find(promptText);
-                    if (match.count > 0) {
-                        const int first = match.first;
-                        const std::shared_ptr<webcell> cell = page->sharedCellAt(first);
-                        gWebCell = cell;
-                        prompt->found = true;
-                        BindPrompt(cell, prompt);
-                        ShowHitMissCounts(hits + 1, misses + first);
-                        hits += match.count;
-                        misses += count - match.count;
-                    } else {
-                        misses += count;
-                    }
-                    if (lastCell)
-                        gWebCell = lastCell;
-                    ShowHitMissCounts(hits, misses);
-                    return;
-                }
-                const QList<std::shared_ptr<webcell>> cells = page->cells();
-                for (const auto& cell : cells) {
-                    gWebCell = cell;
-                    const QString cellText =
-                        TrimBlanks(ApplyRules(cell->BreakText, cell->Data, cell->id, *prompt->rules(), *prompt));
-                    if (!cellText.isEmpty() && cellText == promptText) {
-                        ++hits;
-                        if (!prompt->found) {
-                            prompt->found = true;
-                            BindPrompt(cell, prompt);
-                            ShowHitMissCounts(hits, misses);
-                        }
-                    } else {
-                        ++misses;
-                    }
-                }
-            } else {
-                const MatchPlan plan = hasRules ? PlanMatch(*prompt) : MatchPlan();
-                if (hasRules && plan.onlyFieldNumberRules) {
-                    // Only cells whose Index is the field number can match:
-                    // the rest are counted as misses without being visited.
-                    const std::vector<std::int64_t>& numbers = page->indexNumbers();
-                    std::vector<std::pair<std::int64_t, std::shared_ptr<webcell>>> matches;
-                    for (std::size_t i = 0; i < numbers.size(); ++i)
-                        if (numbers[i] == plan.fieldNumber)
-                            matches.emplace_back(static_cast<std::int64_t>(i), page->sharedCellAt(static_cast<int>(i)));
-                    const std::int64_t before = hits + misses;
-                    for (const auto& [position, cell] : matches) {
-                        misses = before + position - hits;
-                        ++hits;
-                        gWebCell = cell;
-                        BindPrompt(cell, prompt);
-                        ShowHitMissCounts(hits, misses);
-                    }
-                    misses = before + count - hits;
-                    if (lastCell)
-                        gWebCell = lastCell;
-                    ShowHitMissCounts(hits, misses);
-                    return;
-                }
-                const QList<std::shared_ptr<webcell>> cells = page->cells();
-                for (const auto& cell : cells) {
-                    gWebCell = cell;
-                    if (hasRules) {
-                        if (MatchesByRules(*cell, *prompt, plan)) {
-                            ++hits;
-                            BindPrompt(cell, prompt);
-                            ShowHitMissCounts(hits, misses);
-                        } else {
-                            ++misses;
-                        }
-                    } else {
-                        BindPrompt(cell, prompt);
-                        ShowHitMissCounts(hits, misses);
-                    }
-                }
+                if (hasRules)
+                    MatchByPromptRules(prompt, promptText, page, counts);
+                else
+                    MatchByTextTable(prompt, promptText, page, texts, counts);
+                return;
             }
-            ShowHitMissCounts(hits, misses);
+            if (!hasRules) {
+                BindAtAcceptedCells(prompt, nullptr, page, counts);
+                return;
+            }
+            const MatchPlan plan = PlanMatch(*prompt);
+            if (plan.onlyFieldNumberRules)
+                BindAtFieldNumber(prompt, plan.fieldNumber, page, counts);
+            else
+                BindAtAcceptedCells(prompt, &plan, page, counts);
         });
         if (!go)
             break;
