@@ -1,6 +1,7 @@
 #include "databook/number_converters.h"
 
 #include "common/error_handling.h"
+#include "common/number_text.h"
 #include "common/text_utils.h"
 
 #include <cmath>
@@ -42,12 +43,6 @@ std::optional<double> ReadNumberChars(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-// Half to even, as the platform's whole-number conversions round.
-double RoundHalfEven(double value)
-{
-    return std::nearbyint(value); // default rounding mode is to nearest, ties to even
 }
 
 template <class Int>

@@ -130,6 +130,23 @@ void ReadRule(DataControl& dc, rules& into, const QString& key, const std::optio
     ReadRuleFields(dc, *r, memoField);
 }
 
+// The fields data and report targets share, from `dc`'s current row.
+template <class Target>
+void ReadTargetFields(DataControl& dc, Target& t)
+{
+    t.PromptCellName = Text(dc, "PromptName").toUpper();
+    t.Index = Text(dc, "Index");
+    t.id = Text(dc, "Id").toUpper();
+    t.TargetField = Text(dc, "TargetField");
+    t.TargetType = Text(dc, "TargetType");
+    t.Default = Flag(dc, "Default");
+    t.Enabled = Flag(dc, "Enabled");
+    t.BreakText = Memo(dc, "BreakText");
+    t.Celltype = Text(dc, "CellType");
+    t.Direction = Number(dc, "Direction");
+    t.RelationShip = Number(dc, "RelationShip");
+}
+
 // One pass over the file; throws on any error.
 void LoadOnce(PromptCells& cells, const QString& file)
 {
@@ -174,21 +191,11 @@ void LoadOnce(PromptCells& cells, const QString& file)
 
         Select(dataCells, "DataCells", "PromptName", pn);
         ReadCellRows(dataCells, *p->datacells(), "DataName", [&](datacell& d) {
-            d.PromptCellName = Text(dataCells, "PromptName").toUpper();
+            ReadTargetFields(dataCells, d);
             d.Name = Text(dataCells, "DataName");
-            d.Index = Text(dataCells, "Index");
-            d.id = Text(dataCells, "Id").toUpper();
             d.Data = Memo(dataCells, "Data");
-            d.TargetField = Text(dataCells, "TargetField");
-            d.TargetType = Text(dataCells, "TargetType");
             d.Key = Flag(dataCells, "Key");
-            d.Default = Flag(dataCells, "Default");
-            d.Enabled = Flag(dataCells, "Enabled");
             d.DataIndex = Text(dataCells, "DataIndex");
-            d.BreakText = Memo(dataCells, "BreakText");
-            d.Celltype = Text(dataCells, "CellType");
-            d.Direction = Number(dataCells, "Direction");
-            d.RelationShip = Number(dataCells, "RelationShip");
 
             Select(dataRules, "DataRules", "DataName", d.Name.trimmed().toUpper(), "PromptName", pn);
             ForEachRow(dataRules, [&] {
@@ -199,23 +206,13 @@ void LoadOnce(PromptCells& cells, const QString& file)
 
         Select(orvCells, "ORVCells", "PromptName", pn);
         ReadCellRows(orvCells, *p->Orvcells(), "OrvName", [&](orvcell& o) {
-            o.Index = Text(orvCells, "Index");
-            o.id = Text(orvCells, "Id").toUpper();
-            o.Data = Text(orvCells, "Data");
-            o.TargetField = Text(orvCells, "TargetField");
-            o.TargetType = Text(orvCells, "TargetType");
-            o.Enabled = Flag(orvCells, "Enabled");
-            o.Direction = Number(orvCells, "Direction");
-            o.RelationShip = Number(orvCells, "RelationShip");
             // Everything the save writes comes back, so a load and a save lose nothing.
-            o.PromptCellName = Text(orvCells, "PromptName").toUpper();
-            o.BreakText = Memo(orvCells, "BreakText");
+            ReadTargetFields(orvCells, o);
+            o.Data = Text(orvCells, "Data");
             o.orvcell = Text(orvCells, "OrvCell");
             o.OrvRow = Text(orvCells, "OrvRow");
             o.HOffset = Text(orvCells, "Hoffset");
             o.Description = Text(orvCells, "Description");
-            o.Default = Flag(orvCells, "Default");
-            o.Celltype = Text(orvCells, "CellType");
 
             Select(orvRules, "ORVRules", "OrvName", o.Name.trimmed().toUpper(), "PromptName", pn);
             ForEachRow(orvRules, [&] {

@@ -3,6 +3,7 @@
 #include "cells/cell_rule_application.h"
 #include "cells/rule_preferences.h"
 #include "common/text_utils.h"
+#include "mining/open_table.h"
 #include "mining/page_text_hash.h"
 
 namespace ff {
@@ -23,14 +24,6 @@ bool SameText(QStringView cell, QStringView other, bool upper, bool otherStepped
             return false;
     }
     return true;
-}
-
-std::size_t TableSize(qsizetype count)
-{
-    std::size_t size = 16;
-    while (size < static_cast<std::size_t>(count) * 2)
-        size *= 2;
-    return size;
 }
 
 } // namespace
@@ -64,7 +57,7 @@ void PageTexts::build(const WebCellIndex& page)
     }
 
     const bool upper = step_ == Step::Upper;
-    table_.assign(TableSize(page.size()), 0);
+    table_.assign(OpenTableSize(page.size()), 0);
     const std::size_t mask = table_.size() - 1;
     // The index read each text's length and hashes while it was built:
     // a cell's text is read again only when its hash meets an entry's.

@@ -1,5 +1,6 @@
 #include "mining/web_cell_geometry.h"
 
+#include "common/number_text.h"
 #include "databook/number_converters.h"
 #include "mining/neighbour_index.h"
 
@@ -9,18 +10,6 @@
 namespace ff {
 
 namespace {
-
-double RoundHalfEven(double v)
-{
-    const double floor = std::floor(v);
-    const double diff = v - floor;
-    if (diff < 0.5) return floor;
-    if (diff > 0.5) return floor + 1;
-    // Within the exact integers of a double the parity is the integer's.
-    if (std::fabs(floor) < 9.0e15)
-        return static_cast<std::int64_t>(floor) % 2 == 0 ? floor : floor + 1;
-    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-}
 
 std::int32_t ToInt32(double v)
 {

@@ -2,6 +2,7 @@
 
 #include "common/text_utils.h"
 #include "mining/match_rules.h"
+#include "mining/open_table.h"
 #include "mining/web_cell_geometry.h"
 
 #include <QStringView>
@@ -69,14 +70,6 @@ QString UpperTrimmed(const QString& text)
 
 namespace {
 
-std::size_t TableSize(int count)
-{
-    std::size_t size = 16;
-    while (size < static_cast<std::size_t>(count) * 2)
-        size *= 2;
-    return size;
-}
-
 std::uint32_t KeyHash(QStringView normalForm)
 {
     return static_cast<std::uint32_t>(qHash(normalForm, 0));
@@ -135,14 +128,14 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
     std::vector<NeighbourBox> boxes;
     boxes.reserve(static_cast<std::size_t>(count_));
     indexNumbers_.reserve(static_cast<std::size_t>(count_));
-    indexHashes_.reserve(static_cast<std::size_t>(count_));
+    byIndex_.hashes.reserve(static_cast<std::size_t>(count_));
     textFacts_.reserve(static_cast<std::size_t>(count_));
     for (const auto& cell : cells) {
         const webcell& c = *cell;
         cells_.push_back(&c);
         boxes.push_back({WebCellCentreX(c), WebCellCentreY(c), styles_.numberOf(c), 0});
         indexNumbers_.push_back(IndexNumber(c.Index).value_or(kNoIndexNumber));
-        indexHashes_.push_back(KeyHash(NormalForm(c.Index).view()));
+        byIndex_.hashes.push_back(KeyHash(NormalForm(c.Index).view()));
         const QStringView text = TrimmedOfBlanks(c.Data);
         textFacts_.push_back({HashPageText(text), static_cast<std::int32_t>(text.size())});
     }
@@ -193,23 +186,15 @@ std::shared_ptr<webcell> WebCellIndex::firstByUniqueId(const QString& key) const
 
 void WebCellIndex::build(FirstTable& table, Field field) const
 {
-    if (field == &webcell::Index) {
-        fill(table, field, indexHashes_);
-        return;
+    if (table.hashes.size() != cells_.size()) {
+        table.hashes.clear();
+        table.hashes.reserve(cells_.size());
+        for (const webcell* cell : cells_)
+            table.hashes.push_back(KeyHash(NormalForm(cell->*field).view()));
     }
-    std::vector<std::uint32_t> hashes;
-    hashes.reserve(cells_.size());
-    for (const webcell* cell : cells_)
-        hashes.push_back(KeyHash(NormalForm(cell->*field).view()));
-    fill(table, field, std::move(hashes));
-}
-
-void WebCellIndex::fill(FirstTable& table, Field field, std::vector<std::uint32_t> hashes) const
-{
     table.built = true;
     const int n = static_cast<int>(cells_.size());
-    table.hashes = std::move(hashes);
-    table.entries.assign(TableSize(n), 0);
+    table.entries.assign(OpenTableSize(n), 0);
     const std::size_t mask = table.entries.size() - 1;
     for (int p = 0; p < n; ++p) {
         const std::uint32_t h = table.hashes[static_cast<std::size_t>(p)];

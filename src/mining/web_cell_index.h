@@ -111,12 +111,11 @@ private:
     // pass that never asks by unique id does not pay for that table.
     struct FirstTable {
         bool built = false;
-        std::vector<std::uint32_t> hashes; // per position
+        std::vector<std::uint32_t> hashes; // per position (the Index's taken in the constructor)
         std::vector<std::int32_t> entries; // position + 1; 0 is empty
     };
     std::shared_ptr<webcell> first(FirstTable& table, Field field, const QString& key) const;
     void build(FirstTable& table, Field field) const;
-    void fill(FirstTable& table, Field field, std::vector<std::uint32_t> hashes) const;
 
     const WebCells* collection_;
     int count_;
@@ -132,7 +131,6 @@ private:
     // a large page waits on memory for each text it reads, and reading them
     // side by side lets those waits overlap.
     std::vector<std::int64_t> indexNumbers_;
-    std::vector<std::uint32_t> indexHashes_;
     std::vector<TextFacts> textFacts_;
 };
 
