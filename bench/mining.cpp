@@ -147,11 +147,17 @@ void BM_MatchLayoutWithPromptRules(benchmark::State& state) { RunPasses(state, 5
 BENCHMARK(BM_MatchLayoutWithPromptRules)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
-// From the page snapshot to rule-applied values: the page walk of a loaded
+// From the page snapshot to rule-applied values: the page walk of a
 // listing page (two columns, labels "Field n:", bold values), then the two
 // matching passes, with the walk's and the passes' shares as counters
-// (walk_ms, passes_ms). The snapshot itself (script and JSON) is measured by
-// bench_page_walk.
+// (walk_ms, passes_ms). Every capture reads a fresh snapshot of the live
+// page, so every round walks a new document built from one (outside the
+// timing; bench_page_walk measures taking and building snapshots).
+// BM_SnapshotToValues is a re-capture: the page holds the ids the first
+// capture gave its elements. BM_FirstCaptureToValues reads the page as
+// loaded, so the walk gives every element its id. Each size warms up first:
+// the program has read pages before, and a first read in a new process
+// mostly measures the system handing it fresh memory.
 QString ListingHtml(int cells)
 {
     QString html = QStringLiteral("<html><head><title>Listing</title></head><body><table>");
@@ -163,7 +169,7 @@ QString ListingHtml(int cells)
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void BM_SnapshotToValues(benchmark::State& state)
+void RunCaptures(benchmark::State& state, bool idsGiven)
 {
     const int cells = static_cast<int>(state.range(0));
     static auto* loader = new PageLoader(QSize(1024, 768)); // lives to the process end
@@ -171,7 +177,7 @@ void BM_SnapshotToValues(benchmark::State& state)
         state.SkipWithError("page did not load");
         return;
     }
-    const std::shared_ptr<PageDocument> doc = loader->snapshot();
+    std::shared_ptr<PageDocument> doc = loader->snapshot();
     if (!doc) {
         state.SkipWithError("no snapshot");
         return;
@@ -183,7 +189,11 @@ void BM_SnapshotToValues(benchmark::State& state)
     QuietHost host;
     MiningHostScope installed(host);
     MakeLayout(0);
-    CurrentPage().doc = doc;
+    if (idsGiven) { // the page after its first capture
+        CurrentPage().doc = doc;
+        InitialDataMineHtml(doc.get());
+    }
+    const QByteArray snapshot = doc->toSnapshot();
     double walkMs = 0, passesMs = 0;
     for (auto _ : state) {
         // The last round's page goes outside the timing: taking a page down
@@ -192,6 +202,9 @@ void BM_SnapshotToValues(benchmark::State& state)
         gWebCells = std::make_shared<WebCells>();
         gWebCell = nullptr;
         DropMatchingPassCaches();
+        CurrentPage().doc.reset();
+        doc = PageDocument::fromSnapshot(snapshot);
+        CurrentPage().doc = doc;
         state.ResumeTiming();
         const auto t0 = Clock::now();
         InitialDataMineHtml(doc.get());
@@ -210,11 +223,16 @@ void BM_SnapshotToValues(benchmark::State& state)
     state.counters["walk_ms"] = walkMs / double(state.iterations());
     state.counters["passes_ms"] = passesMs / double(state.iterations());
     state.SetComplexityN(state.range(0));
-    doc->takePendingChanges();
     ResetBrowserGlobals();
     ResetCellGlobals();
 }
+
+void BM_SnapshotToValues(benchmark::State& state) { RunCaptures(state, true); }
 BENCHMARK(BM_SnapshotToValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
+    ->MinWarmUpTime(0.5)->Complexity(benchmark::oNLogN);
+
+void BM_FirstCaptureToValues(benchmark::State& state) { RunCaptures(state, false); }
+BENCHMARK(BM_FirstCaptureToValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.5)->Complexity(benchmark::oNLogN);
 
 } // namespace

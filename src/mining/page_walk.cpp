@@ -265,13 +265,11 @@ void InitialDataMineHtml(PageDocument* Tempdoc)
         // document whose markup has not changed since it was last given
         // them has them all still.
         if (Tempdoc->keyedIdsGeneration() != Tempdoc->generation()) {
+            std::vector<PageNode*> htmlBodies;
             for (PageNode* body : bodies)
                 if (body->typeName() == QLatin1String("HTMLBODY"))
-                    for (int i = body->documentOrder() + 1; i < body->subtreeEnd(); ++i) {
-                        PageNode* e = Tempdoc->nodeAt(i);
-                        if (e->isElement())
-                            Tempdoc->setId(e, e->uniqueKey());
-                    }
+                    htmlBodies.push_back(body);
+            Tempdoc->giveKeysAsIds(htmlBodies);
             Tempdoc->setKeyedIdsGeneration(Tempdoc->generation());
         }
         const std::shared_ptr<WebCells> cells = gWebCells.get();

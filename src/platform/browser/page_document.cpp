@@ -5,6 +5,8 @@
 
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace ff {
 
 PageDocument::PageDocument() = default;
@@ -148,18 +150,133 @@ void PageDocument::rebuildIdIndex() const
 {
     byId_.clear();
     byId_.reserve(qsizetype(elements_.size()));
-    for (PageNode* e : elements_) {
-        const QString id = e->id().toUpper();
-        if (!id.isEmpty() && !byId_.contains(id))
-            byId_.insert(id, e); // the first in document order wins
-    }
+    // Backwards, so that the first element in document order holding an id
+    // is the one left filed under it.
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+        if (const QString* id = (*it)->idAttribute(); id && !id->isEmpty())
+            byId_.insert(id->toUpper(), *it);
     idIndexDirty_ = false;
+}
+
+namespace {
+
+// text == "MS__ID" + QString::number(uid), decided without making the key.
+bool IsKeyText(const QString& text, qint64 uid)
+{
+    static constexpr char16_t kPrefix[] = u"MS__ID";
+    const qsizetype n = text.size();
+    if (n < 7 || n > 6 + 18)
+        return false;
+    const QChar* c = text.constData();
+    for (int i = 0; i < 6; ++i)
+        if (c[i].unicode() != kPrefix[i])
+            return false;
+    if (c[6] == u'0' && n > 7)
+        return false; // a number is written without leading zeros
+    qint64 value = 0;
+    for (qsizetype i = 6; i < n; ++i) {
+        const char16_t d = c[i].unicode();
+        if (d < u'0' || d > u'9')
+            return false;
+        value = value * 10 + (d - u'0');
+    }
+    return value == uid;
+}
+
+} // namespace
+
+void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
+{
+    static const QString idName = QStringLiteral("id");
+    std::vector<std::pair<int, int>> ranges;
+    for (const PageNode* root : roots)
+        ranges.emplace_back(root->documentOrder() + 1, root->subtreeEnd());
+    std::sort(ranges.begin(), ranges.end());
+    bool changed = false;
+    int done = 0; // nested or repeated roots: each element once
+    for (const auto& [first, end] : ranges) {
+        for (int i = std::max(first, done); i < end; ++i) {
+            PageNode* e = order_[size_t(i)];
+            if (!e->isElement())
+                continue;
+            if (QString* id = e->idAttribute()) {
+                // A page captured before holds its keys: its id text becomes
+                // the key, so no key is made for it.
+                if (e->uniqueKey_.isEmpty() && IsKeyText(*id, e->uid_)) {
+                    e->uniqueKey_ = *id;
+                    continue;
+                }
+                if (*id == e->uniqueKey())
+                    continue;
+                *id = e->uniqueKey_;
+            } else {
+                e->attributes_.append({idName, e->uniqueKey()});
+            }
+            queue(false, e->uid_, idName, e->uniqueKey_);
+            changed = true;
+        }
+        done = std::max(done, end);
+    }
+    if (changed) {
+        ++generation_; // the markup changed
+        idIndexDirty_ = true;
+    }
+
+    keyed_.ranges.clear();
+    for (const auto& r : ranges) // merged, so that `covers` can search them
+        if (!keyed_.ranges.empty() && r.first <= keyed_.ranges.back().second)
+            keyed_.ranges.back().second = std::max(keyed_.ranges.back().second, r.second);
+        else
+            keyed_.ranges.push_back(r);
+    keyed_.others.clear();
+    // The gaps between the ranges, backwards, so that the first element in
+    // document order is the one left filed under its id.
+    int gapEnd = nodeCount();
+    for (auto r = keyed_.ranges.rbegin();; ++r) {
+        const int gapFirst = r == keyed_.ranges.rend() ? 0 : r->second;
+        for (int i = gapEnd - 1; i >= gapFirst; --i) {
+            PageNode* e = order_[size_t(i)];
+            if (!e->isElement())
+                continue;
+            if (const QString* id = e->idAttribute(); id && !id->isEmpty())
+                keyed_.others.insert(id->toUpper(), e);
+        }
+        if (r == keyed_.ranges.rend())
+            break;
+        gapEnd = r->first;
+    }
+    keyed_.valid = true;
+}
+
+bool PageDocument::KeyedIds::covers(int order) const
+{
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), order,
+                               [](int o, const std::pair<int, int>& r) { return o < r.first; });
+    return it != ranges.begin() && order < std::prev(it)->second;
+}
+
+PageNode* PageDocument::keyedElementById(const QString& upperId) const
+{
+    PageNode* other = keyed_.others.value(upperId);
+    PageNode* own = nullptr;
+    if (upperId.startsWith(QLatin1String("MS__ID"))) {
+        bool ok = false;
+        const qint64 uid = QStringView(upperId).mid(6).toLongLong(&ok);
+        PageNode* e = ok ? byUid_.value(uid) : nullptr;
+        if (e && e->isElement() && keyed_.covers(e->order_) && e->uniqueKey() == upperId)
+            own = e;
+    }
+    if (!own || (other && other->order_ < own->order_))
+        return other;
+    return own;
 }
 
 PageNode* PageDocument::getElementById(const QString& id) const
 {
     if (id.isEmpty())
         return nullptr;
+    if (keyed_.valid)
+        return keyedElementById(id.toUpper());
     if (idIndexDirty_)
         rebuildIdIndex();
     return byId_.value(id.toUpper());
@@ -198,8 +315,10 @@ void PageDocument::setAttribute(PageNode* e, const QString& name, const QString&
             return;
         e->attributes_.append({lower, value});
     }
-    if (lower == QLatin1String("id"))
+    if (lower == QLatin1String("id")) {
         idIndexDirty_ = true;
+        keyed_.valid = false;
+    }
     ++generation_; // the markup changed
     queue(false, e->uid_, lower, value);
 }

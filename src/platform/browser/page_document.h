@@ -60,6 +60,10 @@ public:
 
     // --- changes ---
     void setId(PageNode* element, const QString& id);
+    // setId(e, e->uniqueKey()) for every element below each of `roots`, in
+    // document order, each change queued. Until an id changes again, ids
+    // are then found without an index of every element's id (see KeyedIds).
+    void giveKeysAsIds(const std::vector<PageNode*>& roots);
     // A null value removes the attribute.
     void setAttribute(PageNode* element, const QString& name, const QString& value);
     // `property` in script form ("backgroundColor", "outline").
@@ -107,6 +111,20 @@ private:
     };
     void queue(bool style, qint64 uid, const QString& name, const QString& value);
     void rebuildIdIndex() const;
+    PageNode* keyedElementById(const QString& upperId) const;
+
+    // While every element below the keyed roots holds its own key as id
+    // (a walk has just given them; no id changed since), an id names at
+    // most one of them, the element whose unique number it spells, and the
+    // few elements outside them are filed by id here. Page walks give ids
+    // to every element of a page before each capture, and the matching
+    // pass then looks up a handful: this spares it filing every id anew.
+    struct KeyedIds {
+        bool valid = false;
+        std::vector<std::pair<int, int>> ranges; // [first, end) in document order
+        QHash<QString, PageNode*> others;        // upper-cased id -> first element
+        bool covers(int order) const;
+    };
 
     std::deque<PageNode> nodes_; // creation order; stable addresses
     std::vector<PageNode*> order_; // document order
@@ -115,6 +133,7 @@ private:
     QHash<qint64, PageNode*> byUid_;
     mutable QHash<QString, PageNode*> byId_;
     mutable bool idIndexDirty_ = true;
+    KeyedIds keyed_;
     qint64 nextUid_ = 1;
     quint64 generation_ = 1;
     quint64 keyedIdsGeneration_ = 0;

@@ -71,6 +71,18 @@ QString PageNode::getAttribute(const QString& name) const
     return QString();
 }
 
+const QString* PageNode::idAttribute() const
+{
+    for (const auto& a : attributes_) {
+        if (a.first.size() != 2)
+            continue;
+        const QChar* n = a.first.constData();
+        if ((n[0].unicode() | 0x20) == 'i' && (n[1].unicode() | 0x20) == 'd')
+            return &a.second;
+    }
+    return nullptr;
+}
+
 bool PageNode::hasAttribute(const QString& name) const
 {
     for (const auto& a : attributes_)

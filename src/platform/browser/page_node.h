@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ff {
@@ -58,7 +59,11 @@ public:
     // live page address elements by it.
     qint64 uniqueNumber() const { return uid_; }
 
-    QString id() const { return getAttribute(QStringLiteral("id")); }
+    QString id() const
+    {
+        const QString* value = idAttribute();
+        return value ? *value : QString();
+    }
     QString getAttribute(const QString& name) const; // any case; "" when absent
     bool hasAttribute(const QString& name) const;
     const QList<QPair<QString, QString>>& attributes() const { return attributes_; }
@@ -101,6 +106,10 @@ public:
 private:
     friend class PageDocument;
     void writeHtml(QString& out) const;
+    // The id attribute's value, found without a general name compare (the
+    // id index reads every element's); null when there is none.
+    const QString* idAttribute() const;
+    QString* idAttribute() { return const_cast<QString*>(std::as_const(*this).idAttribute()); }
 
     PageDocument* doc_ = nullptr;
     PageNodeType type_ = PageNodeType::Element;

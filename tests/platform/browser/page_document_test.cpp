@@ -120,6 +120,89 @@ TEST_F(BuiltPage, SnapshotFormRoundTrips)
     EXPECT_EQ(copy->url(), "file:///x.htm");
 }
 
+// The first element in document order whose id is `id` in any case, found
+// the long way.
+PageNode* FirstWithId(const PageDocument& doc, const QString& id)
+{
+    for (PageNode* e : doc.all())
+        if (!id.isEmpty() && e->id().compare(id, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+// Every id a look-up could be asked for on `doc`, and some near misses.
+QStringList IdsToAsk(const PageDocument& doc)
+{
+    QStringList ids = {"", "TheBody", "tail", "page-id", "MS__ID", "MS__ID0", "MS__ID-1", "MS__ID 1"};
+    for (int i = 0; i < doc.nodeCount(); ++i) {
+        const PageNode* n = doc.nodeAt(i);
+        const QString number = QString::number(n->uniqueNumber());
+        ids << "MS__ID" + number << "ms__id" + number << "MS__ID0" + number << "MS__ID+" + number
+            << n->id();
+    }
+    return ids;
+}
+
+TEST(PageDocumentIds, KeysGivenAsIdsAreFoundAsAnyIdWouldBe)
+{
+    PageDocument doc;
+    PageNode* html = doc.addElement(nullptr, "html");
+    PageNode* head = doc.addElement(html, "head");
+    PageNode* body = doc.addElement(html, "body", {{"id", "TheBody"}});
+    PageNode* td1 = doc.addElement(body, "td");
+    PageNode* td2 = doc.addElement(body, "td", {{"ID", "page-id"}});
+    PageNode* td3 = doc.addElement(body, "td");
+    doc.addText(td3, "text");
+    PageNode* tail = doc.addElement(html, "div", {{"id", "Tail"}});
+    doc.finish();
+    // Outside the body, and before it: the head holds td2's key as its id,
+    // and td3 holds its own key, but not in key form.
+    doc.setId(head, td2->uniqueKey());
+    doc.setId(td3, td3->uniqueKey().toLower());
+    doc.dropPendingChanges();
+
+    auto expectLikeTheLongWay = [](const PageDocument& d, const char* when) {
+        for (const QString& id : IdsToAsk(d))
+            EXPECT_EQ(d.getElementById(id), FirstWithId(d, id)) << when << ": " << id.toStdString();
+    };
+    const quint64 before = doc.generation();
+    doc.giveKeysAsIds({body});
+    EXPECT_NE(doc.generation(), before);
+    EXPECT_EQ(doc.takePendingChanges().size(), 3); // td1, td2, td3; not the body itself
+    EXPECT_EQ(td2->id(), td2->uniqueKey());
+    EXPECT_EQ(doc.getElementById(td2->uniqueKey()), head);
+    EXPECT_EQ(doc.getElementById(td3->uniqueKey().toLower()), td3);
+    EXPECT_EQ(doc.getElementById("tail"), tail);
+    expectLikeTheLongWay(doc, "keys given");
+
+    // Any id set afterwards is seen at once.
+    doc.setId(td1, "TAIL");
+    EXPECT_EQ(doc.getElementById("tail"), td1);
+    expectLikeTheLongWay(doc, "an id changed");
+
+    // The page read again after its capture holds its keys: nothing changes
+    // for them. Ids that only look like keys are not taken for them.
+    doc.giveKeysAsIds({body});
+    auto again = PageDocument::fromSnapshot(doc.toSnapshot());
+    ASSERT_TRUE(again);
+    const quint64 unchanged = again->generation();
+    again->giveKeysAsIds({again->body(), again->body()});
+    EXPECT_EQ(again->generation(), unchanged);
+    EXPECT_FALSE(again->hasPendingChanges());
+    EXPECT_EQ(again->getElementById(td1->uniqueKey())->uniqueNumber(), td1->uniqueNumber());
+    expectLikeTheLongWay(*again, "read again");
+
+    doc.setId(td1, td2->uniqueKey());
+    doc.setId(td3, "MS__ID0" + QString::number(td3->uniqueNumber()));
+    auto lookalikes = PageDocument::fromSnapshot(doc.toSnapshot());
+    ASSERT_TRUE(lookalikes);
+    lookalikes->giveKeysAsIds({lookalikes->body()});
+    EXPECT_EQ(lookalikes->takePendingChanges().size(), 2);
+    for (PageNode* e : lookalikes->body()->all())
+        EXPECT_EQ(e->id(), "MS__ID" + QString::number(e->uniqueNumber()));
+    expectLikeTheLongWay(*lookalikes, "look-alike ids");
+}
+
 TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
 {
     const char* cases[] = {
