@@ -13,8 +13,9 @@ PageDocument::PageDocument() = default;
 
 PageNode* PageDocument::newNode(PageNode* parent, PageNodeType type)
 {
-    nodes_.emplace_back();
-    PageNode* n = &nodes_.back();
+    if (madeNodes_ % kNodesPerBlock == 0)
+        nodeBlocks_.emplace_back(new PageNode[kNodesPerBlock]);
+    PageNode* n = &nodeBlocks_.back()[madeNodes_++ % kNodesPerBlock];
     n->doc_ = this;
     n->type_ = type;
     n->parent_ = parent;
@@ -87,7 +88,7 @@ void PageDocument::finish()
 {
     order_.clear();
     elements_.clear();
-    order_.reserve(nodes_.size());
+    order_.reserve(madeNodes_);
     // Pre-order without recursion: deeply nested pages must not exhaust the stack.
     struct Frame {
         PageNode* node;

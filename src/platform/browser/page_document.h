@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QString>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -126,7 +125,13 @@ private:
         bool covers(int order) const;
     };
 
-    std::deque<PageNode> nodes_; // creation order; stable addresses
+    // Nodes live in blocks in the order they are made, which for a snapshot
+    // is document order: walks in document order then read memory in order
+    // (one allocation per node would leave them wherever the heap had
+    // room). Addresses are stable.
+    static constexpr size_t kNodesPerBlock = 256;
+    std::vector<std::unique_ptr<PageNode[]>> nodeBlocks_;
+    size_t madeNodes_ = 0;
     std::vector<PageNode*> order_; // document order
     std::vector<PageNode*> elements_;
     std::vector<PageNode*> roots_;
