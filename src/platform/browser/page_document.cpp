@@ -213,6 +213,8 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
             } else {
                 e->attributes_.append({idName, e->uniqueKey()});
             }
+            if (!changed) // a page read for the first time: most elements change
+                pending_.reserve(pending_.size() + size_t(end - i));
             queue(false, e->uid_, idName, e->uniqueKey_);
             changed = true;
         }

@@ -47,8 +47,23 @@ QString PageNode::uniqueID() const
 
 const QString& PageNode::uniqueKey() const
 {
-    if (uniqueKey_.isEmpty() && isElement())
-        uniqueKey_ = QStringLiteral("MS__ID") + QString::number(uid_);
+    if (uniqueKey_.isEmpty() && isElement()) {
+        // Made in one piece: a first capture makes one for every element.
+        char16_t text[6 + 20] = {u'M', u'S', u'_', u'_', u'I', u'D'};
+        char16_t digits[20];
+        int count = 0;
+        for (quint64 v = uid_ < 0 ? 0 - quint64(uid_) : quint64(uid_);; v /= 10) {
+            digits[count++] = char16_t(u'0' + v % 10);
+            if (v < 10)
+                break;
+        }
+        int length = 6;
+        if (uid_ < 0)
+            text[length++] = u'-';
+        while (count > 0)
+            text[length++] = digits[--count];
+        uniqueKey_ = QString(reinterpret_cast<const QChar*>(text), length);
+    }
     return uniqueKey_;
 }
 
