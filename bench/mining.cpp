@@ -155,7 +155,8 @@ BENCHMARK(BM_MatchLayoutWithPromptRules)->Arg(1000)->Arg(10000)->Arg(100000)->Un
 // timing; bench_page_walk measures taking and building snapshots).
 // BM_SnapshotToValues is a re-capture: the page holds the ids the first
 // capture gave its elements. BM_FirstCaptureToValues reads the page as
-// loaded, so the walk gives every element its id. Each size warms up first:
+// loaded, so the walk gives every element its id, and the batch of id
+// changes for the live page is written out. Each size warms up first:
 // the program has read pages before, and a first read in a new process
 // mostly measures the system handing it fresh memory.
 QString ListingHtml(int cells)
@@ -165,6 +166,13 @@ QString ListingHtml(int cells)
         html += QStringLiteral("<tr><td>Field %1:</td><td><b> $%2,000 </b></td></tr>").arg(i % 500).arg(i);
     return html + QStringLiteral("</table></body></html>");
 }
+
+// The live page a capture sends its id changes to: the batch's text is made,
+// as the program makes it, and dropped.
+class SinkPage final : public LivePage {
+public:
+    void applyChanges(const QString&) override {}
+};
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -189,6 +197,8 @@ void RunCaptures(benchmark::State& state, bool idsGiven)
     QuietHost host;
     MiningHostScope installed(host);
     MakeLayout(0);
+    SinkPage live;
+    CurrentPage().live = &live;
     if (idsGiven) { // the page after its first capture
         CurrentPage().doc = doc;
         InitialDataMineHtml(doc.get());

@@ -9,6 +9,7 @@
 #include "platform/browser/page_tree_ops.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace ff {
@@ -16,7 +17,10 @@ namespace {
 
 struct RecordingPage : LivePage {
     std::vector<QJsonArray> batches;
-    void applyChanges(const QJsonArray& changes) override { batches.push_back(changes); }
+    void applyChanges(const QString& changesJson) override
+    {
+        batches.push_back(QJsonDocument::fromJson(changesJson.toUtf8()).array());
+    }
 };
 
 class PageWalkTest : public ::testing::Test {

@@ -6,13 +6,13 @@ void CurrentPageContext::flushChanges()
 {
     if (!doc || !doc->hasPendingChanges())
         return;
-    // Without a live page (tests, benchmarks, a page read from a file) the
-    // batch is dropped without being written out as JSON.
+    // Without a live page (tests, a page read from a file) the batch is
+    // dropped without being written out as JSON.
     if (!live) {
         doc->dropPendingChanges();
         return;
     }
-    live->applyChanges(doc->takePendingChanges());
+    live->applyChanges(doc->takePendingChangesJson());
 }
 
 CurrentPageContext& CurrentPage()

@@ -3,6 +3,7 @@
 #include "platform/browser/page_colors.h"
 #include "platform/browser/page_type_names.h"
 
+#include <QJsonDocument>
 #include <QJsonValue>
 
 #include <algorithm>
@@ -340,18 +341,66 @@ void PageDocument::setStyle(PageNode* e, const QString& property, const QString&
     queue(true, e->uid_, property, value);
 }
 
-QJsonArray PageDocument::takePendingChanges()
+namespace {
+
+// `text` as a JSON string, escaped so that it also reads as a script string
+// literal: quotes, backslashes, control characters, the two line
+// separators and unpaired surrogates are written as escapes.
+void AppendJsonString(QString& out, const QString& text)
 {
-    QJsonArray out;
-    for (const PendingChange& c : pending_) {
-        if (c.style)
-            out.append(QJsonArray{QStringLiteral("style"), double(c.uid), c.name, c.value});
-        else
-            out.append(QJsonArray{QStringLiteral("attr"), double(c.uid), c.name,
-                                  c.value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(c.value)});
+    static const char16_t kHex[] = u"0123456789abcdef";
+    out += u'"';
+    const qsizetype n = text.size();
+    const QChar* c = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        const bool pairedHigh = QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(c[i + 1].unicode());
+        if (pairedHigh) {
+            out += c[i];
+            out += c[++i];
+        } else if (u == u'"' || u == u'\\') {
+            out += u'\\';
+            out += QChar(u);
+        } else if (u >= 0x20 && u != 0x2028 && u != 0x2029 && !QChar::isSurrogate(u)) {
+            out += QChar(u);
+        } else {
+            const char16_t escape[] = {u'\\', u'u', kHex[u >> 12], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15],
+                                       kHex[u & 15]};
+            out.append(reinterpret_cast<const QChar*>(escape), 6);
+        }
     }
+    out += u'"';
+}
+
+} // namespace
+
+QString PageDocument::takePendingChangesJson()
+{
+    QString out;
+    out.reserve(qsizetype(pending_.size()) * 40);
+    out += u'[';
+    for (const PendingChange& c : pending_) {
+        if (out.size() > 1)
+            out += u',';
+        out += c.style ? QLatin1String("[\"style\",") : QLatin1String("[\"attr\",");
+        out += QString::number(c.uid);
+        out += u',';
+        AppendJsonString(out, c.name);
+        out += u',';
+        if (!c.style && c.value.isNull())
+            out += QLatin1String("null");
+        else
+            AppendJsonString(out, c.value);
+        out += u']';
+    }
+    out += u']';
     pending_.clear();
     return out;
+}
+
+QJsonArray PageDocument::takePendingChanges()
+{
+    return QJsonDocument::fromJson(takePendingChangesJson().toUtf8()).array();
 }
 
 } // namespace ff

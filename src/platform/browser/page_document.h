@@ -68,7 +68,12 @@ public:
     // `property` in script form ("backgroundColor", "outline").
     void setStyle(PageNode* element, const QString& property, const QString& value);
     bool hasPendingChanges() const { return !pending_.empty(); }
-    // The queued changes, in order, for the live page; the queue is emptied.
+    // The queued changes, in order, for the live page, as the JSON text of
+    // an array of ["attr", uid, name, value|null] and ["style", uid,
+    // property, value] records; the queue is emptied. Written straight from
+    // the queue: a first capture queues one change per element.
+    QString takePendingChangesJson();
+    // The same records as a JSON array (tests).
     QJsonArray takePendingChanges();
     // Empties the queue (no live page to send it to).
     void dropPendingChanges() { pending_.clear(); }

@@ -223,11 +223,11 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
     return doc;
 }
 
-void PageLoader::applyChanges(const QJsonArray& changes)
+void PageLoader::applyChanges(const QString& changesJson)
 {
-    if (changes.isEmpty() || crashed_)
+    if (changesJson.size() <= 2 || crashed_) // "[]": nothing to apply
         return;
-    view_->page()->runJavaScript(PageChangesScript(changes), QWebEngineScript::ApplicationWorld);
+    view_->page()->runJavaScript(PageChangesScript(changesJson), QWebEngineScript::ApplicationWorld);
 }
 
 } // namespace ff

@@ -51,7 +51,7 @@ public:
     // Sends a batch of snapshot changes to the page (in the application's
     // script world). Scripts run in order, so a later snapshot or script sees
     // them.
-    void applyChanges(const QJsonArray& changes) override;
+    void applyChanges(const QString& changesJson) override;
 
     const QString& lastError() const { return lastError_; }
 

@@ -1,7 +1,5 @@
 #include "platform/browser/page_snapshot_script.h"
 
-#include <QJsonDocument>
-
 namespace ff {
 
 QString PageSnapshotScript()
@@ -128,9 +126,8 @@ QString PageSnapshotScript()
 })())JS");
 }
 
-QString PageChangesScript(const QJsonArray& changes)
+QString PageChangesScript(const QString& changesJson)
 {
-    const QString data = QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact));
     return QStringLiteral(R"JS((function (ch) {
   var W = window.__ffPage;
   if (!W) return 0;
@@ -146,7 +143,7 @@ QString PageChangesScript(const QJsonArray& changes)
     done++;
   }
   return done;
-})()JS") + data + QStringLiteral(")");
+})()JS") + changesJson + QStringLiteral(")");
 }
 
 } // namespace ff

@@ -22,7 +22,6 @@
 // (only for elements with a style attribute). "ms" is the script's own
 // running time.
 
-#include <QJsonArray>
 #include <QString>
 
 namespace ff {
@@ -30,7 +29,8 @@ namespace ff {
 QString PageSnapshotScript();
 
 // Applies ["attr", uid, name, value|null] and ["style", uid, property, value]
-// records in order; answers the number applied.
-QString PageChangesScript(const QJsonArray& changes);
+// records in order (the JSON text of an array of them); answers the number
+// applied.
+QString PageChangesScript(const QString& changesJson);
 
 } // namespace ff

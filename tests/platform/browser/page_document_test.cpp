@@ -4,7 +4,9 @@
 #include "platform/browser/page_document.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace ff {
 namespace {
@@ -96,6 +98,48 @@ TEST_F(BuiltPage, ChangesAreSeenAtOnceAndQueuedForTheLivePage)
     EXPECT_EQ(changes[1].toArray()[3].toString(), "Yellow"); // the page gets what was asked
     EXPECT_TRUE(changes[2].toArray()[3].isNull());
     EXPECT_FALSE(doc.hasPendingChanges());
+}
+
+TEST_F(BuiltPage, ChangesReachTheLivePageAsJsonThatKeepsEveryCharacter)
+{
+    // Texts the page script must get back unchanged: quotes, escapes,
+    // control characters, the line separators a script literal may not hold,
+    // characters beyond the first plane and unpaired surrogates.
+    const QString texts[] = {
+        "plain", "", "say \"hi\" \\ back", "tab\there\nline\r\x01\x1f",
+        QString::fromUtf16(u"caf\u00e9 \u2028 \u2029 \U0001F600"),
+        QString(QChar(0xD800)) + "x" + QChar(0xDC00), QString(QChar(0xDBFF)),
+    };
+    const QString json = [&] {
+        for (const QString& t : texts)
+            doc.setAttribute(span, "title", t.isEmpty() ? QString("") : t);
+        doc.setAttribute(span, "title", QString()); // removed: null
+        doc.setStyle(td, "outline", texts[2]);
+        return doc.takePendingChangesJson();
+    }();
+    EXPECT_FALSE(doc.hasPendingChanges());
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        if (json[i].isHighSurrogate() && i + 1 < json.size() && json[i + 1].isLowSurrogate())
+            ++i; // a pair stands as it is
+        else
+            EXPECT_FALSE(json[i].isSurrogate()) << "unpaired surrogate written at " << i;
+    }
+    EXPECT_FALSE(json.contains(QChar(0x2028)) || json.contains(QChar(0x2029)));
+    QJsonParseError error{};
+    const QJsonArray records = QJsonDocument::fromJson(json.toUtf8(), &error).array();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+    ASSERT_EQ(records.size(), qsizetype(std::size(texts)) + 2);
+    for (qsizetype i = 0; i < qsizetype(std::size(texts)); ++i) {
+        const QJsonArray r = records[i].toArray();
+        EXPECT_EQ(r[0].toString(), "attr");
+        EXPECT_EQ(r[1].toInteger(), span->uniqueNumber());
+        EXPECT_EQ(r[2].toString(), "title");
+        EXPECT_EQ(r[3].toString(), texts[i]) << i;
+    }
+    EXPECT_TRUE(records[std::size(texts)].toArray()[3].isNull());
+    EXPECT_EQ(records[std::size(texts) + 1].toArray()[0].toString(), "style");
+    EXPECT_EQ(records[std::size(texts) + 1].toArray()[3].toString(), texts[2]);
+    EXPECT_EQ(doc.takePendingChangesJson(), "[]");
 }
 
 TEST_F(BuiltPage, StyleChangesLeaveTheMarkupButLaterIdChangesReachIt)
