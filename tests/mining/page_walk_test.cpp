@@ -9,7 +9,6 @@
 #include "platform/browser/page_tree_ops.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace ff {
@@ -19,7 +18,7 @@ struct RecordingPage : LivePage {
     std::vector<QJsonArray> batches;
     void applyChanges(const QString& changesJson) override
     {
-        batches.push_back(QJsonDocument::fromJson(changesJson.toUtf8()).array());
+        batches.push_back(PageDocument::ChangesFromJson(changesJson));
     }
 };
 

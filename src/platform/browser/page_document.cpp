@@ -377,11 +377,28 @@ void AppendJsonString(QString& out, const QString& text)
 QString PageDocument::takePendingChangesJson()
 {
     QString out;
-    out.reserve(qsizetype(pending_.size()) * 40);
+    out.reserve(qsizetype(pending_.size()) * 10);
     out += u'[';
+    bool inKeys = false; // inside a ["keys", ...] record
     for (const PendingChange& c : pending_) {
+        // An element taking its own key as id (every element, on a first
+        // capture) goes by its number alone: the page spells the key.
+        const bool ownKey = !c.style && c.name == QLatin1String("id") && IsKeyText(c.value, c.uid);
+        if (ownKey && inKeys) {
+            out += u',';
+            out += QString::number(c.uid);
+            continue;
+        }
+        if (inKeys)
+            out += u']';
+        inKeys = ownKey;
         if (out.size() > 1)
             out += u',';
+        if (ownKey) {
+            out += QLatin1String("[\"keys\",");
+            out += QString::number(c.uid);
+            continue;
+        }
         out += c.style ? QLatin1String("[\"style\",") : QLatin1String("[\"attr\",");
         out += QString::number(c.uid);
         out += u',';
@@ -393,14 +410,32 @@ QString PageDocument::takePendingChangesJson()
             AppendJsonString(out, c.value);
         out += u']';
     }
+    if (inKeys)
+        out += u']';
     out += u']';
     pending_.clear();
     return out;
 }
 
+QJsonArray PageDocument::ChangesFromJson(const QString& changesJson)
+{
+    QJsonArray out;
+    for (const QJsonValue& record : QJsonDocument::fromJson(changesJson.toUtf8()).array()) {
+        const QJsonArray r = record.toArray();
+        if (r.first().toString() != QLatin1String("keys")) {
+            out.append(r);
+            continue;
+        }
+        for (qsizetype i = 1; i < r.size(); ++i)
+            out.append(QJsonArray{QStringLiteral("attr"), r[i], QStringLiteral("id"),
+                                  QStringLiteral("MS__ID") + QString::number(r[i].toInteger())});
+    }
+    return out;
+}
+
 QJsonArray PageDocument::takePendingChanges()
 {
-    return QJsonDocument::fromJson(takePendingChangesJson().toUtf8()).array();
+    return ChangesFromJson(takePendingChangesJson());
 }
 
 } // namespace ff

@@ -70,10 +70,15 @@ public:
     bool hasPendingChanges() const { return !pending_.empty(); }
     // The queued changes, in order, for the live page, as the JSON text of
     // an array of ["attr", uid, name, value|null] and ["style", uid,
-    // property, value] records; the queue is emptied. Written straight from
-    // the queue: a first capture queues one change per element.
+    // property, value] records; elements taking their own keys as ids, one
+    // after another, go as one ["keys", uid, uid, ...] record. The queue is
+    // emptied. Written straight from the queue: a first capture queues one
+    // change per element.
     QString takePendingChangesJson();
-    // The same records as a JSON array (tests).
+    // Such a text read back as one ["attr"|"style", uid, name, value] record
+    // per change (tests, and whatever stands in for the live page).
+    static QJsonArray ChangesFromJson(const QString& changesJson);
+    // takePendingChangesJson() read back so.
     QJsonArray takePendingChanges();
     // Empties the queue (no live page to send it to).
     void dropPendingChanges() { pending_.clear(); }

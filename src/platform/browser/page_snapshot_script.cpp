@@ -133,7 +133,15 @@ QString PageChangesScript(const QString& changesJson)
   if (!W) return 0;
   var done = 0;
   for (var i = 0; i < ch.length; i++) {
-    var c = ch[i], n = W.nodes[c[1]];
+    var c = ch[i];
+    if (c[0] === 'keys') { // elements taking their own keys as ids
+      for (var k = 1; k < c.length; k++) {
+        var e = W.nodes[c[k]];
+        if (e) { e.setAttribute('id', 'MS__ID' + c[k]); done++; }
+      }
+      continue;
+    }
+    var n = W.nodes[c[1]];
     if (!n) continue;
     if (c[0] === 'attr') {
       if (c[3] === null) n.removeAttribute(c[2]); else n.setAttribute(c[2], c[3]);

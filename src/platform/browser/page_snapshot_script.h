@@ -28,9 +28,10 @@ namespace ff {
 
 QString PageSnapshotScript();
 
-// Applies ["attr", uid, name, value|null] and ["style", uid, property, value]
-// records in order (the JSON text of an array of them); answers the number
-// applied.
+// Applies ["attr", uid, name, value|null], ["style", uid, property, value]
+// and ["keys", uid, ...] records in order (the JSON text of an array of
+// them, PageDocument::takePendingChangesJson); answers the number of
+// changes applied.
 QString PageChangesScript(const QString& changesJson);
 
 } // namespace ff

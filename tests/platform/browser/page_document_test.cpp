@@ -142,6 +142,28 @@ TEST_F(BuiltPage, ChangesReachTheLivePageAsJsonThatKeepsEveryCharacter)
     EXPECT_EQ(doc.takePendingChangesJson(), "[]");
 }
 
+TEST_F(BuiltPage, ElementsTakingTheirOwnKeysGoToTheLivePageAsOneRecord)
+{
+    doc.setId(td, td->uniqueKey());
+    doc.setId(br, br->uniqueKey());
+    doc.setId(span, "MS__ID0" + QString::number(span->uniqueNumber())); // not its key
+    doc.setId(body, body->uniqueKey());
+    const QString json = doc.takePendingChangesJson();
+    const auto number = [](const PageNode* e) { return QString::number(e->uniqueNumber()); };
+    EXPECT_EQ(json, "[[\"keys\"," + number(td) + "," + number(br) + "],[\"attr\"," + number(span) +
+                        ",\"id\",\"MS__ID0" + number(span) + "\"],[\"keys\"," + number(body) + "]]");
+
+    const QJsonArray records = PageDocument::ChangesFromJson(json);
+    ASSERT_EQ(records.size(), 4);
+    const PageNode* order[] = {td, br, span, body};
+    for (qsizetype i = 0; i < 4; ++i) {
+        EXPECT_EQ(records[i].toArray()[0].toString(), "attr");
+        EXPECT_EQ(records[i].toArray()[1].toInteger(), order[i]->uniqueNumber());
+        EXPECT_EQ(records[i].toArray()[2].toString(), "id");
+        EXPECT_EQ(records[i].toArray()[3].toString(), order[i]->id());
+    }
+}
+
 TEST_F(BuiltPage, StyleChangesLeaveTheMarkupButLaterIdChangesReachIt)
 {
     // Highlights are styles, which the markup does not carry; the cached
