@@ -149,4 +149,21 @@ double Val(const QString& text)
 
 double RoundHalfEven(double x) { return std::nearbyint(x); }
 
+int WriteDecimal(std::int64_t n, char16_t* out)
+{
+    char16_t digits[20];
+    int count = 0;
+    for (std::uint64_t v = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);; v /= 10) {
+        digits[count++] = char16_t(u'0' + v % 10);
+        if (v < 10)
+            break;
+    }
+    int length = 0;
+    if (n < 0)
+        out[length++] = u'-';
+    while (count > 0)
+        out[length++] = digits[--count];
+    return length;
+}
+
 } // namespace ff

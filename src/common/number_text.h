@@ -29,6 +29,11 @@ QString NumberText(double x);
 // the range of a double raises error 6.
 double Val(const QString& text);
 
+// Writes the decimal digits of n (with "-" when negative) at `out`, which
+// has room for 20 characters, and answers how many it wrote: for texts made
+// by the hundred thousand, without making each number's text apart.
+int WriteDecimal(std::int64_t n, char16_t* out);
+
 // Rounds half to the even neighbour (2.5 gives 2, 3.5 gives 4), as whole-
 // number conversions of the platform do.
 double RoundHalfEven(double x);

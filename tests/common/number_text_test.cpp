@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <gtest/gtest.h>
@@ -92,6 +93,16 @@ TEST_P(NumberTextTable, RoundsHalvesToEven)
 INSTANTIATE_TEST_SUITE_P(Locales, NumberTextTable,
                          ::testing::Values(TestLocale::C, TestLocale::German),
                          ff::test::PrintTestLocale);
+
+TEST(NumberText, WriteDecimalWritesWhatQStringNumberWrites)
+{
+    const std::int64_t cases[] = {0, 7, 10, 99, 100, -5, 1234567890123, INT64_MAX, INT64_MIN};
+    for (const std::int64_t n : cases) {
+        char16_t text[20];
+        const int length = WriteDecimal(n, text);
+        EXPECT_EQ(QString(reinterpret_cast<const QChar*>(text), length), QString::number(n)) << n;
+    }
+}
 
 TEST(NumberText, ValOverflowIsError6)
 {

@@ -1,5 +1,6 @@
 #include "platform/browser/page_document.h"
 
+#include "common/number_text.h"
 #include "platform/browser/page_colors.h"
 #include "platform/browser/page_type_names.h"
 
@@ -372,6 +373,12 @@ void AppendJsonString(QString& out, const QString& text)
     out += u'"';
 }
 
+void AppendInteger(QString& out, qint64 v)
+{
+    char16_t digits[20];
+    out.append(reinterpret_cast<const QChar*>(digits), WriteDecimal(v, digits));
+}
+
 } // namespace
 
 QString PageDocument::takePendingChangesJson()
@@ -386,7 +393,7 @@ QString PageDocument::takePendingChangesJson()
         const bool ownKey = !c.style && c.name == QLatin1String("id") && IsKeyText(c.value, c.uid);
         if (ownKey && inKeys) {
             out += u',';
-            out += QString::number(c.uid);
+            AppendInteger(out, c.uid);
             continue;
         }
         if (inKeys)
@@ -396,11 +403,11 @@ QString PageDocument::takePendingChangesJson()
             out += u',';
         if (ownKey) {
             out += QLatin1String("[\"keys\",");
-            out += QString::number(c.uid);
+            AppendInteger(out, c.uid);
             continue;
         }
         out += c.style ? QLatin1String("[\"style\",") : QLatin1String("[\"attr\",");
-        out += QString::number(c.uid);
+        AppendInteger(out, c.uid);
         out += u',';
         AppendJsonString(out, c.name);
         out += u',';

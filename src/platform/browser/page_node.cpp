@@ -1,5 +1,6 @@
 #include "platform/browser/page_node.h"
 
+#include "common/number_text.h"
 #include "platform/browser/page_colors.h"
 #include "platform/browser/page_document.h"
 
@@ -50,18 +51,7 @@ const QString& PageNode::uniqueKey() const
     if (uniqueKey_.isEmpty() && isElement()) {
         // Made in one piece: a first capture makes one for every element.
         char16_t text[6 + 20] = {u'M', u'S', u'_', u'_', u'I', u'D'};
-        char16_t digits[20];
-        int count = 0;
-        for (quint64 v = uid_ < 0 ? 0 - quint64(uid_) : quint64(uid_);; v /= 10) {
-            digits[count++] = char16_t(u'0' + v % 10);
-            if (v < 10)
-                break;
-        }
-        int length = 6;
-        if (uid_ < 0)
-            text[length++] = u'-';
-        while (count > 0)
-            text[length++] = digits[--count];
+        const int length = 6 + WriteDecimal(uid_, text + 6);
         uniqueKey_ = QString(reinterpret_cast<const QChar*>(text), length);
     }
     return uniqueKey_;
