@@ -429,7 +429,7 @@ QJsonArray PageDocument::ChangesFromJson(const QString& changesJson)
     QJsonArray out;
     for (const QJsonValue& record : QJsonDocument::fromJson(changesJson.toUtf8()).array()) {
         const QJsonArray r = record.toArray();
-        if (r.first().toString() != QLatin1String("keys")) {
+        if (r.at(0).toString() != QLatin1String("keys")) {
             out.append(r);
             continue;
         }
