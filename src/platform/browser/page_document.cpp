@@ -161,33 +161,6 @@ void PageDocument::rebuildIdIndex() const
     idIndexDirty_ = false;
 }
 
-namespace {
-
-// text == "MS__ID" + QString::number(uid), decided without making the key.
-bool IsKeyText(const QString& text, qint64 uid)
-{
-    static constexpr char16_t kPrefix[] = u"MS__ID";
-    const qsizetype n = text.size();
-    if (n < 7 || n > 6 + 18)
-        return false;
-    const QChar* c = text.constData();
-    for (int i = 0; i < 6; ++i)
-        if (c[i].unicode() != kPrefix[i])
-            return false;
-    if (c[6] == u'0' && n > 7)
-        return false; // a number is written without leading zeros
-    qint64 value = 0;
-    for (qsizetype i = 6; i < n; ++i) {
-        const char16_t d = c[i].unicode();
-        if (d < u'0' || d > u'9')
-            return false;
-        value = value * 10 + (d - u'0');
-    }
-    return value == uid;
-}
-
-} // namespace
-
 void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
 {
     static const QString idName = QStringLiteral("id");
@@ -205,7 +178,7 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
             if (QString* id = e->idAttribute()) {
                 // A page captured before holds its keys: its id text becomes
                 // the key, so no key is made for it.
-                if (e->uniqueKey_.isEmpty() && IsKeyText(*id, e->uid_)) {
+                if (e->uniqueKey_.isEmpty() && PageNode::IsKeyText(*id, e->uid_)) {
                     e->uniqueKey_ = *id;
                     continue;
                 }
@@ -264,13 +237,11 @@ PageNode* PageDocument::keyedElementById(const QString& upperId) const
 {
     PageNode* other = keyed_.others.value(upperId);
     PageNode* own = nullptr;
-    if (upperId.startsWith(QLatin1String("MS__ID"))) {
-        bool ok = false;
-        const qint64 uid = QStringView(upperId).mid(6).toLongLong(&ok);
-        PageNode* e = ok ? byUid_.value(uid) : nullptr;
-        if (e && e->isElement() && keyed_.covers(e->order_) && e->uniqueKey() == upperId)
-            own = e;
-    }
+    bool ok = false;
+    const qint64 uid = QStringView(upperId).mid(6).toLongLong(&ok); // after "MS__ID"
+    PageNode* e = ok ? byUid_.value(uid) : nullptr;
+    if (e && e->isElement() && keyed_.covers(e->order_) && PageNode::IsKeyText(upperId, uid))
+        own = e;
     if (!own || (other && other->order_ < own->order_))
         return other;
     return own;
@@ -390,7 +361,7 @@ QString PageDocument::takePendingChangesJson()
     for (const PendingChange& c : pending_) {
         // An element taking its own key as id (every element, on a first
         // capture) goes by its number alone: the page spells the key.
-        const bool ownKey = !c.style && c.name == QLatin1String("id") && IsKeyText(c.value, c.uid);
+        const bool ownKey = !c.style && c.name == QLatin1String("id") && PageNode::IsKeyText(c.value, c.uid);
         if (ownKey && inKeys) {
             out += u',';
             AppendInteger(out, c.uid);
@@ -435,7 +406,7 @@ QJsonArray PageDocument::ChangesFromJson(const QString& changesJson)
         }
         for (qsizetype i = 1; i < r.size(); ++i)
             out.append(QJsonArray{QStringLiteral("attr"), r[i], QStringLiteral("id"),
-                                  QStringLiteral("MS__ID") + QString::number(r[i].toInteger())});
+                                  PageNode::KeyText(r[i].toInteger())});
     }
     return out;
 }

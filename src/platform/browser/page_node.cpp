@@ -5,6 +5,7 @@
 #include "platform/browser/page_document.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace ff {
 
@@ -46,14 +47,35 @@ QString PageNode::uniqueID() const
     return isElement() ? QStringLiteral("ms__id%1").arg(uid_) : QString();
 }
 
+namespace {
+
+// Writes "MS__ID<uid>" at `out` (room for 26 characters); answers its length.
+int WriteKey(qint64 uid, char16_t* out)
+{
+    static constexpr char16_t kPrefix[] = u"MS__ID";
+    std::copy(kPrefix, kPrefix + 6, out);
+    return 6 + WriteDecimal(uid, out + 6);
+}
+
+} // namespace
+
+QString PageNode::KeyText(qint64 uid)
+{
+    // Made in one piece: a first capture makes one for every element.
+    char16_t key[26];
+    return QString(reinterpret_cast<const QChar*>(key), WriteKey(uid, key));
+}
+
+bool PageNode::IsKeyText(const QString& text, qint64 uid)
+{
+    char16_t key[26];
+    return QStringView(text) == QStringView(key, WriteKey(uid, key));
+}
+
 const QString& PageNode::uniqueKey() const
 {
-    if (uniqueKey_.isEmpty() && isElement()) {
-        // Made in one piece: a first capture makes one for every element.
-        char16_t text[6 + 20] = {u'M', u'S', u'_', u'_', u'I', u'D'};
-        const int length = 6 + WriteDecimal(uid_, text + 6);
-        uniqueKey_ = QString(reinterpret_cast<const QChar*>(text), length);
-    }
+    if (uniqueKey_.isEmpty() && isElement())
+        uniqueKey_ = KeyText(uid_);
     return uniqueKey_;
 }
 

@@ -55,6 +55,10 @@ public:
     // by; made once per node, since the walk and the matching pass ask for
     // it for every element and cell.
     const QString& uniqueKey() const;
+    // The key of unique number `uid` ("MS__ID<uid>"), and whether `text` is
+    // exactly that key (read without making it).
+    static QString KeyText(qint64 uid);
+    static bool IsKeyText(const QString& text, qint64 uid);
     // The number behind uniqueID (0 for text and comments); changes to the
     // live page address elements by it.
     qint64 uniqueNumber() const { return uid_; }
