@@ -22,6 +22,7 @@
 #include "common/cell_name.h"
 #include "common/clean_cell_name.h"
 #include "common/error_handling.h"
+#include "common/key_table.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHash>
@@ -75,45 +76,29 @@ public:
         if (policy_.blankTest && NameKey(name).isEmpty())
             return nullptr;
         const QString key = NameKey(name);
+        fileAll();
         if (keys_.contains(key)) {
             CurrentDialogs().message(QString::fromUtf8(policy_.kindWord) + name +
                                      QStringLiteral(" already exists"));
             return nullptr;
         }
-        auto item = std::make_shared<T>();
-        item->Name.setInitial(key);
-        auto slot = std::make_unique<Slot>(Slot{key, key, item, nextSeq_++});
-        Slot* raw = slot.get();
-        order_.push_back(std::move(slot));
-        keys_.insert(key, raw);
-        if (namesApart_)
-            addToNames(raw);
-        item->Name.watch(this, raw);
-        return item;
+        Slot* slot = append(key);
+        keys_.insert(slot);
+        filed_ = order_.size();
+        return slot->item;
     }
-    // As Add for a name that is in key form already (CellKey(key) == key,
-    // as the page walk makes its names): nothing to clean and one probe of
-    // the key index. A key already held adds nothing and shows nothing:
-    // nullptr, for the caller to take Add's road.
-    Ptr AddKey(const QString& key)
+    // As Add for a name in key form already (CellKey(key) == key) that the
+    // caller knows no record holds (the page walk filling an empty
+    // collection: element keys are unique): nothing is cleaned or checked.
+    // The key index files it at its next use, so a capture that never looks
+    // a cell up by its key never pays for filing a hundred thousand keys.
+    // Were the key held after all, the record holding it first keeps it.
+    Ptr AddNewKey(const QString& key)
     {
         Q_ASSERT(CellKey(key) == key);
         if (policy_.blankTest && key.isEmpty())
             return nullptr;
-        auto item = std::make_shared<T>();
-        auto slot = std::make_unique<Slot>(Slot{key, key, item, nextSeq_});
-        Slot*& filed = keys_[key];
-        if (filed)
-            return nullptr;
-        ++nextSeq_;
-        filed = slot.get();
-        item->Name.setInitial(key);
-        order_.push_back(std::move(slot));
-        Slot* raw = order_.back().get();
-        if (namesApart_)
-            addToNames(raw);
-        item->Name.watch(this, raw);
-        return item;
+        return append(key)->item;
     }
     Ptr Add(const QString& name)
     {
@@ -143,10 +128,10 @@ public:
 
     int Count() const { return static_cast<int>(order_.size()); }
     // Room for `n` records without re-hashing (a page walk knows its size).
+    // The key index takes its room when it next files keys.
     void reserve(int n)
     {
         order_.reserve(static_cast<std::size_t>(n));
-        keys_.reserve(n);
         if (namesApart_)
             names_.reserve(n);
     }
@@ -221,7 +206,11 @@ public:
 
     // Whether a record is filed under the key the name makes (what Add
     // refuses); unlike ItemExists this ignores renames.
-    bool HasKey(const QString& name) const { return keys_.contains(CellKey(name)); }
+    bool HasKey(const QString& name) const
+    {
+        fileAll();
+        return keys_.contains(CellKey(name));
+    }
 
     // A snapshot of the records in list order, for walks that change the
     // collection they walk.
@@ -292,16 +281,43 @@ private:
 
     Slot* findByName(const QString& n) const
     {
-        const QHash<QString, Slot*>& index = namesApart_ ? names_ : keys_;
-        auto it = index.constFind(n);
-        return it == index.constEnd() ? nullptr : it.value();
+        if (!namesApart_) {
+            fileAll();
+            return keys_.find(n);
+        }
+        auto it = names_.constFind(n);
+        return it == names_.constEnd() ? nullptr : it.value();
+    }
+
+    // A new record filed under `key` in the name index (when names are
+    // apart) but not yet in the key index.
+    Slot* append(const QString& key)
+    {
+        auto item = std::make_shared<T>();
+        item->Name.setInitial(key);
+        order_.push_back(std::make_unique<Slot>(Slot{key, key, std::move(item), nextSeq_++}));
+        Slot* slot = order_.back().get();
+        if (namesApart_)
+            addToNames(slot);
+        slot->item->Name.watch(this, slot);
+        return slot;
+    }
+
+    // Files in the key index the records appended since it last caught up.
+    void fileAll() const
+    {
+        if (filed_ == order_.size())
+            return;
+        keys_.reserve(qsizetype(order_.capacity()));
+        for (; filed_ < order_.size(); ++filed_)
+            keys_.insert(order_[filed_].get());
     }
 
     // The first rename: from now on names need their own index, made from
     // the keys (every name is its key until now) in list order.
     void splitNames()
     {
-        names_.reserve(keys_.size());
+        names_.reserve(qsizetype(order_.size()));
         for (const auto& slot : order_)
             addToNames(slot.get());
         namesApart_ = true;
@@ -368,17 +384,22 @@ private:
         slot->item->Name.unwatch(this, slot);
         if (namesApart_)
             removeFromNames(slot);
-        keys_.remove(slot->key);
+        fileAll();
+        keys_.remove(slot);
         // From the back: recently added records are the usual ones to go.
         auto it = std::find_if(order_.rbegin(), order_.rend(),
                                [&](const std::unique_ptr<Slot>& s) { return s.get() == slot; });
         if (it != order_.rend())
             order_.erase(std::next(it).base());
+        filed_ = order_.size();
     }
 
     KeyedCollectionPolicy policy_;
     std::vector<std::unique_ptr<Slot>> order_;
-    QHash<QString, Slot*> keys_;
+    // Records order_[0, filed_) are filed in keys_; the rest wait for the
+    // next look-up (AddNewKey).
+    mutable KeyTable<Slot> keys_;
+    mutable std::size_t filed_ = 0;
     QHash<QString, Slot*> names_; // head of each name's chain, once namesApart_
     bool namesApart_ = false;     // a record has been renamed
     std::uint64_t nextSeq_ = 0;

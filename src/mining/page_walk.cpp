@@ -176,9 +176,10 @@ private:
     {
         // Into cells that were empty when the walk began, every name is new
         // (an element gathers its names once, and keys are unique), so the
-        // look-up before adding would miss: the cell is added straight away.
+        // look-up before adding would miss: the cell is added straight away,
+        // and its key filed when the collection is next asked for one.
         // The collection's last hit is what ItemExists leaves.
-        std::shared_ptr<webcell> cell = cellsWereEmpty_ ? cells_.AddKey(name) : nullptr;
+        std::shared_ptr<webcell> cell = cellsWereEmpty_ ? cells_.AddNewKey(name) : nullptr;
         if (cell) {
             cells_.setTheCell(nullptr);
             cell->Index = QString::number(cells_.Count());

@@ -1,6 +1,8 @@
 #include "cells/cell_model.h"
 #include "support/scripted_dialogs.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace ff;
@@ -196,27 +198,42 @@ TEST_F(KeyedCollections, TheFirstRenameKeepsEveryOtherRecordFoundByItsName)
     EXPECT_EQ(data.Count(), 3);
 }
 
-// AddKey is Add for names already in key form: a held key refuses without a
-// message, and keys, not current names, decide what is held.
-TEST_F(KeyedCollections, AddKeyFilesLikeAddAndRefusesHeldKeysQuietly)
+// AddNewKey appends without looking at the key index, which files the new
+// keys at its next use: every look-up, refusal, rename and removal after it
+// must see them as if Add had filed them.
+TEST_F(KeyedCollections, KeysAddedUnfiledAnswerAsAddedOnes)
 {
     WebCells cells;
-    auto first = cells.AddKey("MS__ID1");
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->Name, QStringLiteral("MS__ID1"));
-    EXPECT_EQ(cells.Item("ms__id1"), first);
-    EXPECT_FALSE(cells.AddKey("MS__ID1"));
-    EXPECT_FALSE(cells.Add("ms__id1"));
-    EXPECT_EQ(dialogs.messages(), QStringList{"WebCell ms__id1 already exists"});
+    std::vector<std::shared_ptr<webcell>> added;
+    for (int i = 1; i <= 100; ++i) // through the key index's growth
+        added.push_back(cells.AddNewKey(QStringLiteral("MS__ID%1").arg(i)));
+    ASSERT_EQ(cells.Count(), 100);
+    EXPECT_EQ(added[0]->Name, QStringLiteral("MS__ID1"));
+    EXPECT_EQ(cells.Item("ms__id1"), added[0]);
+    EXPECT_EQ(cells.Item("MS__ID100"), added[99]);
+    EXPECT_FALSE(cells.Add("ms__id7"));
+    EXPECT_EQ(dialogs.messages(), QStringList{"WebCell ms__id7 already exists"});
 
-    first->Name = "MS__ID2";
-    EXPECT_FALSE(cells.AddKey("MS__ID1")); // the old key still blocks
-    EXPECT_EQ(cells.Count(), 1);
-    auto second = cells.AddKey("MS__ID2"); // the name is taken, the key is not
-    ASSERT_TRUE(second);
-    EXPECT_EQ(cells.Item("MS__ID2"), first);
-    EXPECT_EQ(cells.itemnumber(2), second);
-    EXPECT_EQ(dialogs.messages().size(), 1);
+    // Unfiled keys still block Add after a rename splits names from keys,
+    // and a removal takes the right record out.
+    auto more = cells.AddNewKey("MS__ID101");
+    auto last = cells.AddNewKey("MS__ID102");
+    more->Name = "RENAMED";
+    EXPECT_FALSE(cells.Add("MS__ID101"));
+    EXPECT_TRUE(cells.HasKey("MS__ID102"));
+    EXPECT_EQ(cells.Item("RENAMED"), more);
+    cells.Delete("MS__ID50");
+    EXPECT_FALSE(cells.Item("MS__ID50"));
+    EXPECT_FALSE(cells.HasKey("MS__ID50"));
+    EXPECT_EQ(cells.Item("MS__ID51"), added[50]);
+    EXPECT_EQ(cells.Item("MS__ID102"), last);
+    EXPECT_EQ(cells.Count(), 101);
+    ASSERT_TRUE(cells.Add("MS__ID50")); // its key went with it
+
+    // Appended after the removal, unfiled again, then found.
+    auto after = cells.AddNewKey("MS__ID103");
+    EXPECT_EQ(cells.Item("MS__ID103"), after);
+    EXPECT_EQ(dialogs.messages().size(), 2);
 }
 
 TEST_F(KeyedCollections, ARecordsNamePassedAsTheNameIsNotCleanedInPlace)
