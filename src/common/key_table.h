@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QString>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace ff {
@@ -52,6 +53,35 @@ public:
         e = {hash, record};
         ++count_;
         return record;
+    }
+
+    // Files many records at once, each given with its key's hash, as
+    // insert() would one by one in the order given (a key given twice stays
+    // with its first record). They are filed in the order of the table
+    // regions they go to, so that filing a hundred thousand works on one
+    // region of the table at a time rather than all over it.
+    void insertAll(const std::vector<std::pair<std::size_t, Record*>>& items)
+    {
+        reserve(count_ + qsizetype(items.size()));
+        const std::size_t mask = entries_.size() - 1;
+        constexpr int kRegionBits = 10; // 1024 entries, 16 KB
+        const std::size_t regions = (mask >> kRegionBits) + 1;
+        if (regions == 1 || items.size() < 4096) {
+            for (const auto& [hash, record] : items)
+                insert(record, hash);
+            return;
+        }
+        // A stable counting sort by region keeps the order within a key.
+        std::vector<std::size_t> starts(regions + 1, 0);
+        for (const auto& item : items)
+            ++starts[((item.first & mask) >> kRegionBits) + 1];
+        for (std::size_t r = 1; r <= regions; ++r)
+            starts[r] += starts[r - 1];
+        std::vector<std::pair<std::size_t, Record*>> sorted(items.size());
+        for (const auto& item : items)
+            sorted[starts[(item.first & mask) >> kRegionBits]++] = item;
+        for (const auto& [hash, record] : sorted)
+            insert(record, hash);
     }
 
     // Takes the record out when it is the one filed under its key.

@@ -83,7 +83,7 @@ public:
             return nullptr;
         }
         Slot* slot = append(key);
-        keys_.insert(slot);
+        keys_.insert(slot, slot->hash);
         filed_ = order_.size();
         return slot->item;
     }
@@ -276,6 +276,7 @@ private:
         QString indexedName; // NameKey of the record's Name as the name index has it
         Ptr item;
         std::uint64_t seq;   // list order, for the name index's tie-break
+        std::size_t hash;    // of the key, for the key index
         Slot* nextSameName = nullptr;
     };
 
@@ -295,7 +296,9 @@ private:
     {
         auto item = std::make_shared<T>();
         item->Name.setInitial(key);
-        order_.push_back(std::make_unique<Slot>(Slot{key, key, std::move(item), nextSeq_++}));
+        // The key is hashed now, while it is at hand, for its filing later.
+        order_.push_back(std::make_unique<Slot>(
+            Slot{key, key, std::move(item), nextSeq_++, KeyTable<Slot>::HashOf(key)}));
         Slot* slot = order_.back().get();
         if (namesApart_)
             addToNames(slot);
@@ -309,8 +312,11 @@ private:
         if (filed_ == order_.size())
             return;
         keys_.reserve(qsizetype(order_.capacity()));
+        std::vector<std::pair<std::size_t, Slot*>> items;
+        items.reserve(order_.size() - filed_);
         for (; filed_ < order_.size(); ++filed_)
-            keys_.insert(order_[filed_].get());
+            items.emplace_back(order_[filed_]->hash, order_[filed_].get());
+        keys_.insertAll(items);
     }
 
     // The first rename: from now on names need their own index, made from

@@ -76,6 +76,26 @@ QString SingleToText(float x) { return GeneralForm(x, 7, false); }
 
 QString DoubleToText(double x) { return GeneralForm(x, 15, false); }
 
+QString HalvesToText(std::int64_t twice)
+{
+    const std::int64_t whole = twice / 2; // toward zero, as the digits are written
+    const bool half = twice % 2 != 0;
+    const std::int64_t magnitude = whole < 0 ? -whole : whole;
+    if (twice == 0 || magnitude >= (half ? 1000000 : 10000000))
+        return SingleToText(float(twice) / 2.0f);
+    char16_t text[24];
+    int n = 0;
+    if (twice < 0)
+        text[n++] = u'-';
+    if (whole != 0)
+        n += WriteDecimal(magnitude, text + n);
+    if (half) {
+        text[n++] = u'.';
+        text[n++] = u'5';
+    }
+    return QString(reinterpret_cast<const QChar*>(text), n);
+}
+
 QString NumberText(double x) { return GeneralForm(x, 15, true); }
 
 double Val(const QString& text)

@@ -16,6 +16,10 @@ namespace ff {
 QString IntToText(std::int16_t n);
 QString SingleToText(float x);
 QString DoubleToText(double x);
+// SingleToText(twice / 2), for a number known by its double (so that halves
+// are exact). Texts of up to seven digits, as every centre of a page has,
+// are written straight: the whole part and ".5" for a half.
+QString HalvesToText(std::int64_t twice);
 
 // The plain conversion of a number to text (as rule results are written):
 // like DoubleToText but a number below 1 keeps its "0" (0.5 gives "0.5").

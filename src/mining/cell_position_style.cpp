@@ -5,8 +5,11 @@
 #include "databook/number_converters.h"
 #include "platform/browser/page_document.h"
 
-#include <QHash>
+#include <QString>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace ff {
 
@@ -35,15 +38,17 @@ int AddUpOffsets(const PageNode* element, Offset offset)
 }
 
 // Texts of the numbers a walk writes into every cell. Boxes repeat (a
-// column shares its left, a row its top, a table its widths), so each text
-// is made once and shared; the table is bounded so that a long session
-// does not grow it without end.
+// column shares its left, a row its top, a table its widths), so a text
+// made lately is shared by the cells that follow. The tables are small and
+// direct-mapped: they stay in the caches during the walk of a large page,
+// and a value not met lately is written afresh, which costs less than
+// fetching it from a table of every value the session has met.
 class NumberTexts {
 public:
     // `twice` is twice the value, so that halves are kept exactly.
     const QString& halves(qint64 twice)
     {
-        return lookup(halves_, twice, [twice] { return SingleToText(float(twice) / 2.0f); });
+        return lookup(halves_, twice, [twice] { return HalvesToText(twice); });
     }
     const QString& whole(int value)
     {
@@ -51,18 +56,26 @@ public:
     }
 
 private:
+    static constexpr int kBits = 12;
+    struct Entry {
+        qint64 key = std::numeric_limits<qint64>::min();
+        QString text;
+    };
+    using Table = std::array<Entry, std::size_t{1} << kBits>;
+
     template <class Make>
-    const QString& lookup(QHash<qint64, QString>& table, qint64 key, Make make)
+    static const QString& lookup(Table& table, qint64 key, Make make)
     {
-        auto it = table.constFind(key);
-        if (it != table.constEnd())
-            return *it;
-        if (table.size() >= 65536)
-            table.clear();
-        return *table.insert(key, make());
+        // Fibonacci hashing spreads rows of a fixed pitch over the table.
+        Entry& e = table[(std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+        if (e.key != key) {
+            e.text = make();
+            e.key = key;
+        }
+        return e.text;
     }
 
-    QHash<qint64, QString> halves_, whole_;
+    Table halves_, whole_;
 };
 
 NumberTexts& Numbers()

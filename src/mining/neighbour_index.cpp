@@ -145,12 +145,22 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
         set.pos[i] = order[i];
         set.style[i] = b.style;
     }
+    // The lines are counted first: the hash of lines is sized once (a tall
+    // page has tens of thousands of rows).
+    auto sameLine = [&](const NeighbourBox& a, const NeighbourBox& b) {
+        return keyOf(a) == keyOf(b) && (!byStyle || a.style == b.style);
+    };
+    std::size_t lines = size ? 1 : 0;
+    for (std::size_t i = 1; i < size; ++i)
+        if (!sameLine(boxes[static_cast<std::size_t>(order[i - 1])], boxes[static_cast<std::size_t>(order[i])]))
+            ++lines;
+    set.lines.reserve(lines);
     for (std::int32_t begin = 0; begin < n;) {
         const NeighbourBox& first = boxes[static_cast<std::size_t>(order[static_cast<std::size_t>(begin)])];
         std::int32_t end = begin;
         while (end < n) {
             const NeighbourBox& b = boxes[static_cast<std::size_t>(order[static_cast<std::size_t>(end)])];
-            if (keyOf(b) != keyOf(first) || (byStyle && b.style != first.style))
+            if (!sameLine(first, b))
                 break;
             ++end;
         }

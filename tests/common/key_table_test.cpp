@@ -74,3 +74,30 @@ TEST(KeyTable, AddsAndRemovalsAgreeWithAModel)
         ExpectSameAs(table, model, all);
     }
 }
+
+// Filing in bulk goes region by region; it must leave what filing one by
+// one in the given order leaves: the first record of a key keeps it.
+TEST(KeyTable, BulkFilingKeepsTheFirstRecordOfEachKey)
+{
+    std::vector<std::unique_ptr<Rec>> all;
+    for (int i = 0; i < 12000; ++i) // past the size filed one by one
+        all.push_back(std::make_unique<Rec>(Rec{QStringLiteral("MS__ID%1").arg(i % 10000)}));
+    for (const bool filledBefore : {false, true}) {
+        KeyTable<Rec> table;
+        std::vector<std::pair<std::size_t, Rec*>> items;
+        for (const auto& r : all)
+            items.emplace_back(KeyTable<Rec>::HashOf(r->key), r.get());
+        if (filledBefore) { // a record filed already keeps its key
+            EXPECT_EQ(table.insert(all[11000].get()), all[11000].get());
+        }
+        table.insertAll(items);
+        EXPECT_EQ(table.size(), 10000);
+        for (int i = 0; i < 10000; ++i) {
+            const Rec* first = filledBefore && i == 1000 ? all[11000].get() : all[size_t(i)].get();
+            ASSERT_EQ(table.find(all[size_t(i)]->key), first) << i;
+        }
+        table.remove(all[5].get());
+        EXPECT_EQ(table.find(all[5]->key), nullptr);
+        EXPECT_EQ(table.find(all[6]->key), all[6].get());
+    }
+}

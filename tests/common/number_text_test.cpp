@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace ff;
@@ -102,6 +103,19 @@ TEST(NumberText, WriteDecimalWritesWhatQStringNumberWrites)
         const int length = WriteDecimal(n, text);
         EXPECT_EQ(QString(reinterpret_cast<const QChar*>(text), length), QString::number(n)) << n;
     }
+}
+
+// Halves written straight must read as the float conversion writes them,
+// up to and past the seven digits where the float form takes over.
+TEST(NumberText, HalvesToTextWritesWhatSingleToTextWrites)
+{
+    std::vector<std::int64_t> cases = {0, 1, -1, 2, -2, 3, 19, 20, 21, 1999999, 2000000, 2000001,
+                                       19999999, 20000000, 20000001, -1999999, -2000001,
+                                       -20000001, 33554431, 33554432, -33554433};
+    for (std::int64_t twice = -40000000; twice <= 40000000; twice += 9973)
+        cases.push_back(twice);
+    for (const std::int64_t twice : cases)
+        EXPECT_EQ(HalvesToText(twice), SingleToText(float(twice) / 2.0f)) << twice;
 }
 
 TEST(NumberText, ValOverflowIsError6)
