@@ -1,5 +1,6 @@
 #include "mining/web_cell_index.h"
 
+#include "common/prefetch.h"
 #include "common/text_utils.h"
 #include "mining/match_rules.h"
 #include "mining/open_table.h"
@@ -59,6 +60,23 @@ private:
     QString owned_;
     QStringView view_;
 };
+
+// The fields of a cell the index reads.
+void PrefetchFields(const webcell& c)
+{
+    for (const void* field : {static_cast<const void*>(&c.FontFace), static_cast<const void*>(&c.OriginalBgColor),
+                              static_cast<const void*>(&c.Data), static_cast<const void*>(&c.Index),
+                              static_cast<const void*>(&c.divleft), static_cast<const void*>(&c.divwidth)})
+        Prefetch(field);
+}
+
+// The texts they hold that few cells share.
+void PrefetchTexts(const webcell& c)
+{
+    PrefetchText(c.Data);
+    PrefetchText(c.Index);
+    PrefetchText(c.divtop);
+}
 
 } // namespace
 
@@ -130,9 +148,19 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
     indexNumbers_.reserve(static_cast<std::size_t>(count_));
     byIndex_.hashes.reserve(static_cast<std::size_t>(count_));
     textFacts_.reserve(static_cast<std::size_t>(count_));
-    for (const auto& cell : cells) {
-        const webcell& c = *cell;
-        cells_.push_back(&c);
+    for (const auto& cell : cells)
+        cells_.push_back(cell.get());
+    // A large page's cells and texts are past the caches, and each cell's
+    // facts sit in several of its fields and in its texts: they are fetched
+    // a few cells ahead, the fields first and then the texts they point to.
+    constexpr std::size_t kFieldsAhead = 16, kTextsAhead = 8;
+    const std::size_t n = cells_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFieldsAhead < n)
+            PrefetchFields(*cells_[i + kFieldsAhead]);
+        if (i + kTextsAhead < n)
+            PrefetchTexts(*cells_[i + kTextsAhead]);
+        const webcell& c = *cells_[i];
         boxes.push_back({WebCellCentreX(c), WebCellCentreY(c), styles_.numberOf(c), 0});
         indexNumbers_.push_back(IndexNumber(c.Index).value_or(kNoIndexNumber));
         byIndex_.hashes.push_back(KeyHash(NormalForm(c.Index).view()));
