@@ -1,6 +1,7 @@
 #include "platform/browser/page_document.h"
 
 #include "common/number_text.h"
+#include "common/prefetch.h"
 #include "platform/browser/page_colors.h"
 #include "platform/browser/page_type_names.h"
 
@@ -172,6 +173,15 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
     int done = 0; // nested or repeated roots: each element once
     for (const auto& [first, end] : ranges) {
         for (int i = std::max(first, done); i < end; ++i) {
+            // A large page's nodes, their attribute lists and their ids lie
+            // past the caches: each is asked for a few nodes ahead.
+            if (i + 16 < end)
+                Prefetch(order_[size_t(i + 16)]);
+            if (i + 8 < end)
+                Prefetch(order_[size_t(i + 8)]->attributes_.constData());
+            if (i + 4 < end)
+                if (const QString* ahead = std::as_const(*order_[size_t(i + 4)]).idAttribute())
+                    PrefetchText(*ahead);
             PageNode* e = order_[size_t(i)];
             if (!e->isElement())
                 continue;
