@@ -200,7 +200,7 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
             }
             if (!changed) // a page read for the first time: most elements change
                 pending_.reserve(pending_.size() + size_t(end - i));
-            queue(false, e->uid_, idName, e->uniqueKey_);
+            queue(false, e->uid_, idName, e->uniqueKey_, true);
             changed = true;
         }
         done = std::max(done, end);
@@ -268,9 +268,9 @@ PageNode* PageDocument::getElementById(const QString& id) const
     return byId_.value(id.toUpper());
 }
 
-void PageDocument::queue(bool style, qint64 uid, const QString& name, const QString& value)
+void PageDocument::queue(bool style, qint64 uid, const QString& name, const QString& value, bool ownKey)
 {
-    pending_.push_back({style, uid, name, value});
+    pending_.push_back({style, uid, name, value, ownKey});
 }
 
 void PageDocument::setId(PageNode* element, const QString& id)
@@ -370,8 +370,11 @@ QString PageDocument::takePendingChangesJson()
     bool inKeys = false; // inside a ["keys", ...] record
     for (const PendingChange& c : pending_) {
         // An element taking its own key as id (every element, on a first
-        // capture) goes by its number alone: the page spells the key.
-        const bool ownKey = !c.style && c.name == QLatin1String("id") && PageNode::IsKeyText(c.value, c.uid);
+        // capture) goes by its number alone: the page spells the key. The
+        // sweep giving keys says so when it queues them; other changes are
+        // read.
+        const bool ownKey = c.ownKey
+            || (!c.style && c.name == QLatin1String("id") && PageNode::IsKeyText(c.value, c.uid));
         if (ownKey && inKeys) {
             out += u',';
             AppendInteger(out, c.uid);
