@@ -37,62 +37,68 @@ int AddUpOffsets(const PageNode* element, Offset offset)
     return sum;
 }
 
-// Texts of the numbers a walk writes into every cell. Boxes repeat (a
-// column shares its left, a row its top, a table its widths), so a text
-// made lately is shared by the cells that follow. The tables are small and
-// direct-mapped: they stay in the caches during the walk of a large page,
-// and a value not met lately is written afresh, which costs less than
-// fetching it from a table of every value the session has met.
-class NumberTexts {
+// The texts of the numbers a walk writes into one box field of every cell.
+// Boxes repeat from cell to cell (the cells of a row share its top, those
+// of a column its left, a table's cells their sizes), so the field keeps
+// the few texts it made last and shares them; a value not among them is
+// written afresh. (A table of every value met would fetch its texts, and
+// let go of those it drops, from all over the memory of a large page,
+// which costs more than writing them.)
+class RecentTexts {
 public:
-    // `twice` is twice the value, so that halves are kept exactly.
-    const QString& halves(qint64 twice)
+    template <class Make>
+    const QString& get(qint64 key, Make make)
     {
-        return lookup(halves_, twice, [twice] { return HalvesToText(twice); });
-    }
-    const QString& whole(int value)
-    {
-        return lookup(whole_, value, [value] { return QString::number(value); });
+        for (std::size_t i = 0; i < kSize; ++i)
+            if (keys_[i] == key)
+                return texts_[i];
+        const std::size_t slot = next_;
+        next_ = (next_ + 1) % kSize;
+        texts_[slot] = make();
+        keys_[slot] = key;
+        return texts_[slot];
     }
 
 private:
-    static constexpr int kBits = 12;
-    struct Entry {
-        qint64 key = std::numeric_limits<qint64>::min();
-        QString text;
-    };
-    using Table = std::array<Entry, std::size_t{1} << kBits>;
+    static constexpr std::size_t kSize = 8;
+    // No box field's key is the least 64-bit number.
+    std::array<qint64, kSize> keys_ = MakeEmptyKeys();
+    std::array<QString, kSize> texts_;
+    std::size_t next_ = 0;
 
-    template <class Make>
-    static const QString& lookup(Table& table, qint64 key, Make make)
+    static constexpr std::array<qint64, kSize> MakeEmptyKeys()
     {
-        // Fibonacci hashing spreads rows of a fixed pitch over the table.
-        Entry& e = table[(std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
-        if (e.key != key) {
-            e.text = make();
-            e.key = key;
-        }
-        return e.text;
+        std::array<qint64, kSize> keys{};
+        keys.fill(std::numeric_limits<qint64>::min());
+        return keys;
     }
-
-    Table halves_, whole_;
 };
 
-NumberTexts& Numbers()
+struct BoxTexts {
+    RecentTexts left, top, width, height;
+};
+
+BoxTexts& Boxes()
 {
-    static NumberTexts texts;
+    static BoxTexts texts;
     return texts;
 }
 
-QString CentreText(int size, int edge)
+// The centre of a box edge to edge, as text; halves stay (".5") and whole
+// values have no point. The float sum of the old code is kept: size / 2 +
+// edge, rounded to a single.
+QString CentreText(RecentTexts& recent, int size, int edge)
 {
-    // Halves stay (".5"); whole values have no point. The float sum of the
-    // old code is kept: size / 2 + edge, rounded to a single.
     const float centre = float(size) / 2.0f + float(edge);
     const float twice = centre * 2.0f;
     if (twice == float(qint64(twice)) && std::fabs(twice) < 16777216.0f)
-        return Numbers().halves(qint64(twice));
+        return recent.get(qint64(twice), [twice] { return HalvesToText(qint64(twice)); });
     return SingleToText(centre);
+}
+
+const QString& WholeText(RecentTexts& recent, int value)
+{
+    return recent.get(value, [value] { return QString::number(value); });
 }
 
 QString SizeText(const QString& fontSize)
@@ -195,10 +201,11 @@ void GetParentData(webcell& cell, const PageNode* node)
     cell.BreakText = c->innerHTML();
     // 2.-5. Type and box.
     cell.Celltype = GetCellType(c);
-    cell.divleft = CentreText(c->offsetWidth(), AddUpAllFrameLefts(c));
-    cell.divtop = CentreText(c->offsetHeight(), AddUpAllFrametops(c));
-    cell.divwidth = Numbers().whole(c->offsetWidth());
-    cell.divheight = Numbers().whole(c->offsetHeight());
+    BoxTexts& box = Boxes();
+    cell.divleft = CentreText(box.left, c->offsetWidth(), AddUpAllFrameLefts(c));
+    cell.divtop = CentreText(box.top, c->offsetHeight(), AddUpAllFrametops(c));
+    cell.divwidth = WholeText(box.width, c->offsetWidth());
+    cell.divheight = WholeText(box.height, c->offsetHeight());
     // 6. The page.
     cell.url = doc->url();
     cell.Title = doc->title();
