@@ -58,8 +58,9 @@ TEST_F(PageTextsTest, AgreesWithSteppingEachCellForEveryCaseSetting)
                 }
                 const PageTexts::Match m = table.find(q);
                 EXPECT_EQ(m.count, count);
-                if (count > 0)
+                if (count > 0) {
                     EXPECT_EQ(m.first, first);
+                }
             }
         }
     }
