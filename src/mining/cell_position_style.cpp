@@ -85,8 +85,8 @@ BoxTexts& Boxes()
 }
 
 // The centre of a box edge to edge, as text; halves stay (".5") and whole
-// values have no point. The float sum of the old code is kept: size / 2 +
-// edge, rounded to a single.
+// values have no point. The sum size / 2 + edge is taken in single
+// precision, as box texts have always been written.
 QString CentreText(RecentTexts& recent, int size, int edge)
 {
     const float centre = float(size) / 2.0f + float(edge);
