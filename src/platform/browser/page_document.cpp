@@ -301,12 +301,13 @@ void PageDocument::setAttribute(PageNode* e, const QString& name, const QString&
             return;
         e->attributes_.append({lower, value});
     }
-    if (lower == QLatin1String("id")) {
+    const bool id = lower == QLatin1String("id");
+    if (id) {
         idIndexDirty_ = true;
         keyed_.valid = false;
     }
     ++generation_; // the markup changed
-    queue(false, e->uid_, lower, value);
+    queue(false, e->uid_, lower, value, id && PageNode::IsKeyText(value, e->uid_));
 }
 
 void PageDocument::setStyle(PageNode* e, const QString& property, const QString& value)
@@ -370,22 +371,18 @@ QString PageDocument::takePendingChangesJson()
     bool inKeys = false; // inside a ["keys", ...] record
     for (const PendingChange& c : pending_) {
         // An element taking its own key as id (every element, on a first
-        // capture) goes by its number alone: the page spells the key. The
-        // sweep giving keys says so when it queues them; other changes are
-        // read.
-        const bool ownKey = c.ownKey
-            || (!c.style && c.name == QLatin1String("id") && PageNode::IsKeyText(c.value, c.uid));
-        if (ownKey && inKeys) {
+        // capture) goes by its number alone: the page spells the key.
+        if (c.ownKey && inKeys) {
             out += u',';
             AppendInteger(out, c.uid);
             continue;
         }
         if (inKeys)
             out += u']';
-        inKeys = ownKey;
+        inKeys = c.ownKey;
         if (out.size() > 1)
             out += u',';
-        if (ownKey) {
+        if (c.ownKey) {
             out += QLatin1String("[\"keys\",");
             AppendInteger(out, c.uid);
             continue;

@@ -117,7 +117,7 @@ private:
         qint64 uid = 0;
         QString name;
         QString value; // null: the attribute is removed
-        bool ownKey = false; // the id given is the element's own key
+        bool ownKey = false; // the id given is the element's own key, told when queued
     };
     void queue(bool style, qint64 uid, const QString& name, const QString& value, bool ownKey = false);
     void rebuildIdIndex() const;
