@@ -80,11 +80,11 @@ QString CountyPortion(const QString& text) { return TrimBlanks(ParseAddress(text
 
 void RegisterAddressRules()
 {
-    RegisterRule("ADDRESS PORTION", [](RuleCall& c) -> std::optional<QString> { return AddressPortion(c.text); });
-    RegisterRule("CITY PORTION", [](RuleCall& c) -> std::optional<QString> { return CityPortion(c.text); });
-    RegisterRule("STATE PORTION", [](RuleCall& c) -> std::optional<QString> { return StatePortion(c.text); });
-    RegisterRule("ZIP PORTION", [](RuleCall& c) -> std::optional<QString> { return ZipPortion(c.text); });
-    RegisterRule("COUNTY PORTION", [](RuleCall& c) -> std::optional<QString> { return CountyPortion(c.text); });
+    RegisterTextRule("ADDRESS PORTION", [](RuleCall& c) -> std::optional<QString> { return AddressPortion(c.text); });
+    RegisterTextRule("CITY PORTION", [](RuleCall& c) -> std::optional<QString> { return CityPortion(c.text); });
+    RegisterTextRule("STATE PORTION", [](RuleCall& c) -> std::optional<QString> { return StatePortion(c.text); });
+    RegisterTextRule("ZIP PORTION", [](RuleCall& c) -> std::optional<QString> { return ZipPortion(c.text); });
+    RegisterTextRule("COUNTY PORTION", [](RuleCall& c) -> std::optional<QString> { return CountyPortion(c.text); });
 }
 
 } // namespace ff

@@ -54,13 +54,13 @@ double RuleNumber(const QString& text) { return Val(KeepNumberChars(text)); }
 void RegisterArithmeticRules()
 {
     // From the text and the first parameter.
-    RegisterRule("MULTIPLY BY NUMBER",
+    RegisterTextRule("MULTIPLY BY NUMBER",
                  [](RuleCall& c) -> Result { return Number(RuleNumber(c.text) * RuleNumber(c.P1)); });
-    RegisterRule("DIVIDE BY A NUMBER",
+    RegisterTextRule("DIVIDE BY A NUMBER",
                  [](RuleCall& c) -> Result { return Divided(RuleNumber(c.text), RuleNumber(c.P1), Number); });
-    RegisterRule("SUBTRACT BY NUMBER",
+    RegisterTextRule("SUBTRACT BY NUMBER",
                  [](RuleCall& c) -> Result { return Number(RuleNumber(c.text) - RuleNumber(c.P1)); });
-    RegisterRule("ADD BY NUMBER",
+    RegisterTextRule("ADD BY NUMBER",
                  [](RuleCall& c) -> Result { return Number(RuleNumber(c.text) + RuleNumber(c.P1)); });
 
     // From another prompt's field, read with its rules.
@@ -111,13 +111,13 @@ void RegisterArithmeticRules()
 
     // Signs. INVERT SIGN decides on the raw leading number, so "$5" (which
     // reads 0 that way) only loses its sign.
-    RegisterRule("INVERT SIGN", [](RuleCall& c) -> Result {
+    RegisterTextRule("INVERT SIGN", [](RuleCall& c) -> Result {
         const QString magnitude = Number(std::fabs(RuleNumber(c.text)));
         return Val(c.text) > 0 ? QStringLiteral("-") + magnitude : magnitude;
     });
-    RegisterRule("INVERT NUMBER", [](RuleCall& c) -> Result { return Divided(1.0, RuleNumber(c.text), Number); });
-    RegisterRule("ABSOLUTE VALUE", [](RuleCall& c) -> Result { return Number(std::fabs(RuleNumber(c.text))); });
-    RegisterRule("NEGATIVE VALUE", [](RuleCall& c) -> Result {
+    RegisterTextRule("INVERT NUMBER", [](RuleCall& c) -> Result { return Divided(1.0, RuleNumber(c.text), Number); });
+    RegisterTextRule("ABSOLUTE VALUE", [](RuleCall& c) -> Result { return Number(std::fabs(RuleNumber(c.text))); });
+    RegisterTextRule("NEGATIVE VALUE", [](RuleCall& c) -> Result {
         return QStringLiteral("-") + Number(std::fabs(RuleNumber(c.text)));
     });
 

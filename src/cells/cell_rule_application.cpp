@@ -8,6 +8,7 @@
 #include "cells/rule_preferences.h"
 #include "cells/rules_collection.h"
 #include "cells/regex_replace.h"
+#include "cells/rule_dispatch.h"
 #include "cells/rules_engine.h"
 #include "common/text_utils.h"
 
@@ -40,6 +41,16 @@ struct Steps {
     std::int16_t caseChoice;
 };
 
+// The rule the case step runs, or nullptr when there is no step.
+const QString* CaseStepName(bool caseStep, std::int16_t caseChoice)
+{
+    static const QString names[] = {QStringLiteral("UPPERCASE"), QStringLiteral("PROPERCASE"),
+                                    QStringLiteral("LOWERCASE")};
+    if (!caseStep || caseChoice < 1 || caseChoice > 3)
+        return nullptr;
+    return &names[caseChoice - 1];
+}
+
 QString Run(const QString& BreakText, const QString& text, const rules& cellRules,
             const RuleOwner& owner, const Steps& steps)
 {
@@ -59,12 +70,9 @@ QString Run(const QString& BreakText, const QString& text, const rules& cellRule
         t = ApplyRule(BreakText, t, QStringLiteral("\\xA0"),
                       QStringLiteral("REMOVE ALL UNPRINTABLE CHARACTERS"),
                       QStringLiteral("REMOVE"), none, none, none, none, dataKind, owner);
-    if (steps.caseStep && steps.caseChoice >= 1 && steps.caseChoice <= 3) {
-        static const QString names[] = {QStringLiteral("UPPERCASE"), QStringLiteral("PROPERCASE"),
-                                        QStringLiteral("LOWERCASE")};
-        t = ApplyRule(BreakText, t, none, names[steps.caseChoice - 1], QStringLiteral("FUNCTION"),
-                      none, none, none, none, steps.caseKind, owner);
-    }
+    if (const QString* caseName = CaseStepName(steps.caseStep, steps.caseChoice))
+        t = ApplyRule(BreakText, t, none, *caseName, QStringLiteral("FUNCTION"), none, none, none,
+                      none, steps.caseKind, owner);
     return t;
 }
 
@@ -93,6 +101,18 @@ QString PromptCaseStep(const QString& text)
     case 3: return text.toLower();
     default: return text;
     }
+}
+
+bool PromptRulesReadOnlyText(const PromptCell& cell)
+{
+    for (const std::shared_ptr<Rule>& r : *cell.rules()) {
+        const QString name = RuleName(r->Description);
+        // A rule without a name gives "" whatever the text.
+        if (!TrimBlanks(name).isEmpty() && !RuleReadsOnlyText(name))
+            return false;
+    }
+    const QString* caseName = CaseStepName(gAutoTrimPromptCase, gPromptCaseChoice);
+    return !caseName || RuleReadsOnlyText(RuleName(*caseName));
 }
 
 RuleOwner RuleOwnerOf(const datacell& cell) { return OwnerOf(cell); }

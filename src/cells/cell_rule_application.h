@@ -34,6 +34,11 @@ QString ApplyRules(const QString& BreakText, const QString& text, const QString&
 // web cell of the page.
 QString PromptCaseStep(const QString& text);
 
+// Whether ApplyRules gives this prompt the same result for the same text
+// whatever web cell holds it: each of its rules, and the case step in force,
+// reads only the text it rewrites (rule_dispatch.h).
+bool PromptRulesReadOnlyText(const PromptCell& cell);
+
 RuleOwner RuleOwnerOf(const datacell& cell);
 RuleOwner RuleOwnerOf(const orvcell& cell);
 RuleOwner RuleOwnerOf(const PromptCell& cell);

@@ -198,13 +198,13 @@ QString DataFollowsCharacter(const QString& mark)
 
 void RegisterFieldWalkRules()
 {
-    RegisterRule(QStringLiteral("EXTRACT DATA WITHIN TEXT"), [](RuleCall& c) -> std::optional<QString> {
+    RegisterTextRule(QStringLiteral("EXTRACT DATA WITHIN TEXT"), [](RuleCall& c) -> std::optional<QString> {
         return ExtractWithinText(c.text, c.P1, c.P2);
     });
-    RegisterRule(QStringLiteral("EXTRACT MULTIPLE OCCURANCES"), [](RuleCall& c) -> std::optional<QString> {
+    RegisterTextRule(QStringLiteral("EXTRACT MULTIPLE OCCURANCES"), [](RuleCall& c) -> std::optional<QString> {
         return ExtractOccurrences(c.text, c.P1);
     });
-    RegisterRule(QStringLiteral("TRANSLATE CHARACTERS"), [](RuleCall& c) -> std::optional<QString> {
+    RegisterTextRule(QStringLiteral("TRANSLATE CHARACTERS"), [](RuleCall& c) -> std::optional<QString> {
         return ReplaceFirstOccurrence(c.text, c.P1, c.P2);
     });
     RegisterRule(QStringLiteral("SKIP A FIELD"), [](RuleCall&) -> std::optional<QString> { return SkipAField(); });

@@ -16,6 +16,7 @@ struct RegexCache {
     // compiling each once keeps a pass linear in the cells.
     QHash<QString, QRegularExpression> compiled;
     QSet<QString> reported; // invalid patterns already reported this pass
+    std::uint64_t badMet = 0;
 };
 
 RegexCache& Cache()
@@ -57,6 +58,7 @@ std::optional<QRegularExpression> RuleRegex(const QString& pattern)
         it = c.compiled.insert(pattern, re);
     }
     if (!it->isValid()) {
+        ++c.badMet;
         const QRegularExpression bad = *it;
         ReportInvalid(pattern, bad);
         return std::nullopt;
@@ -180,5 +182,7 @@ QString ProperCase(const QString& text)
 }
 
 void BeginRegexReportPass() { Cache().reported.clear(); }
+
+std::uint64_t BadPatternsMet() { return Cache().badMet; }
 
 } // namespace ff

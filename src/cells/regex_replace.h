@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace ff {
@@ -37,6 +38,11 @@ QString ProperCase(const QString& text);
 // A new rules pass (one matching pass over the page): invalid patterns are
 // reported again.
 void BeginRegexReportPass();
+
+// How many times the rules have met a pattern that does not compile, in the
+// whole run: what keeps rules' results by text keeps none from a run that
+// met one, so the report comes when it would without kept results.
+std::uint64_t BadPatternsMet();
 
 } // namespace ff
 

@@ -19,7 +19,7 @@ void RegisterFirst(const char* name, const char16_t* pattern, const char16_t* re
 {
     const QString p = QString::fromUtf16(pattern);
     const QString r = QString::fromUtf16(replacement);
-    RegisterRule(name, [p, r](RuleCall& c) -> std::optional<QString> {
+    RegisterTextRule(name, [p, r](RuleCall& c) -> std::optional<QString> {
         return RegExReplaceFirst(c.text, p, r);
     });
 }
@@ -37,7 +37,7 @@ void RegisterReplaceRules()
     RegisterFirst("REPLACE SPACE TO ZERO", u" ", u"0");
 
     // Every digit becomes its word ("11" is "OneOne", not "One1").
-    RegisterRule("REPLACE NUMBERS TO TEXT", [](RuleCall& c) -> std::optional<QString> {
+    RegisterTextRule("REPLACE NUMBERS TO TEXT", [](RuleCall& c) -> std::optional<QString> {
         QString t = c.text;
         for (const auto& [digit, word] : kDigitWords)
             t = RegExReplaceAll(t, QString::fromUtf16(digit), QString::fromUtf16(word));
@@ -45,7 +45,7 @@ void RegisterReplaceRules()
     });
     // Every whole number word, in any case, becomes its digit; a word that
     // merely holds one ("None", "Often") stays as written.
-    RegisterRule("REPLACE TEXT TO NUMBERS", [](RuleCall& c) -> std::optional<QString> {
+    RegisterTextRule("REPLACE TEXT TO NUMBERS", [](RuleCall& c) -> std::optional<QString> {
         QString t = c.text;
         for (const auto& [digit, word] : kDigitWords)
             t = RegExReplaceAll(t, QStringLiteral("\\b%1\\b").arg(QString::fromUtf16(word)),
@@ -53,15 +53,15 @@ void RegisterReplaceRules()
         return t;
     });
     // Every non-breaking space becomes a blank.
-    RegisterRule("REPLACE UNPRINTABLE CHARACTERS TO SPACES",
+    RegisterTextRule("REPLACE UNPRINTABLE CHARACTERS TO SPACES",
                  [](RuleCall& c) -> std::optional<QString> {
                      return RegExReplaceAll(c.text, QStringLiteral("\\xA0"), QStringLiteral(" "));
                  });
 
-    RegisterRule("CUSTOM RULE REMOVE", [](RuleCall& c) -> std::optional<QString> {
+    RegisterTextRule("CUSTOM RULE REMOVE", [](RuleCall& c) -> std::optional<QString> {
         return RegExReplaceFirst(c.text, c.P1, QString());
     });
-    RegisterRule("CUSTOM RULE REPLACE", [](RuleCall& c) -> std::optional<QString> {
+    RegisterTextRule("CUSTOM RULE REPLACE", [](RuleCall& c) -> std::optional<QString> {
         return RegExReplaceFirst(c.text, c.P1, c.P2);
     });
 }

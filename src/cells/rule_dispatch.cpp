@@ -135,13 +135,22 @@ const std::vector<RuleTestEntry> kOrder = {
     {115, "DATE DOM CALCULATOR", E},
 };
 
+// Which entries fit a name, in order (those with a handler), and whether
+// all of their handlers read only the text.
+struct Fit {
+    QList<int> entries;
+    bool textOnly = true;
+};
+
 struct Dispatch {
     std::vector<RuleHandler> handlers; // by position in kOrder
+    std::vector<RuleReads> reads;      // by position in kOrder
     bool familiesRegistered = false;
     bool registering = false;
-    // Which entries fit a name, in order (with a handler): the names of a
-    // layout repeat on every cell of every page, so each is tested once.
-    QHash<QString, QList<int>> fits;
+    std::uint64_t generation = 0;
+    // The names of a layout repeat on every cell of every page, so each is
+    // tested once.
+    QHash<QString, Fit> fits;
 };
 
 Dispatch& State()
@@ -156,6 +165,7 @@ void EnsureFamilies()
     if (d.familiesRegistered || d.registering)
         return;
     d.handlers.assign(kOrder.size(), RuleHandler{});
+    d.reads.assign(kOrder.size(), RuleReads::More);
     d.registering = true;
     RegisterRuleFamilies();
     d.registering = false;
@@ -164,7 +174,7 @@ void EnsureFamilies()
 }
 
 // Returned by value (shared, cheap): a nested rule may add names meanwhile.
-QList<int> FitsFor(const QString& name)
+Fit FitsFor(const QString& name)
 {
     Dispatch& d = State();
     auto it = d.fits.constFind(name);
@@ -173,7 +183,7 @@ QList<int> FitsFor(const QString& name)
     if (d.fits.size() > 4096)
         d.fits.clear();
     const QString trimmed = TrimBlanks(name);
-    QList<int> fit;
+    Fit fit;
     for (int i = 0; i < int(kOrder.size()); ++i) {
         if (!d.handlers[i])
             continue;
@@ -185,8 +195,10 @@ QList<int> FitsFor(const QString& name)
         case RuleTest::Equals: ok = trimmed == phrase; break;
         case RuleTest::EqualsUntrimmed: ok = name == phrase; break;
         }
-        if (ok)
-            fit.push_back(i);
+        if (ok) {
+            fit.entries.push_back(i);
+            fit.textOnly = fit.textOnly && d.reads[i] == RuleReads::TextOnly;
+        }
     }
     d.fits.insert(name, fit);
     return fit;
@@ -196,17 +208,19 @@ QList<int> FitsFor(const QString& name)
 
 const std::vector<RuleTestEntry>& RuleTestOrder() { return kOrder; }
 
-void RegisterRule(int testNumber, RuleHandler handler)
+void RegisterRule(int testNumber, RuleHandler handler, RuleReads reads)
 {
     if (testNumber < 1 || testNumber > int(kOrder.size()))
         throw std::logic_error("no rule test number " + std::to_string(testNumber));
     EnsureFamilies();
     Dispatch& d = State();
     d.handlers[testNumber - 1] = std::move(handler);
+    d.reads[testNumber - 1] = reads;
     d.fits.clear();
+    ++d.generation;
 }
 
-void RegisterRule(const QString& phrase, RuleHandler handler)
+void RegisterRule(const QString& phrase, RuleHandler handler, RuleReads reads)
 {
     int found = 0;
     for (const RuleTestEntry& e : kOrder) {
@@ -219,7 +233,7 @@ void RegisterRule(const QString& phrase, RuleHandler handler)
     }
     if (!found)
         throw std::logic_error("no rule named " + phrase.toStdString());
-    RegisterRule(found, std::move(handler));
+    RegisterRule(found, std::move(handler), reads);
 }
 
 void ResetRuleHandlers()
@@ -228,6 +242,7 @@ void ResetRuleHandlers()
     d.familiesRegistered = false;
     d.handlers.clear();
     d.fits.clear();
+    ++d.generation;
     EnsureFamilies();
 }
 
@@ -239,12 +254,24 @@ QString RuleName(const QString& description)
     return RemoveAll(name, QString(QChar(u'\0')));
 }
 
+bool RuleReadsOnlyText(const QString& name)
+{
+    EnsureFamilies();
+    return FitsFor(name).textOnly;
+}
+
+std::uint64_t RuleHandlersGeneration()
+{
+    EnsureFamilies();
+    return State().generation;
+}
+
 std::optional<QString> DispatchRule(RuleCall& call)
 {
     EnsureFamilies();
-    const QList<int> fit = FitsFor(call.name);
+    const Fit fit = FitsFor(call.name);
     const Dispatch& d = State();
-    for (int i : fit) {
+    for (int i : fit.entries) {
         if (std::optional<QString> result = d.handlers[i](call))
             return result;
     }

@@ -20,7 +20,9 @@
 #include "cells/rule_call.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ff {
@@ -40,12 +42,36 @@ struct RuleTestEntry {
 // The test order, entries numbered 1 to 115.
 const std::vector<RuleTestEntry>& RuleTestOrder();
 
+// What a handler reads. A TextOnly handler's result (or its passing the call
+// on) depends on nothing but the call's text and the rule's own fields
+// (name, pattern, type, parameters, memo): not the cell, the page, the
+// registers, the clock or the user. The same text then gives the same
+// result, so a pass over a page that repeats its texts may keep results by
+// text. Anything else reads More, which is what a handler is taken to do
+// unless it says otherwise.
+enum class RuleReads { TextOnly, More };
+
 // Attaches a handler to one entry, replacing any earlier handler. The name
 // must be listed exactly once (APPEND CHILD # (DATA RELATIONSHIPS) is listed
 // twice: use the numbers 84 and 89). Throws std::logic_error for an unknown
 // name or number, so a misspelt registration fails at once.
-void RegisterRule(int testNumber, RuleHandler handler);
-void RegisterRule(const QString& phrase, RuleHandler handler);
+void RegisterRule(int testNumber, RuleHandler handler, RuleReads reads = RuleReads::More);
+void RegisterRule(const QString& phrase, RuleHandler handler, RuleReads reads = RuleReads::More);
+
+// RegisterRule for a handler that reads TextOnly.
+inline void RegisterTextRule(const QString& phrase, RuleHandler handler)
+{
+    RegisterRule(phrase, std::move(handler), RuleReads::TextOnly);
+}
+
+// Whether a rule of this name reads only its text: every handler whose name
+// fits reads TextOnly (a name that fits none goes to the pattern fall-back,
+// which reads only its text too).
+bool RuleReadsOnlyText(const QString& name);
+
+// Moves on whenever a handler is attached or the handlers are reset: results
+// kept by text are good only while it stands still.
+std::uint64_t RuleHandlersGeneration();
 
 // Calls every family's registration function (defined in rule_families.cpp;
 // a new family adds its one line there).

@@ -77,7 +77,7 @@ void RegisterEngineRules()
 {
     // Only narrows the pattern to P1's characters; the later tests (in
     // practice the fall-back) do the work.
-    RegisterRule("REMOVE SPECIFIED CHARACTER(S)", [](RuleCall& c) -> std::optional<QString> {
+    RegisterTextRule("REMOVE SPECIFIED CHARACTER(S)", [](RuleCall& c) -> std::optional<QString> {
         // An empty class matches nothing (as the layouts' regular-expression
         // object read "[]"), so no "invalid pattern" report for it.
         c.pattern = c.P1.isEmpty() ? QStringLiteral("(?!)") : u'[' + c.P1 + u']';

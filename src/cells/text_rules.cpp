@@ -107,40 +107,40 @@ QString InputCharacterPair(const QString& text)
 
 void RegisterTextRules()
 {
-    RegisterRule("PROMPT IS EQUAL TO", [](RuleCall& c) { return Result(c.P1); });
-    RegisterRule("MATCH FIELD NUMBER", [](RuleCall& c) { return Result(c.P1); });
-    RegisterRule("REMOVE ANY OF THE ITEMS WITHIN THIS LIST",
+    RegisterTextRule("PROMPT IS EQUAL TO", [](RuleCall& c) { return Result(c.P1); });
+    RegisterTextRule("MATCH FIELD NUMBER", [](RuleCall& c) { return Result(c.P1); });
+    RegisterTextRule("REMOVE ANY OF THE ITEMS WITHIN THIS LIST",
                  [](RuleCall& c) { return Result(RemoveListItems(c.text, c.memo)); });
-    RegisterRule("CLEAR RESULTS", [](RuleCall&) { return Result(QString()); });
-    RegisterRule("USE ALIAS", [](RuleCall&) { return Result(QString()); });
-    RegisterRule("STANDARD HEAT AIR TRANSLATION TABLE", [](RuleCall& c) {
+    RegisterTextRule("CLEAR RESULTS", [](RuleCall&) { return Result(QString()); });
+    RegisterTextRule("USE ALIAS", [](RuleCall&) { return Result(QString()); });
+    RegisterTextRule("STANDARD HEAT AIR TRANSLATION TABLE", [](RuleCall& c) {
         static const QString table = StandardHeatAirTable();
         return Result(TranslateFromList(c.text, table));
     });
-    RegisterRule("TRANSLATE CHARACTERS FROM A LIST",
+    RegisterTextRule("TRANSLATE CHARACTERS FROM A LIST",
                  [](RuleCall& c) { return Result(TranslateFromList(c.text, c.memo)); });
-    RegisterRule("PROPERCASE", [](RuleCall& c) { return Result(ProperCase(c.text)); });
-    RegisterRule("REMOVE RIGHT OF CHARACTER(S)",
+    RegisterTextRule("PROPERCASE", [](RuleCall& c) { return Result(ProperCase(c.text)); });
+    RegisterTextRule("REMOVE RIGHT OF CHARACTER(S)",
                  [](RuleCall& c) { return Result(SplitLR(c.text, QStringLiteral("L"), c.P1)); });
-    RegisterRule("REMOVE LEFT OF CHARACTER(S)",
+    RegisterTextRule("REMOVE LEFT OF CHARACTER(S)",
                  [](RuleCall& c) { return Result(SplitLR(c.text, QStringLiteral("R"), c.P1)); });
-    RegisterRule("REMOVE ADDRESS NUMBER", [](RuleCall& c) {
+    RegisterTextRule("REMOVE ADDRESS NUMBER", [](RuleCall& c) {
         if (!IsMostlyNumeric(FirstWord(c.text)))
             return Result(QString());
         return Result(SplitLR(c.text, QStringLiteral("R"), QStringLiteral(" ")));
     });
-    RegisterRule("REMOVE ADDRESS NAME", [](RuleCall& c) {
+    RegisterTextRule("REMOVE ADDRESS NAME", [](RuleCall& c) {
         const QString word = FirstWord(c.text);
         return Result(IsMostlyNumeric(word) ? word : QString());
     });
-    RegisterRule("EXTRACT BETWEEN TWO WORDS", [](RuleCall& c) {
+    RegisterTextRule("EXTRACT BETWEEN TWO WORDS", [](RuleCall& c) {
         const QString after = SplitLR(c.text, QStringLiteral("R"), c.P1);
         return Result(SplitLR(after, QStringLiteral("L"), c.P2));
     });
-    RegisterRule("UPPERCASE", [](RuleCall& c) { return Result(UCaseText(c.text)); });
-    RegisterRule("LOWERCASE", [](RuleCall& c) { return Result(c.text.toLower()); });
-    RegisterRule("APPEND CHARACTER(S)", [](RuleCall& c) { return Result(c.text + c.P1); });
-    RegisterRule("PREFIX CHARACTER(S)", [](RuleCall& c) { return Result(c.P1 + c.text); });
+    RegisterTextRule("UPPERCASE", [](RuleCall& c) { return Result(UCaseText(c.text)); });
+    RegisterTextRule("LOWERCASE", [](RuleCall& c) { return Result(c.text.toLower()); });
+    RegisterTextRule("APPEND CHARACTER(S)", [](RuleCall& c) { return Result(c.text + c.P1); });
+    RegisterTextRule("PREFIX CHARACTER(S)", [](RuleCall& c) { return Result(c.P1 + c.text); });
 }
 
 } // namespace ff

@@ -11,6 +11,7 @@
 #include "mining/mining_host.h"
 #include "mining/page_highlighting.h"
 #include "mining/page_texts.h"
+#include "mining/prompt_rule_results.h"
 #include "mining/target_binding.h"
 #include "mining/web_cell_index.h"
 #include "platform/browser/current_page.h"
@@ -47,6 +48,13 @@ PageTexts& LastPageTexts()
 {
     static PageTexts texts;
     return texts;
+}
+
+// The prompt rules' results of the last pass, for the same reason.
+PromptRuleResults& LastPromptRuleResults()
+{
+    static PromptRuleResults results;
+    return results;
 }
 
 // The hits and misses of the whole pass.
@@ -90,19 +98,28 @@ void MatchByTextTable(const std::shared_ptr<PromptCell>& prompt, const QString& 
 }
 
 // A prompt with rules: they rewrite every cell's text, and the first cell
-// that then reads as the prompt binds it.
+// that then reads as the prompt binds it. Rules that read only their text
+// run once per distinct text of the page (`kept`).
 void MatchByPromptRules(const std::shared_ptr<PromptCell>& prompt, const QString& promptText,
-                        const PageAtPrompt& page, HitMiss& counts)
+                        const PageAtPrompt& page, PromptRuleResults& kept, HitMiss& counts)
 {
+    const std::shared_ptr<PromptRuleResults::Results> results = kept.resultsFor(*prompt, page.index);
     const QList<std::shared_ptr<webcell>> cells = page.index.cells();
-    for (const auto& cell : cells) {
-        gWebCell = cell;
-        const QString cellText =
-            TrimBlanks(ApplyRules(cell->BreakText, cell->Data, cell->id, *prompt->rules(), *prompt));
+    for (int i = 0; i < cells.size(); ++i) {
+        const std::shared_ptr<webcell>& cell = cells[i];
+        const QString* known = results ? results->find(i) : nullptr;
+        QString made;
+        if (!known) {
+            gWebCell = cell;
+            made = results ? results->run(i, *prompt)
+                           : TrimBlanks(ApplyRules(cell->BreakText, cell->Data, cell->id, *prompt->rules(), *prompt));
+        }
+        const QString& cellText = known ? *known : made;
         if (!cellText.isEmpty() && cellText == promptText) {
             ++counts.hits;
             if (!prompt->found) {
                 prompt->found = true;
+                gWebCell = cell;
                 BindPrompt(cell, prompt);
                 counts.show();
             }
@@ -110,6 +127,10 @@ void MatchByPromptRules(const std::shared_ptr<PromptCell>& prompt, const QString
             ++counts.misses;
         }
     }
+    // Kept results skip setting each cell current: the pass ends on the
+    // last, as one that visits them all.
+    if (results && page.last)
+        gWebCell = page.last;
     counts.show();
 }
 
@@ -163,6 +184,7 @@ void BindAtAcceptedCells(const std::shared_ptr<PromptCell>& prompt, const MatchP
 void DropMatchingPassCaches()
 {
     LastPageTexts() = PageTexts();
+    LastPromptRuleResults() = PromptRuleResults();
     DropLastWebCellIndex();
 }
 
@@ -208,7 +230,7 @@ void UpdatePromptCells()
                 const QString promptText = TrimBlanks(
                     ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt));
                 if (hasRules)
-                    MatchByPromptRules(prompt, promptText, page, counts);
+                    MatchByPromptRules(prompt, promptText, page, LastPromptRuleResults(), counts);
                 else
                     MatchByTextTable(prompt, promptText, page, texts, counts);
                 return;

@@ -337,6 +337,38 @@ TEST(RuleDispatch, FamiliesPlugInByNameOrNumberAndMayPassOn)
     ResetRulesEngineGlobals();
 }
 
+TEST(RuleDispatch, WhetherANameReadsOnlyItsText)
+{
+    const struct {
+        const char* name;
+        bool textOnly;
+    } cases[] = {
+        {"UPPERCASE", true},
+        {"REMOVE ANY OF THE ITEMS WITHIN THIS LIST", true},
+        {"REPLACE ZERO TO NONE", true},
+        {"ADD BY NUMBER", true},
+        {"MY OWN PATTERN RULE", true}, // fits no name: the pattern fall-back
+        {"CLOSEST TEXT", false},       // reads the cell's block
+        {"STORE A", false},            // writes a register
+        {"TODAYS DATE", false},        // reads the clock
+        {"ADD BY FIELD", false},       // reads another prompt's field
+        {"REMOVE ALL CELLS AFTER THIS CELL (SKIP CELLS)", false},
+        // Contains tests: one name can fit several entries, and all count.
+        {"PROPERCASE CLOSEST TEXT", false},
+        {"PROPERCASE USE ALIAS", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RuleReadsOnlyText(QString::fromLatin1(c.name)), c.textOnly) << c.name;
+
+    // Attaching a handler moves the generation on and says what it reads.
+    const std::uint64_t before = RuleHandlersGeneration();
+    RegisterRule("STORE A", [](RuleCall& c) -> std::optional<QString> { return c.text; }, RuleReads::TextOnly);
+    EXPECT_GT(RuleHandlersGeneration(), before);
+    EXPECT_TRUE(RuleReadsOnlyText(QStringLiteral("STORE A")));
+    ResetRuleHandlers();
+    EXPECT_FALSE(RuleReadsOnlyText(QStringLiteral("STORE A")));
+}
+
 TEST(RuleDispatch, TheOrderListsEveryNameOnceInItsPlace)
 {
     const std::vector<RuleTestEntry>& order = RuleTestOrder();
