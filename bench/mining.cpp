@@ -5,7 +5,9 @@
 //
 // "Plain" layouts match prompts by their label text alone (the usual case;
 // rules sit on the data cells). "PromptRules" gives five prompts rules of
-// their own, which the pass must run over every web cell.
+// their own, which rewrite the text of every web cell before it is compared;
+// they read only their text, so they run once per distinct text of the page
+// (here every value and 500 labels: about half as many texts as cells).
 
 #include "cells/cell_globals.h"
 #include "cells/rule_preferences.h"
