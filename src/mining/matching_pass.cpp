@@ -108,9 +108,12 @@ void MatchByPromptRules(const std::shared_ptr<PromptCell>& prompt, const QString
     for (int i = 0; i < cells.size(); ++i) {
         const std::shared_ptr<webcell>& cell = cells[i];
         const QString* known = results ? results->find(i) : nullptr;
+        // The cell is current while rules run on it or it binds, and the pass
+        // ends on the last one, as when the rules run on every cell.
+        if (!known || i + 1 == cells.size())
+            gWebCell = cell;
         QString made;
         if (!known) {
-            gWebCell = cell;
             made = results ? results->run(i, *prompt)
                            : TrimBlanks(ApplyRules(cell->BreakText, cell->Data, cell->id, *prompt->rules(), *prompt));
         }
@@ -127,10 +130,6 @@ void MatchByPromptRules(const std::shared_ptr<PromptCell>& prompt, const QString
             ++counts.misses;
         }
     }
-    // Kept results skip setting each cell current: the pass ends on the
-    // last, as one that visits them all.
-    if (results && page.last)
-        gWebCell = page.last;
     counts.show();
 }
 
