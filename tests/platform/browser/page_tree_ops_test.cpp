@@ -137,8 +137,9 @@ TEST(PageTreeOps, LabelledNodesAreFoundAndHoldTheirKeysBeforeAnyLookup)
         for (const auto& r : rounds) {
             tree.clear();
             PageTreeNode* n = tree.addLabelledChild(tree.addTop("T", "t"), key, type, r.data);
-            if (r.read)
+            if (r.read) {
                 EXPECT_EQ(n->text(), r.text);
+            }
             EXPECT_EQ(tree.find("K"), n);
         }
         EXPECT_EQ(tree.nodeAt(2)->text(), "[K]HTMLTD");
