@@ -248,7 +248,7 @@ PageNode* PageDocument::keyedElementById(const QString& upperId) const
     PageNode* other = keyed_.others.value(upperId);
     PageNode* own = nullptr;
     bool ok = false;
-    const qint64 uid = QStringView(upperId).mid(6).toLongLong(&ok); // after "MS__ID"
+    const qint64 uid = QStringView(upperId).mid(PageNode::kKeyPrefix.size()).toLongLong(&ok);
     PageNode* e = ok ? byUid_.value(uid) : nullptr;
     if (e && e->isElement() && keyed_.covers(e->order_) && PageNode::IsKeyText(upperId, uid))
         own = e;

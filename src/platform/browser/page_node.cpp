@@ -49,12 +49,15 @@ QString PageNode::uniqueID() const
 
 namespace {
 
-// Writes "MS__ID<uid>" at `out` (room for 26 characters); answers its length.
+// Room for a key: the prefix and the 20 characters of any number.
+constexpr qsizetype kKeyRoom = PageNode::kKeyPrefix.size() + 20;
+
+// Writes the key of `uid` at `out` (kKeyRoom characters); answers its length.
 int WriteKey(qint64 uid, char16_t* out)
 {
-    static constexpr char16_t kPrefix[] = u"MS__ID";
-    std::copy(kPrefix, kPrefix + 6, out);
-    return 6 + WriteDecimal(uid, out + 6);
+    const auto prefix = int(PageNode::kKeyPrefix.size());
+    std::copy(PageNode::kKeyPrefix.utf16(), PageNode::kKeyPrefix.utf16() + prefix, out);
+    return prefix + WriteDecimal(uid, out + prefix);
 }
 
 } // namespace
@@ -62,13 +65,13 @@ int WriteKey(qint64 uid, char16_t* out)
 QString PageNode::KeyText(qint64 uid)
 {
     // Made in one piece: a first capture makes one for every element.
-    char16_t key[26];
+    char16_t key[kKeyRoom];
     return QString(reinterpret_cast<const QChar*>(key), WriteKey(uid, key));
 }
 
 bool PageNode::IsKeyText(const QString& text, qint64 uid)
 {
-    char16_t key[26];
+    char16_t key[kKeyRoom];
     return QStringView(text) == QStringView(key, WriteKey(uid, key));
 }
 

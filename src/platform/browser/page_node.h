@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringView>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -55,8 +56,10 @@ public:
     // by; made once per node, since the walk and the matching pass ask for
     // it for every element and cell.
     const QString& uniqueKey() const;
-    // The key of unique number `uid` ("MS__ID<uid>"), and whether `text` is
-    // exactly that key (read without making it).
+    // The key of unique number `uid` (kKeyPrefix and the number, "MS__ID<uid>"),
+    // and whether `text` is exactly that key (read without making it). The
+    // live page's change script spells keys from the same prefix.
+    static constexpr QStringView kKeyPrefix = u"MS__ID";
     static QString KeyText(qint64 uid);
     static bool IsKeyText(const QString& text, qint64 uid);
     // The number behind uniqueID (0 for text and comments); changes to the

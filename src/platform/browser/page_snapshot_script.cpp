@@ -1,5 +1,7 @@
 #include "platform/browser/page_snapshot_script.h"
 
+#include "platform/browser/page_node.h"
+
 namespace ff {
 
 QString PageSnapshotScript()
@@ -137,7 +139,7 @@ QString PageChangesScript(const QString& changesJson)
     if (c[0] === 'keys') { // elements taking their own keys as ids
       for (var k = 1; k < c.length; k++) {
         var e = W.nodes[c[k]];
-        if (e) { e.setAttribute('id', 'MS__ID' + c[k]); done++; }
+        if (e) { e.setAttribute('id', '%1' + c[k]); done++; }
       }
       continue;
     }
@@ -151,7 +153,7 @@ QString PageChangesScript(const QString& changesJson)
     done++;
   }
   return done;
-})()JS") + changesJson + QStringLiteral(")");
+})()JS").arg(PageNode::kKeyPrefix) + changesJson + QStringLiteral(")");
 }
 
 } // namespace ff
