@@ -9,6 +9,7 @@
 #include "common/settings_files.h"
 #include "common/system_folders.h"
 #include "main_window/frm_main.h"
+#include "main_window/setup_preferences.h"
 #include "mining/rule_neighbour_search.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -52,6 +53,9 @@ std::unique_ptr<frmMain> StartFferry()
     // The sibling and cousin rules find neighbours through mining's search.
     InstallRuleNeighbourSearch();
     ReadHighlightColors(gSettingsIniPath);
+    // The rule steps every captured value runs through (trim, non-breaking
+    // spaces, case) are on unless the user switched them off.
+    ReadSetupPreferences();
 
     auto form = std::make_unique<frmMain>();
     ReadFolderSettings(*form);

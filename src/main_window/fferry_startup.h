@@ -1,7 +1,7 @@
 #pragma once
 // The start-up of Fferry, apart from main() so tests can run it: the
-// settings files are located, the folders read, the rules' neighbour search
-// and the page highlight colours set up, and the main window made, connected
+// settings files are located, the folders read, the rules' neighbour search,
+// the page highlight colours and the rule preferences set up, and the main window made, connected
 // to its link database and shown.
 
 #include <memory>
