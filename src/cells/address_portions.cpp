@@ -13,6 +13,20 @@ const QString kStateList = QStringLiteral(
     "  ,AL,AK,AZ,AR,CA,CO,CT,DE,DC,FL,GA,HI,ID,IL,IN,IA,KS,KY,LA,ME,MD,MA,MI,MN,MS,MO,MT,NE,NV,"
     "NH,NJ,NM,NY,NC,ND,OH,OK,OR,PA,RI,SC,SD,TN,TX,UT,VT,VA,WA,WV,WI,WY,");
 
+// The first two characters when they are a code's letters, whether or not
+// a longer word goes on from them.
+QString CodeLettersAtStart(const QString& text)
+{
+    if (text.size() < 2 || text.at(0) == u' ')
+        return QString();
+    const QString two = text.left(2);
+    return IsStateCode(two) ? two : QString();
+}
+
+// A state written out ("Illinois", "NEW YORK") starts with a code's letters
+// but is not that code.
+bool CodeLettersBeginAWord(const QString& text) { return text.size() > 2 && text.at(2).isLetter(); }
+
 } // namespace
 
 int LastCharPos(const QString& text, QChar ch) { return int(text.lastIndexOf(ch)) + 1; }
@@ -25,14 +39,7 @@ bool IsStateCode(const QString& code)
 
 QString StateAtStart(const QString& text)
 {
-    if (text.size() < 2 || text.at(0) == u' ')
-        return QString();
-    // A written-out state ("Illinois") starts with a code's letters but is
-    // not that code.
-    if (text.size() > 2 && text.at(2).isLetter())
-        return QString();
-    const QString two = text.left(2);
-    return IsStateCode(two) ? two : QString();
+    return CodeLettersBeginAWord(text) ? QString() : CodeLettersAtStart(text);
 }
 
 QString LeadingZip(const QString& text)
@@ -52,13 +59,18 @@ AddressParts ParseAddress(const QString& text)
         return p;
     const QString left = TrimBlanks(text.left(k - 1));
     const QString right = TrimBlanks(text.mid(k));
-    const QString state = StateAtStart(right);
-    if (state.isEmpty())
+    // Only a text whose last part begins with a state's letters is an
+    // address at all.
+    if (CodeLettersAtStart(right).isEmpty())
         return p;
-    p.STATE = state;
-    const QString rest = TrimBlanks(right.mid(state.size()));
-    p.ZIP = LeadingZip(rest);
-    p.COUNTY = p.ZIP.isEmpty() ? rest : rest.mid(rest.indexOf(p.ZIP) + p.ZIP.size());
+    // A state written out gives no state, ZIP or county (its letters are no
+    // code), but the street and city before it are read as usual.
+    if (const QString state = StateAtStart(right); !state.isEmpty()) {
+        p.STATE = state;
+        const QString rest = TrimBlanks(right.mid(state.size()));
+        p.ZIP = LeadingZip(rest);
+        p.COUNTY = p.ZIP.isEmpty() ? rest : rest.mid(rest.indexOf(p.ZIP) + p.ZIP.size());
+    }
 
     int j = LastCharPos(left, u',');
     if (j == 0)

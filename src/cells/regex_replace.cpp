@@ -47,6 +47,61 @@ void AppendGroup(QString& out, const QRegularExpressionMatch& m, int group)
 
 } // namespace
 
+QString EndOnlyDollars(const QString& pattern)
+{
+    if (!pattern.contains(u'$'))
+        return pattern;
+    QString out;
+    out.reserve(pattern.size() + 8);
+    const qsizetype n = pattern.size();
+    bool inClass = false;
+    qsizetype classStart = 0; // where the class's members begin
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = pattern.at(i);
+        if (ch == u'\\' && i + 1 < n) {
+            if (pattern.at(i + 1) == u'Q') {
+                // Quoted to "\E" (or the end): every character literal.
+                const qsizetype end = pattern.indexOf(QStringLiteral("\\E"), i + 2);
+                const qsizetype stop = end < 0 ? n : end + 2;
+                out += QStringView(pattern).mid(i, stop - i);
+                i = stop - 1;
+                continue;
+            }
+            out += ch;
+            out += pattern.at(++i);
+            continue;
+        }
+        if (inClass) {
+            if (ch == u'[' && i + 1 < n && pattern.at(i + 1) == u':') {
+                // A named class ("[:alpha:]") ends with ":]", not the class.
+                const qsizetype end = pattern.indexOf(QStringLiteral(":]"), i + 2);
+                if (end >= 0) {
+                    out += QStringView(pattern).mid(i, end + 2 - i);
+                    i = end + 1;
+                    continue;
+                }
+            }
+            if (ch == u']' && i > classStart)
+                inClass = false;
+            out += ch;
+            continue;
+        }
+        if (ch == u'[') {
+            inClass = true;
+            classStart = i + 1;
+            if (classStart < n && pattern.at(classStart) == u'^')
+                ++classStart; // a "]" right after "[" or "[^" is a member
+            out += ch;
+            continue;
+        }
+        if (ch == u'$')
+            out += QStringLiteral("\\z");
+        else
+            out += ch;
+    }
+    return out;
+}
+
 std::optional<QRegularExpression> RuleRegex(const QString& pattern)
 {
     RegexCache& c = Cache();
@@ -54,7 +109,10 @@ std::optional<QRegularExpression> RuleRegex(const QString& pattern)
     if (it == c.compiled.end()) {
         if (c.compiled.size() > 1024)
             c.compiled.clear();
-        QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression re(EndOnlyDollars(pattern), QRegularExpression::CaseInsensitiveOption);
+        // The user is told of the pattern as written: its own error place.
+        if (!re.isValid())
+            re = QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
         it = c.compiled.insert(pattern, re);
     }
     if (!it->isValid()) {

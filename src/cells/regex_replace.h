@@ -12,6 +12,12 @@
 
 namespace ff {
 
+// The pattern with each "$" anchor (outside a class, not escaped) made to
+// match only at the very end of the text, as the layouts' patterns were
+// written for: PCRE's "$" also matches before a final line feed, which
+// would trim "a \n" to "a\n".
+QString EndOnlyDollars(const QString& pattern);
+
 // The compiled, case-insensitive form of a rule's pattern, or nullopt when
 // it does not compile (the user has then been told, once per pass).
 std::optional<QRegularExpression> RuleRegex(const QString& pattern);

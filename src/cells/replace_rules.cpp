@@ -32,7 +32,8 @@ void RegisterReplaceRules()
     // value ("0" becomes "None"), where first and every are the same.
     RegisterFirst("REPLACE ZERO TO NONE", u"0", u"None");
     RegisterFirst("REPLACE ZERO TO SPACE", u"0", u" ");
-    RegisterFirst("REPLACE ZERO TO NULL", u"0", u"");
+    // A blank, as the layouts written for it expect (not the empty text).
+    RegisterFirst("REPLACE ZERO TO NULL", u"0", u" ");
     RegisterFirst("REPLACE NONE TO ZERO", u"None", u"0");
     RegisterFirst("REPLACE SPACE TO ZERO", u" ", u"0");
 

@@ -73,7 +73,9 @@ QString TranslateFromList(const QString& text, const QString& list)
         const qsizetype bar = line.indexOf(u'|');
         const QString find = bar < 0 ? line : line.left(bar);
         const QString replacement = bar < 0 ? line : line.mid(bar + 1);
-        if (find.trimmed().isEmpty() || !text.contains(find))
+        // Only blanks make a find text empty: a tab or a line break is
+        // something to translate.
+        if (TrimBlanks(find).isEmpty() || !text.contains(find))
             continue;
         out = ReplaceChar(out, find, replacement);
     }

@@ -76,6 +76,9 @@ const RuleCase kRuleCases[] = {
     {"TRANSLATE CHARACTERS FROM A LIST", "FUNCTION", u"", u"", u"", u"A|B\r\nB|C", u"A", u"B"},
     {"TRANSLATE CHARACTERS FROM A LIST", "FUNCTION", u"", u"", u"", u"A|B\r\nB|C", u"AB", u"CC"},
     {"TRANSLATE CHARACTERS FROM A LIST", "FUNCTION", u"", u"", u"", u"Oak", u"12 Oak", u"12 Oak"},
+    // Only a find text of blanks is skipped; a tab or a line break is translated.
+    {"TRANSLATE CHARACTERS FROM A LIST", "FUNCTION", u"", u"", u"", u"\t|, \r\n |-", u"Beds\t3 2", u"Beds, 3 2"},
+    {"TRANSLATE CHARACTERS FROM A LIST", "FUNCTION", u"", u"", u"", u"\n|; ", u"3 Beds\n2 Baths", u"3 Beds; 2 Baths"},
     // Cuts at separators.
     {"REMOVE RIGHT OF CHARACTER(S)", "FUNCTION", u"", u":", u"", u"", u"Beds: 3", u"Beds"},
     {"REMOVE RIGHT OF CHARACTER(S)", "FUNCTION", u"", u"#", u"", u"", u"Beds: 3", u"Beds: 3"},
@@ -103,7 +106,8 @@ const RuleCase kRuleCases[] = {
     {"REPLACE ZERO TO NONE", "FUNCTION", u"", u"", u"", u"", u"0", u"None"},
     {"REPLACE ZERO TO NONE", "FUNCTION", u"", u"", u"", u"", u"100", u"1None0"},
     {"REPLACE ZERO TO SPACE", "FUNCTION", u"", u"", u"", u"", u"1,000", u"1, 00"},
-    {"REPLACE ZERO TO NULL", "FUNCTION", u"", u"", u"", u"", u"0", u""},
+    {"REPLACE ZERO TO NULL", "FUNCTION", u"", u"", u"", u"", u"0", u" "},
+    {"REPLACE ZERO TO NULL", "FUNCTION", u"", u"", u"", u"", u"1,000", u"1, 00"},
     {"REPLACE NONE TO ZERO", "FUNCTION", u"", u"", u"", u"", u"NONE", u"0"},
     {"REPLACE SPACE TO ZERO", "FUNCTION", u"", u"", u"", u"", u"1 2 3", u"102 3"},
     {"REPLACE NUMBERS TO TEXT", "FUNCTION", u"", u"", u"", u"", u"10", u"OneZero"},
@@ -132,6 +136,11 @@ const RuleCase kRuleCases[] = {
     {"SOMETHING ELSE", "REPLACE", u"(\\d+) sq", u"$1", u"", u"", u"1200 SQ ft 9 sq", u"1200 ft 9"},
     {"REMOVE BOTH LEADING AND TRAILING SPACES", "REMOVE", u"^[ \\t]+|[ \\t]+$", u"", u"", u"", u" \ta b \t", u"a b"},
     {"REMOVE ALL UNPRINTABLE CHARACTERS", "REMOVE", u"\\xA0", u"", u"", u"", u"a\u00A0b\u00A0\t", u"ab\t"},
+    // "$" is the very end of the text, not the place before a final line feed.
+    {"REMOVE BOTH LEADING AND TRAILING SPACES", "REMOVE", u"^[ \\t]+|[ \\t]+$", u"", u"", u"", u"a \n", u"a \n"},
+    {"SOMETHING ELSE", "REMOVE", u"0$", u"", u"", u"", u"10\n", u"10\n"},
+    {"SOMETHING ELSE", "REMOVE", u"0$", u"", u"", u"", u"10", u"1"},
+    {"SOMETHING ELSE", "REPLACE", u" sq\\.? ?ft\\.?$", u" SF", u"", u"", u"1200 sq. ft.", u"1200 SF"},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<RuleCase>& info)
@@ -164,8 +173,13 @@ TEST(ParseAddress, CutsEveryPortion)
         {u"Springfield, IL 62704", u"", u"", u"IL", u"62704", u""},
         {u"Unit 5, 123 Main St, Springfield, IL 62704", u"Unit 5, 123 Main St,", u" Springfield", u"IL", u"62704", u""},
         {u"Springfield, IL62704", u"", u"", u"IL", u"62704", u""},
-        // A state written out is not its code's letters.
+        // A state written out is not its code's letters, but the street and
+        // city before it are read as usual.
         {u"Springfield, Illinois 62704", u"", u"", u"", u"", u""},
+        {u"123 Main St, Springfield, Illinois 62704", u"123 Main St,", u" Springfield", u"", u"", u""},
+        {u"350 Fifth Ave, New York, NEW YORK 10118", u"350 Fifth Ave,", u" New York", u"", u"", u""},
+        {u"12 Elm Rd. Albany, New York", u"12 Elm Rd.", u" Albany", u"", u"", u""},
+        {u"123 Main St, Springfield, Iowa 50001", u"", u"", u"", u"", u""},
         {u"Toronto, ON M5V 2T6", u"", u"", u"", u"", u""},
         {u"San Juan, PR 00901", u"", u"", u"", u"", u""},
         {u"123 Main St Springfield IL", u"", u"", u"", u"", u""},
@@ -216,6 +230,34 @@ TEST(RegexReplacement, ExpandsDollarReferencesLikeTheLayoutsExpect)
     // does not rescan what it put in.
     EXPECT_EQ(RegExReplaceAll(QStringLiteral("ab"), QString(), QStringLiteral("-")), QStringLiteral("-a-b-"));
     EXPECT_EQ(RegExReplaceAll(QStringLiteral("aa"), QStringLiteral("a"), QStringLiteral("aa")), QStringLiteral("aaaa"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// "$" anchors only where it is one: not escaped, quoted or in a class.
+TEST(RegexReplacement, DollarMatchesOnlyAtTheVeryEnd)
+{
+    ScriptedDialogs dialogs;
+    const struct {
+        const char16_t* pattern;
+        const char16_t* text;
+        const char16_t* expected; // every match replaced by "#"
+    } cases[] = {
+        {u"b$", u"ab\n", u"ab\n"},
+        {u"b$", u"ab", u"a#"},
+        {u"\\s+$", u"a \t\n", u"a#"},
+        {u"(b|c)$", u"ab\nac", u"ab\na#"},
+        {u"\\$", u"$5$", u"#5#"},
+        {u"[$]", u"$5\n", u"#5\n"},
+        {u"[]$]", u"a]$", u"a##"},
+        {u"[^]$]", u"a]$", u"#]$"},
+        {u"[[:digit:]$]$", u"a$1", u"a$#"},
+        {u"\\Q$\\E5", u"$5", u"#"},
+        {u"x\\Q$", u"x$", u"#"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(S(c.pattern).toStdString());
+        EXPECT_EQ(RegExReplaceAll(S(c.text), S(c.pattern), QStringLiteral("#")), S(c.expected));
+    }
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
