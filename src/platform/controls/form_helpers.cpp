@@ -2,6 +2,7 @@
 
 #include "common/error_handling.h"
 #include "common/files.h"
+#include "common/parse_delimited.h"
 #include "common/text_utils.h"
 #include "platform/controls/list_control.h"
 
@@ -111,10 +112,11 @@ void FillPairLists(ListControl left, ListControl right, const QString& text)
 {
     left.Clear();
     right.Clear();
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast(); // the last line's own end
-    for (const QString& line : lines) {
+    // Cut as the list rules cut their lists, so the editor shows the pairs
+    // a rule will apply (an empty text is one empty pair).
+    const std::shared_ptr<Sections> lines = ParseDelimited(text, QStringLiteral("\r\n"), QString());
+    for (const auto& section : *lines) {
+        const QString& line = section->Text;
         const qsizetype bar = line.indexOf(QLatin1Char('|'));
         left.AddItem(bar >= 0 ? line.left(bar) : line);
         right.AddItem(bar >= 0 ? line.mid(bar + 1) : line);

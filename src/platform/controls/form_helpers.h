@@ -40,7 +40,8 @@ bool BrowseForSource(QFileDialog& dialog, const QString& defaultExtension, const
 
 // Clears both lists and fills them from the text's CR LF lines: the piece
 // before the first "|" to the left, after it to the right; a line without
-// "|" goes whole into both.
+// "|" goes whole into both. A final CR LF ends the last line; an empty text
+// is one empty pair.
 void FillPairLists(ListControl left, ListControl right, const QString& text);
 
 } // namespace ff

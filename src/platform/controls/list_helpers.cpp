@@ -169,7 +169,9 @@ void LstSelectAllContaining(ListControl list, const QString& text, bool matchCas
         const QString wanted = matchCase ? TrimBlanks(text) : UTrim(text);
         for (int i = 0; i < list.ListCount(); ++i) {
             const QString item = matchCase ? TrimBlanks(list.List(i)) : UTrim(list.List(i));
-            if (item.contains(wanted)) {
+            // An empty item holds nothing, not even the empty text: a
+            // blank search picks the first item that is not blank.
+            if (!item.isEmpty() && item.contains(wanted)) {
                 list.SetSelected(i, true);
                 return;
             }

@@ -1,4 +1,5 @@
 #include "platform/controls/control_values.h"
+#include "platform/controls/form_helpers.h"
 #include "platform/controls/list_helpers.h"
 #include "support/scripted_dialogs.h"
 
@@ -171,6 +172,9 @@ TEST(ListSelect, ContainingStopsAtTheFirstAndEqualSelectsAll)
     single.addItems({"White", "Blue"});
     LstSelectAllContaining(&single, "red", false);
     EXPECT_EQ(single.currentRow(), 0) << "no match: the first item stays current";
+    fill(l, {"", "  ", "Blue", "Green"}, "....");
+    LstSelectAllContaining(&l, " ", false);
+    EXPECT_EQ(selection(l), "..x.") << "a blank search: the first item that is not blank";
 
     OnClick(&single, [&] { ++clicks; });
     LstSelectAllEqualTo(&single, "blue", false);
@@ -217,4 +221,25 @@ TEST(ListSelect, SelectionReadersAndCopies)
     fill(l, {"A", "B"}, "xx");
     lstUnSelectAll(&l);
     EXPECT_EQ(selection(l), "..");
+}
+
+TEST(PairLists, EachLineSplitsAtItsFirstBar)
+{
+    const struct {
+        const char* text;
+        QStringList left;
+        QStringList right;
+    } cases[] = {
+        {"Natural Gas|GFWA\r\nOil", {"Natural Gas", "Oil"}, {"GFWA", "Oil"}},
+        {"a|b|c\r\n\r\nElectric| \r\n", {"a", "", "Electric"}, {"b|c", "", " "}},
+        {"", {""}, {""}},
+    };
+    QListWidget left, right;
+    left.addItem("old");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FillPairLists(&left, &right, QString::fromUtf8(c.text));
+        EXPECT_EQ(items(left), c.left);
+        EXPECT_EQ(items(right), c.right);
+    }
 }
