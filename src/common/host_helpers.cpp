@@ -65,11 +65,13 @@ QString OsUserName()
     return qEnvironmentVariable("USER");
 }
 
-bool StartProgram(const QString& program, const QStringList& arguments, QString* error)
+bool StartProgram(const QString& program, const QStringList& arguments, QString* error,
+                  const QString& folder)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
     if (process.startDetached())
         return true;
     if (error)

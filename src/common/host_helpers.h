@@ -36,9 +36,11 @@ QString findunique(const QString& folder, const QString& extension);
 // The user's log-in name from the operating system; "" when unknown.
 QString OsUserName();
 
-// Starts a program with an argument list (never a shell line), detached.
-// False with the reason in `error` when it could not be started.
-bool StartProgram(const QString& program, const QStringList& arguments, QString* error = nullptr);
+// Starts a program with an argument list (never a shell line), detached,
+// in `folder` when one is given. False with the reason in `error` when it
+// could not be started.
+bool StartProgram(const QString& program, const QStringList& arguments, QString* error = nullptr,
+                  const QString& folder = {});
 
 // Opens a document or an http(s)/file address with the desktop's program.
 bool OpenDocument(const QString& pathOrAddress);

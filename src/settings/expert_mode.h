@@ -1,0 +1,31 @@
+#pragma once
+// Expert mode: a switch of the user interface, not a security measure. It
+// only shows or hides the main window's expert toolbar buttons; nothing
+// else reads it and it unlocks no data. The code that turns it on is made
+// from today's date (month, then day, two digits each: "12-31" on 31
+// December, any characters but digits and "-" ignored), so no code is
+// stored anywhere.
+
+#include <QDate>
+#include <QString>
+
+class QObject;
+
+namespace ff {
+
+// The result of the password form's last OK; false at start, never saved.
+extern bool gExpertGranted;
+
+// The typed text is not blank and longer than three characters.
+bool CheckPasswordLength(const QString& typed);
+// The typed text, cut to its digits and dashes, is at least four
+// characters long, starts with the month and ends with the day of `today`
+// (the current date when not given).
+bool CheckPasswordCode(const QString& typed, QDate today = {});
+
+// Shows or hides the expert controls of the main window: the toolbar
+// images imaFieldferry_0 to _2 and the labels lblFieldferry_1 and _2
+// (found by object name, actions or widgets alike). Label 0 stays as it is.
+void ShowExpertButtons(QObject* mainWindow, bool visible);
+
+} // namespace ff
