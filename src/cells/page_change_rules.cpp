@@ -2,6 +2,7 @@
 
 #include "cells/cell_globals.h"
 #include "cells/page_rule_support.h"
+#include "cells/rules_preview.h"
 #include "cells/rule_dispatch.h"
 #include "cells/web_cells.h"
 #include "common/number_text.h"
@@ -48,7 +49,7 @@ void RegisterPageChangeRules()
 {
     RegisterRule(QStringLiteral("REMOVE ALL CELLS PRIOR TO THIS CELL (SKIP CELLS)"),
                  [](RuleCall& c) -> std::optional<QString> {
-                     if (!(Val(c.cell.Index) > 0))
+                     if (RulesPreviewing() || !(Val(c.cell.Index) > 0))
                          return c.text;
                      const double target = FieldNumber(c.cell.Index) - Val(c.P1);
                      const auto first = WebCellByIndex(DoubleToText(target));
@@ -62,6 +63,8 @@ void RegisterPageChangeRules()
     // to), the counterpart of the rule above with no offset.
     RegisterRule(QStringLiteral("REMOVE ALL CELLS AFTER THIS CELL (SKIP CELLS)"),
                  [](RuleCall& c) -> std::optional<QString> {
+                     if (RulesPreviewing())
+                         return c.text;
                      auto own = WebCellById(c.cell.id);
                      if (!own && Val(c.cell.Index) > 0)
                          own = WebCellByIndex(c.cell.Index);

@@ -1,6 +1,7 @@
 #include "cells/picture_saving.h"
 
 #include "cells/rule_dispatch.h"
+#include "cells/rules_preview.h"
 #include "common/ini_file.h"
 #include "common/system_folders.h"
 #include "platform/browser/current_page.h"
@@ -118,7 +119,8 @@ int SavePictures()
 void RegisterPictureSavingRules()
 {
     RegisterRule(QStringLiteral("SAVE PICTURES"), [](RuleCall& c) -> std::optional<QString> {
-        SavePictures();
+        if (!RulesPreviewing())
+            SavePictures();
         return c.text;
     });
 }
