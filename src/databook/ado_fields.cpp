@@ -2,6 +2,7 @@
 
 #include "common/date_text.h"
 #include "common/error_handling.h"
+#include "common/text_utils.h"
 #include "databook/db_errors.h"
 #include "databook/db_values.h"
 #include "databook/number_converters.h"
@@ -74,11 +75,13 @@ std::optional<double> ReadNumber(DataControl& dc, const QString& field)
     return v ? NumberOf(*v) : std::nullopt;
 }
 
-// The current value of a field as trimmed text; "" for Null or no record.
+// The current value of a field with its blanks trimmed (tabs and line
+// breaks stay: a label taught as "\n  Status:\n" must match its page again);
+// "" for Null or no record.
 QString ReadTrimmedText(DataControl& dc, const QString& field)
 {
     const auto v = ReadField(dc, field);
-    return v ? ValueText(*v).trimmed() : QString();
+    return v ? TrimBlanks(ValueText(*v)) : QString();
 }
 
 // "True" and "False" in any case; nullopt for any other text.
@@ -269,13 +272,13 @@ std::int16_t AdoGetSize(DataControl& dc, const QString& field)
 QString AdoTrim(DataControl& dc, const QString& value, const QString& field)
 {
     ProcScope proc("AdoTrim");
-    QString out = value.trimmed();
+    QString out = TrimBlanks(value);
     proc.step([&] {
         // Only text has a size in characters; a number's byte size would cut digits.
         if (!ColumnOf(dc, field).isText())
             return;
         const int size = AdoGetSize(dc, field);
-        out = out.leftJustified(size, QLatin1Char(' '), true).trimmed();
+        out = TrimBlanks(out.leftJustified(size, QLatin1Char(' '), true));
     });
     return out;
 }
@@ -289,7 +292,9 @@ QString AdoNoTrim(DataControl& dc, const QString& value, const QString& field)
             const int size = AdoGetSize(dc, field);
             out = out.leftJustified(size, QLatin1Char(' '), true);
         }
-        out = out.trimmed();
+        // Only the padding goes: the value's own blanks are stand-ins here,
+        // and a parameter that is a tab or a line break is kept whole.
+        out = TrimBlanks(out);
         out.replace(kBlankStandIn, QLatin1Char(' '));
     });
     return out;
@@ -393,7 +398,7 @@ void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
         AdoSetFieldLong(dc, CLong(value), field);
         break;
     case adotype::Date: {
-        if (value.trimmed().isEmpty())
+        if (TrimBlanks(value).isEmpty())
             value = QStringLiteral("1/1/1900");
         const auto d = DateOfText(value);
         // A text that is no date stores the zero date, as a failed conversion did.

@@ -3,6 +3,7 @@
 #include "cells/cell_globals.h"
 #include "common/clean_cell_name.h"
 #include "common/error_handling.h"
+#include "common/text_utils.h"
 #include "databook/ado_connect.h"
 #include "databook/ado_fields.h"
 #include "databook/db_errors.h"
@@ -181,7 +182,7 @@ void LoadOnce(PromptCells& cells, const QString& file)
         p->DataId = Memo(prompts, "DataId");
         p->DataText = Memo(prompts, "DataText");
         p->Direction = Number(prompts, "Direction");
-        const QString pn = p->Name.trimmed().toUpper();
+        const QString pn = UTrim(p->Name);
 
         SelectPromptRules(promptRules, pn);
         ForEachRow(promptRules, [&] {
@@ -197,7 +198,7 @@ void LoadOnce(PromptCells& cells, const QString& file)
             d.Key = Flag(dataCells, "Key");
             d.DataIndex = Text(dataCells, "DataIndex");
 
-            Select(dataRules, "DataRules", "DataName", d.Name.trimmed().toUpper(), "PromptName", pn);
+            Select(dataRules, "DataRules", "DataName", UTrim(d.Name), "PromptName", pn);
             ForEachRow(dataRules, [&] {
                 const QString ruleKey = RemoveBlanksAndColons(Key(dataRules, "RuleName"));
                 ReadRule(dataRules, *d.rules(), ruleKey, ruleKey, "Parametermemo");
@@ -214,7 +215,7 @@ void LoadOnce(PromptCells& cells, const QString& file)
             o.HOffset = Text(orvCells, "Hoffset");
             o.Description = Text(orvCells, "Description");
 
-            Select(orvRules, "ORVRules", "OrvName", o.Name.trimmed().toUpper(), "PromptName", pn);
+            Select(orvRules, "ORVRules", "OrvName", UTrim(o.Name), "PromptName", pn);
             ForEachRow(orvRules, [&] {
                 ReadRule(orvRules, *o.rules(), Key(orvRules, "RuleName"), std::nullopt, "ParameterMemo");
             });
@@ -237,7 +238,7 @@ void AdoSetDataSource(DataControl& dc, const QString& path)
 
 void SelectPromptRules(DataControl& dc, const QString& promptName)
 {
-    Select(dc, "PromptRules", "PromptName", promptName.trimmed().toUpper());
+    Select(dc, "PromptRules", "PromptName", UTrim(promptName));
 }
 
 void AdoSelectDataByFields(DataControl& dc, const QString& table, const QString& field1,

@@ -2,6 +2,7 @@
 
 #include "cells/cell_globals.h"
 #include "common/error_handling.h"
+#include "common/text_utils.h"
 #include "databook/ado_fields.h"
 #include "databook/data_control.h"
 #include "databook/db_connection.h"
@@ -26,7 +27,7 @@ constexpr std::int32_t kPermissionDenied = 70;
 
 QString Upper(const QString& name)
 {
-    return name.trimmed().toUpper();
+    return UTrim(name);
 }
 
 // One control per table, all on the same connection (one transaction).
@@ -129,7 +130,7 @@ void SaveCells(LayoutWriters& w, const PromptCells& prompts, const std::function
             for (const auto& r : *d->rules()) {
                 Recordset& rr = w.dataRules.recordset();
                 rr.AddNew();
-                if (r->Name.trimmed().isEmpty()) {
+                if (TrimBlanks(r->Name).isEmpty()) {
                     SetText(w.dataRules, pn, "RuleName");
                     r->PromptCellName = pn;
                 } else {
@@ -169,7 +170,7 @@ void SaveCells(LayoutWriters& w, const PromptCells& prompts, const std::function
                 Recordset& rr = w.orvRules.recordset();
                 rr.AddNew();
                 SetText(w.orvRules, Upper(r->Name), "RuleName");
-                if (r->Name.trimmed().isEmpty()) {
+                if (TrimBlanks(r->Name).isEmpty()) {
                     r->PromptCellName = pn;
                 } else {
                     SetText(w.orvRules, on, "OrvName");
@@ -183,7 +184,7 @@ void SaveCells(LayoutWriters& w, const PromptCells& prompts, const std::function
         // The prompt's own record comes last, after all of its children.
         Recordset& rs = w.prompts.recordset();
         rs.AddNew();
-        SetText(w.prompts, p->Name.trimmed(), "PromptName");
+        SetText(w.prompts, TrimBlanks(p->Name), "PromptName");
         SetText(w.prompts, p->BGColor, "BgColor");
         SetFlag(w.prompts, p->Bold, "bold");
         SetFlag(w.prompts, p->Enabled, "Enabled");

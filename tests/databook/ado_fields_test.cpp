@@ -1,4 +1,5 @@
 #include "databook/ado_fields.h"
+#include "common/text_utils.h"
 #include "databook_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -83,6 +84,44 @@ TEST_F(AdoFields, TextSettersTrimAndCutToTheDeclaredSize)
         dc.recordset().Update();
         EXPECT_EQ(stored(field).toString(), QString::fromLatin1(c.expected));
         EXPECT_EQ(adogetfieldNoTrim(dc, field), QString::fromLatin1(c.expected));
+        closeAndEmpty(dc);
+    }
+}
+
+// Page text keeps its tabs, line breaks and non-breaking spaces through the
+// Databook: the text setters and getters trim blanks and nothing else, the
+// kept-text pair nothing at all.
+TEST_F(AdoFields, TextRoundTripsTrimBlanksOnly)
+{
+    const QString samples[] = {
+        QStringLiteral("\n      Status:\n    "),
+        QStringLiteral("\t"),
+        QStringLiteral("\r\n"),
+        QStringLiteral(" \u00a0Pool\u00a0 "),
+        QStringLiteral("  12  Oak  "),
+    };
+    const QString address = QStringLiteral("ADDRESS"), note = QStringLiteral("NOTE");
+    for (const QString& s : samples) {
+        SCOPED_TRACE(s.toStdString());
+        const QString blanksTrimmed = TrimBlanks(s);
+        DataControl dc;
+        openOnNewRecord(dc);
+
+        AdoSetField(dc, s, address);
+        EXPECT_EQ(adogetfield(dc, address), blanksTrimmed);
+        AdoSetFieldNoTrim(dc, s, address);
+        EXPECT_EQ(adogetfieldNoTrim(dc, address), s);
+        AdoSetFieldMemo(dc, s, note);
+        EXPECT_EQ(adogetFieldmemo(dc, note), blanksTrimmed);
+
+        for (const QString& field : {address, note}) {
+            QString value = s;
+            AdoSetFieldByName(dc, value, field);
+            EXPECT_EQ(AdoGetTextByFieldName(dc, field), blanksTrimmed) << field.toStdString();
+        }
+        dc.recordset().Update();
+        EXPECT_EQ(stored(address).toString(), blanksTrimmed);
+        EXPECT_EQ(stored(note).toString(), s); // a memo is written whole
         closeAndEmpty(dc);
     }
 }

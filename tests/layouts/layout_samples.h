@@ -4,6 +4,7 @@
 
 #include "cells/profile_cells.h"
 #include "cells/prompt_cells.h"
+#include "common/text_utils.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -18,15 +19,17 @@ public:
     explicit LayoutMaker(unsigned seed) : rng_(seed) {}
 
     // Text of up to `max` characters without blanks at either end (the
-    // trimmed fields give them back trimmed), with quotes and stars mixed in.
+    // trimmed fields give them back trimmed), with quotes and stars mixed
+    // in, and the tabs, line breaks and non-breaking spaces of page text,
+    // which every field keeps.
     QString text(int max, bool keepBlanks = false)
     {
-        static const QString alphabet = QStringLiteral("abcXYZ019 '*\"%_-.,/$\u00e9\u4e2d");
+        static const QString alphabet = QStringLiteral("abcXYZ019 '*\"%_-.,/$\u00e9\u4e2d\t\n\u00a0");
         const int n = pick(0, max);
         QString s;
         for (int i = 0; i < n; ++i)
             s += alphabet[pick(0, static_cast<int>(alphabet.size()) - 1)];
-        return keepBlanks ? s : s.trimmed();
+        return keepBlanks ? s : TrimBlanks(s);
     }
     QString name()
     {
@@ -100,7 +103,7 @@ public:
                 d->BreakText = text(300);
                 d->Direction = code();
                 d->RelationShip = static_cast<std::int16_t>(pick(0, 2));
-                d->PromptCellName = p->Name.trimmed().toUpper();
+                d->PromptCellName = UTrim(p->Name);
                 addRules(*d->rules());
             }
             for (int k = pick(0, 3); k > 0; --k) {
@@ -122,7 +125,7 @@ public:
                 o->Celltype = text(8);
                 o->Direction = code();
                 o->RelationShip = static_cast<std::int16_t>(pick(0, 2));
-                o->PromptCellName = p->Name.trimmed().toUpper();
+                o->PromptCellName = UTrim(p->Name);
                 addRules(*o->rules());
             }
         }
