@@ -74,14 +74,24 @@ QString PageSnapshotScript()
       G.push(i, n.offsetLeft, n.offsetTop, Math.round(r.width), Math.round(r.height), o ? o.i : -1,
              r64(r.left + sx), r64(r.top + sy), r64(r.width), r64(r.height));
   }
+  var INDENT = /^[ \t\n\r\f]*[\t\n\r][ \t\n\r\f]*$/;
   var root = document.documentElement;
   if (root) {
     var w = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT |
                                       NodeFilter.SHOW_COMMENT);
     for (var n = root; n; n = w.nextNode()) {
+      var t = n.nodeType;
+      // Indentation between tags (white space holding a line break or a
+      // tab) is no text of the page: the document model the layouts were
+      // taught on kept no node for it, and cell names count child
+      // positions without it. Blanks alone, or a non-breaking space, stay.
+      if (t === 3) {
+        var c0 = n.data.charCodeAt(0);
+        if (c0 <= 32 && INDENT.test(n.data)) continue;
+      }
       var par = n.parentNode;
       while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); }
-      var p = anc.length ? ancIdx[ancIdx.length - 1] : -1, t = n.nodeType, i = count++;
+      var p = anc.length ? ancIdx[ancIdx.length - 1] : -1, i = count++;
       if (N.length > 30000) { pieces.push(JSON.stringify(N).slice(1, -1)); N = []; }
       if (t === 1) {
         var tg = n.tagName, styled = false;
@@ -120,7 +130,8 @@ QString PageSnapshotScript()
   // (data:) address; its base, mostly the same text, goes only when it differs.
   var url = document.URL, base = document.baseURI;
   var head = JSON.stringify({ v: 2, url: url, title: document.title,
-                              base: base === url ? null : base, bg: bg, fg: fg });
+                              base: base === url ? null : base, bg: bg, fg: fg,
+                              tok: window.__ffToken || null });
   if (N.length) pieces.push(JSON.stringify(N).slice(1, -1));
   var nodes = pieces.join(','), rest = JSON.stringify({ g: G, s: S });
   return head.slice(0, -1) + ',"ms":' + (performance.now() - t0) + ',"n":[' + nodes + '],' +

@@ -5,11 +5,14 @@
 //
 // Snapshot JSON (one string, flat arrays: cheap to build in the page and to
 // read back):
-//   {"v":2,"url","title","base","bg","fg","ms","n":[...],"g":[...],"s":[...]}
-// ("base" null or missing: the same as "url").
+//   {"v":2,"url","title","base","bg","fg","tok","ms","n":[...],"g":[...],"s":[...]}
+// ("base" null or missing: the same as "url"; "tok" the token under which
+// the page-event script reports this document's clicks, null before it ran).
 // "n" holds the nodes in document order, one after another:
 //   element: 1, parent, uid, tagName, attributeCount, name, value, ...
 //   text:    3, parent, data          comment: 8, parent, data
+// Text nodes of indentation (white space holding a line break or a tab) are
+// left out, as the document model the layouts were taught on had them.
 // parent is the document-order index of the parent node (-1 for the top);
 // uid numbers elements for the document's life.
 // "g" holds geometry in groups of ten: node, offsetLeft, offsetTop,

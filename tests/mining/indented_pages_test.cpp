@@ -1,0 +1,85 @@
+// Indented listing pages in the offscreen browser: indentation between tags
+// is no web cell, so the next cell in page order and the compass directions
+// land on the values.
+#include "mining/indented_pages.h"
+#include "mining/page_walk.h"
+#include "mining/recapture.h"
+
+namespace ff {
+namespace {
+
+using test::IndentedPages;
+
+std::shared_ptr<datacell> Target(const std::shared_ptr<PromptCell>& prompt, std::int16_t dir)
+{
+    auto cell = prompt->datacells()->Add(QStringLiteral("V%1").arg(prompt->datacells()->Count() + 1));
+    cell->Direction = dir;
+    cell->RelationShip = relation::ANYSTYLE; // the look comes from the style sheet
+    return cell;
+}
+
+TEST_F(IndentedPages, NoCellIsIndentationAndReadersFindTheValues)
+{
+    struct Case {
+        const char* page;
+        const char* label; // the label's text, white space aside
+        std::int16_t direction;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"label_value_table.html", "List Price:", direction::INDEX, "$349,000"},
+        {"label_value_table.html", "List Price:", direction::EAST, "$349,000"},
+        {"label_value_table.html", "Status:", direction::INDEX, "Active"},
+        {"label_value_table.html", "Status:", direction::EAST, "Active"},
+        {"label_value_table.html", "Beds:", direction::INDEX, "3"},
+        {"label_value_table.html", "Year Built:", direction::EAST, "1987"},
+        {"definition_list.html", "Tenure", direction::INDEX, "Freehold"},
+        {"definition_list.html", "Asking price", direction::INDEX, "\u00a3285,000"},
+        {"label_above_value.html", "Land size", direction::SOUTH, "650 m\u00b2"},
+        {"label_above_value.html", "Price guide", direction::SOUTH, "$1,150,000"},
+        {"label_above_value.html", "Bedrooms", direction::INDEX, "4"},
+        {"flex_rows.html", "Erf Size", direction::EAST, "1\u00a0200 m\u00b2"},
+        {"flex_rows.html", "Rates and Taxes", direction::EAST, "R 1 850"},
+        {"flex_rows.html", "Pets Allowed", direction::INDEX, "Yes"},
+    };
+    for (const char* page : {"label_value_table.html", "definition_list.html", "label_above_value.html",
+                             "flex_rows.html"}) {
+        SCOPED_TRACE(page);
+        test::ResetPassGlobals();
+        load(QString::fromLatin1(page));
+        Capture();
+        ASSERT_GT(gWebCells->Count(), 0);
+        for (const auto& c : *gWebCells) {
+            const QString t = c->Data;
+            const bool indentation = !t.isEmpty() && t.trimmed().isEmpty() &&
+                                     (t.contains(u'\n') || t.contains(u'\t'));
+            EXPECT_FALSE(indentation) << QString(c->Name).toStdString();
+        }
+
+        // Each label as the page holds it (a label inside an indented cell
+        // keeps its line breaks), with one target per case.
+        std::vector<std::pair<const Case*, std::shared_ptr<datacell>>> targets;
+        for (const Case& k : cases) {
+            if (qstrcmp(k.page, page) != 0)
+                continue;
+            const QString label = QString::fromUtf8(k.label);
+            const auto cell = cellReading(label);
+            ASSERT_TRUE(cell) << k.label;
+            auto prompt = gPromptCells->Item(label);
+            if (!prompt) {
+                prompt = gPromptCells->Add(label);
+                prompt->Data = cell->Data;
+            }
+            targets.emplace_back(&k, Target(prompt, k.direction));
+        }
+        ReCapture();
+        for (const auto& [k, t] : targets) {
+            SCOPED_TRACE(std::string(k->label) + " " + std::to_string(k->direction));
+            EXPECT_TRUE(t->found);
+            EXPECT_EQ(t->Data.trimmed(), QString::fromUtf8(k->value));
+        }
+    }
+}
+
+} // namespace
+} // namespace ff
