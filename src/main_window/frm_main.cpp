@@ -85,7 +85,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     ui_->web->setPage(new RoadPage(arrival_, ui_->web));
     pageLoader_ = std::make_unique<PageLoader>(ui_->web);
     CurrentPage().live = pageLoader_.get();
-    CurrentPage().snapshotLive = [this] { return pageLoader_->snapshot(); };
     pageEvents_ = std::make_unique<PageEventBridge>(ui_->web->page());
     miningHost_ = std::make_unique<FrmMainMiningHost>(*this, *pageLoader_, *pageEvents_);
     miningHostScope_ = std::make_unique<MiningHostScope>(*miningHost_);
@@ -126,10 +125,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
 frmMain::~frmMain()
 {
     miningHostScope_.reset(); // mining falls back to the host it had before
-    if (CurrentPage().live == pageLoader_.get()) {
+    if (CurrentPage().live == pageLoader_.get())
         CurrentPage().live = nullptr;
-        CurrentPage().snapshotLive = nullptr;
-    }
 }
 
 void frmMain::OpenLayoutLink(const QString& path)

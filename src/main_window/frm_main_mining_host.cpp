@@ -67,7 +67,7 @@ std::shared_ptr<PageDocument> FrmMainMiningHost::browserDocument()
 {
     std::shared_ptr<PageDocument> doc = loader_.snapshot();
     if (doc)
-        bridge_.bindDocument();
+        bridge_.bindDocument(*doc);
     return doc;
 }
 

@@ -1,5 +1,7 @@
 #include "mining/mining_host.h"
 
+#include "platform/browser/current_page.h"
+
 #include <QCoreApplication>
 
 namespace ff {
@@ -20,6 +22,8 @@ void MiningHost::yieldEvents(int n)
     for (int i = 0; i < n; ++i)
         QCoreApplication::processEvents();
 }
+
+std::shared_ptr<PageDocument> MiningHost::browserDocument() { return CurrentPage().doc; }
 
 MiningHost& CurrentMiningHost() { return *Installed(); }
 

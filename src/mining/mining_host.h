@@ -34,7 +34,10 @@ public:
     // Shows the main browser in place of the frame browser.
     virtual void showMainBrowser() {}
     // The main browser's document as it stands now; null when it shows none.
-    virtual std::shared_ptr<PageDocument> browserDocument() { return nullptr; }
+    // A host with a browser also binds the page's clicks to it. Without a
+    // browser (tests, a page built in memory) the page in hand
+    // (CurrentPage().doc) stands for it.
+    virtual std::shared_ptr<PageDocument> browserDocument();
     // Refreshes the layout counts display.
     virtual void displayCellCounts() {}
 

@@ -6,6 +6,7 @@
 #include "mining/cell_copies.h"
 #include "mining/cell_scans.h"
 #include "mining/mining_host.h"
+#include "mining/page_event_bridge.h"
 #include "mining/page_highlighting.h"
 #include "mining/prompt_dialog.h"
 #include "mining/style_profiles.h"
@@ -56,6 +57,12 @@ void ResetClickGlobals()
     gClickStartTime.clear();
     gClickDoneTime.clear();
     gPromptDialogResult = 0;
+}
+
+void SetCaptureMode(bool on)
+{
+    gCaptureMode = on;
+    PageEventBridge::CaptureModeChanged();
 }
 
 bool gdoc_onclick(PageNode* source)
@@ -129,9 +136,13 @@ std::int16_t PrepareClickedPrompt(const std::shared_ptr<webcell>& cell)
         ConfirmDataProfile(*cell);
         return 3;
     }
-    if (const std::shared_ptr<PromptCell> named = gPromptCells->Item(cell->Data)) {
+    // A const copy: the collection cleans a name it may change in place
+    // ("List Price:" would become "ListPrice" in the web cell and the
+    // prompt's Data, which then never match the page again).
+    const QString text = cell->Data;
+    if (const std::shared_ptr<PromptCell> named = gPromptCells->Item(text)) {
         gPromptCell = named;
-        named->Data = cell->Data;
+        named->Data = text;
         ColorPromptCell(cell, named);
         ConfirmDataProfile(*cell);
         gDataCells = named->datacells();
@@ -142,11 +153,11 @@ std::int16_t PrepareClickedPrompt(const std::shared_ptr<webcell>& cell)
         gDataCell = nullptr;
         return 3;
     }
-    const std::shared_ptr<PromptCell> added = gPromptCells->Add(cell->Data);
+    const std::shared_ptr<PromptCell> added = gPromptCells->Add(text);
     // A key the collection already holds under another name is refused (and
     // reported); the dialog then works on a prompt of no collection.
     gPromptCell = added ? added : std::make_shared<PromptCell>();
-    gPromptCell->Data = cell->Data;
+    gPromptCell->Data = text;
     ConfirmDataProfile(*cell);
     return 3;
 }

@@ -20,9 +20,13 @@ namespace ff {
 
 class PageNode;
 
-extern bool gCaptureMode;
+extern bool gCaptureMode; // read it freely; change it through SetCaptureMode
 extern QString gClickStartTime; // date and time of the latest click taken in capture mode
 extern QString gClickDoneTime;  // when the last handled click finished
+
+// Turns capture mode on or off (the toolbar's button). The bound page is
+// told at once: only while capture mode is on are its clicks cancelled.
+void SetCaptureMode(bool on);
 
 // The document's click handler; always answers false (the page does not
 // follow a clicked link while capture works on it).

@@ -6,31 +6,43 @@
 #include "platform/browser/current_page.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include <algorithm>
+#include <vector>
+
 namespace ff {
 
 namespace {
 
+// Clicks are listened for from the start; one that comes before the channel
+// is up is sent once it is. Whether a click is cancelled is decided in the
+// page, at once, from what the program last told it (__ffCancelClicks).
 const char* const kEventsScript = R"JS((function () {
   if (window.__ffEvents) return;
   window.__ffEvents = true;
   var token = Math.random().toString(36).slice(2) + Date.now().toString(36);
+  window.__ffToken = token;
+  var bridge = null, early = [];
+  document.addEventListener('click', function (e) {
+    var n = e.target, uid = (n && n.__ffUid) || 0;
+    if (window.__ffCancelClicks === token) e.preventDefault();
+    if (bridge) bridge.click(uid, token); else early.push(uid);
+  }, true);
+  document.addEventListener('mouseover', function (e) {
+    var n = e.target;
+    if (bridge && n && n.__ffUid) bridge.mouseOver(n.__ffUid, token);
+  }, true);
   new QWebChannel(qt.webChannelTransport, function (channel) {
-    var bridge = channel.objects.ffPageEvents;
+    bridge = channel.objects.ffPageEvents;
     bridge.documentReady(token);
-    document.addEventListener('click', function (e) {
-      var n = e.target;
-      bridge.click((n && n.__ffUid) || 0, token);
-      e.preventDefault();
-    }, true);
-    document.addEventListener('mouseover', function (e) {
-      var n = e.target;
-      if (n && n.__ffUid) bridge.mouseOver(n.__ffUid, token);
-    }, true);
+    for (var i = 0; i < early.length; i++) bridge.click(early[i], token);
+    early = [];
   });
 })();)JS";
 
@@ -53,11 +65,18 @@ PageNode* BoundNode(double uniqueNumber)
     return doc->nodeByUniqueNumber(static_cast<qint64>(uniqueNumber));
 }
 
+std::vector<PageEventBridge*>& Bridges()
+{
+    static std::vector<PageEventBridge*> bridges;
+    return bridges;
+}
+
 } // namespace
 
 PageEventBridge::PageEventBridge(QWebEnginePage* page, QObject* parent)
-    : QObject(parent), channel_(new QWebChannel(this))
+    : QObject(parent), page_(page), channel_(new QWebChannel(this))
 {
+    Bridges().push_back(this);
     channel_->registerObject(QStringLiteral("ffPageEvents"), this);
     page->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
     QFile api(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
@@ -68,20 +87,51 @@ PageEventBridge::PageEventBridge(QWebEnginePage* page, QObject* parent)
                                   QWebEngineScript::DocumentReady));
 }
 
-PageEventBridge::~PageEventBridge() = default;
-
-void PageEventBridge::bindDocument()
+PageEventBridge::~PageEventBridge()
 {
-    boundToken_ = latestToken_;
+    auto& all = Bridges();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void PageEventBridge::bindDocument(const PageDocument& doc)
+{
+    if (!doc.eventToken().isEmpty()) {
+        bindNext_ = false;
+        bind(doc.eventToken());
+        return;
+    }
     bindNext_ = latestToken_.isEmpty();
+    bind(latestToken_);
+}
+
+void PageEventBridge::bind(const QString& token)
+{
+    boundToken_ = token;
+    sendClickCancelling();
+}
+
+void PageEventBridge::CaptureModeChanged()
+{
+    for (PageEventBridge* bridge : Bridges())
+        bridge->sendClickCancelling();
+}
+
+void PageEventBridge::sendClickCancelling()
+{
+    // The page compares the token with its own: a page shown since the
+    // binding (or one not bound at all) keeps its clicks.
+    const QString token = gCaptureMode ? boundToken_ : QString();
+    const QByteArray quoted = QJsonDocument(QJsonArray{token}).toJson(QJsonDocument::Compact);
+    page_->runJavaScript(QStringLiteral("window.__ffCancelClicks = %1[0];").arg(QString::fromUtf8(quoted)),
+                         QWebEngineScript::ApplicationWorld);
 }
 
 void PageEventBridge::documentReady(const QString& token)
 {
     latestToken_ = token;
     if (bindNext_) {
-        boundToken_ = token;
         bindNext_ = false;
+        bind(token);
     }
 }
 

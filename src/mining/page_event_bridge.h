@@ -5,8 +5,9 @@
 // document it came from; an event is handled only when that document is the
 // one bound as gdoc (bindDocument, called when gdoc is taken from the
 // browser), so an event of a page that has since been replaced is dropped.
-// Clicks are cancelled in the page: a link does not navigate while its page
-// is bound.
+// Clicks are cancelled in the page only while capture mode is on and only
+// on the bound page: out of capture mode links navigate and check boxes
+// tick as in any browser.
 
 #include <QObject>
 #include <QString>
@@ -16,6 +17,8 @@ class QWebEnginePage;
 
 namespace ff {
 
+class PageDocument;
+
 class PageEventBridge : public QObject {
     Q_OBJECT
 public:
@@ -24,9 +27,15 @@ public:
     explicit PageEventBridge(QWebEnginePage* page, QObject* parent = nullptr);
     ~PageEventBridge() override;
 
-    // The document shown now becomes the one whose events are handled (the
-    // next one to announce itself, when none has yet).
-    void bindDocument();
+    // `doc`'s page becomes the one whose events are handled, found by the
+    // token its snapshot carries; a document without one (its page's script
+    // had not run) binds the page shown now, or the next one to announce
+    // itself when none has yet.
+    void bindDocument(const PageDocument& doc);
+
+    // Tells every bridge's page whether its clicks are to be cancelled
+    // (capture mode on and the page bound); SetCaptureMode calls it.
+    static void CaptureModeChanged();
 
     // From the page script.
     Q_INVOKABLE void documentReady(const QString& token);
@@ -40,7 +49,12 @@ signals:
 
 private:
     bool accepts(const QString& token) const;
+    void bind(const QString& token);
+    // Sends the page whether to cancel clicks; the page's script decides by
+    // its own token, so only the bound page cancels.
+    void sendClickCancelling();
 
+    QWebEnginePage* page_;
     QWebChannel* channel_;
     QString latestToken_;
     QString boundToken_;

@@ -4,6 +4,7 @@
 #include "common/error_handling.h"
 #include "common/text_utils.h"
 #include "mining/cell_position_style.h"
+#include "mining/mining_host.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_tree_ops.h"
 #include "platform/browser/page_type_names.h"
@@ -287,11 +288,10 @@ void Capture()
 {
     BusyCursor busy;
     gWebCells = std::make_shared<WebCells>();
+    // gdoc becomes the browser's document, bound to the page's clicks, so
+    // clicks in capture mode reach the cells this pass makes.
     CurrentPageContext& page = CurrentPage();
-    if (page.snapshotLive) {
-        page.doc.reset();
-        page.doc = page.snapshotLive();
-    }
+    page.doc = CurrentMiningHost().browserDocument();
     try {
         InitialDataMineHtml(page.doc.get());
     } catch (const AppError&) {

@@ -13,9 +13,9 @@
 
 namespace ff {
 
-// The fresh capture pass: gWebCells replaced by an empty collection, the
-// current page re-read from the live browser when one is connected
-// (CurrentPageContext::snapshotLive), then walked. An error ends it quietly.
+// The fresh capture pass: gWebCells replaced by an empty collection, gdoc
+// taken afresh from the browser (MiningHost::browserDocument, which binds
+// the page's clicks to it), then walked. An error ends it quietly.
 void Capture();
 
 // Walks Tempdoc into the page tree and gWebCells (which the caller has

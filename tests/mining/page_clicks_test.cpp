@@ -43,7 +43,7 @@ protected:
         doc->addText(value, "$100");
         PageNode* beds = doc->addElement(tr, "td");
         bold = doc->addElement(beds, "b");
-        doc->addText(bold, "Beds");
+        doc->addText(bold, "Beds:");
         blankBold = doc->addElement(beds, "b");
         doc->addText(blankBold, "   ");
         image = doc->addElement(body, "img");
@@ -56,7 +56,7 @@ protected:
         WebCells& cells = *gWebCells;
         priceCell = test::AddWebCell(cells, key(price), 100, 100, QStringLiteral("Price:"));
         valueCell = test::AddWebCell(cells, key(value), 200, 100, QStringLiteral("$100"), QStringLiteral("B"));
-        bedsCell = test::AddWebCell(cells, key(bold), 300, 100, QStringLiteral("Beds"));
+        bedsCell = test::AddWebCell(cells, key(bold), 300, 100, QStringLiteral("Beds:"));
         test::AddWebCell(cells, key(blankBold), 300, 100, QStringLiteral("   "));
     }
     void TearDown() override
@@ -157,6 +157,10 @@ TEST_F(PageClicks, ClickOnAPhraseAddsThePromptBeforeTheDialog)
     ASSERT_EQ(dialog.cells.size(), 1u);
     EXPECT_EQ(dialog.cells[0], bedsCell);
     EXPECT_EQ(QString(dialog.prompts[0]->Name), QStringLiteral("BEDS"));
+    // The label keeps its text, in the web cell and the new prompt, so the
+    // prompt matches the page again.
+    EXPECT_EQ(bedsCell->Data, QStringLiteral("Beds:"));
+    EXPECT_EQ(dialog.prompts[0]->Data, QStringLiteral("Beds:"));
     EXPECT_EQ(host.caption(QStringLiteral("lblWebCellId")), key(bold));
     EXPECT_EQ(gPromptDialogResult, kPromptDialogDelete);
     EXPECT_FALSE(gPromptCells->Item(QStringLiteral("BEDS"))); // deleted by the dialog

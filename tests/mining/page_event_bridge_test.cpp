@@ -52,7 +52,7 @@ TEST_F(PageEvents, SyntheticClickOnALabelReachesTheDialogWithItsCell)
     ASSERT_TRUE(doc) << loader.lastError().toStdString();
     CurrentPage().doc = doc;
     CurrentPage().live = &loader;
-    bridge.bindDocument();
+    bridge.bindDocument(*doc);
 
     PageNode* label = doc->getElementById(QStringLiteral("lbl"));
     ASSERT_TRUE(label);
@@ -77,6 +77,83 @@ TEST_F(PageEvents, SyntheticClickOnALabelReachesTheDialogWithItsCell)
     // An event that carries another document's token is dropped.
     bridge.click(static_cast<double>(label->uniqueNumber()), QStringLiteral("an-older-page"));
     EXPECT_EQ(dialog.cells.size(), 1u);
+}
+
+// Waits (bounded) until `handled`, which counts the bridge's handled clicks
+// (connected first), reaches `count`.
+bool WaitForClicks(PageEventBridge& bridge, const int& handled, int count)
+{
+    QEventLoop loop;
+    auto c = QObject::connect(&bridge, &PageEventBridge::clickHandled, &loop, [&] {
+        if (handled >= count)
+            loop.quit();
+    });
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    if (handled < count)
+        loop.exec();
+    QObject::disconnect(c);
+    return handled >= count;
+}
+
+TEST_F(PageEvents, OnlyCaptureModeOnTheBoundPageCancelsClicks)
+{
+    PageLoader loader(QSize(800, 600));
+    PageEventBridge bridge(loader.view()->page());
+    int handled = 0;
+    QObject::connect(&bridge, &PageEventBridge::clickHandled, [&] { ++handled; });
+    const QString page = QStringLiteral(
+        "<html><body>\n  <table>\n    <tr>\n      <td id='lbl'>Price:</td>\n"
+        "      <td><input type='checkbox' id='box'></td>\n"
+        "      <td><a id='away' href='#moved'>elsewhere</a></td>\n    </tr>\n  </table>\n</body></html>");
+    ASSERT_TRUE(loader.loadHtml(page)) << loader.lastError().toStdString();
+    const std::shared_ptr<PageDocument> doc = loader.snapshot();
+    ASSERT_TRUE(doc) << loader.lastError().toStdString();
+    EXPECT_FALSE(doc->eventToken().isEmpty()); // the snapshot names its page's events
+    CurrentPage().doc = doc;
+    CurrentPage().live = &loader;
+    bridge.bindDocument(*doc);
+    PageNode* label = doc->getElementById(QStringLiteral("lbl"));
+    ASSERT_TRUE(label);
+    test::AddWebCell(*gWebCells, label->uniqueID().toUpper(), 10, 10, QStringLiteral("Price:"));
+
+    // Clicks the box and the link as a user would; answers what they did.
+    const auto clickBoxAndLink = [&] {
+        const QVariant v = loader.runScript(
+            QStringLiteral("(function(){var b=document.getElementById('box');b.click();"
+                           "document.getElementById('away').click();"
+                           "return (b.checked?'ticked':'unticked')+' '+location.hash;})()"),
+            QWebEngineScript::MainWorld);
+        return v.toString();
+    };
+    const auto reset = [&] {
+        loader.runScript(QStringLiteral("document.getElementById('box').checked=false;"
+                                        "location.hash='start';1"),
+                         QWebEngineScript::MainWorld);
+    };
+
+    // Out of capture mode the page works as in any browser, bound or not.
+    EXPECT_EQ(clickBoxAndLink(), QStringLiteral("ticked #moved"));
+    ASSERT_TRUE(WaitForClicks(bridge, handled, 2)); // reported, and nothing opened
+    EXPECT_TRUE(dialog.cells.empty());
+
+    // In capture mode a click captures, and nothing navigates or ticks.
+    reset();
+    SetCaptureMode(true);
+    loader.runScript(QStringLiteral("document.getElementById('lbl').click(); 1"), QWebEngineScript::MainWorld);
+    ASSERT_TRUE(WaitForClicks(bridge, handled, 3));
+    ASSERT_EQ(dialog.cells.size(), 1u);
+    EXPECT_EQ(QString(dialog.prompts[0]->Name), QStringLiteral("PRICE"));
+    EXPECT_EQ(clickBoxAndLink(), QStringLiteral("unticked #start"));
+    ASSERT_TRUE(WaitForClicks(bridge, handled, 5));
+
+    // Capture mode off again: the page's clicks are its own again.
+    SetCaptureMode(false);
+    EXPECT_EQ(clickBoxAndLink(), QStringLiteral("ticked #moved"));
+
+    // A page shown since the binding keeps its clicks in capture mode.
+    SetCaptureMode(true);
+    ASSERT_TRUE(loader.loadHtml(page)) << loader.lastError().toStdString();
+    EXPECT_EQ(clickBoxAndLink(), QStringLiteral("ticked #moved"));
 }
 
 } // namespace

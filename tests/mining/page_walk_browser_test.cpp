@@ -3,6 +3,7 @@
 #include "mining/page_walk.h"
 
 #include "cells/cell_globals.h"
+#include "mining/mining_host.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
 
@@ -26,7 +27,6 @@ protected:
         ResetCellGlobals();
         ResetBrowserGlobals();
         CurrentPage().live = loader;
-        CurrentPage().snapshotLive = [] { return loader->snapshot(); };
     }
     void TearDown() override
     {
@@ -39,6 +39,12 @@ protected:
         ASSERT_TRUE(loader->loadFile(path)) << loader->lastError().toStdString();
     }
     static PageLoader* loader;
+
+    // The browser's document, read afresh at every capture.
+    struct LoaderHost final : MiningHost {
+        std::shared_ptr<PageDocument> browserDocument() override { return loader->snapshot(); }
+    } host;
+    MiningHostScope installedHost{host};
 };
 PageLoader* PageWalkBrowserTest::loader = nullptr;
 

@@ -27,7 +27,6 @@ void ResetBrowserGlobals()
     c.doc.reset();
     c.tree.clear();
     c.live = nullptr;
-    c.snapshotLive = nullptr;
 }
 
 } // namespace ff

@@ -2,14 +2,14 @@
 // The page the program is working on, shared by mining and the rules that
 // read or change the page: its in-memory document (`gdoc`), the page tree
 // rebuilt by every page walk (`treewebcells`), and the live page that
-// receives the document's changes. The main window sets `doc` and `live`
-// when it snapshots its browser; tests set them directly.
+// receives the document's changes. Mining sets `doc` from the browser's
+// snapshot (MiningHost::browserDocument), the main window sets `live`;
+// tests set them directly.
 
 #include "platform/browser/live_page.h"
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_tree.h"
 
-#include <functional>
 #include <memory>
 
 namespace ff {
@@ -18,9 +18,6 @@ struct CurrentPageContext {
     std::shared_ptr<PageDocument> doc; // gdoc
     PageTree tree;                     // treewebcells
     LivePage* live = nullptr;          // not owned; null when no browser shows the page
-    // Reads the browser's document afresh (the capture pass uses it); set by
-    // whoever owns the browser, e.g. [&loader] { return loader.snapshot(); }.
-    std::function<std::shared_ptr<PageDocument>()> snapshotLive;
 
     // Sends every change made to `doc` since the last flush to the live page
     // in one batch. Without a live page the changes stay in the document only.

@@ -42,6 +42,9 @@ public:
     const QString& bgColor() const { return bgColor_; }
     const QString& fgColor() const { return fgColor_; }
     const QString& baseUrl() const { return baseUrl_; }
+    // The token under which the live page reports this document's events
+    // (empty for a document built in code or read from a file).
+    const QString& eventToken() const { return eventToken_; }
 
     PageNode* documentElement() const;
     // The first BODY element; null for a frameset or an empty document.
@@ -154,7 +157,7 @@ private:
     quint64 generation_ = 1;
     quint64 keyedIdsGeneration_ = 0;
     std::vector<PendingChange> pending_;
-    QString url_, title_, baseUrl_;
+    QString url_, title_, baseUrl_, eventToken_;
     QString bgColor_ = QStringLiteral("#ffffff");
     QString fgColor_ = QStringLiteral("#000000");
 };

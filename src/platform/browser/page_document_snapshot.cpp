@@ -446,6 +446,8 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
             bg = in.stringOrNull();
         } else if (is("fg")) {
             fg = in.stringOrNull();
+        } else if (is("tok")) {
+            doc->eventToken_ = in.stringOrNull();
         } else if (is("n")) {
             if (!readNodes())
                 return fail(damage.isEmpty() ? notJson : damage);
