@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -47,27 +48,48 @@ QString SplitRight(const QString& text, const QString& sep)
 }
 
 // A column type of the old schema texts in the engine's words; empty when
-// it is not one we know. Text compares without case, as it always did.
-QString DeclaredTypeFor(const QString& type)
+// it is not one we know. Text compares without case, as it always did (a
+// server compares it folded, see DbConnection::textEquals).
+} // namespace
+
+QString ColumnTypeSql(const QString& type, SqlDialect dialect)
 {
+    const bool server = dialect == SqlDialect::Postgres;
     static const QRegularExpression sized(QStringLiteral("^(TEXT|VARCHAR|CHAR)\\s*\\(\\s*(\\d{1,5})\\s*\\)$"));
     if (const auto m = sized.match(type); m.hasMatch()) {
         const int n = m.captured(2).toInt();
         if (n < 1 || n > 32767)
             return {};
-        return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(n);
+        return server ? QStringLiteral("VARCHAR(%1)").arg(n) : QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(n);
     }
     if (type == u"TEXT" || type == u"MEMO" || type == u"LONGTEXT")
-        return QStringLiteral("TEXT COLLATE NOCASE");
-    static const QStringList plain = {
-        QStringLiteral("LONG"), QStringLiteral("INTEGER"), QStringLiteral("INT"),
-        QStringLiteral("SHORT"), QStringLiteral("SMALLINT"), QStringLiteral("BYTE"),
-        QStringLiteral("DOUBLE"), QStringLiteral("FLOAT"), QStringLiteral("SINGLE"),
-        QStringLiteral("REAL"), QStringLiteral("CURRENCY"), QStringLiteral("MONEY"),
-        QStringLiteral("DATETIME"), QStringLiteral("DATE"), QStringLiteral("BIT"),
-        QStringLiteral("YESNO"), QStringLiteral("LOGICAL"), QStringLiteral("BOOLEAN")};
-    return plain.contains(type) ? type : QString();
+        return server ? QStringLiteral("TEXT") : QStringLiteral("TEXT COLLATE NOCASE");
+    static const QHash<QString, QString> serverWords = {
+        {QStringLiteral("LONG"), QStringLiteral("INTEGER")},
+        {QStringLiteral("INTEGER"), QStringLiteral("INTEGER")},
+        {QStringLiteral("INT"), QStringLiteral("INTEGER")},
+        {QStringLiteral("SHORT"), QStringLiteral("SMALLINT")},
+        {QStringLiteral("SMALLINT"), QStringLiteral("SMALLINT")},
+        {QStringLiteral("BYTE"), QStringLiteral("SMALLINT")},
+        {QStringLiteral("DOUBLE"), QStringLiteral("DOUBLE PRECISION")},
+        {QStringLiteral("FLOAT"), QStringLiteral("DOUBLE PRECISION")},
+        {QStringLiteral("SINGLE"), QStringLiteral("REAL")},
+        {QStringLiteral("REAL"), QStringLiteral("REAL")},
+        {QStringLiteral("CURRENCY"), QStringLiteral("NUMERIC(19,4)")},
+        {QStringLiteral("MONEY"), QStringLiteral("NUMERIC(19,4)")},
+        {QStringLiteral("DATETIME"), QStringLiteral("TIMESTAMP")},
+        {QStringLiteral("DATE"), QStringLiteral("DATE")},
+        {QStringLiteral("BIT"), QStringLiteral("BOOLEAN")},
+        {QStringLiteral("YESNO"), QStringLiteral("BOOLEAN")},
+        {QStringLiteral("LOGICAL"), QStringLiteral("BOOLEAN")},
+        {QStringLiteral("BOOLEAN"), QStringLiteral("BOOLEAN")}};
+    const auto it = serverWords.constFind(type);
+    if (it == serverWords.constEnd())
+        return {};
+    return server ? *it : type;
 }
+
+namespace {
 
 bool IsPlainName(const QString& name)
 {
@@ -243,23 +265,29 @@ bool AdoFieldexists(DataControl& dc, QString& field)
     return found;
 }
 
+bool AppendColumn(DbConnection& db, const QString& table, const QString& field, const QString& type)
+{
+    const QString declared = ColumnTypeSql(type.trimmed().toUpper(), db.dialect());
+    if (declared.isEmpty() || !IsPlainName(field.trimmed()))
+        return false;
+    const QString realTable = db.resolveTable(table);
+    if (HasColumn(db, realTable, field.trimmed()))
+        return false;
+    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                .arg(DbConnection::quoted(realTable), DbConnection::quoted(field.trimmed()), declared));
+    return true;
+}
+
 void AdoAppendField(const QString& file, QString& table, QString& field, QString& type)
 {
     ProcScope proc("AdoAppendField");
     table = table.trimmed().toUpper();
     field = field.trimmed().toUpper();
     type = type.trimmed().toUpper();
-    const QString declared = DeclaredTypeFor(type);
-    if (declared.isEmpty() || !IsPlainName(field))
-        return;
     try {
         DbConnection db;
-        db.openFile(file);
-        const QString realTable = db.resolveTable(table);
-        if (HasColumn(db, realTable, field))
-            return;
-        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                    .arg(DbConnection::quoted(realTable), DbConnection::quoted(field), declared));
+        db.openDataSource(file);
+        AppendColumn(db, table, field, type);
     } catch (const AppError& e) {
         ShowIfForeignFile(e);
     }

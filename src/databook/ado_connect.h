@@ -44,6 +44,14 @@ bool AdoFieldexists2(DataControl& dc, const QString& field);
 // are upper-cased and trimmed in the caller's texts. A column that exists,
 // an unknown table or type, or any error leaves the file unchanged, quietly.
 void AdoAppendField(const QString& file, QString& table, QString& field, QString& type);
+// A column type of the old schema texts ("TEXT(50)", "LONG", "DOUBLE",
+// "DATE", "BIT", "MEMO"...) in the engine's words; empty for one it does
+// not know.
+QString ColumnTypeSql(const QString& type, SqlDialect dialect);
+// The same on an open connection (inside the caller's transaction): true
+// when the column was added, false for a column that exists or a name or
+// type it does not know. Engine errors are raised.
+bool AppendColumn(DbConnection& db, const QString& table, const QString& field, const QString& type);
 // Adds a text field of the given size when the table lacks it.
 void AdoDbAppendFieldProperties(const QString& file, const QString& table, const QString& field,
                                 std::int16_t size);

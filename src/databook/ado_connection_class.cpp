@@ -64,8 +64,9 @@ void AdoConnectionClass::openByKind()
     case 1:
     case 3:
         // A database password protected the old files; ours carry none, so
-        // there is nothing to pass it to.
-        connection_.openFile(udlFileName_.isEmpty() ? datasource_ : udlFileName_);
+        // there is nothing to pass it to. A server Databook may stand in the
+        // data source too (postgresql://...).
+        connection_.openDataSource(udlFileName_.isEmpty() ? datasource_ : udlFileName_);
         return;
     case 6:
     case 7:
@@ -76,20 +77,20 @@ void AdoConnectionClass::openByKind()
     default:
         break;
     }
-    if (provider_.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
-        connection_.openDriver(QStringLiteral("QPSQL"), initialCatalog_, datasource_, userId_, password_);
-        return;
-    }
-    if (providerConst_ == 2) {
-        QString odbc = QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=%1").arg(datasource_);
-        if (!initialCatalog_.isEmpty())
-            odbc += QStringLiteral(";DATABASE=") + initialCatalog_;
-        if (useNTSecurity_) {
-            odbc += QStringLiteral(";Trusted_Connection=yes");
-            connection_.openDriver(QStringLiteral("QODBC"), odbc, {}, {}, {});
-        } else {
-            connection_.openDriver(QStringLiteral("QODBC"), odbc, {}, userId_, password_);
+    if (providerConst_ == 2 || provider_.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
+        // The database server of an office: PostgreSQL. The data source is
+        // the server, "host" or "host:port"; Windows authentication means
+        // the server's own sign-in for this user (no name, no password).
+        ServerAddress a;
+        a.host = datasource_.trimmed();
+        if (const qsizetype colon = a.host.lastIndexOf(QLatin1Char(':')); colon > 0 && !a.host.startsWith(QLatin1Char('/'))) {
+            a.port = a.host.mid(colon + 1).toInt();
+            a.host = a.host.left(colon);
         }
+        a.database = initialCatalog_;
+        if (!useNTSecurity_)
+            a.user = userId_;
+        connection_.openServer(a, useNTSecurity_ ? QString() : password_);
         return;
     }
     // Oracle and ODBC kinds: the data source is an ODBC data source name.
@@ -108,7 +109,9 @@ bool AdoConnectionClass::DataOpen()
     }
     if (!appRole_.isEmpty() && providerConst_ == 2) {
         try {
-            connection_.exec(QStringLiteral("EXEC sp_setapprole ?, ?"), {appRole_, appRolePassword_});
+            // The server's roles carry no password of their own: the role
+            // must be granted to the user, and is switched on by name (bound).
+            connection_.exec(QStringLiteral("SELECT set_config('role', ?, false)"), {appRole_});
         } catch (const AppError& e) {
             throw SourcedError(e.number(), e.description(), kSource);
         }

@@ -1,8 +1,10 @@
 #pragma once
 // One database connection described by its parts (provider kind, data
 // source, catalog, user, password, application role). The Jet kinds open
-// the program's SQLite files; the server kinds go to Qt's ODBC driver (and
-// a provider named PostgreSQL to Qt's PostgreSQL driver).
+// the program's SQLite files (or a server Databook named by a
+// "postgresql://" data source); the server kind (2) and a provider named
+// PostgreSQL open a PostgreSQL database through Qt's driver; the Oracle and
+// ODBC kinds an ODBC data source.
 //
 // Passwords never appear in a text: connectionString() describes the
 // connection without them, they reach the driver as separate arguments and

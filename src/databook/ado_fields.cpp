@@ -382,20 +382,32 @@ void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
     };
     if (!proc.step([&] { type = ColumnOf(dc, field).type; }, missingField))
         return;
+    // A blank number is no number: it is stored as Null, never as 0.
+    const auto blankNumber = [&] {
+        if (!value.trimmed().isEmpty())
+            return false;
+        proc.step([&] { dc.recordset().setValue(field, QVariant()); });
+        return true;
+    };
     switch (type) {
     case adotype::Single:
-        AdoSetFieldSingle(dc, CDouble(value), field);
+        if (!blankNumber())
+            AdoSetFieldSingle(dc, CDouble(value), field);
         break;
     case adotype::Double:
     case adotype::Currency:
     case adotype::Numeric:
-        AdoSetFieldDouble(dc, CDouble(value), field);
+        if (!blankNumber())
+            AdoSetFieldDouble(dc, CDouble(value), field);
         break;
     case adotype::SmallInt:
     case adotype::Integer:
     case adotype::TinyInt:
     case adotype::BigInt:
-        AdoSetFieldLong(dc, CLong(value), field);
+        // Whole numbers at their full size, rounded half to even; one the
+        // column cannot hold is refused by the column.
+        if (!blankNumber())
+            proc.step([&] { dc.recordset().setValue(field, std::nearbyint(CDouble(value))); });
         break;
     case adotype::Date: {
         if (TrimBlanks(value).isEmpty())

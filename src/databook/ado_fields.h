@@ -51,6 +51,8 @@ void AdoSetFieldTF(DataControl& dc, bool value, const QString& field);
 // Converts the text by the field's type and writes it. A blank date becomes
 // "1/1/1900" (in the caller's text too); a text that is no date writes the
 // zero date, one that is no boolean false; an unknown field writes nothing.
+// Numbers keep their full precision (whole numbers their full size); a
+// blank number writes Null.
 void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field);
 
 // The field's defined size; a memo field overflows the 16-bit size (error 6,

@@ -41,7 +41,7 @@ ColumnInfo ColumnFromDeclaredType(const QString& name, const QString& declaredTy
     };
     if (word == u"VARCHAR" || word == u"NVARCHAR" || word == u"CHAR" || word == u"NCHAR"
         || word == u"TEXT" || word == u"CHARACTER" || word == u"VARYING CHARACTER"
-        || word == u"STRING") {
+        || word == u"CHARACTER VARYING" || word == u"STRING") {
         if (hasSize && size > 0 && size <= 32767)
             set(adotype::VarWChar, size);
         else
@@ -66,7 +66,8 @@ ColumnInfo ColumnFromDeclaredType(const QString& name, const QString& declaredTy
         set(adotype::Currency, 8);
     } else if (word == u"NUMERIC" || word == u"DECIMAL") {
         set(adotype::Numeric, 19);
-    } else if (word == u"DATE" || word == u"DATETIME" || word == u"TIMESTAMP" || word == u"TIME") {
+    } else if (word == u"DATE" || word == u"DATETIME" || word == u"TIMESTAMP" || word == u"TIME"
+               || word.startsWith(u"TIMESTAMP WITH")) {
         set(adotype::Date, 8);
     } else if (word == u"BOOLEAN" || word == u"BIT" || word == u"YESNO" || word == u"LOGICAL") {
         set(adotype::Boolean, 2);

@@ -56,7 +56,7 @@ DbConnection& DataControl::connection()
         recordset_.reset();
         connection_.close();
         openPath_.clear();
-        connection_.openFile(path);
+        connection_.openDataSource(path);
         openPath_ = path;
     }
     return connection_;
@@ -109,7 +109,7 @@ void DataControl::Refresh()
         for (const QString& f : recordSource_.fields)
             fields << lookUp(f);
 
-    QStringList cols{QStringLiteral("rowid")};
+    QStringList cols{db.rowIdColumn()};
     for (const ColumnInfo& c : fields)
         cols << DbConnection::quoted(c.name);
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")),
@@ -119,8 +119,8 @@ void DataControl::Refresh()
         const RecordCondition& cond = recordSource_.where[i];
         const ColumnInfo& c = lookUp(cond.field);
         sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
-            + DbConnection::quoted(c.name)
-            + (c.isText() ? QStringLiteral(" = ? COLLATE NOCASE") : QStringLiteral(" = ?"));
+            + (c.isText() ? db.textEquals(DbConnection::quoted(c.name))
+                          : DbConnection::quoted(c.name) + QStringLiteral(" = ?"));
         values << ToStorage(ColumnInfo{c.name, c.declaredType, c.type, c.isText() ? kMemoSize : c.definedSize},
                             cond.value);
     }
@@ -130,7 +130,7 @@ void DataControl::Refresh()
             order << DbConnection::quoted(lookUp(f).name);
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     } else {
-        sql += QStringLiteral(" ORDER BY rowid");
+        sql += QStringLiteral(" ORDER BY ") + db.rowIdColumn();
     }
 
     QSqlQuery q(db.database());
@@ -141,10 +141,10 @@ void DataControl::Refresh()
         q.addBindValue(v);
     if (!q.exec())
         throw AppError(dberr::EngineFailure, q.lastError().text());
-    QList<qint64> ids;
+    QVariantList ids;
     QList<QVariantList> rows;
     while (q.next()) {
-        ids << q.value(0).toLongLong();
+        ids << q.value(0);
         QVariantList row;
         row.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)

@@ -5,8 +5,9 @@
 // the connection text changes) and closed with Close or the control.
 //
 // Connection texts keep the old "Provider=...;Data Source=<path>;..." form
-// so stored settings keep working; only the data source is used, and the
-// file must be an SQLite database (checked before it is opened).
+// so stored settings keep working; only the data source is used: a file
+// that must be an SQLite database (checked before it is opened), or a
+// server Databook as "postgresql://user@host:port/database".
 
 #include "databook/db_connection.h"
 #include "databook/db_errors.h"

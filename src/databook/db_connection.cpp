@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QUrlQuery>
 #include <atomic>
 
 namespace ff {
@@ -32,6 +33,13 @@ QString NextConnectionName()
 // Runs `sql` on `q` with `values` bound to its placeholders in order.
 void RunBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
 {
+    // A statement without values runs as it stands (a server prepares only
+    // row statements, not schema changes).
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            RaiseSqlError(q.lastError(), {});
+        return;
+    }
     if (!q.prepare(sql))
         RaiseSqlError(q.lastError(), {});
     for (const QVariant& v : values)
@@ -51,7 +59,39 @@ void RunBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
     RaiseSqlError(e, what);
 }
 
+const QString kServerScheme = QStringLiteral("postgresql");
+
 } // namespace
+
+bool IsServerDataSource(const QString& source)
+{
+    const QString t = source.trimmed();
+    return t.startsWith(kServerScheme + QStringLiteral("://"), Qt::CaseInsensitive)
+        || t.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+ServerAddress ReadServerDataSource(const QString& source)
+{
+    const QUrl url(source.trimmed(), QUrl::StrictMode);
+    ServerAddress a;
+    const QString path = url.path();
+    a.database = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
+    a.host = url.host();
+    a.port = url.port(0);
+    a.user = url.userName();
+    const QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("host")))
+        a.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    if (query.hasQueryItem(QStringLiteral("port")))
+        a.port = query.queryItemValue(QStringLiteral("port")).toInt();
+    if (query.hasQueryItem(QStringLiteral("user")))
+        a.user = query.queryItemValue(QStringLiteral("user"), QUrl::FullyDecoded);
+    if (!url.isValid() || a.database.isEmpty() || a.database.contains(QLatin1Char('/')))
+        throw AppError(dberr::FileNotFound,
+                       QStringLiteral("'%1' does not name a database on a server "
+                                      "(postgresql://user@host:port/database).").arg(source.trimmed()));
+    return a;
+}
 
 DbConnection::~DbConnection()
 {
@@ -67,6 +107,10 @@ void DbConnection::forgetSchema() const
 
 void DbConnection::checkSchemaVersion() const
 {
+    // A server's schema is read once and read again after this connection
+    // changed it or on refreshSchema().
+    if (dialect_ != SqlDialect::Sqlite)
+        return;
     QSqlQuery q(database());
     q.setForwardOnly(true);
     const qint64 version = (q.exec(QStringLiteral("PRAGMA schema_version")) && q.next()) ? q.value(0).toLongLong() : -2;
@@ -76,9 +120,10 @@ void DbConnection::checkSchemaVersion() const
     }
 }
 
-void DbConnection::openWith(const QString& driver)
+void DbConnection::openWith(const QString& driver, SqlDialect dialect)
 {
     close();
+    dialect_ = dialect;
     name_ = NextConnectionName();
     QSqlDatabase::addDatabase(driver, name_);
 }
@@ -86,7 +131,7 @@ void DbConnection::openWith(const QString& driver)
 void DbConnection::openFile(const QString& path)
 {
     CheckDatabaseFile(path);
-    openWith(QStringLiteral("QSQLITE"));
+    openWith(QStringLiteral("QSQLITE"), SqlDialect::Sqlite);
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     // mode=rw: the engine must never create the file it was asked to open.
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
@@ -104,12 +149,35 @@ void DbConnection::createFile(const QString& path)
     if (info.exists() && (info.size() > 0 || info.isDir()))
         throw AppError(dberr::EngineFailure,
                        QStringLiteral("The file '%1' exists already.").arg(path));
-    openWith(QStringLiteral("QSQLITE"));
+    openWith(QStringLiteral("QSQLITE"), SqlDialect::Sqlite);
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     db.setDatabaseName(path);
     if (!db.open())
         AbandonOpen(*this, db, QStringLiteral("Could not create '%1'").arg(path));
     path_ = path;
+}
+
+void DbConnection::openDataSource(const QString& source)
+{
+    if (IsServerDataSource(source))
+        openServer(ReadServerDataSource(source));
+    else
+        openFile(source);
+}
+
+void DbConnection::openServer(const ServerAddress& address, const QString& password)
+{
+    QString options = QStringLiteral("connect_timeout=10");
+    if (address.port > 0)
+        options += QStringLiteral(";port=%1").arg(address.port);
+    openDriver(QStringLiteral("QPSQL"), address.database, address.host, address.user, password, options);
+    QString shown = QStringLiteral("postgresql://");
+    if (!address.user.isEmpty())
+        shown += address.user + QLatin1Char('@');
+    shown += address.host;
+    if (address.port > 0)
+        shown += QLatin1Char(':') + QString::number(address.port);
+    path_ = shown + QLatin1Char('/') + address.database;
 }
 
 void DbConnection::openDriver(const QString& driver, const QString& databaseName,
@@ -119,7 +187,7 @@ void DbConnection::openDriver(const QString& driver, const QString& databaseName
     if (!QSqlDatabase::isDriverAvailable(driver))
         throw AppError(dberr::EngineFailure,
                        QStringLiteral("The database driver %1 is not installed.").arg(driver));
-    openWith(driver);
+    openWith(driver, driver == u"QPSQL" ? SqlDialect::Postgres : SqlDialect::Sqlite);
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     db.setDatabaseName(databaseName);
     if (!host.isEmpty())
@@ -166,8 +234,12 @@ QStringList DbConnection::tables() const
     QStringList out;
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
-                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
+    const QString sql = dialect_ == SqlDialect::Postgres
+        ? QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                         "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') ORDER BY c.oid")
+        : QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    if (!q.exec(sql))
         RaiseSqlError(q.lastError(), {});
     while (q.next())
         out << q.value(0).toString();
@@ -194,6 +266,18 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
     QList<ColumnInfo> out;
     QSqlQuery q(database());
     q.setForwardOnly(true);
+    if (dialect_ == SqlDialect::Postgres) {
+        RunBound(q, QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) "
+                                   "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                   "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                   "WHERE n.nspname = current_schema() AND c.relname = ? "
+                                   "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                 {table});
+        while (q.next())
+            out << ColumnFromDeclaredType(q.value(0).toString(), q.value(1).toString().toUpper());
+        columns_.insert(table, out);
+        return out;
+    }
     // PRAGMA takes no bound table name; the name comes from the schema.
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
         RaiseSqlError(q.lastError(), {});
@@ -201,6 +285,26 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
         out << ColumnFromDeclaredType(q.value(1).toString(), q.value(2).toString());
     columns_.insert(table, out);
     return out;
+}
+
+QString DbConnection::rowIdColumn() const
+{
+    return dialect_ == SqlDialect::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+QString DbConnection::rowIdMatch() const
+{
+    return dialect_ == SqlDialect::Postgres ? QStringLiteral("ctid = CAST(? AS tid)")
+                                            : QStringLiteral("rowid = ?");
+}
+
+QString DbConnection::textEquals(const QString& quotedColumn) const
+{
+    // PostgreSQL folds with lower() under the database's own character type
+    // (a UTF-8 one folds accented letters too); SQLite through its NOCASE
+    // collation.
+    return dialect_ == SqlDialect::Postgres ? QStringLiteral("lower(%1) = lower(?)").arg(quotedColumn)
+                                            : QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
 }
 
 QString DbConnection::quoted(const QString& identifier)

@@ -4,6 +4,12 @@
 // helpers can be open on the same or different files at once and close
 // cleanly. Table and field names reach SQL only after they were looked up
 // in the file's schema (in the schema's own spelling, quoted).
+//
+// Two engines: SQLite files (every working database) and a PostgreSQL
+// server holding a Databook an office shares. A data source text names
+// either a file path or a server as "postgresql://user@host:port/database"
+// (the password never stands in it: it comes from the user's libpq password
+// file or environment, as for every other PostgreSQL client).
 
 #include "databook/column_info.h"
 
@@ -16,6 +22,20 @@
 #include <optional>
 
 namespace ff {
+
+enum class SqlDialect { Sqlite, Postgres };
+
+// Where a server Databook lies, read from a "postgresql://" data source;
+// host may be a socket folder ("?host=/run/postgresql").
+struct ServerAddress {
+    QString host;
+    int port = 0; // 0: the client's default
+    QString database;
+    QString user;
+};
+bool IsServerDataSource(const QString& source);
+// Throws AppError 3024 for a server address it cannot read.
+ServerAddress ReadServerDataSource(const QString& source);
 
 class DbConnection {
 public:
@@ -31,6 +51,9 @@ public:
     // an empty file the caller just made); ":memory:" gives a database in
     // memory.
     void createFile(const QString& path);
+    // A file path or a server data source (see above).
+    void openDataSource(const QString& source);
+    void openServer(const ServerAddress& address, const QString& password = {});
     // Opens through another Qt driver (server databases); the password goes
     // to the driver only.
     void openDriver(const QString& driver, const QString& databaseName, const QString& host,
@@ -41,11 +64,25 @@ public:
 
     QSqlDatabase database() const;
     const QString& path() const { return path_; }
+    SqlDialect dialect() const { return dialect_; }
+
+    // The engine's own row identity, selected beside the fields so a record
+    // can be written back: SQLite's rowid, PostgreSQL's ctid (which moves
+    // when a row is rewritten; an update returns the new one).
+    QString rowIdColumn() const;
+    // "<identity> = ?" for one bound row identity.
+    QString rowIdMatch() const;
+    // A comparison of a text column (quoted) with one bound value that
+    // ignores case, in the engine's words.
+    QString textEquals(const QString& quotedColumn) const;
 
     // Schema, by name without regard to case.
     QStringList tables() const;                           // user tables, in schema order
     QString resolveTable(const QString& name) const;      // schema spelling; throws 3078
     QList<ColumnInfo> columns(const QString& table) const; // table must be resolved
+    // Reads the schema again on the next question (another connection may
+    // have changed it; SQLite notices that by itself).
+    void refreshSchema() const { forgetSchema(); }
     static QString quoted(const QString& identifier);     // "name" with quotes doubled
 
     // Runs a statement with bound values; throws AppError on failure.
@@ -58,11 +95,12 @@ public:
     void rollback();
 
 private:
-    void openWith(const QString& driver);
+    void openWith(const QString& driver, SqlDialect dialect);
     void forgetSchema() const;
     void checkSchemaVersion() const;
     QString name_;
     QString path_;
+    SqlDialect dialect_ = SqlDialect::Sqlite;
     // The schema as last read; statements other than plain reads and row
     // changes drop it (a layout load asks for it a few thousand times).
     mutable std::optional<QStringList> tables_;

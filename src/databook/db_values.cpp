@@ -164,8 +164,9 @@ QVariant ToStorage(const ColumnInfo& column, const QVariant& value)
                                         : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case adotype::Boolean:
+        // A bool binds as 1/0 in SQLite and as TRUE/FALSE on a server.
         if (const auto b = ReadBool(value))
-            return *b ? 1 : 0;
+            return *b;
         TypeMismatch(column, value);
     default:
         break;
@@ -210,6 +211,11 @@ QVariant FromStorage(const ColumnInfo& column, const QVariant& stored)
         return QVariant();
     switch (column.type) {
     case adotype::Date:
+        // A server hands dates over typed; a file holds them as ISO text.
+        if (stored.typeId() == QMetaType::QDateTime)
+            return stored.toDateTime();
+        if (stored.typeId() == QMetaType::QDate)
+            return QDateTime(stored.toDate(), QTime(0, 0));
         if (const auto dt = ReadDateText(stored.toString()))
             return *dt;
         return stored.toString();

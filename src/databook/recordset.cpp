@@ -23,7 +23,7 @@ bool SameValue(const QVariant& stored, const QVariant& wanted)
 } // namespace
 
 Recordset::Recordset(DbConnection& connection, const QString& table, QList<ColumnInfo> fields,
-                     QList<qint64> rowIds, QList<QVariantList> rows)
+                     QVariantList rowIds, QList<QVariantList> rows)
     : connection_(&connection), table_(table), fields_(std::move(fields)),
       rowIds_(std::move(rowIds)), rows_(std::move(rows))
 {
@@ -161,6 +161,27 @@ void Recordset::CancelUpdate()
     edit_.clear();
 }
 
+namespace {
+
+[[noreturn]] void RaiseQueryError(const QSqlQuery& q)
+{
+    throw AppError(dberr::EngineFailure, q.lastError().databaseText().isEmpty()
+                                             ? q.lastError().text()
+                                             : q.lastError().databaseText());
+}
+
+void PrepareBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
+{
+    if (!q.prepare(sql))
+        RaiseQueryError(q);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        RaiseQueryError(q);
+}
+
+} // namespace
+
 void Recordset::Update()
 {
     if (!editing())
@@ -172,49 +193,66 @@ void Recordset::Update()
         values << ToStorage(fields_[i], edit_[i]);
     }
     const QString table = DbConnection::quoted(table_);
+    const bool server = connection_->dialect() == SqlDialect::Postgres;
+    QStringList cols;
+    for (const ColumnInfo& c : fields_)
+        cols << DbConnection::quoted(c.name);
+    // The server hands the new row identity (and, for a new record, the
+    // stored values) back from the statement itself.
+    const QString returning = server
+        ? QStringLiteral(" RETURNING ctid") + (adding_ && !cols.isEmpty() ? QStringLiteral(", ") + cols.join(QStringLiteral(", ")) : QString())
+        : QString();
     QSqlQuery q(connection_->database());
     if (adding_) {
-        QString sql = names.isEmpty()
+        const QString sql = names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(table, names.join(QStringLiteral(", ")),
                        QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        q.prepare(sql);
+        PrepareBound(q, sql + returning, values);
     } else {
         QStringList sets;
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                      .arg(table, sets.join(QStringLiteral(", "))));
         values << rowIds_[position_];
+        PrepareBound(q, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")),
+                                                                      connection_->rowIdMatch())
+                            + returning,
+                     values);
     }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw AppError(dberr::EngineFailure, q.lastError().databaseText().isEmpty()
-                                                 ? q.lastError().text()
-                                                 : q.lastError().databaseText());
-    if (adding_) {
-        const qint64 rowId = q.lastInsertId().toLongLong();
+    QVariantList row = edit_;
+    QVariant rowId;
+    if (server) {
+        if (!q.next())
+            throw AppError(dberr::EngineFailure,
+                           QStringLiteral("The record could not be saved: another user changed or "
+                                          "deleted it. Select it again and repeat the change."));
+        rowId = q.value(0);
+        if (adding_) {
+            for (int i = 0; i < fieldCount(); ++i)
+                row[i] = FromStorage(fields_[i], q.value(i + 1));
+        }
+    } else if (adding_) {
+        rowId = q.lastInsertId().toLongLong();
         q.finish();
         // Read the new row back so column defaults show as stored.
-        QStringList cols;
-        for (const ColumnInfo& c : fields_)
-            cols << DbConnection::quoted(c.name);
         QSqlQuery back(connection_->database());
         back.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                          .arg(cols.join(QStringLiteral(", ")), table));
         back.addBindValue(rowId);
-        QVariantList row = edit_;
         if (back.exec() && back.next()) {
             for (int i = 0; i < fieldCount(); ++i)
                 row[i] = FromStorage(fields_[i], back.value(i));
         }
+    }
+    if (adding_) {
         rows_.append(row);
         rowIds_.append(rowId);
         position_ = RecordCount() - 1;
     } else {
         rows_[position_] = edit_;
+        if (server)
+            rowIds_[position_] = rowId;
     }
     adding_ = false;
     dirty_.clear();
@@ -228,7 +266,8 @@ void Recordset::Delete()
         return;
     }
     requireCurrent();
-    connection_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(DbConnection::quoted(table_)),
+    connection_->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(DbConnection::quoted(table_),
+                                                                  connection_->rowIdMatch()),
                       {rowIds_[position_]});
     rows_.removeAt(position_);
     rowIds_.removeAt(position_);

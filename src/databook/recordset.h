@@ -21,7 +21,7 @@ public:
     // Selects from `connection` (which must outlive the record set). Table
     // and fields must be the schema's spelling.
     Recordset(DbConnection& connection, const QString& table, QList<ColumnInfo> fields,
-              QList<qint64> rowIds, QList<QVariantList> rows);
+              QVariantList rowIds, QList<QVariantList> rows);
 
     const QString& table() const { return table_; }
     int fieldCount() const { return static_cast<int>(fields_.size()); }
@@ -71,7 +71,7 @@ private:
     DbConnection* connection_;
     QString table_;
     QList<ColumnInfo> fields_;
-    QList<qint64> rowIds_;
+    QVariantList rowIds_;      // the engine's row identities (DbConnection::rowIdColumn)
     QList<QVariantList> rows_; // stored values
     int position_ = 0;
     bool adding_ = false;

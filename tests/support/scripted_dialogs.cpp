@@ -37,6 +37,18 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
     return t;
 }
 
+std::optional<QString> ScriptedDialogs::chooseFile(const FileDialogRequest& request)
+{
+    fileRequests_.append(request);
+    if (files_.empty()) {
+        ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
+        return std::nullopt;
+    }
+    auto f = files_.front();
+    files_.pop_front();
+    return f;
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList out;

@@ -27,22 +27,29 @@ public:
     // Queue the answers of the next questions, in order.
     ScriptedDialogs& answer(Answer a) { answers_.push_back(a); return *this; }
     ScriptedDialogs& typeIn(std::optional<QString> text) { inputs_.push_back(std::move(text)); return *this; }
+    // The next file dialogs' choices (nullopt: cancelled).
+    ScriptedDialogs& pickFile(std::optional<QString> path) { files_.push_back(std::move(path)); return *this; }
 
     void message(const QString& text, const QString& title) override;
     Answer ask(const QString& text, const QString& title, Buttons buttons) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
+    std::optional<QString> chooseFile(const FileDialogRequest& request) override;
+    // The requests of the file dialogs shown, in order.
+    const QList<FileDialogRequest>& fileRequests() const { return fileRequests_; }
 
     const QList<ShownBox>& shown() const { return shown_; }
     QStringList texts() const;
     QStringList messages() const; // texts of plain message boxes only
     void clear() { shown_.clear(); }
-    bool allAnswered() const { return answers_.empty() && inputs_.empty(); }
+    bool allAnswered() const { return answers_.empty() && inputs_.empty() && files_.empty(); }
 
 private:
     QList<ShownBox> shown_;
     std::deque<Answer> answers_;
     std::deque<std::optional<QString>> inputs_;
+    std::deque<std::optional<QString>> files_;
+    QList<FileDialogRequest> fileRequests_;
     Dialogs* previous_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -74,6 +75,18 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> QtDialogs::chooseFile(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), titleOr(request.title), request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace ff

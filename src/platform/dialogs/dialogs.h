@@ -11,6 +11,16 @@ enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 
 enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNo, YesNoCancel, RetryCancel };
 
+// What a file dialog shows: title, the folder it opens in, the file name it
+// offers and the filter ("Databooks (*.mdb)"). An Open dialog that accepts a
+// name that does not exist yet (the old common dialog without flags).
+struct FileDialogRequest {
+    QString title;
+    QString folder;
+    QString fileName;
+    QString filter;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -21,6 +31,8 @@ public:
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText = {}) = 0;
+    // A file dialog; nullopt when cancelled.
+    virtual std::optional<QString> chooseFile(const FileDialogRequest& request) = 0;
 };
 
 // The program's title, used where a box names no title of its own.
@@ -38,6 +50,7 @@ public:
     Answer ask(const QString& text, const QString& title, Buttons buttons) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
+    std::optional<QString> chooseFile(const FileDialogRequest& request) override;
 };
 
 } // namespace ff

@@ -1,0 +1,33 @@
+#pragma once
+// One transaction on a data control's connection around `work`: committed
+// when it returns, undone (the record being edited cancelled too) when it
+// throws. The failure's description comes back; "" means done.
+
+#include "common/app_error.h"
+#include "databook/data_control.h"
+
+#include <exception>
+
+namespace ff {
+
+template <class Work>
+QString RunInTransaction(DataControl& dc, Work work)
+{
+    DbConnection& db = dc.connection();
+    db.begin();
+    try {
+        work();
+        db.commit();
+        return {};
+    } catch (const std::exception& e) {
+        const auto* app = dynamic_cast<const AppError*>(&e);
+        const QString why = app ? app->description() : QString::fromLocal8Bit(e.what());
+        if (dc.hasRecordset())
+            dc.recordset().CancelUpdate();
+        db.rollback();
+        db.refreshSchema(); // a schema change may have been undone
+        return why.isEmpty() ? QStringLiteral("unknown failure") : why;
+    }
+}
+
+} // namespace ff

@@ -1,0 +1,268 @@
+#include "databook/databook_check.h"
+
+#include "common/date_text.h"
+#include "common/error_handling.h"
+#include "common/files.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
+#include "common/path_case.h"
+#include "common/system_folders.h"
+#include "common/text_utils.h"
+#include "databook/ado_connect.h"
+#include "databook/ado_fields.h"
+#include "databook/data_control.h"
+#include "databook/data_control_transaction.h"
+#include "databook/databook_target.h"
+#include "databook/number_converters.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ff {
+
+namespace {
+
+const QString kComps = QStringLiteral("COMPS");
+
+// The listing fields, in the order they are added, with their types.
+const std::pair<const char*, const char*> kListingFields[] = {
+    {"OrigListPrice", "DOUBLE"}, {"OrigListDate", "DATE"},   {"ListingDOM", "CHAR(4)"},
+    {"Selected", "CHAR(1)"},     {"LastListPrice", "DOUBLE"}, {"LastListDate", "DATE"},
+    {"ContractDate", "DATE"},    {"ListCancelDate", "DATE"}};
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+void ShowNotADatabook(const QString& path)
+{
+    CurrentDialogs().message(QStringLiteral("A required field 'CentralKey' in '") + Shown(path)
+                             + QStringLiteral("' was not found.   This database appears to be invalid.  "
+                                              "Reinstall the software and contact you software provider."));
+}
+
+// Opens every record of COMPS on the control, the schema read afresh. A
+// file that is no database, or has no COMPS table, gives false after a
+// message naming it.
+bool OpenComps(DataControl& dc)
+{
+    try {
+        dc.setRecordSource(RecordSource::all(kComps));
+        dc.connection().refreshSchema();
+        dc.Refresh();
+        return true;
+    } catch (const AppError& e) {
+        if (e.number() == dberr::TableNotFound)
+            ShowNotADatabook(dc.dataSource());
+        else
+            CurrentDialogs().message(e.description());
+        return false;
+    }
+}
+
+bool HasField(DataControl& dc, const char* name)
+{
+    QString field = QString::fromLatin1(name);
+    return AdoFieldexists(dc, field);
+}
+
+// Adds the listing fields the table lacks, on the control's connection.
+void AddListingFields(DataControl& dc)
+{
+    for (const auto& [name, type] : kListingFields)
+        AppendColumn(dc.connection(), kComps, QString::fromLatin1(name).toUpper(), QString::fromLatin1(type));
+}
+
+void MigrateNeighborhood(DataControl& dc)
+{
+    const QString neighborhood = adogetfield(dc, QStringLiteral("neighborhd"));
+    const QString address2 = adogetfield(dc, QStringLiteral("address2"));
+    bool kept = address2.isEmpty() || address2 == neighborhood;
+    if (address2.isEmpty() && !neighborhood.isEmpty()) {
+        AdoSetField(dc, neighborhood, QStringLiteral("address2"));
+        // The text is kept only when the field held it whole.
+        kept = adogetfield(dc, QStringLiteral("address2")) == neighborhood;
+    }
+    QString city, state, zip;
+    GetFULLCityStateZIP(neighborhood, city, state, zip);
+    if (adogetfield(dc, QStringLiteral("city")).isEmpty())
+        AdoSetField(dc, city, QStringLiteral("city"));
+    if (adogetfield(dc, QStringLiteral("st")).isEmpty())
+        AdoSetField(dc, state, QStringLiteral("ST"));
+    if (adogetfield(dc, QStringLiteral("zip")).isEmpty())
+        AdoSetField(dc, zip, QStringLiteral("ZIP"));
+    // The neighbourhood field is emptied only where its text now stands in
+    // the second address line; elsewhere it would be lost.
+    if (!state.isEmpty() && kept)
+        AdoSetField(dc, QString(), QStringLiteral("NEIGHBORHD"));
+}
+
+void MigrateOrigListPrice(DataControl& dc)
+{
+    AdoSetFieldDouble(dc, CDouble(adogetfield(dc, QStringLiteral("OtherArea1"))), QStringLiteral("OrigListPrice"));
+}
+
+void MigrateLastListDate(DataControl& dc)
+{
+    QString d = ReturnFullYear(adogetfield(dc, QStringLiteral("ContrKDate")));
+    if (d.trimmed().isEmpty() || !IsDate(d))
+        d = QStringLiteral("01/01/1900");
+    if (adogetfieldDate(dc, QStringLiteral("LastListDate")) == NoDate()) {
+        if (const auto value = ReadDate(d))
+            AdoSetFieldDate(dc, value->date, QStringLiteral("LastListDate"));
+    }
+}
+
+void MigrateLastListPrice(DataControl& dc)
+{
+    if (adogetfieldDouble(dc, QStringLiteral("LastListPrice")) == 0.0)
+        AdoSetFieldDouble(dc, CDouble(adogetfield(dc, QStringLiteral("ERCFinal"))), QStringLiteral("LastListPrice"));
+}
+
+} // namespace
+
+QString DatabookTemplateFolder()
+{
+    QString folder = gZolt700AppDir;
+    if (folder.trimmed().isEmpty()) {
+        QString appraise = GetAppraiseDir();
+        CkRSlash(appraise);
+        folder = IniRead(appraise + QStringLiteral("zolt700.ini"), QStringLiteral("DIRECTORIES"),
+                         QStringLiteral("APPDIR"), WinDirDrive() + QStringLiteral("/ZOLT700"));
+    }
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    CkRSlash(folder);
+    return folder;
+}
+
+QString DatabookTemplatePath()
+{
+    return FindPathNoCase(DatabookTemplateFolder() + QStringLiteral("newdata.mdb"));
+}
+
+bool Check4NewListingFields(DataControl& dc)
+{
+    ProcScope proc("Check4NewListingFields");
+    const QString path = dc.dataSource();
+    if (!OpenComps(dc))
+        return false;
+    if (!HasField(dc, "CENTRALKEY")) {
+        ShowNotADatabook(path);
+        return false;
+    }
+    if (HasField(dc, "ORIGLISTPRICE"))
+        return true;
+
+    CurrentDialogs().message(QStringLiteral("New Listing Fields will be added to your database for compatibility."));
+    const QString why = RunInTransaction(dc, [&] {
+        AddListingFields(dc);
+        MigrateListingFields(dc);
+    });
+    if (!why.isEmpty()) {
+        CurrentDialogs().message(QStringLiteral("The New Listing Fields could not be added to '%1': %2  "
+                                                "The database was left as it was.")
+                                     .arg(Shown(path), why));
+        return false;
+    }
+    CurrentDialogs().message(QStringLiteral("The New Listing Fields were added successfully."));
+    OpenZolt700Databook();
+    dc.setRecordSource(RecordSource::all(kComps));
+    return true;
+}
+
+void OpenZolt700Databook()
+{
+    ProcScope proc("OpenZolt700Databook");
+    const QString path = DatabookTemplatePath();
+    if (!Fileexists(path))
+        return;
+    DataControl tpl;
+    Adoconnect(tpl, QFileInfo(path).absolutePath() + QLatin1Char('/'), QFileInfo(path).fileName(), kComps);
+    if (!OpenComps(tpl))
+        return;
+    if (!HasField(tpl, "CENTRALKEY")) {
+        ShowNotADatabook(path);
+        return;
+    }
+    if (HasField(tpl, "ORIGLISTPRICE"))
+        return;
+    const QString why = RunInTransaction(tpl, [&] { AddListingFields(tpl); });
+    if (!why.isEmpty())
+        CurrentDialogs().message(QStringLiteral("The New Listing Fields could not be added to '%1': %2")
+                                     .arg(Shown(path), why));
+}
+
+void MigrateListingFields(DataControl& dc)
+{
+    ProcScope proc("MigrateListingFields");
+    dc.setRecordSource(RecordSource::all(kComps));
+    dc.Refresh();
+    Recordset& rs = dc.recordset();
+    if (rs.RecordCount() == 0)
+        return;
+    for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
+        MigrateNeighborhood(dc);
+        MigrateOrigListPrice(dc);
+        MigrateLastListDate(dc);
+        MigrateLastListPrice(dc);
+        rs.Update();
+    }
+}
+
+void GetFULLCityStateZIP(const QString& text, QString& city, QString& state, QString& zip)
+{
+    city.clear();
+    state.clear();
+    zip.clear();
+    if (!text.contains(QLatin1Char(',')))
+        return;
+    city = SplitLR(text, QStringLiteral("L"), QStringLiteral(",")).trimmed();
+    const QString rest = SplitLR(text, QStringLiteral("R"), QStringLiteral(",")).trimmed();
+    auto splitAt = [&](const QString& delimiter) {
+        state = RemoveAll(SplitLR(rest, QStringLiteral("L"), delimiter).trimmed(), QStringLiteral("."));
+        zip = ReturnProperZip(UTrim(SplitLR(rest, QStringLiteral("R"), delimiter)));
+    };
+    if (rest.contains(QLatin1Char(','))) {
+        splitAt(QStringLiteral(","));
+    } else if (rest.contains(QLatin1Char(' '))) {
+        splitAt(QStringLiteral(" "));
+    } else {
+        const QString r = RemoveAll(rest, QStringLiteral("."));
+        if (r.size() == 2)
+            state = r;
+        else if (r.size() == 5 || r.contains(QLatin1Char('-')))
+            zip = ReturnProperZip(r);
+    }
+    if (!IsValidState(state))
+        state.clear();
+}
+
+QString ReturnProperZip(const QString& text)
+{
+    if (text.size() <= 4)
+        return {};
+    double number = 0;
+    try {
+        number = Val(text.left(5));
+    } catch (const AppError&) {
+        return {};
+    }
+    const QString digits = DoubleToText(number);
+    if (digits == u"0")
+        return {};
+    return PadLeft(digits, 5, QStringLiteral("0"));
+}
+
+bool IsValidState(const QString& text)
+{
+    if (text.trimmed().size() != 2)
+        return false;
+    static const QString codes = QStringLiteral(
+        "AL,AK,AZ,AR,CA,CO,CT,DE,DC,FL,GA,HI,ID,IL,IN,IA,KS,KY,LA,ME,MD,MA,MI,MN,MS,MO,MT,NE,NV,"
+        "NH,NJ,NM,NY,NC,ND,OH,OK,OR,PA,RI,SC,SD,TN,TX,UT,VT,VA,WA,WV,WI,WY,");
+    return codes.contains(text.toUpper() + QLatin1Char(','));
+}
+
+} // namespace ff

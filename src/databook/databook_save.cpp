@@ -1,0 +1,203 @@
+#include "databook/databook_save.h"
+
+#include "common/error_handling.h"
+#include "common/text_utils.h"
+#include "databook/ado_fields.h"
+#include "databook/data_control.h"
+#include "databook/data_control_transaction.h"
+#include "databook/databook_target.h"
+#include "databook/sql_text.h"
+#include "platform/dialogs/dialogs.h"
+
+
+namespace ff {
+
+namespace {
+
+const QString kKeyField = QStringLiteral("CENTRALKEY");
+const QString kIdField = QStringLiteral("COMPSID");
+
+// Writes one grid row's value into the current record by field name.
+void WriteRow(DataControl& dc, const QString& field, QString value)
+{
+    if (UTrim(field) == kKeyField)
+        value = UTrim(value);
+    AdoSetFieldByName(dc, value, field);
+}
+
+int KeyRow(const DatabookGridRows& rows)
+{
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (UTrim(rows.fieldName(r)) == kKeyField)
+            return r;
+    }
+    return 1; // the table's second field
+}
+
+void ShowNotSaved(const QString& what, const QString& why)
+{
+    CurrentDialogs().message(QStringLiteral("%1 could not be saved: %2  The Databook was left as it was.")
+                                 .arg(what, why));
+}
+
+} // namespace
+
+bool IsBlankKey(const QString& key)
+{
+    return key.trimmed().isEmpty();
+}
+
+QString BuildFindAddress(QString& key)
+{
+    key = UTrim(key);
+    return QStringLiteral("Address='") + SqlDoubleUp(key) + QLatin1Char('\'');
+}
+
+void SelectCompByKey(DataControl& dc, const QString& key)
+{
+    dc.setRecordSource(RecordSource::all(QStringLiteral("Comps")).filter(QStringLiteral("Centralkey"), UTrim(key)));
+    dc.Refresh();
+}
+
+void SelectCompById(DataControl& dc, qint64 id)
+{
+    dc.setRecordSource(RecordSource::all(QStringLiteral("Comps")).filter(QStringLiteral("Compsid"), id));
+    dc.Refresh();
+}
+
+void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key)
+{
+    for (int r = 0; r < rows.rowCount(); ++r)
+        WriteRow(dc, rows.fieldName(r), rows.valueToSave(r));
+    // The record is found again by its key whatever the grid's key row held.
+    QString stored = UTrim(key);
+    AdoSetFieldByName(dc, stored, kKeyField);
+    dc.recordset().Update();
+}
+
+bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
+                    bool overwriteAllowed)
+{
+    ProcScope proc("SaveCompRecord");
+    if (IsBlankKey(key)) {
+        CurrentDialogs().message(QStringLiteral("No address was present.  Nothing to Save"));
+        return false;
+    }
+    bool appeared = false;
+    const QString why = RunInTransaction(dc, [&] {
+        SelectCompByKey(dc, key);
+        Recordset& rs = dc.recordset();
+        if (rs.RecordCount() == 1 && !overwriteAllowed) {
+            appeared = true;
+            throw AppError(err::InvalidCall, QString());
+        }
+        if (rs.RecordCount() != 1)
+            rs.AddNew();
+        SaveGridToRecord(dc, rows, key);
+    });
+    if (appeared) {
+        CurrentDialogs().message(QStringLiteral("A record of %1 was added to the Databook meanwhile; it was "
+                                                "not overwritten.  Save again to replace it.")
+                                     .arg(UTrim(key)));
+    } else if (!why.isEmpty()) {
+        ShowNotSaved(QStringLiteral("The record of ") + UTrim(key), why);
+    }
+    try {
+        SelectCompByKey(dc, key);
+    } catch (const AppError&) {
+        // The save's own report stands; the grid shows what it can.
+    }
+    return why.isEmpty();
+}
+
+qint64 NewCompsId(DbConnection& db, const QString& table)
+{
+    const QString realTable = db.resolveTable(table);
+    QString idColumn = kIdField;
+    for (const ColumnInfo& c : db.columns(realTable)) {
+        if (c.name.compare(kIdField, Qt::CaseInsensitive) == 0)
+            idColumn = c.name;
+    }
+    if (db.dialect() == SqlDialect::Postgres)
+        db.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(DbConnection::quoted(realTable)));
+    const QVariant max = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2")
+                                       .arg(DbConnection::quoted(idColumn), DbConnection::quoted(realTable)));
+    return max.isNull() ? 1 : static_cast<qint64>(max.toDouble()) + 1;
+}
+
+void AddGridToRecord(DataControl& dc, const DatabookGridRows& rows, qint64 id)
+{
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString field = UTrim(rows.fieldName(r));
+        if (field == kIdField || field == u"REPORTTYPE")
+            continue;
+        WriteRow(dc, rows.fieldName(r), rows.valueToSave(r));
+    }
+    // The id made for the record, never the grid's (another record's) id.
+    AdoSetFieldDouble(dc, static_cast<double>(id), kIdField);
+    AdoSetFieldLong(dc, 0, QStringLiteral("REPORTTYPE"));
+    dc.recordset().Update();
+}
+
+qint64 AddCompRecord(DataControl& dc, const DatabookGridRows& rows)
+{
+    ProcScope proc("AddCompRecord");
+    qint64 id = 0;
+    const QString why = RunInTransaction(dc, [&] {
+        id = NewCompsId(dc.connection(), QStringLiteral("Comps"));
+        SelectCompById(dc, id);
+        dc.recordset().AddNew();
+        AddGridToRecord(dc, rows, id);
+    });
+    if (!why.isEmpty()) {
+        ShowNotSaved(QStringLiteral("The new record"), why);
+        return 0;
+    }
+    SelectCompById(dc, id);
+    return id;
+}
+
+bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows)
+{
+    ProcScope proc("SaveDatabookGrid");
+    if (gTargetVendor == kClickForms)
+        return AddCompRecord(dc, rows) != 0;
+    const QString text = rows.valueToSave(KeyRow(rows));
+    const QString key = UTrim(text);
+    if (IsBlankKey(key)) {
+        CurrentDialogs().message(QStringLiteral("No address was present.  Nothing to Save"));
+        return false;
+    }
+    try {
+        SelectCompByKey(dc, key);
+    } catch (const AppError& e) {
+        ShowNotSaved(QStringLiteral("The record of ") + key, e.description());
+        return false;
+    }
+    const bool exists = dc.recordset().RecordCount() == 1;
+    if (exists
+        && CurrentDialogs().ask(QStringLiteral("Overwrite ") + text + QStringLiteral(",  Are you sure?"), QString(),
+                                Buttons::YesNo)
+               != Answer::Yes)
+        return false;
+    return SaveCompRecord(dc, rows, key, exists);
+}
+
+void LstFieldNames(DbConnection& db, const QString& table, QStringList& fields, QStringList& types)
+{
+    ProcScope proc("LstFieldNames");
+    if (!db.isOpen())
+        return;
+    fields.clear();
+    types.clear();
+    try {
+        for (const ColumnInfo& c : db.columns(db.resolveTable(table))) {
+            fields << c.name;
+            types << QString::number(c.type);
+        }
+    } catch (const AppError&) {
+        // Keeps what was listed.
+    }
+}
+
+} // namespace ff

@@ -1,0 +1,69 @@
+#pragma once
+// Saving the Databook grid's values as a record: into the maker's Databook
+// by the record key CENTRALKEY (overwriting the one record of that key only
+// after the user said so), or as a new record of ClickForms' table. A save
+// writes the whole record in one transaction: it is saved whole or not at
+// all. Values are bound; a key holding "'" or "*" is found again exactly.
+
+#include "databook/databook_host.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace ff {
+
+class DataControl;
+class DbConnection;
+
+// True when the trimmed key is empty.
+bool IsBlankKey(const QString& key);
+
+// The old existence criterion of a key, for showing: "Address='<key>'" with
+// "'" and "*" doubled; the key becomes its upper-cased, trimmed form.
+QString BuildFindAddress(QString& key);
+
+// Selects the records of COMPS whose CENTRALKEY equals the upper-cased,
+// trimmed key (without case) and refreshes the control.
+void SelectCompByKey(DataControl& dc, const QString& key);
+// Selects the ClickForms record of an id.
+void SelectCompById(DataControl& dc, qint64 id);
+
+// Writes every grid row into the control's current record by field name
+// (converted by the field's type; blank and unknown field names are passed
+// over; CENTRALKEY is written upper-cased and trimmed, and is the key) and
+// updates the record. Runs inside the caller's transaction.
+void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key);
+
+// Saves the grid as the record of the key: overwrites the one record of
+// that key when overwriteAllowed, adds a record when there is none (or
+// several). A blank key saves nothing ("No address was present.  Nothing to
+// Save"). A failure, and a record of the key that appeared since the user
+// was asked, leave the Databook as it was and are reported. True when saved.
+bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
+                    bool overwriteAllowed);
+
+// The id of a new ClickForms record: one above the highest stored COMPSID
+// (1 for an empty table). Runs inside the caller's transaction, which on a
+// server holds the table against another new record meanwhile.
+qint64 NewCompsId(DbConnection& db, const QString& table);
+
+// Adds a ClickForms record filled from the grid, with a new id (its COMPSID)
+// and REPORTTYPE 0, in one transaction; leaves the control on that record.
+// Returns the id, or 0 when nothing was saved (the user has been told).
+qint64 AddCompRecord(DataControl& dc, const DatabookGridRows& rows);
+// Writes the grid into the new record (COMPSID the id, REPORTTYPE 0).
+void AddGridToRecord(DataControl& dc, const DatabookGridRows& rows, qint64 id);
+
+// The Databook grid's save button: with the maker's Databook the key is the
+// grid's CENTRALKEY value; an existing record is overwritten only after
+// "Overwrite <key>,  Are you sure?" is answered Yes. With ClickForms a new
+// record is added. True when a record was written.
+bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows);
+
+// The fields of a table of the open connection, in table order, and their
+// type codes as decimal text (parallel lists). An unopened connection
+// changes nothing; an error keeps what was listed, without a message.
+void LstFieldNames(DbConnection& db, const QString& table, QStringList& fields, QStringList& types);
+
+} // namespace ff

@@ -1,0 +1,160 @@
+#include "databook/databook_check.h"
+#include "databook/databook_files.h"
+#include "databook_engines.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace ff;
+using namespace ff::test;
+
+namespace {
+
+class DatabookFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetDatabookGlobals();
+        gZolt700ExportDir = root.file(QStringLiteral("Export"));
+        QDir().mkpath(gZolt700ExportDir);
+        current = root.file(QStringLiteral("Current.mdb"));
+        WriteDatabookTemplate(current);
+        ConnectDestination(dc, current);
+        dc.Refresh();
+    }
+    void TearDown() override { ResetDatabookGlobals(); }
+
+    QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    TempDriveRoot root;
+    ScriptedDialogs dialogs;
+    RecordingHost host;
+    DataControl dc;
+    QString current;
+};
+
+} // namespace
+
+TEST_F(DatabookFiles, OpenDatabaseRefusesWhatIsNoDatabookAndKeepsTheOneConnected)
+{
+    const QString noKey = root.file(QStringLiteral("Export/nokey.mdb"));
+    {
+        DbConnection db;
+        db.createFile(noKey);
+        db.exec(QStringLiteral("CREATE TABLE COMPS (FRONT VARCHAR(10), ADDRESS VARCHAR(50))"));
+        db.exec(QStringLiteral("INSERT INTO COMPS VALUES ('f', '1 Elm St')"));
+    }
+    const QString noComps = root.file(QStringLiteral("Export/layout.mdb"));
+    {
+        DbConnection db;
+        db.createFile(noComps);
+        db.exec(QStringLiteral("CREATE TABLE PromptCells (PromptName VARCHAR(255))"));
+    }
+    struct Case {
+        QString path;
+        QString message;
+    };
+    const Case cases[] = {
+        {root.write(QStringLiteral("Export/x.mdb"), "This is a plain text file.\n"), QStringLiteral("is not a database")},
+        {noKey, QStringLiteral("A required field 'CentralKey' in '")},
+        {noComps, QStringLiteral("A required field 'CentralKey' in '")},
+        {root.write(QStringLiteral("Export/empty.mdb"), QByteArray()), QStringLiteral("' was not found.  Please retry.")},
+        {root.file(QStringLiteral("Export/gone.mdb")), QStringLiteral("' was not found.  Please retry.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QByteArray before = bytes(c.path);
+        dialogs.clear();
+        dialogs.pickFile(c.path);
+        FileOpenDatabase(host, dc);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages()[0].contains(c.message)) << dialogs.messages()[0].toStdString();
+        EXPECT_EQ(bytes(c.path), before);
+        EXPECT_EQ(dc.dataSource(), current);
+        EXPECT_EQ(host.titles, 0);
+    }
+    dc.Refresh(); // still usable
+    EXPECT_EQ(dc.recordset().table(), QStringLiteral("COMPS"));
+
+    dialogs.pickFile(std::nullopt); // cancelled: nothing at all
+    dialogs.clear();
+    FileOpenDatabase(host, dc);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.fileRequests().last().title, QStringLiteral("Open A Database"));
+    EXPECT_EQ(dialogs.fileRequests().last().filter, QStringLiteral("Databooks (*.mdb)"));
+}
+
+TEST_F(DatabookFiles, OpenDatabaseConnectsAnOlderDatabookAfterItsUpgrade)
+{
+    const QString old = root.file(QStringLiteral("Export/Old Comps.MDB"));
+    {
+        DbConnection db;
+        db.createFile(old);
+        db.exec(QStringLiteral("CREATE TABLE COMPS (FRONT VARCHAR(10), CENTRALKEY VARCHAR(255), NEIGHBORHD VARCHAR(100))"));
+    }
+    dialogs.pickFile(old);
+    FileOpenDatabase(host, dc);
+    EXPECT_EQ(dc.dataSource(), old); // the path keeps its case
+    EXPECT_EQ(host.titles, 1);
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    dc.Refresh();
+    EXPECT_GE(dc.recordset().fieldIndex(QStringLiteral("ORIGLISTPRICE")), 0);
+}
+
+TEST_F(DatabookFiles, NewDatabaseMakesADatabookAndAsksBeforeReplacingOne)
+{
+    host.reportPath = QStringLiteral("/home/ann/Reports/Smith-12.rpt");
+    const QString made = root.file(QStringLiteral("Export/Smith.mdb"));
+    dialogs.pickFile(made);
+    FileNewDatabase(host, dc);
+    ASSERT_EQ(dialogs.fileRequests().size(), 1);
+    EXPECT_EQ(dialogs.fileRequests()[0].title, QStringLiteral("Create a New Database"));
+    EXPECT_EQ(dialogs.fileRequests()[0].fileName, QStringLiteral("SMITH-12"));
+    EXPECT_EQ(dialogs.fileRequests()[0].folder, gZolt700ExportDir + QLatin1Char('/'));
+    EXPECT_EQ(dc.dataSource(), made);
+    EXPECT_EQ(host.titles, 1);
+    dc.Refresh();
+    EXPECT_EQ(dc.recordset().field(1).name, QStringLiteral("CENTRALKEY"));
+
+    // An existing Databook is replaced only on Yes.
+    const QByteArray before = bytes(current);
+    dialogs.pickFile(current).answer(Answer::No);
+    FileNewDatabase(host, dc);
+    EXPECT_EQ(bytes(current), before);
+    EXPECT_EQ(dc.dataSource(), made);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Overwrite ") + current);
+
+    // An empty file counts as absent; the template's own content is copied.
+    gZolt700AppDir = root.file(QStringLiteral("ZOLT700/"));
+    QDir().mkpath(gZolt700AppDir);
+    {
+        WriteDatabookTemplate(DatabookTemplatePath());
+        DbConnection db;
+        db.openFile(DatabookTemplatePath());
+        db.exec(QStringLiteral("CREATE TABLE SITEMARK (X INTEGER)"));
+    }
+    const QString empty = root.write(QStringLiteral("Export/empty.mdb"), QByteArray());
+    host.reportPath.clear();
+    dialogs.clear();
+    dialogs.pickFile(empty);
+    FileNewDatabase(host, dc);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dialogs.fileRequests().last().fileName, QString());
+    DbConnection db;
+    db.openFile(empty);
+    EXPECT_TRUE(db.tables().contains(QStringLiteral("SITEMARK")));
+    EXPECT_EQ(dc.dataSource(), empty);
+
+    // A folder that is not there: told, and nothing connected.
+    dialogs.clear();
+    dialogs.pickFile(root.file(QStringLiteral("nowhere/new.mdb")));
+    FileNewDatabase(host, dc);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("could not be created")));
+    EXPECT_EQ(dc.dataSource(), empty);
+    EXPECT_TRUE(dialogs.allAnswered());
+}

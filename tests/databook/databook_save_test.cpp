@@ -1,0 +1,233 @@
+#include "databook/ado_fields.h"
+#include "databook/databook_save.h"
+#include "databook_engines.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace ff;
+using namespace ff::test;
+
+namespace {
+
+// The Databook grid of a listing page, in the Databook's field order.
+FieldValueRows ListingRows(const QString& key)
+{
+    return FieldValueRows({{QStringLiteral("FRONT"), QString()},
+                           {QStringLiteral("CENTRALKEY"), key},
+                           {QStringLiteral("ADDRESS"), QStringLiteral("12 Elm St")},
+                           {QStringLiteral("CITY"), QStringLiteral("Dover")},
+                           {QStringLiteral("ST"), QStringLiteral("DE")},
+                           {QStringLiteral("SELLINGPR"), QStringLiteral("$250,000")},
+                           {QStringLiteral("SALEDATE"), QStringLiteral("3/7/2004")},
+                           {QStringLiteral("BEDROOM"), QStringLiteral("3")},
+                           {QStringLiteral("GLA"), QStringLiteral("1,850.5")},
+                           {QStringLiteral("NOTES"), QStringLiteral("Corner lot, new roof")},
+                           {QStringLiteral("NOSUCHFIELD"), QStringLiteral("ignored")}});
+}
+
+// Grid rows whose reading fails once the first rows were read: a save
+// that breaks off half-way.
+class BreakingRows final : public DatabookGridRows {
+public:
+    explicit BreakingRows(const FieldValueRows& rows) : rows_(rows) {}
+    int rowCount() const override { return rows_.rowCount(); }
+    QString fieldName(int row) const override { return rows_.fieldName(row); }
+    QString valueToSave(int row) const override
+    {
+        if (row == 1)
+            return rows_.valueToSave(row); // the key, read before the save
+        if (++reads_ > 1)
+            throw std::runtime_error("the grid went away");
+        return rows_.valueToSave(row);
+    }
+
+private:
+    const FieldValueRows& rows_;
+    mutable int reads_ = 0;
+};
+
+QString Stored(DataControl& dc, const char* field)
+{
+    return AdoGetTextByFieldName(dc, QString::fromLatin1(field));
+}
+
+} // namespace
+
+using DatabookSave = OnEachEngine;
+INSTANTIATE_TEST_SUITE_P(Engines, DatabookSave, ::testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
+
+TEST_P(DatabookSave, SavingAddsOneRecordAndSavingAgainAsksBeforeOverwritingIt)
+{
+    const QString book = newDatabook();
+    DataControl dc;
+    connect(dc, book);
+    FieldValueRows rows = ListingRows(QStringLiteral("  12 Elm St, Dover "));
+
+    ASSERT_TRUE(SaveDatabookGrid(dc, rows));
+    EXPECT_TRUE(dialogs.shown().isEmpty()); // a new record: no question
+    EXPECT_EQ(count(book), 1);
+    EXPECT_EQ(dc.recordset().RecordCount(), 1);
+    EXPECT_EQ(Stored(dc, "CENTRALKEY"), QStringLiteral("12 ELM ST, DOVER"));
+    EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("250000"));
+    EXPECT_EQ(Stored(dc, "SALEDATE"), QStringLiteral("03/07/2004"));
+    EXPECT_EQ(Stored(dc, "GLA"), QStringLiteral("1850.5"));
+
+    rows.set(QStringLiteral("SELLINGPR"), QStringLiteral("262,500"));
+    dialogs.answer(Answer::No);
+    EXPECT_FALSE(SaveDatabookGrid(dc, rows));
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("Overwrite 12 Elm St, Dover,  Are you sure?")});
+    SelectCompByKey(dc, QStringLiteral("12 elm st, dover"));
+    EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("250000"));
+
+    dialogs.answer(Answer::Yes);
+    EXPECT_TRUE(SaveDatabookGrid(dc, rows));
+    EXPECT_EQ(count(book), 1);
+    EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("262500"));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_P(DatabookSave, KeysAreBoundAndFoundAgainExactly)
+{
+    const QString book = newDatabook();
+    DataControl dc;
+    connect(dc, book);
+    // Decoys that the old quoting or a pattern would have matched.
+    for (const char* decoy : {"12 X MAIN", "O''NEIL ROAD", "%"})
+        ASSERT_TRUE(SaveDatabookGrid(dc, ListingRows(QString::fromLatin1(decoy))));
+    const int before = count(book);
+
+    for (const char* key : {"O'Neil Road", "12 * Main", "100% Oak_Lane", "'; DROP TABLE COMPS;--"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(SaveDatabookGrid(dc, ListingRows(QString::fromLatin1(key))));
+        SelectCompByKey(dc, QString::fromLatin1(key).toLower());
+        ASSERT_EQ(dc.recordset().RecordCount(), 1);
+        EXPECT_EQ(Stored(dc, "CENTRALKEY"), QString::fromLatin1(key).toUpper());
+    }
+    EXPECT_EQ(count(book), before + 4);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_P(DatabookSave, ASaveThatBreaksOffHalfWayLeavesTheRecordAsItWas)
+{
+    const QString book = newDatabook();
+    DataControl dc;
+    connect(dc, book);
+    FieldValueRows rows = ListingRows(QStringLiteral("12 Elm St, Dover"));
+    ASSERT_TRUE(SaveDatabookGrid(dc, rows));
+    const QStringList saved = dump(book);
+
+    rows.set(QStringLiteral("CITY"), QStringLiteral("Camden"));
+    rows.set(QStringLiteral("SELLINGPR"), QStringLiteral("1"));
+    const BreakingRows breaking(rows);
+    dialogs.answer(Answer::Yes);
+    EXPECT_FALSE(SaveDatabookGrid(dc, breaking));
+    EXPECT_EQ(dump(book), saved);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("could not be saved")));
+
+    // A new record that breaks off is not added at all.
+    FieldValueRows other = ListingRows(QStringLiteral("9 Oak Ave"));
+    EXPECT_FALSE(SaveDatabookGrid(dc, BreakingRows(other)));
+    EXPECT_EQ(dump(book), saved);
+}
+
+TEST_P(DatabookSave, NumbersKeepTheirPrecisionAndABlankNumberIsNull)
+{
+    const QString book = newDatabook();
+    DataControl dc;
+    connect(dc, book);
+    FieldValueRows rows = ListingRows(QStringLiteral("1 Precise Way"));
+    rows.set(QStringLiteral("SELLINGPR"), QStringLiteral("1234567.89"));
+    rows.set(QStringLiteral("GLA"), QStringLiteral("2,017.125"));
+    rows.set(QStringLiteral("YEARBUILT"), QStringLiteral("1987"));
+    rows.set(QStringLiteral("BEDROOM"), QStringLiteral("  "));
+    rows.set(QStringLiteral("TAXES"), QString());
+    rows.set(QStringLiteral("HOAFEE"), QStringLiteral("0"));
+    ASSERT_TRUE(SaveDatabookGrid(dc, rows));
+
+    EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("1234567.89"));
+    EXPECT_EQ(Stored(dc, "GLA"), QStringLiteral("2017.125"));
+    EXPECT_EQ(Stored(dc, "YEARBUILT"), QStringLiteral("1987"));
+    EXPECT_EQ(Stored(dc, "HOAFEE"), QStringLiteral("0"));
+    EXPECT_TRUE(dc.recordset().value(QStringLiteral("BEDROOM")).isNull());
+    EXPECT_TRUE(dc.recordset().value(QStringLiteral("TAXES")).isNull());
+}
+
+TEST_P(DatabookSave, BlankKeysAndRepeatedKeys)
+{
+    const QString book = newDatabook();
+    DataControl dc;
+    connect(dc, book);
+
+    EXPECT_FALSE(SaveDatabookGrid(dc, ListingRows(QStringLiteral("   "))));
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("No address was present.  Nothing to Save")});
+    EXPECT_EQ(count(book), 0);
+
+    // Two stored records of one key: neither is overwritten, a third is added.
+    {
+        DbConnection db;
+        db.openDataSource(book);
+        for (int i = 0; i < 2; ++i)
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(DbConnection::quoted(db.resolveTable(QStringLiteral("COMPS"))),
+                                                                     DbConnection::quoted(QStringLiteral("CENTRALKEY"))),
+                    {QStringLiteral("5 TWIN CT")});
+    }
+    dialogs.clear();
+    EXPECT_TRUE(SaveDatabookGrid(dc, ListingRows(QStringLiteral("5 Twin Ct"))));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(count(book), 3);
+}
+
+TEST_P(DatabookSave, ClickFormsRecordsTakeTheNextIdAndReportTypeZero)
+{
+    const QString book = newDatabase();
+    createTable(book, QStringLiteral("comps"),
+                {{QStringLiteral("COMPSID"), QStringLiteral("LONG")},
+                 {QStringLiteral("REPORTTYPE"), QStringLiteral("LONG")},
+                 {QStringLiteral("ADDRESS"), QStringLiteral("TEXT(100)")},
+                 {QStringLiteral("SALESPRICE"), QStringLiteral("DOUBLE")}});
+    {
+        DbConnection db;
+        db.openDataSource(book);
+        db.exec(QStringLiteral("INSERT INTO %1 VALUES (41, 2, 'old', 1)").arg(DbConnection::quoted(QStringLiteral("comps"))));
+    }
+    gTargetVendor = kClickForms;
+    DataControl dc;
+    connect(dc, book, QStringLiteral("comps"));
+    const FieldValueRows rows({{QStringLiteral("COMPSID"), QStringLiteral("41")}, // the grid's stale id
+                               {QStringLiteral("REPORTTYPE"), QStringLiteral("7")},
+                               {QStringLiteral("ADDRESS"), QStringLiteral("7 Mill Rd")},
+                               {QStringLiteral("SALESPRICE"), QStringLiteral("199,900")}});
+    ASSERT_TRUE(SaveDatabookGrid(dc, rows));
+    ASSERT_TRUE(SaveDatabookGrid(dc, rows));
+    EXPECT_EQ(AddCompRecord(dc, rows), 44);
+    EXPECT_EQ(dc.recordset().RecordCount(), 1);
+    EXPECT_EQ(Stored(dc, "ADDRESS"), QStringLiteral("7 Mill Rd"));
+    EXPECT_EQ(Stored(dc, "REPORTTYPE"), QStringLiteral("0"));
+    EXPECT_EQ(Stored(dc, "SALESPRICE"), QStringLiteral("199900"));
+    EXPECT_EQ(count(book, QStringLiteral("comps")), 4);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_P(DatabookSave, FieldListFollowsTheTableWithTheKeySecond)
+{
+    const QString book = newDatabook();
+    DbConnection db;
+    db.openDataSource(book);
+    QStringList fields{QStringLiteral("left over")}, types;
+    LstFieldNames(db, QStringLiteral("comps"), fields, types);
+    ASSERT_EQ(fields.size(), types.size());
+    ASSERT_GT(fields.size(), 2);
+    EXPECT_EQ(fields[1].toUpper(), QStringLiteral("CENTRALKEY"));
+    const auto typeOf = [&](const char* f) { return types.value(fields.indexOf(QString::fromLatin1(f))); };
+    EXPECT_EQ(typeOf("SELLINGPR"), QStringLiteral("5"));
+    EXPECT_EQ(typeOf("SALEDATE"), QStringLiteral("7"));
+    EXPECT_EQ(typeOf("BEDROOM"), QStringLiteral("3"));
+    EXPECT_EQ(typeOf("CITY"), QStringLiteral("202"));
+    EXPECT_EQ(typeOf("NOTES"), QStringLiteral("203"));
+
+    DbConnection closed;
+    LstFieldNames(closed, QStringLiteral("COMPS"), fields, types);
+    EXPECT_EQ(fields[1].toUpper(), QStringLiteral("CENTRALKEY")); // unchanged
+}

@@ -1,0 +1,216 @@
+#include "postgres_test_server.h"
+
+#include "databook/db_connection.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace ff::test {
+
+namespace {
+
+const QString kSuperUser = QStringLiteral("ffadmin");
+
+QString& Reason()
+{
+    static QString reason;
+    return reason;
+}
+
+// The newest installed server's program folder ("" when none).
+QString ServerBinFolder()
+{
+    QDir base(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCollator numeric;
+    numeric.setNumericMode(true);
+    std::sort(versions.begin(), versions.end(), [&](const QString& a, const QString& b) { return numeric.compare(a, b) > 0; });
+    for (const QString& v : versions) {
+        const QString bin = base.filePath(v + QStringLiteral("/bin"));
+        if (QFileInfo(bin + QStringLiteral("/initdb")).isExecutable() && QFileInfo(bin + QStringLiteral("/pg_ctl")).isExecutable())
+            return bin;
+    }
+    const QString initdb = QStandardPaths::findExecutable(QStringLiteral("initdb"));
+    const QString pgctl = QStandardPaths::findExecutable(QStringLiteral("pg_ctl"));
+    return !initdb.isEmpty() && !pgctl.isEmpty() ? QFileInfo(initdb).absolutePath() : QString();
+}
+
+int FreePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+void ChownTree(const QString& path, uid_t uid, gid_t gid)
+{
+    if (::chown(QFile::encodeName(path).constData(), uid, gid) != 0)
+        return;
+    const QFileInfo info(path);
+    if (!info.isDir() || info.isSymLink())
+        return;
+    for (const QFileInfo& child : QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        ChownTree(child.absoluteFilePath(), uid, gid);
+}
+
+std::unique_ptr<PostgresTestServer>& Holder()
+{
+    static std::unique_ptr<PostgresTestServer> server;
+    return server;
+}
+
+} // namespace
+
+PostgresTestServer* PostgresTestServer::instance()
+{
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            Reason() = QStringLiteral("Qt's PostgreSQL driver (QPSQL, package libqt6sql6-psql) is not installed");
+        } else {
+            std::unique_ptr<PostgresTestServer> s(new PostgresTestServer);
+            QString why;
+            if (s->start(why))
+                Holder() = std::move(s);
+            else
+                Reason() = why;
+        }
+        // Stop the server when the process ends, whatever the tests did.
+        std::atexit([] { Holder().reset(); });
+    }
+    return Holder().get();
+}
+
+QString PostgresTestServer::unavailableReason()
+{
+    return Reason();
+}
+
+bool PostgresTestServer::start(QString& why)
+{
+    bin_ = ServerBinFolder();
+    if (bin_.isEmpty()) {
+        why = QStringLiteral("the PostgreSQL server programs (initdb, pg_ctl; package postgresql) are not installed");
+        return false;
+    }
+    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/ff-pg-XXXXXX"));
+    if (!temp.isValid()) {
+        why = QStringLiteral("no temporary folder for the cluster");
+        return false;
+    }
+    temp.setAutoRemove(false);
+    tempRoot_ = temp.path();
+    dataDir_ = tempRoot_ + QStringLiteral("/data");
+    QDir().mkpath(tempRoot_ + QStringLiteral("/socket"));
+
+    // The server refuses to run as root.
+    asNobody_ = ::geteuid() == 0;
+    if (asNobody_) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty()) {
+            why = QStringLiteral("running as root without the user 'nobody' or runuser to start the server as");
+            return false;
+        }
+        ChownTree(tempRoot_, nobody->pw_uid, nobody->pw_gid);
+    }
+    auto run = [&](const QString& program, const QStringList& args, int timeoutMs, QString& output) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(tempRoot_);
+        if (asNobody_)
+            p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program} + args);
+        else
+            p.start(program, args);
+        const bool done = p.waitForFinished(timeoutMs);
+        output = QString::fromLocal8Bit(p.readAll());
+        return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+
+    QString out;
+    if (!run(bin_ + QStringLiteral("/initdb"),
+             {QStringLiteral("-D"), dataDir_, QStringLiteral("-U"), kSuperUser, QStringLiteral("--auth=trust"),
+              QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")},
+             120000, out)) {
+        why = QStringLiteral("initdb failed: ") + out.right(400);
+        return false;
+    }
+    for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
+        port_ = FreePort();
+        const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                                               "-c synchronous_commit=off -c full_page_writes=off")
+                                    .arg(port_)
+                                    .arg(tempRoot_ + QStringLiteral("/socket"));
+        running_ = run(bin_ + QStringLiteral("/pg_ctl"),
+                       {QStringLiteral("-D"), dataDir_, QStringLiteral("-o"), options, QStringLiteral("-l"),
+                        tempRoot_ + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"),
+                        QStringLiteral("60"), QStringLiteral("start")},
+                       90000, out);
+    }
+    if (!running_) {
+        QFile log(tempRoot_ + QStringLiteral("/server.log"));
+        log.open(QIODevice::ReadOnly);
+        why = QStringLiteral("pg_ctl could not start the server: ") + out.right(300) + QString::fromLocal8Bit(log.readAll().right(400));
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void PostgresTestServer::stop()
+{
+    // Plain signals rather than pg_ctl: this also runs after the test's
+    // application object has gone. SIGQUIT is the server's immediate stop.
+    if (running_) {
+        QFile pidFile(dataDir_ + QStringLiteral("/postmaster.pid"));
+        const pid_t pid = pidFile.open(QIODevice::ReadOnly) ? pidFile.readLine().trimmed().toInt() : 0;
+        if (pid > 0 && ::kill(pid, SIGQUIT) == 0) {
+            for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) {
+                const timespec pause{0, 20'000'000};
+                ::nanosleep(&pause, nullptr);
+            }
+        }
+        running_ = false;
+    }
+    if (!tempRoot_.isEmpty())
+        QDir(tempRoot_).removeRecursively();
+    tempRoot_.clear();
+}
+
+PostgresTestServer::~PostgresTestServer()
+{
+    stop();
+}
+
+QString PostgresTestServer::serverFolder() const
+{
+    return QStringLiteral("postgresql://%1@127.0.0.1:%2/").arg(kSuperUser).arg(port_);
+}
+
+QString PostgresTestServer::createDatabase(const QString& name)
+{
+    ff::DbConnection admin;
+    admin.openDataSource(serverFolder() + QStringLiteral("postgres"));
+    // The name is the test's own (letters, digits and "_"); a database
+    // name cannot be bound.
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'")
+                   .arg(ff::DbConnection::quoted(name)));
+    return serverFolder() + name;
+}
+
+} // namespace ff::test

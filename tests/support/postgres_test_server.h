@@ -1,0 +1,44 @@
+#pragma once
+// A throwaway PostgreSQL server for tests and benchmarks: a cluster made
+// with initdb in a temporary folder, started with pg_ctl on a free port of
+// the loopback address (trust sign-in, no password), stopped and removed
+// when the process ends. Run as root, the server runs as the unprivileged
+// user "nobody". Nothing is started where the server programs or Qt's
+// PostgreSQL driver are missing: unavailableReason() then says what is.
+
+#include <QString>
+
+namespace ff::test {
+
+class PostgresTestServer {
+public:
+    // The server of this process, started on first use; null when it cannot
+    // run here (see unavailableReason()).
+    static PostgresTestServer* instance();
+    static QString unavailableReason();
+
+    ~PostgresTestServer();
+    PostgresTestServer(const PostgresTestServer&) = delete;
+    PostgresTestServer& operator=(const PostgresTestServer&) = delete;
+
+    // Makes a new, empty database (UTF-8, a Unicode-aware character type)
+    // and returns its data source, "postgresql://<user>@127.0.0.1:<port>/<name>".
+    QString createDatabase(const QString& name);
+    // The data source of the server's folder part (ends with "/"), for
+    // joining with a database name as a folder and a file are joined.
+    QString serverFolder() const;
+
+private:
+    PostgresTestServer() = default;
+    bool start(QString& why);
+    void stop();
+
+    QString bin_;
+    QString dataDir_;
+    QString tempRoot_;
+    int port_ = 0;
+    bool asNobody_ = false;
+    bool running_ = false;
+};
+
+} // namespace ff::test
