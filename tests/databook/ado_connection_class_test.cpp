@@ -1,6 +1,8 @@
 #include "databook/ado_connection_class.h"
 #include "databook/db_errors.h"
+#include "databook/databook_schema.h"
 #include "databook_fixture.h"
+#include "support/postgres_test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +93,37 @@ TEST_F(AdoConnectionClassOpen, ReopensOnTheSecondFile)
     EXPECT_EQ(c.Connection().tables(), QStringList{QStringLiteral("OTHER")});
     EXPECT_EQ(c.connectionString(),
               QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + second);
+}
+
+TEST(AdoConnectionClassServer, TheServerKindOpensAPostgreSQLDatabook)
+{
+    auto* server = ff::test::PostgresTestServer::instance();
+    if (!server)
+        GTEST_SKIP() << "No PostgreSQL server for this test: "
+                     << ff::test::PostgresTestServer::unavailableReason().toStdString();
+    const ServerAddress address = ReadServerDataSource(server->createDatabase(QStringLiteral("office")));
+    {
+        DbConnection db;
+        db.openServer(address);
+        WriteDatabookSchema(db);
+    }
+    AdoConnectionClass c;
+    int connected = 0;
+    QObject::connect(&c, &AdoConnectionClass::Connected, [&] { ++connected; });
+    EXPECT_TRUE(c.OpenSQLServer(QStringLiteral("%1:%2").arg(address.host).arg(address.port), address.database,
+                                address.user, QString(), false));
+    EXPECT_EQ(connected, 1);
+    EXPECT_EQ(c.Connection().dialect(), SqlDialect::Postgres);
+    EXPECT_EQ(c.Connection().tables(), QStringList{QStringLiteral("COMPS")});
+
+    // The same Databook named as a data source, as a Databook path is.
+    AdoConnectionClass byPath;
+    EXPECT_TRUE(byPath.OpenAccess(server->serverFolder() + address.database, QString()));
+    EXPECT_EQ(byPath.Connection().columns(QStringLiteral("COMPS"))[1].name, QStringLiteral("CENTRALKEY"));
+
+    // A server that is not there raises the class's error.
+    AdoConnectionClass nowhere;
+    EXPECT_THROW(nowhere.OpenSQLServer(QStringLiteral("127.0.0.1:1"), QStringLiteral("x"), QStringLiteral("ann"),
+                                       QStringLiteral("pw"), false),
+                 SourcedError);
 }
