@@ -3,6 +3,17 @@
 #include "common/files.h"
 #include "common/path_case.h"
 #include "common/system_folders.h"
+#include "common/default_settings.h"
+#include "common/drive_root.h"
+#include "common/folder_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <filesystem>
+#include <system_error>
 
 namespace ff {
 
@@ -23,6 +34,54 @@ QString ChooseCopy(const QString& fileName)
     return FindPathNoCase(gWinDir + fileName);
 }
 
+// The spec's message, naming the file it looked at.
+QString MissingMessage(const QString& path, const QString& why = {})
+{
+    QString text = QStringLiteral("The ") + QDir::toNativeSeparators(path) + QStringLiteral(" file does not exist");
+    if (!why.isEmpty())
+        text += QStringLiteral(" and could not be created (") + why + QLatin1Char(')');
+    return text + QStringLiteral(".  Please reload the software");
+}
+
+// Makes `folder` and its parents; "" or why not.
+QString MakeFolder(const QString& folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
+    if (ec)
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(ec.message()));
+    return {};
+}
+
+// The first start: the drive root's folders and the default settings file.
+// "" or why it could not be done; a failure leaves no half-written file.
+QString WriteFirstSettings(const QString& path)
+{
+    QStringList folders{gWinDir, GetWinSysDir(), gAppraiseDir};
+    for (const char* key : {"APPDIR", "DATADIR", "UserDir", "ImportDir"})
+        folders << DefaultSetting(QStringLiteral("DIRECTORIES"), QString::fromLatin1(key));
+    for (const QString& folder : folders) {
+        if (folder.trimmed().isEmpty())
+            continue;
+        const QString why = MakeFolder(folder);
+        if (!why.isEmpty())
+            return why;
+    }
+    QSaveFile out(path);
+    const QByteArray text = DefaultSettingsText().toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        return out.errorString();
+    return {};
+}
+
+// Whether the chosen copy can be read through.
+bool Readable(const QString& path)
+{
+    QFile f(path);
+    char c;
+    return f.open(QIODevice::ReadOnly) && f.read(&c, 1) == 1;
+}
+
 } // namespace
 
 bool LocateSettingsFiles()
@@ -34,6 +93,26 @@ bool LocateSettingsFiles()
     gSettingsIniPath = ChooseCopy(QStringLiteral("fferry.ini"));
     gZolt700IniPath = ChooseCopy(QStringLiteral("zolt700.ini"));
     return Fileexists(gSettingsIniPath);
+}
+
+QString PrepareSettingsFiles()
+{
+    if (LocateSettingsFiles())
+        return Readable(gSettingsIniPath) ? QString() : MissingMessage(gSettingsIniPath);
+    // Neither copy is present. One that is there all the same (empty, a
+    // folder) is the user's to mend: it is named, not replaced.
+    const QString name = QStringLiteral("fferry.ini");
+    for (const QString& copy : {FindPathNoCase(gAppraiseDir + name), FindPathNoCase(gWinDir + name)}) {
+        if (QFileInfo(copy).exists() || QFileInfo(copy).isSymLink())
+            return MissingMessage(copy);
+    }
+    const QString path = gAppraiseDir + name;
+    const QString why = WriteFirstSettings(path);
+    if (!why.isEmpty())
+        return MissingMessage(path, why);
+    if (!LocateSettingsFiles())
+        return MissingMessage(path);
+    return {};
 }
 
 void ResetSettingsFileGlobals()

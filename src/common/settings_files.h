@@ -19,6 +19,15 @@ extern QString gZolt700IniPath;  // zolt700.ini (whether or not it exists)
 // caller tells the user and ends the program.
 bool LocateSettingsFiles();
 
+// Locates the settings files (as LocateSettingsFiles) and makes a first
+// start work: on a drive root where neither folder holds any fferry.ini, the
+// drive root's folders are made and the shipped defaults are written to the
+// Appraise folder's copy. Returns "" when gSettingsIniPath then names a
+// readable settings file, else the message to show the user, naming the path
+// looked at (a copy that is empty, a folder or unreadable; a drive root
+// where the file cannot be made). Nothing is written but on a first start.
+QString PrepareSettingsFiles();
+
 // Empties the four globals (tests).
 void ResetSettingsFileGlobals();
 

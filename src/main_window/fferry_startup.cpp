@@ -1,10 +1,9 @@
 #include "main_window/fferry_startup.h"
 
 #include "cells/highlight_colors.h"
-#include "common/drive_root.h"
 #include "common/error_handling.h"
 #include "common/files.h"
-#include "common/ini_file.h"
+#include "common/folder_settings.h"
 #include "common/program_instance.h"
 #include "common/settings_files.h"
 #include "common/system_folders.h"
@@ -13,41 +12,23 @@
 #include "mining/rule_neighbour_search.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QDir>
-
 namespace ff {
-
-namespace {
-
-QString ReadFolder(const QString& key)
-{
-    QString folder = IniRead(gSettingsIniPath, QStringLiteral("DIRECTORIES"), key, QString());
-    CkRSlash(folder);
-    return folder.trimmed();
-}
-
-} // namespace
 
 void ReadFolderSettings(frmMain& form)
 {
-    form.gAppDir = ReadFolder(QStringLiteral("APPDIR"));
-    // Without a program folder the link database would land in whatever
-    // folder the program was started from.
-    if (form.gAppDir.isEmpty()) {
-        form.gAppDir = DriveRoot() + QStringLiteral("/Fieldferry/");
-        QDir().mkpath(form.gAppDir);
-    }
-    form.gUserDir = ReadFolder(QStringLiteral("UserDir"));
-    form.gImportDir = ReadFolder(QStringLiteral("ImportDir"));
+    form.gAppDir = ReadFolderSetting(gSettingsIniPath, QStringLiteral("APPDIR"));
+    form.gUserDir = ReadFolderSetting(gSettingsIniPath, QStringLiteral("UserDir"));
+    form.gImportDir = ReadFolderSetting(gSettingsIniPath, QStringLiteral("ImportDir"));
 }
 
 std::unique_ptr<frmMain> StartFferry()
 {
     // The version decides where settings bindings resolve: before any form.
     WindowsVersionName();
-    if (!LocateSettingsFiles()) {
-        CurrentDialogs().message(
-            QStringLiteral("The \\appraise\\fferry.ini file does not exist.  Please reload the software"));
+    // A first start writes the shipped settings; a settings file that is
+    // there but cannot be read is named to the user.
+    if (const QString problem = PrepareSettingsFiles(); !problem.isEmpty()) {
+        CurrentDialogs().message(problem);
         return nullptr;
     }
     // The sibling and cousin rules find neighbours through mining's search.

@@ -10,15 +10,16 @@ namespace ff {
 
 class frmMain;
 
-// Returns the shown main window, or null when no settings file exists (the
-// user has been told; the program must end writing nothing). The running
+// Returns the shown main window, or null when the settings file cannot be
+// read or, on a first start, made (the user has been told; the program must
+// end writing nothing more). The running
 // copy's wake-up request, when this copy is the running one, brings the
 // window forward.
 std::unique_ptr<frmMain> StartFferry();
 
-// The folders of section [DIRECTORIES] of the settings file, each with a
-// trailing "/" unless blank: APPDIR (the program folder; the drive root's
-// "Fieldferry" folder when the setting is blank), UserDir and ImportDir.
+// The folders of section [DIRECTORIES] of the settings file, each absolute
+// with a trailing "/": APPDIR (the program folder), UserDir and ImportDir;
+// a blank one is its drive-root default (ReadFolderSetting).
 void ReadFolderSettings(frmMain& form);
 
 } // namespace ff

@@ -523,14 +523,46 @@ TEST_F(FferryRoad, AddressEnteredInTheAddressBoxIsShown)
         << shownPage().toStdString();
 }
 
-TEST(FferryStartUp, WithoutASettingsFileTheUserIsToldAndNoWindowOpens)
+// A new user's first start: the folders and the settings file are made and
+// the window shows; the next start reads the same file.
+TEST(FferryStartUp, AFreshDriveRootStartsWithTheDefaultSettings)
+{
+    test::TempDriveRoot root(/*makeFolders=*/false);
+    test::ScriptedDialogs dialogs;
+    ResetSettingsFileGlobals();
+
+    auto form = StartFferry();
+
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(gSettingsIniPath, root.file(QStringLiteral("Appraise/fferry.ini")));
+    EXPECT_EQ(form->gUserDir, root.file(QStringLiteral("Fieldferry/User/")));
+    EXPECT_EQ(form->gImportDir, root.file(QStringLiteral("Fieldferry/Import/")));
+    EXPECT_TRUE(QFileInfo(form->gUserDir).isDir());
+    EXPECT_TRUE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
+    const QByteArray settings = root.read(QStringLiteral("Appraise/fferry.ini"));
+    form.reset();
+    ResetSettingsFileGlobals();
+
+    form = StartFferry();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(root.read(QStringLiteral("Appraise/fferry.ini")), settings);
+    EXPECT_EQ(form->gUserDir, root.file(QStringLiteral("Fieldferry/User/")));
+    form.reset();
+    ResetSettingsFileGlobals();
+}
+
+TEST(FferryStartUp, AnEmptySettingsFileIsNamedAndNoWindowOpens)
 {
     test::TempDriveRoot root;
     test::ScriptedDialogs dialogs;
     ResetSettingsFileGlobals();
+    const QString settings = root.write(QStringLiteral("Appraise/fferry.ini"), "");
     EXPECT_EQ(StartFferry(), nullptr);
     EXPECT_EQ(dialogs.messages(),
-              QStringList{QStringLiteral("The \\appraise\\fferry.ini file does not exist.  Please reload the software")});
+              QStringList{QStringLiteral("The %1 file does not exist.  Please reload the software").arg(settings)});
+    EXPECT_EQ(QFileInfo(settings).size(), 0);
     EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
     ResetSettingsFileGlobals();
 }
