@@ -55,12 +55,10 @@ bool OpenFile(Command command, ImportHost& host)
         return false;
     const QString name = *chosen;
 
-    if (IsPageFileKind(name)) {
-        if (!browse)
-            DeleteAllPageFiles(host.userDir());
-    } else if (CurrentDialogs().ask(QStringLiteral("The filename ") + name
-                                        + QStringLiteral(" appears to be invalid.  Continue anyway?"),
-                                    DefaultTitle(), Buttons::YesNo)
+    if (!IsPageFileKind(name)
+        && CurrentDialogs().ask(QStringLiteral("The filename ") + name
+                                    + QStringLiteral(" appears to be invalid.  Continue anyway?"),
+                                DefaultTitle(), Buttons::YesNo)
                != Answer::Yes) {
         host.setDefaultPointer();
         return false;

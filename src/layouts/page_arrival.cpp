@@ -23,7 +23,7 @@ bool FileThere(const QString& path) { return QFileInfo(path).isFile(); }
 
 QString ViewSourcePath(const QString& userDir)
 {
-    return QDir(userDir.trimmed()).filePath(QStringLiteral("ViewSource.Htm"));
+    return UserFolderFile(userDir, QStringLiteral("ViewSource.Htm"));
 }
 
 } // namespace
@@ -60,27 +60,30 @@ void PageArrival::web_DocumentComplete()
 
 void PageArrival::ReCaptureWithLayout()
 {
-    post([this] { reCaptureWithLayout(); });
+    post([this] { RunEvent("ReCaptureWithLayout", [this] { reCaptureWithLayout(); }); });
 }
 
 void PageArrival::SaveAssociations()
 {
-    post([this] {
-        const QString s = WebSiteFromUrl(host_.addressText().trimmed().toUpper());
-        host_.displayUrl(s);
-        if (s.isEmpty())
-            return;
-        if (IsNonEmptyFile(gCurrentLayoutFile))
-            host_.addLayoutLink(s, gCurrentLayoutFile);
-        else if (!host_.layoutFileLabel().isEmpty()) {
-            // The label's path, without the note a missing file gets.
-            QString shown = host_.layoutFileLabel().trimmed();
-            const QString note = QStringLiteral(" was not found.");
-            if (shown.endsWith(note))
-                shown.chop(note.size());
-            host_.addLayoutLink(s, shown.trimmed());
-        }
-    });
+    post([this] { RunEvent("SaveAssociations", [this] { saveAssociations(); }); });
+}
+
+void PageArrival::saveAssociations()
+{
+    const QString s = WebSiteFromUrl(host_.addressText().trimmed().toUpper());
+    host_.displayUrl(s);
+    if (s.isEmpty())
+        return;
+    if (IsNonEmptyFile(gCurrentLayoutFile))
+        host_.addLayoutLink(s, gCurrentLayoutFile);
+    else if (!host_.layoutFileLabel().isEmpty()) {
+        // The label's path, without the note a missing file gets.
+        QString shown = host_.layoutFileLabel().trimmed();
+        const QString note = QStringLiteral(" was not found.");
+        if (shown.endsWith(note))
+            shown.chop(note.size());
+        host_.addLayoutLink(s, shown.trimmed());
+    }
 }
 
 bool PageArrival::ViewSourceReady()
@@ -203,7 +206,6 @@ void PageArrival::documentComplete()
         host_.setPageBreakLabel(gPageBreak);
         if (IsNonEmptyFile(gCurrentLayoutFile)) {
             if (!gPageBreak.trimmed().isEmpty()) {
-                DeleteAllPageFiles(userDir);
                 const QString page = QUrl(host_.browserAddress()).toLocalFile();
                 showSplit(SplitPages3(page.isEmpty() ? ViewSourcePath(userDir) : page, gPageBreak, userDir));
             }

@@ -49,6 +49,7 @@ private:
     void tick();
     void documentComplete();
     void reCaptureWithLayout();
+    void saveAssociations();
 
     PageRoadHost& host_;
     std::deque<std::function<void()>> queue_;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QFile>
 
@@ -13,14 +14,22 @@
 
 namespace ff {
 
+QString UserFolderFile(const QString& userDir, const QString& fileName)
+{
+    const QString folder = userDir.trimmed();
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return {};
+    return QDir(folder).filePath(fileName);
+}
+
 QString RecordPagePath(const QString& userDir, qint64 n)
 {
-    return QDir(userDir.trimmed()).filePath(QStringLiteral("PAGE%1.htm").arg(n));
+    return UserFolderFile(userDir, QStringLiteral("PAGE%1.htm").arg(n));
 }
 
 qint64 RecordPageNumber(const QString& fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^page([0-9]{1,18})\\.htm$"),
+    static const QRegularExpression pattern(QStringLiteral("^page([1-9][0-9]{0,17})\\.htm$"),
                                             QRegularExpression::CaseInsensitiveOption);
     const auto m = pattern.match(fileName);
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;
@@ -32,6 +41,9 @@ void WritePageAtomically(const QString& path, const QByteArray& content)
     // its sync to disk: the pages are rebuilt from their source at every
     // conversion, so they need no durability, and a sync per page made a
     // large import take minutes.
+    if (path.isEmpty() || QDir::isRelativePath(path))
+        RaiseError(err::PathNotFound, QStringLiteral("No user folder is set, so the page %1 was not written.")
+                                          .arg(QFileInfo(path).fileName()));
     const QString part = path + QStringLiteral(".part");
     QFile file(part);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
@@ -52,6 +64,8 @@ void RemoveRecordPagesAbove(const QString& userDir, qint64 n)
 {
     // Walked, not listed: a folder of many thousand pages is never held in
     // memory at once.
+    if (UserFolderFile(userDir, QStringLiteral(".")).isEmpty())
+        return;
     QDir dir(userDir.trimmed());
     QDirIterator it(dir.path(), {QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden);
     while (it.hasNext()) {

@@ -1,27 +1,37 @@
 #pragma once
 // The files the record pages live in: "PAGE<n>.htm" in the user folder,
 // numbered from 1, found without regard to case.
+//
+// The program writes and removes files only inside the user folder and only
+// under its own names: a blank or relative user folder names no folder (never
+// the one the program was started from).
 
 #include <QByteArray>
 #include <QString>
 
 namespace ff {
 
-// userDir/PAGE<n>.htm (the folder may lack its trailing "/").
+// userDir/fileName (the folder may lack its trailing "/"); "" when the user
+// folder is blank or relative.
+QString UserFolderFile(const QString& userDir, const QString& fileName);
+
+// userDir/PAGE<n>.htm; "" when there is no user folder (UserFolderFile).
 QString RecordPagePath(const QString& userDir, qint64 n);
 
 // The record number of a record page's file name ("page12.HTM" gives 12),
-// 0 for any other name.
+// 0 for any other name (the program never writes "PAGE012.htm").
 qint64 RecordPageNumber(const QString& fileName);
 
 // Replaces the file with the content through a new file renamed into place,
-// so a reader never sees half a page. Throws AppError (device I/O) when the
-// file cannot be written.
+// so a reader never sees half a page. Throws AppError 76 (path not found)
+// for a blank or relative path and device I/O when the file cannot be
+// written.
 void WritePageAtomically(const QString& path, const QByteArray& content);
 
 // Removes the record pages numbered above n from the user folder (any
 // spelling of the name), so the folder holds exactly the pages of the last
-// conversion and no stale record can be stepped to or mined.
+// conversion and no stale record can be stepped to or mined. No user folder:
+// nothing is removed.
 void RemoveRecordPagesAbove(const QString& userDir, qint64 n);
 
 } // namespace ff

@@ -61,17 +61,6 @@ qint64 SplitPages3(const QString& address, const QString& pageBreak, const QStri
     return count;
 }
 
-void DeleteAllPageFiles(const QString& userDir)
-{
-    ProcScope proc("DeleteAllPageFiles");
-    QDir dir(userDir.trimmed());
-    QDirIterator it(dir.path(), {QStringLiteral("page*.jpg")}, QDir::Files | QDir::Hidden);
-    while (it.hasNext()) {
-        it.next();
-        dir.remove(it.fileName());
-    }
-}
-
 QString RecordPageForNumberText(const QString& numberText, const QString& userDir)
 {
     const QString t = numberText.trimmed();

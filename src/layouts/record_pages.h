@@ -20,9 +20,6 @@ qint64 SplitPages3(const QString& address, const QString& pageBreak, const QStri
 // Writes the text and CR LF as record page n (replacing it).
 void WritePageFile(const QByteArray& text, qint64 n, const QString& userDir);
 
-// Removes the page pictures ("page*.jpg" in any case) from the user folder.
-void DeleteAllPageFiles(const QString& userDir);
-
 // The record page for a record number shown as text (its leading digits;
 // page 0 when there are none).
 QString RecordPageForNumberText(const QString& numberText, const QString& userDir);

@@ -37,7 +37,7 @@ void AppendTextRows(const QDomNode& root, QByteArray& page)
 
 QString XmlPagePath(const QString& userDir)
 {
-    return QDir(userDir.trimmed()).filePath(QStringLiteral("tempxml.htm"));
+    return UserFolderFile(userDir, QStringLiteral("tempxml.htm"));
 }
 
 bool Parsexml2html(const QString& path, int /*recordNumber*/, const QString& userDir,

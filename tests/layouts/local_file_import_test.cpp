@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/error_handling.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace ff;
 using ff::test::WriteFile;
@@ -102,7 +106,7 @@ TEST_F(LocalFileImportTest, ImportConvertsTheFileAndLoadsTheLayoutLinkedToItsAdd
     EXPECT_EQ(host.dialogDir, importDir.path() + QLatin1Char('/'));
     EXPECT_EQ(host.dialogFilters, (QStringList{"*.txt", "*.csv", "*.xls", "*.xml"}));
     EXPECT_EQ(host.dialogName, QStringLiteral("*.txt"));
-    EXPECT_FALSE(QFileInfo::exists(userDir.filePath(QStringLiteral("page1.JPG"))));
+    EXPECT_TRUE(QFileInfo::exists(userDir.filePath(QStringLiteral("page1.JPG")))); // not the program's
     EXPECT_TRUE(QFileInfo::exists(RecordPagePath(userDir.path(), 1)));
     EXPECT_TRUE(host.counterShown);
     EXPECT_EQ(gImportFile, csv);
@@ -114,6 +118,30 @@ TEST_F(LocalFileImportTest, ImportConvertsTheFileAndLoadsTheLayoutLinkedToItsAdd
     EXPECT_EQ(host.loaded, QStringList{QStringLiteral("/layouts/comps.mdb")});
     EXPECT_EQ(host.reCaptures, 1);
     EXPECT_EQ(host.layoutLabel, QStringLiteral("/LAYOUTS/COMPS.MDB"));
+}
+
+// With no user folder set, nothing lands in (or goes from) the folder the
+// program was started from: the import stops with its message.
+TEST_F(LocalFileImportTest, ABlankUserFolderIsNeverTheCurrentFolder)
+{
+    QTemporaryDir current;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    WriteFile(current.filePath(QStringLiteral("page7.htm")), "the user's own page");
+    WriteFile(current.filePath(QStringLiteral("page1.jpg")), "the user's own picture");
+    for (const QString& user : {QString(), QStringLiteral("   "), QStringLiteral("user/")}) {
+        SCOPED_TRACE(user.toStdString());
+        host.user = user;
+        host.chosen = csv;
+        dialogs.clear();
+        RunEvent("Import", [&] { Import(host); });
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("No user folder is set")))
+            << dialogs.messages()[0].toStdString();
+        EXPECT_EQ(QDir(current.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("page1.jpg"), QStringLiteral("page7.htm")}));
+    }
+    QDir::setCurrent(before);
 }
 
 TEST_F(LocalFileImportTest, AFileWithoutALinkedLayoutIsShownButNotMined)

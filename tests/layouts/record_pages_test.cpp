@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace ff;
@@ -67,19 +68,19 @@ TEST_F(RecordPagesTest, NothingToSplitWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(page(1)));
 }
 
-TEST_F(RecordPagesTest, PagePicturesAreRemovedAndNothingElse)
+// A new conversion clears the pages of the last one, and only those: other
+// files of the user folder (pictures, pages under other names) stay.
+TEST_F(RecordPagesTest, OnlyTheProgramsOwnPagesAreRemoved)
 {
-    WriteFile(userDir.filePath(QStringLiteral("page1.JPG")), "x");
-    WriteFile(userDir.filePath(QStringLiteral("PAGE22.jpg")), "x");
-    WriteFile(page(1), "record");
-    WriteFile(userDir.filePath(QStringLiteral("photo.jpg")), "x");
+    for (const char* name : {"PAGE2.htm", "page3.HTM", "page1.JPG", "PAGE007.htm", "page.htm", "photo.jpg"})
+        WriteFile(userDir.filePath(QString::fromLatin1(name)), "x");
 
-    DeleteAllPageFiles(userDir.path());
+    RemoveRecordPagesAbove(userDir.path(), 1);
 
-    EXPECT_FALSE(QFileInfo::exists(userDir.filePath(QStringLiteral("page1.JPG"))));
-    EXPECT_FALSE(QFileInfo::exists(userDir.filePath(QStringLiteral("PAGE22.jpg"))));
-    EXPECT_TRUE(QFileInfo::exists(page(1)));
-    EXPECT_TRUE(QFileInfo::exists(userDir.filePath(QStringLiteral("photo.jpg"))));
+    EXPECT_EQ(QDir(userDir.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+              (QStringList{QStringLiteral("page.htm"), QStringLiteral("PAGE007.htm"), QStringLiteral("page1.JPG"),
+                           QStringLiteral("photo.jpg")}));
+    RemoveRecordPagesAbove(QString(), 0); // no user folder: nothing anywhere
 }
 
 TEST_F(RecordPagesTest, RecordButtonsGoToThePageOfTheNumberShown)
