@@ -1,13 +1,12 @@
 #include "layouts/delimited_text_import.h"
 
 #include "common/error_handling.h"
-#include "common/parse_delimited.h"
+#include "layouts/delimited_records.h"
 #include "layouts/import_globals.h"
 #include "layouts/import_paths.h"
 #include "layouts/record_page_files.h"
 #include "layouts/record_page_text.h"
 #include "layouts/record_page_view.h"
-#include "layouts/text_line_reader.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace ff {
@@ -24,36 +23,6 @@ int DelimiterKind(const QString& line)
     return 0;
 }
 
-QStringList CutDelimitedLine(const QString& line)
-{
-    static const QString tab(QLatin1Char('\t'));
-    static const QString comma(QLatin1Char(','));
-    static const QString quote(QLatin1Char('"'));
-    QString delimiter;
-    QString bookEnd;
-    switch (DelimiterKind(line)) {
-    case 4: delimiter = tab; bookEnd = quote; break;
-    case 2: delimiter = tab; bookEnd = tab; break;
-    case 3: delimiter = comma; bookEnd = quote; break;
-    case 1: delimiter = comma; bookEnd = comma; break;
-    default: {
-        // A line with few fields: cut at whichever separator it holds more
-        // of, honouring quotes when they outnumber the separators (as the
-        // longer kinds do), so short files still give their fields.
-        const auto tabs = line.count(QLatin1Char('\t'));
-        const auto commas = line.count(QLatin1Char(','));
-        delimiter = (tabs > 0 && tabs >= commas) ? tab : comma;
-        bookEnd = line.count(QLatin1Char('"')) > line.count(delimiter) ? quote : delimiter;
-        break;
-    }
-    }
-    const auto sections = ParseDelimited(line, delimiter, bookEnd);
-    QStringList fields;
-    for (const auto& section : *sections)
-        fields << section->Text;
-    return fields;
-}
-
 qint64 ParseCSV2Html(const QString& pathGiven, int /*recordNumber*/, const QString& userDir,
                      RecordPageView& view)
 {
@@ -61,7 +30,7 @@ qint64 ParseCSV2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
     const QString path = removeDblBackSlashes(pathGiven);
     if (!ImportFileExists(path))
         return -1;
-    TextLineReader reader(path);
+    DelimitedRecordReader reader(path);
     if (!reader.isOpen()) {
         CurrentDialogs().message(QStringLiteral("The file %1 could not be opened: %2.  "
                                                 "No pages were written.")
@@ -74,11 +43,8 @@ qint64 ParseCSV2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
     QStringList names;
     bool haveNames = false;
     qint64 pages = 0;
-    QString line;
-    while (reader.next(line)) {
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = CutDelimitedLine(line);
+    QStringList fields;
+    while (reader.next(fields)) {
         if (!haveNames) {
             names = fields;
             haveNames = true;

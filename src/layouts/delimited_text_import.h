@@ -1,6 +1,6 @@
 #pragma once
-// A delimited text file (CSV or TXT) becomes record pages: its first
-// non-blank line names the fields, every later non-blank line is a record.
+// A delimited text file (CSV or TXT) becomes record pages: its first record
+// names the fields, every later one is a record (DelimitedRecordReader).
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +13,6 @@ class RecordPageView;
 // 4 TABs with quoted fields, 2 TABs, 3 commas with quoted fields, 1 commas,
 // 0 a line with at most three of either.
 int DelimiterKind(const QString& line);
-
-// The fields of one line, cut by its kind.
-QStringList CutDelimitedLine(const QString& line);
 
 // Converts the file at path (a "FILE://" prefix is taken off) into
 // PAGE1.htm... in the user folder, one page per record; a record with fewer

@@ -1,5 +1,6 @@
 #include "layouts/delimited_text_import.h"
 
+#include "layouts/delimited_records.h"
 #include "layouts/import_globals.h"
 #include "layouts/record_page_files.h"
 #include "expected_record_page.h"
@@ -161,6 +162,66 @@ TEST_F(DelimitedTextImportTest, ANameLineAloneWritesNoPageAndClearsOldOnes)
     EXPECT_FALSE(QFileInfo::exists(page(1)));
     EXPECT_EQ(view.count, QStringLiteral("0"));
     EXPECT_TRUE(view.navigations.isEmpty());
+}
+
+// Records as spreadsheet programs write them, beside lines the line-by-line
+// cut already read right (those give the same fields as before).
+TEST(DelimitedRecordReader, ReadsRecordsAsSpreadsheetProgramsWriteThem)
+{
+    using Records = QList<QStringList>;
+    const struct {
+        const char* name;
+        QByteArray text;
+        Records records;
+    } cases[] = {
+        // Mended.
+        {"line break inside a quoted field",
+         "Address,City,Remarks,Beds,Baths\r\n12 Elm St,Dover,\"Big yard\r\nnew roof\",3,2\r\n",
+         {{"Address", "City", "Remarks", "Beds", "Baths"}, {"12 Elm St", "Dover", "Big yard\nnew roof", "3", "2"}}},
+        {"only the field with a comma quoted",
+         "Address,City,Price,Beds,Baths\n12 Elm St,\"Dover, NH\",150000,3,2\n",
+         {{"Address", "City", "Price", "Beds", "Baths"}, {"12 Elm St", "Dover, NH", "150000", "3", "2"}}},
+        {"doubled quote inside a quoted field",
+         "Address,City,Price,Beds,Baths\r\"12 \"\"A\"\" St\",Dover,150000,3,2\r",
+         {{"Address", "City", "Price", "Beds", "Baths"}, {"12 \"A\" St", "Dover", "150000", "3", "2"}}},
+        {"quoted line break in a TAB file, LF line ends",
+         "Address\tRemarks\tPrice\tBeds\tBaths\n\"5 Elm\"\t\"one\ntwo\nthree\"\t\"1,000\"\t2\t1\n",
+         {{"Address", "Remarks", "Price", "Beds", "Baths"}, {"5 Elm", "one\ntwo\nthree", "1,000", "2", "1"}}},
+        {"quoted field still open at the end of the file",
+         "A,B,C,D,E\n1,\"open\nto the end",
+         {{"A", "B", "C", "D", "E"}, {"1", "open\nto the end"}}},
+        // Read right before, read the same now.
+        {"every field quoted",
+         "A,B,C,D,E\r\n\"12 Elm St, Apt 4\",\"Dover\",\"150,000\",\"3\",\"\"\r\n",
+         {{"A", "B", "C", "D", "E"}, {"12 Elm St, Apt 4", "Dover", "150,000", "3", ""}}},
+        {"quotes inside a plain field stay",
+         "A,B,C,D,E\n9 Oak Ave,Salem,249900,4,12\" oak floors & \"new\" roof\n",
+         {{"A", "B", "C", "D", "E"}, {"9 Oak Ave", "Salem", "249900", "4", "12\" oak floors & \"new\" roof"}}},
+        {"blanks of plain fields are kept, blank lines are no records",
+         "A,B,C,D,E\r\n\r\n   \r\n a , b,c,d,e,\r\n7 Pine Rd,Lynn,99000",
+         {{"A", "B", "C", "D", "E"}, {" a ", " b", "c", "d", "e"}, {"7 Pine Rd", "Lynn", "99000"}}},
+        {"blanks before an opening quote",
+         "A,B,C,D,E\n\"a\", \"b\",c,d,e\n",
+         {{"A", "B", "C", "D", "E"}, {"a", "b", "c", "d", "e"}}},
+        {"plain TAB file",
+         "A\tB\tC\tD\tE\n12 Elm St\tDover\t150,000\t3\tBig yard, new roof\n",
+         {{"A", "B", "C", "D", "E"}, {"12 Elm St", "Dover", "150,000", "3", "Big yard, new roof"}}},
+        {"short file cut at its commas", "Address,Price\n12 Elm St,150000\n",
+         {{"Address", "Price"}, {"12 Elm St", "150000"}}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("records.csv"));
+        WriteFile(path, c.text);
+        DelimitedRecordReader reader(path);
+        ASSERT_TRUE(reader.isOpen());
+        Records records;
+        QStringList fields;
+        while (reader.next(fields))
+            records << fields;
+        EXPECT_EQ(records, c.records);
+    }
 }
 
 TEST(DelimiterKind, TellsLinesApartByTheirTabsQuotesAndCommas)
