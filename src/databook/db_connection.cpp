@@ -2,6 +2,7 @@
 
 #include "databook/database_file.h"
 #include "databook/db_errors.h"
+#include "databook/nocase_collation.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -140,6 +141,7 @@ void DbConnection::openFile(const QString& path)
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         AbandonOpen(*this, db, QStringLiteral("Could not open '%1'").arg(path));
+    InstallNoCaseCollation(db);
     path_ = path;
 }
 
@@ -154,6 +156,7 @@ void DbConnection::createFile(const QString& path)
     db.setDatabaseName(path);
     if (!db.open())
         AbandonOpen(*this, db, QStringLiteral("Could not create '%1'").arg(path));
+    InstallNoCaseCollation(db);
     path_ = path;
 }
 

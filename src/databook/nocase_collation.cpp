@@ -1,0 +1,75 @@
+#include "databook/nocase_collation.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace ff {
+
+namespace {
+
+QByteArray FoldedUtf8(QByteArrayView utf8)
+{
+    return FoldNoCase(QString::fromUtf8(utf8)).toUtf8();
+}
+
+// Byte order of UTF-8 is code-point order.
+int CompareBytes(QByteArrayView a, QByteArrayView b)
+{
+    const int c = std::memcmp(a.data(), b.data(), static_cast<size_t>(std::min(a.size(), b.size())));
+    if (c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool IsAscii(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+int CollateNoCase(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const QByteArrayView a(static_cast<const char*>(p1), n1);
+    const QByteArrayView b(static_cast<const char*>(p2), n2);
+    if (IsAscii(a) && IsAscii(b)) {
+        // The common case, without a copy: what the engine's NOCASE does.
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const int d = LowerAscii(static_cast<unsigned char>(a[i])) - LowerAscii(static_cast<unsigned char>(b[i]));
+            if (d != 0)
+                return d;
+        }
+        return static_cast<int>(a.size() - b.size());
+    }
+    return CompareBytes(FoldedUtf8(a), FoldedUtf8(b));
+}
+
+} // namespace
+
+QString FoldNoCase(QStringView text)
+{
+    return text.toString().toUpper().toLower();
+}
+
+int CompareNoCase(QStringView a, QStringView b)
+{
+    return CompareBytes(FoldNoCase(a).toUtf8(), FoldNoCase(b).toUtf8());
+}
+
+void InstallNoCaseCollation(const QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE") || !db.driver())
+        return;
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
+    if (engine)
+        sqlite3_create_collation_v2(engine, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+}
+
+} // namespace ff

@@ -1,0 +1,31 @@
+#pragma once
+// Keys compared without case, the same way in the databases as in memory.
+// The program's finds compare upper-cased text (accented letters included:
+// "l'École" and "l'école" are one key), but SQLite's own NOCASE folds only
+// A-Z. Every SQLite connection of the program replaces NOCASE with the
+// folding below, so a selection finds what a find finds. Text of A-Z only
+// sorts exactly as under the engine's NOCASE, so the indexes of existing
+// files stay in order for such keys.
+//
+// A server database (the shared Databook) cannot take this collation; its
+// code compares FoldNoCase of both sides instead.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringView>
+
+namespace ff {
+
+// The text as compared without case: upper-cased as the finds do, then
+// lower-cased, so plain letters fold as the engine's NOCASE folds them.
+QString FoldNoCase(QStringView text);
+
+// <0, 0, >0 as `a` sorts before, with or after `b` under NOCASE: the folded
+// texts compared by code point.
+int CompareNoCase(QStringView a, QStringView b);
+
+// Replaces NOCASE on an open SQLite connection; other drivers are left as
+// they are.
+void InstallNoCaseCollation(const QSqlDatabase& db);
+
+} // namespace ff
