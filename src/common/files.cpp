@@ -63,6 +63,17 @@ bool FsoFileExists(const QString& path)
     return info.exists() && info.isFile();
 }
 
+bool IsReadOnlyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    // The file's own bits (the "user" bits are what this process may do,
+    // which for root is everything).
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
 QString CkRSlash(QString& path)
 {
     ProcScope proc("CkRSlash");

@@ -24,6 +24,11 @@ bool Direxists(const QString& path);
 // True when `path` names an existing file, empty or hidden ones included.
 bool FsoFileExists(const QString& path);
 
+// True when an existing file may not be changed: the system refuses it (a
+// read-only folder or storage) or no one has the right to write it (no
+// write bit at all, which the user set on purpose, whoever runs the program).
+bool IsReadOnlyFile(const QString& path);
+
 // Gives a non-blank `path` one trailing separator: when the trimmed path does
 // not end with "/" (or a stored "\"), the variable becomes the trimmed path
 // and "/". Returns the variable trimmed; a blank path gives "" and stays.

@@ -1,6 +1,7 @@
 #include "databook/data_control.h"
 
 #include "databook/db_errors.h"
+#include "databook/sql_errors.h"
 #include "databook/db_values.h"
 
 #include <QSqlError>
@@ -136,11 +137,11 @@ void DataControl::Refresh()
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw AppError(dberr::EngineFailure, q.lastError().text());
+        RaiseSqlError(q.lastError(), q.driver());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw AppError(dberr::EngineFailure, q.lastError().text());
+        RaiseSqlError(q.lastError(), q.driver());
     QVariantList ids;
     QList<QVariantList> rows;
     while (q.next()) {
@@ -151,6 +152,10 @@ void DataControl::Refresh()
             row << FromStorage(fields[i], q.value(i + 1));
         rows << row;
     }
+    // A page that cannot be read (a file cut short) ends the rows early:
+    // that is an error, not the end of the table.
+    if (q.lastError().isValid())
+        RaiseSqlError(q.lastError(), q.driver());
     recordset_ = std::make_unique<Recordset>(db, table, fields, ids, rows);
 }
 

@@ -3,6 +3,7 @@
 #include "databook/database_file.h"
 #include "databook/db_errors.h"
 #include "databook/nocase_collation.h"
+#include "databook/sql_errors.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -23,14 +24,6 @@ QString NextConnectionName()
     return QStringLiteral("ff_db_%1").arg(++counter);
 }
 
-[[noreturn]] void RaiseSqlError(const QSqlError& e, const QString& what)
-{
-    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    if (!what.isEmpty())
-        text = what + QStringLiteral(": ") + text;
-    throw AppError(dberr::EngineFailure, text);
-}
-
 // Runs `sql` on `q` with `values` bound to its placeholders in order.
 void RunBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
 {
@@ -38,15 +31,15 @@ void RunBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
     // row statements, not schema changes).
     if (values.isEmpty()) {
         if (!q.exec(sql))
-            RaiseSqlError(q.lastError(), {});
+            RaiseSqlError(q.lastError(), q.driver());
         return;
     }
     if (!q.prepare(sql))
-        RaiseSqlError(q.lastError(), {});
+        RaiseSqlError(q.lastError(), q.driver());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        RaiseSqlError(q.lastError(), {});
+        RaiseSqlError(q.lastError(), q.driver());
 }
 
 // Gives up a connection that would not open and raises the driver's error.
@@ -55,9 +48,10 @@ void RunBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
 [[noreturn]] void AbandonOpen(DbConnection& connection, QSqlDatabase& db, const QString& what)
 {
     const QSqlError e = db.lastError();
+    const std::int32_t number = SqlErrorNumber(e, db.driver());
     db = QSqlDatabase();
     connection.close();
-    RaiseSqlError(e, what);
+    throw AppError(number, what + QStringLiteral(": ") + (e.databaseText().isEmpty() ? e.text() : e.databaseText()));
 }
 
 const QString kServerScheme = QStringLiteral("postgresql");
@@ -243,7 +237,7 @@ QStringList DbConnection::tables() const
         : QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
                          "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
     if (!q.exec(sql))
-        RaiseSqlError(q.lastError(), {});
+        RaiseSqlError(q.lastError(), q.driver());
     while (q.next())
         out << q.value(0).toString();
     tables_ = out;
@@ -283,7 +277,7 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
     }
     // PRAGMA takes no bound table name; the name comes from the schema.
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
-        RaiseSqlError(q.lastError(), {});
+        RaiseSqlError(q.lastError(), q.driver());
     while (q.next())
         out << ColumnFromDeclaredType(q.value(1).toString(), q.value(2).toString());
     columns_.insert(table, out);
@@ -338,13 +332,13 @@ QVariant DbConnection::scalar(const QString& sql, const QVariantList& values)
 void DbConnection::begin()
 {
     if (!database().transaction())
-        RaiseSqlError(database().lastError(), QStringLiteral("begin"));
+        RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("begin"));
 }
 
 void DbConnection::commit()
 {
     if (!database().commit())
-        RaiseSqlError(database().lastError(), QStringLiteral("commit"));
+        RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("commit"));
 }
 
 void DbConnection::rollback()

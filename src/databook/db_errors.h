@@ -15,6 +15,8 @@ inline constexpr std::int32_t FieldTooSmall = 3163;      // text longer than the
 inline constexpr std::int32_t FieldAlreadyDefined = 3191;
 inline constexpr std::int32_t UnrecognizedFormat = 3343; // not a database we can read
 inline constexpr std::int32_t EngineFailure = 3146;      // the engine refused a statement
+inline constexpr std::int32_t DamagedDatabase = 3049;    // cut short or malformed
+inline constexpr std::int32_t ReadOnlyDatabase = 3051;   // the file cannot be written
 inline constexpr std::int32_t DeletedRow = static_cast<std::int32_t>(0x80040E23);
 inline constexpr std::int32_t ComponentError = static_cast<std::int32_t>(0x80040001);
 } // namespace dberr

@@ -2,6 +2,7 @@
 
 #include "databook/db_connection.h"
 #include "databook/db_errors.h"
+#include "databook/sql_errors.h"
 #include "databook/db_values.h"
 
 #include <QSqlError>
@@ -165,9 +166,7 @@ namespace {
 
 [[noreturn]] void RaiseQueryError(const QSqlQuery& q)
 {
-    throw AppError(dberr::EngineFailure, q.lastError().databaseText().isEmpty()
-                                             ? q.lastError().text()
-                                             : q.lastError().databaseText());
+    RaiseSqlError(q.lastError(), q.driver());
 }
 
 void PrepareBound(QSqlQuery& q, const QString& sql, const QVariantList& values)

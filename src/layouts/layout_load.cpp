@@ -3,6 +3,7 @@
 #include "cells/cell_globals.h"
 #include "common/clean_cell_name.h"
 #include "common/error_handling.h"
+#include "common/files.h"
 #include "common/text_utils.h"
 #include "databook/ado_connect.h"
 #include "databook/ado_fields.h"
@@ -12,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -229,6 +231,35 @@ void Empty(PromptCells& cells)
         cells.Delete(p->Name.text());
 }
 
+QString DamagedLayoutMessage(const QString& shown, const QString& why)
+{
+    return QStringLiteral("The layout file %1 is damaged and could not be read (%2).  It was left as it is.")
+        .arg(shown, why);
+}
+
+// Brings the file up to the template for reading: in place, or, when the
+// file may not be written, in a temporary copy held by `copy`. Returns the
+// file to read.
+QString UpgradeForReading(const QString& file, std::unique_ptr<QTemporaryFile>& copy)
+{
+    if (!IsReadOnlyFile(file)) {
+        try {
+            AdoDBCheckSchema(file);
+            return file;
+        } catch (const AppError& e) {
+            if (e.number() != dberr::ReadOnlyDatabase && e.number() != err::PermissionDenied)
+                throw;
+        }
+    }
+    copy = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/fieldferry-layout-XXXXXX.mdb"));
+    QFile in(file);
+    if (!copy->open() || !in.open(QIODevice::ReadOnly) || copy->write(in.readAll()) != in.size() || !copy->flush())
+        throw AppError(err::PathFileAccess, QStringLiteral("The read-only layout could not be copied for reading."));
+    copy->close();
+    AdoDBCheckSchema(copy->fileName());
+    return copy->fileName();
+}
+
 } // namespace
 
 void AdoSetDataSource(DataControl& dc, const QString& path)
@@ -272,34 +303,51 @@ void LayoutFile2PromptCells2(std::shared_ptr<PromptCells>& cells, const QString&
     gDataRules = std::make_shared<rules>();
 
     const QString shown = QDir::toNativeSeparators(filename);
+    const auto fail = [&](const QString& text) {
+        Empty(*cells);
+        CurrentDialogs().message(text);
+    };
+    // A layout on storage the program may not write is read through an
+    // upgraded copy; the file itself stays as it is.
+    std::unique_ptr<QTemporaryFile> copy;
+    QString source = filename;
     bool upgraded = false;
     for (;;) {
         Empty(*cells);
         try {
-            LoadOnce(*cells, filename);
+            LoadOnce(*cells, source);
             return;
         } catch (const AppError& e) {
             if (e.number() == err::NoCurrentRecord)
                 return; // what was read so far stays
             if (e.number() == dberr::UnrecognizedFormat || e.number() == dberr::FileNotFound) {
-                Empty(*cells);
-                CurrentDialogs().message(e.description());
+                fail(e.description());
+                return;
+            }
+            if (e.number() == dberr::DamagedDatabase) {
+                fail(DamagedLayoutMessage(shown, e.description()));
                 return;
             }
             if (IsSchemaMismatch(e.number())) {
                 if (!upgraded) {
                     upgraded = true;
                     try {
-                        AdoDBCheckSchema(filename);
+                        source = UpgradeForReading(filename, copy);
                         continue;
-                    } catch (const AppError&) {
-                        // reported below with the load's own message
+                    } catch (const AppError& u) {
+                        if (u.number() == dberr::UnrecognizedFormat) {
+                            fail(u.description());
+                            return;
+                        }
+                        if (u.number() == dberr::DamagedDatabase) {
+                            fail(DamagedLayoutMessage(shown, u.description()));
+                            return;
+                        }
+                        // otherwise reported below with the load's own message
                     }
                 }
-                Empty(*cells);
-                CurrentDialogs().message(
-                    QStringLiteral("The layout file %1 could not be read: its tables do not match this "
-                                   "version of the program (%2).").arg(shown, e.description()));
+                fail(QStringLiteral("The layout file %1 could not be read: its tables do not match this "
+                                    "version of the program (%2).").arg(shown, e.description()));
                 return;
             }
             switch (HandleError(e)) {
@@ -343,6 +391,20 @@ void ReadLayoutProfiles(const QString& filename, ProfileCells& promptProfiles, P
     };
     read("ProfilePromptCells", promptProfiles);
     read("ProfileDataCells", dataProfiles);
+}
+
+bool IsLayoutFile(const QString& filename)
+{
+    if (!IsNonEmptyFile(filename))
+        return false;
+    try {
+        DbConnection db;
+        db.openFile(filename);
+        db.resolveTable(QStringLiteral("PromptCells"));
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
 }
 
 bool ReadLayoutContainsFrames(const QString& filename)

@@ -30,6 +30,10 @@ void AdoSelectDataByFields(DataControl& dc, const QString& table, const QString&
                            const QString& value1, const QString& field2 = {},
                            const QString& value2 = {});
 
+// Whether the file is a layout: a database with the layout's PromptCells
+// table (false for anything else, and for a file that cannot be opened).
+bool IsLayoutFile(const QString& filename);
+
 // What the loader does not read but a layout holds: its text-style profiles
 // and its frames flag (false for a file without them).
 void ReadLayoutProfiles(const QString& filename, ProfileCells& promptProfiles, ProfileCells& dataProfiles);

@@ -98,7 +98,8 @@ void FileOpen(PageRoadHost& host)
         host.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         host.loadLayout(gCurrentLayoutFile);
         ReadLayoutExtras(gCurrentLayoutFile);
-        if (IsNonEmptyFile(gCurrentLayoutFile))
+        // Another program's database (reported by the load) is no site's layout.
+        if (IsLayoutFile(gCurrentLayoutFile))
             host.addLayoutLink(site, gCurrentLayoutFile);
     }
     if (IsNonEmptyFile(gCurrentLayoutFile)) {

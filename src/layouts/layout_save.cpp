@@ -2,6 +2,7 @@
 
 #include "cells/cell_globals.h"
 #include "common/error_handling.h"
+#include "common/files.h"
 #include "common/text_utils.h"
 #include "databook/ado_fields.h"
 #include "databook/data_control.h"
@@ -270,6 +271,10 @@ void SaveLayoutFile(const QString& path, const LayoutContent& content,
         throw AppError(kPathFileAccessError,
                        QStringLiteral("The layout cannot be written in the folder '%1' (%2).")
                            .arg(QDir::toNativeSeparators(folder), temp.errorString()));
+    // A read-only layout is the user's to keep: it is not replaced.
+    if (IsReadOnlyFile(path))
+        throw AppError(kPermissionDenied, QStringLiteral("The layout '%1' is read-only.")
+                                              .arg(QDir::toNativeSeparators(path)));
     const QString tempPath = temp.fileName();
     temp.close();
     try {
@@ -315,24 +320,31 @@ bool FileSave(const std::function<QString()>& chooseFile, bool containsFrames)
             continue;
         LayoutContent content{gPromptCells.get(), gPromptProfiles.get(), gDataProfiles.get(), containsFrames};
         bool again = false;
-        const bool done = proc.step([&] { SaveLayoutFile(file, content); },
-                                    [&](const AppError& e) {
-                                        if (e.number() == kPermissionDenied) {
-                                            CurrentDialogs().message(QStringLiteral(
-                                                "The destination file is in use.. please select another name."));
-                                            again = true;
-                                            return ErrLeave;
-                                        }
-                                        if (e.number() == kPathFileAccessError) {
-                                            CurrentDialogs().message(e.description());
-                                            again = true;
-                                            return ErrLeave;
-                                        }
-                                        return ErrRaise;
-                                    });
+        bool saved = false;
+        proc.step(
+            [&] {
+                SaveLayoutFile(file, content);
+                saved = true;
+            },
+            [&](const AppError& e) {
+                if (e.number() == kPermissionDenied) {
+                    CurrentDialogs().message(
+                        QStringLiteral("The destination file is in use.. please select another name."));
+                    again = true;
+                    return ErrLeave;
+                }
+                if (e.number() == kPathFileAccessError) {
+                    CurrentDialogs().message(e.description());
+                    again = true;
+                    return ErrLeave;
+                }
+                return ErrRaise;
+            });
         if (again)
             continue;
-        if (!done)
+        // Abort, or Ignore after a failed write: nothing was saved, so the
+        // file does not become the current layout.
+        if (!saved)
             return false;
         gCurrentLayoutFile = file;
         return true;

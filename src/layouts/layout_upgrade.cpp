@@ -2,8 +2,10 @@
 
 #include "common/error_handling.h"
 #include "databook/db_connection.h"
+#include "databook/db_errors.h"
 #include "layouts/layout_template.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -82,6 +84,12 @@ void AdoDBCheckSchema(const QString& TheEntireFileName)
     OpenLayoutTemplate(tpl);
     DbConnection layout;
     layout.openFile(TheEntireFileName);
+    // Another program's database (a Databook, the link table) is not made
+    // into a layout: a layout has at least its prompts.
+    if (!Contains(layout.tables(), QStringLiteral("PromptCells")))
+        throw AppError(dberr::UnrecognizedFormat,
+                       QStringLiteral("The file %1 is not a layout file: it has no prompt table.  It was left "
+                                      "as it is.").arg(QDir::toNativeSeparators(TheEntireFileName)));
 
     layout.begin();
     try {

@@ -9,7 +9,8 @@
 namespace ff {
 
 // A blank path does nothing. Throws AppError when the template or the
-// layout cannot be opened or the change fails.
+// layout cannot be opened or the change fails, and 3343 (leaving the file
+// as it is) for a database without the layout's PromptCells table.
 void AdoDBCheckSchema(const QString& TheEntireFileName);
 
 } // namespace ff

@@ -65,6 +65,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
         IniWrite(gSettingsIniPath, QStringLiteral("Fieldferry"), key, value);
     };
     services.loadLayout = [](const QString& file) {
+        // A load that fails part way leaves no layout rather than the
+        // previous one under the new file's name.
+        gPromptCells = std::make_shared<PromptCells>();
         std::shared_ptr<PromptCells> cells = gPromptCells.get();
         LayoutFile2PromptCells2(cells, file);
         gPromptCells = cells;
@@ -162,10 +165,8 @@ void frmMain::Import_Click()
 
 void frmMain::imaFieldferry_Click(int index)
 {
-    SetProcName(QStringLiteral("tblgo_ButtonClick"));
-    // An error that gets this far ends the click without a message; the
-    // commands have reported their own.
-    try {
+    RunEvent("tblgo_ButtonClick", [this, index] {
+        SetProcName(QStringLiteral("tblgo_ButtonClick"));
         switch (index) {
         case 2:
             arrival_.ReCaptureWithLayout();
@@ -189,8 +190,7 @@ void frmMain::imaFieldferry_Click(int index)
         default:
             break;
         }
-    } catch (const AppError&) {
-    }
+    });
     setDefaultPointer();
 }
 
@@ -265,6 +265,12 @@ void frmMain::imaPageUp_Click() { stepRecord(-1); }
 void frmMain::imaPageDown_Click() { stepRecord(+1); }
 
 void frmMain::stepRecord(int delta)
+{
+    RunEvent("imaPage_Click", [this, delta] { stepRecordOnce(delta); });
+    setDefaultPointer();
+}
+
+void frmMain::stepRecordOnce(int delta)
 {
     setBusyPointer(true);
     const qint64 count = ui_->lblRecordCount->text().trimmed().toLongLong();

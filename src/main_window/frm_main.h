@@ -132,6 +132,7 @@ protected:
 
 private:
     void stepRecord(int delta);
+    void stepRecordOnce(int delta);
     void saveLayout();
     void importLayout();
     void showMainBrowser();

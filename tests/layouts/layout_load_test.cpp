@@ -113,6 +113,83 @@ TEST_F(LayoutLoad, AFileThatIsNoLayoutGivesAMessageAndNothing)
     EXPECT_EQ(test::FileHash(file), before);
 }
 
+// Layout files damaged on disk: one message naming the file, no prompts,
+// no exception, and the file as it was.
+TEST_F(LayoutLoad, ADamagedLayoutGivesAMessageAndNoPrompts)
+{
+    test::LayoutMaker make(30);
+    const QString good = saved(QStringLiteral("good.mdb"), make.prompts());
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray whole = in.readAll();
+    QByteArray scrambled = whole;
+    for (qsizetype i = 4096; i < scrambled.size(); i += 7)
+        scrambled[i] = static_cast<char>(0xA5 ^ (i & 0xFF));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{"cut short", whole.left(whole.size() / 3)}, Case{"malformed pages", scrambled}}) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".mdb"));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+        }
+        std::shared_ptr<PromptCells> cells;
+        EXPECT_NO_THROW(LayoutFile2PromptCells2(cells, file));
+        ASSERT_TRUE(cells);
+        EXPECT_EQ(cells->Count(), 0);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("The layout file %1 is damaged").arg(file)))
+            << dialogs.messages()[0].toStdString();
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), c.bytes);
+    }
+}
+
+// A Databook or the link table chosen as a layout is not given the layout
+// tables: it is named and left as it was.
+TEST_F(LayoutLoad, AnotherProgramsDatabaseIsNotMadeIntoALayout)
+{
+    const QString databook = dir.filePath(QStringLiteral("Databook.mdb"));
+    {
+        DbConnection db;
+        db.createFile(databook);
+        db.exec(QStringLiteral("CREATE TABLE COMPS (ADDRESS VARCHAR(100) COLLATE NOCASE, PRICE INTEGER)"));
+        db.exec(QStringLiteral("INSERT INTO COMPS VALUES ('12 Elm St', 150000)"));
+    }
+    const QByteArray before = test::FileHash(databook);
+
+    EXPECT_EQ(Load(databook)->Count(), 0);
+
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("The file %1 is not a layout file: it has no prompt table.  It was left as "
+                                         "it is.").arg(databook)});
+    EXPECT_EQ(test::FileHash(databook), before);
+    EXPECT_FALSE(IsLayoutFile(databook));
+}
+
+// An old layout on storage the program may not write still opens: it is
+// upgraded in a copy, and the file is left as it is.
+TEST_F(LayoutLoad, AReadOnlyOldLayoutLoadsAndStaysAsItIs)
+{
+    const QString file = fromSql(QStringLiteral("old.mdb"), QStringLiteral(FF_FIXTURES_DIR "/layouts/old_layout.sql"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QByteArray before = test::FileHash(file);
+
+    const auto loaded = Load(file);
+
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    ASSERT_EQ(loaded->Count(), 2);
+    EXPECT_EQ(loaded->Item(QStringLiteral("LISTPRICE"))->Data, QStringLiteral("List Price:"));
+    EXPECT_EQ(test::FileHash(file), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.mdb")});
+}
+
 TEST_F(LayoutLoad, OldLayoutIsUpgradedOnLoadAndLoadsItsPrompts)
 {
     const QString file = fromSql(QStringLiteral("old.mdb"), QStringLiteral(FF_FIXTURES_DIR "/layouts/old_layout.sql"));

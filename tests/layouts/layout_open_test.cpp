@@ -27,7 +27,7 @@ protected:
         host.user = dir.path();
         host.browser = QStringLiteral("http://www.listings.com/homes/1.htm");
         chosen = dir.filePath(QStringLiteral("Listings.mdb"));
-        WriteFile(chosen, "layout");
+        SaveLayoutFile(chosen, LayoutContent{std::make_shared<PromptCells>(), nullptr, nullptr, false});
         previous = dir.filePath(QStringLiteral("previous.mdb"));
         WriteFile(previous, "layout");
         gCurrentLayoutFile = previous;

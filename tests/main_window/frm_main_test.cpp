@@ -26,6 +26,7 @@
 #include "layouts/layout_picker.h"
 #include "layouts/page_road_globals.h"
 #include "platform/browser/current_page.h"
+#include "support/mounted_folder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drive_root.h"
 
@@ -52,6 +53,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace ff;
 
@@ -103,6 +105,12 @@ void WriteFile(const QString& path, const QByteArray& content)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct Mined {
@@ -510,6 +518,101 @@ TEST_F(FferryRoad, LayoutOpenedFromTheMenuMinesTheShownPageAndLinksItsSite)
     EXPECT_GT(QFileInfo(copy).size(), 0);
     EXPECT_EQ(gCurrentLayoutFile, copy);
     EXPECT_EQ(label("lblLayoutFile"), copy);
+}
+
+// What the toolbar's Open and Save meet on a user's disk: each gives its
+// message, the program goes on, and the user's files stay as they were.
+TEST_F(FferryRoad, ToolbarOpenOfADamagedLayoutOrADatabookShowsWhyAndLeavesNoLayout)
+{
+    const QString damaged = root.file(QStringLiteral("Fieldferry/damaged.mdb"));
+    const QByteArray whole = ReadBytes(layout);
+    WriteFile(damaged, whole.left(whole.size() / 2)); // cut short
+    const QString databook = root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"));
+    const QString page = root.write(QStringLiteral("user/listing.htm"),
+                                    "<html><body><table><tr><td>Price:</td><td><b>$450,000</b></td></tr>"
+                                    "</table></body></html>");
+    bool loaded = false;
+    QObject::connect(form->findChild<QWebEngineView*>(QStringLiteral("web")), &QWebEngineView::loadFinished,
+                     form.get(), [&](bool) { loaded = true; });
+    form->navigate(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(WaitFor([&] { return loaded; }));
+    QString chosen;
+    form->services.fileDialog = [&](bool, const QString&, const QStringList&, const QString&) { return chosen; };
+    auto* open = form->findChild<QAction*>(QStringLiteral("imaFieldferry_4"));
+
+    struct Case {
+        const char* name;
+        QString file;
+        const char* said;
+    };
+    bool linked = false;
+    for (const Case& c : {Case{"cut short", damaged, " is damaged and could not be read"},
+                          Case{"another program's database", databook, " is not a layout file"}}) {
+        SCOPED_TRACE(c.name);
+        chosen = layout; // a layout is loaded first, linked to the page's site
+        if (!std::exchange(linked, true))
+            dialogs.answer(Answer::Yes); // "... was not found.  Add it now?"
+        open->trigger();
+        ASSERT_TRUE(dialogs.allAnswered());
+        ASSERT_EQ(gPromptCells->Count(), 1);
+        dialogs.clear();
+        const QByteArray before = ReadBytes(c.file);
+
+        chosen = c.file;
+        open->trigger();
+
+        ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dialogs.messages()[0].contains(c.file + QString::fromLatin1(c.said)))
+            << dialogs.messages()[0].toStdString();
+        EXPECT_EQ(dialogs.shown().size(), 1); // no question to link it to the page's site
+        EXPECT_EQ(gPromptCells->Count(), 0);  // not the previous layout's prompts
+        EXPECT_EQ(label("lblLayoutFile"), c.file);
+        EXPECT_EQ(ReadBytes(c.file), before);
+        EXPECT_TRUE(form->isVisible());
+        dialogs.clear();
+    }
+}
+
+TEST_F(FferryRoad, ToolbarSaveOnAFullDiskAsksRetryAndOverAReadOnlyLayoutAsksAnotherName)
+{
+    const QString full = root.file(QStringLiteral("full"));
+    test::MountedFolder disk(full, "96k");
+    QStringList choices;
+    form->services.fileDialog = [&](bool, const QString&, const QStringList&, const QString&) {
+        return choices.isEmpty() ? QString() : choices.takeFirst();
+    };
+    auto* save = form->findChild<QAction*>(QStringLiteral("imaFieldferry_3"));
+    gCurrentLayoutFile = layout;
+
+    // A read-only layout is not replaced.
+    const QString readOnly = root.file(QStringLiteral("Fieldferry/kept.mdb"));
+    saveLayout(readOnly);
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray kept = ReadBytes(readOnly);
+    choices = QStringList{readOnly};
+    dialogs.answer(Answer::Yes); // "... already exists.  Overwrite?"
+    save->trigger();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("The destination file is in use.. please select another name.")});
+    EXPECT_EQ(ReadBytes(readOnly), kept);
+    EXPECT_EQ(gCurrentLayoutFile, layout);
+    dialogs.clear();
+
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here for the full disk";
+    disk.fill();
+    const QString target = full + QStringLiteral("/site.mdb");
+    choices = QStringList{target};
+    dialogs.answer(Answer::Abort);
+    save->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("\r\nError # 61 in module FileSave.")))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ballast")});
+    EXPECT_EQ(gCurrentLayoutFile, layout);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(FferryRoad, AddressEnteredInTheAddressBoxIsShown)
