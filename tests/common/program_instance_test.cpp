@@ -81,12 +81,14 @@ TEST(ProgramInstance, ASecondFferryEndsAtOnceAndTheFirstStays)
     const QString fferry = QStringLiteral(FF_BINARY_DIR "/Fferry");
     ASSERT_TRUE(QFileInfo::exists(fferry)) << "build the Fferry program first";
     TempDriveRoot root;
-    // The first copy goes on starting while the second runs: its program
-    // folder (where it makes the link database) lies outside the root, so
-    // whatever appears under the root came from the second copy.
+    // The first copy goes on starting while the second runs: its folders
+    // (where it makes the link database, or a blank one's default) lie
+    // outside the root, so whatever appears under the root came from the
+    // second copy.
     QTemporaryDir programDir;
-    root.write("Appraise/FFERRY.INI",
-               "[PREFERENCES]\nAUTOEXIT=1\n[DIRECTORIES]\nAPPDIR=" + programDir.path().toUtf8() + "\n");
+    const QByteArray folder = programDir.path().toUtf8();
+    root.write("Appraise/FFERRY.INI", "[PREFERENCES]\nAUTOEXIT=1\n[DIRECTORIES]\nAPPDIR=" + folder + "\nUserDir="
+                                          + folder + "\nImportDir=" + folder + "\n");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("FFERRY_ROOT", root.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
