@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <filesystem>
@@ -170,6 +171,26 @@ void InstallPendingUpdater(const QString& appDir)
         return;
     }
     QFile::remove(source);
+}
+
+void CopyFileWhole(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be read: %2.").arg(source, in.errorString()));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be written: %2.").arg(target, out.errorString()));
+    bool failed = false;
+    while (!failed && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        failed = (chunk.isEmpty() && in.error() != QFileDevice::NoError) || out.write(chunk) != chunk.size();
+    }
+    if (failed || !out.commit())
+        RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be written: %2.")
+                                            .arg(target, failed && in.error() != QFileDevice::NoError
+                                                             ? in.errorString()
+                                                             : out.errorString()));
 }
 
 } // namespace ff

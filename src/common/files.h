@@ -45,6 +45,11 @@ QString FileExtOf(const QString& path);
 // The trimmed text after the first "." ("*.mdb" and "mdb" give "mdb").
 QString NormalizeExt(const QString& text);
 
+// Copies a file byte for byte over `target`, which is replaced whole or
+// not at all (a reader never sees half a copy). Raises AppError 75 naming
+// the file that could not be read or written.
+void CopyFileWhole(const QString& source, const QString& target);
+
 // Notes whether "/G" or "/R" occurs on the command line (either case).
 // Nothing acts on them; kept so the start-up reads its switches in one place.
 struct CommandSwitches {

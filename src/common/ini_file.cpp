@@ -121,6 +121,8 @@ void IniWrite(const QString& file, const QString& section, const QString& key,
     });
 }
 
+void IniUpdate(const QString& file, const std::function<bool(IniDocument&)>& change) { updateIni(file, change); }
+
 void IniDeleteSection(const QString& file, const QString& section)
 {
     updateIni(file, [&](IniDocument& doc) { return doc.removeSection(section); });

@@ -23,10 +23,13 @@
 // file is left as it was.
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <utility>
 
 namespace ff {
+
+class IniDocument;
 
 // The path a settings call uses for `file`: a bare name in the Windows
 // folder, then the spelling on disk when one matches without case.
@@ -37,6 +40,14 @@ QString IniRead(const QString& file, const QString& section, const QString& key,
 void IniWrite(const QString& file, const QString& section, const QString& key,
               const QString& value);
 void IniDeleteSection(const QString& file, const QString& section);
+// Reads the file, runs `change` on its entries and writes them back when
+// it returns true, all under the file's lock: a read-modify-write that no
+// other writer (another program included) can come between. `change` may
+// do other work that must not be split from the entries it reads (it runs
+// with the lock held: it must not wait for another writer of this file). A
+// missing file reads as empty and is created only by a change.
+void IniUpdate(const QString& file, const std::function<bool(IniDocument&)>& change);
+
 // Replaces the whole section with these entries in one rewrite, so a reader
 // sees the old section or the new one; no entries removes the section.
 void IniReplaceSection(const QString& file, const QString& section,

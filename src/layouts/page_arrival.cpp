@@ -1,6 +1,7 @@
 #include "layouts/page_arrival.h"
 
 #include "common/error_handling.h"
+#include "common/files.h"
 #include "layouts/import_globals.h"
 #include "layouts/layout_open.h"
 #include "layouts/non_empty_file.h"
@@ -27,6 +28,11 @@ QString ViewSourcePath(const QString& userDir)
 }
 
 } // namespace
+
+QString TakenPagePath(const QString& userDir)
+{
+    return QDir(userDir.trimmed()).filePath(QStringLiteral("Taken/ViewSource.Htm"));
+}
 
 PageArrival::PageArrival(PageRoadHost& host) : host_(host) {}
 
@@ -148,8 +154,10 @@ void PageArrival::tick()
     // Reading the settings file is a device step: its errors ask the user.
     if (!proc.step([&] { ready = ViewSourceReady(); }))
         return;
+    if (ready && !proc.step([&] { ready = takeHandover(userDir); }))
+        return;
     if (ready) {
-        const QString address = host_.handoverValue(QStringLiteral("Original Url"));
+        const QString address = taken_->originalUrl;
         const QString site = WebSiteFromUrl(address);
         if (!site.trimmed().isEmpty())
             host_.displayUrl(site);
@@ -158,20 +166,44 @@ void PageArrival::tick()
             host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         // The page is mined when it has completed (web_DocumentComplete);
         // mining here would read the page it replaces.
-        if (!site.trimmed().isEmpty() && FileThere(ViewSourcePath(userDir))) {
-            host_.navigate(QUrl::fromLocalFile(ViewSourcePath(userDir)));
+        if (!site.trimmed().isEmpty() && FileThere(TakenPagePath(userDir))) {
+            host_.navigate(QUrl::fromLocalFile(TakenPagePath(userDir)));
             navigated = true;
         }
-        const QString again = host_.handoverValue(QStringLiteral("Original Url"));
-        if (!again.trimmed().isEmpty()) {
-            host_.displayUrl(again.trimmed().toUpper());
-            host_.writeHandoverValue(QStringLiteral("ViewSource"), QString());
-        }
+        host_.displayUrl(address.trimmed().toUpper());
+        if (!proc.step([&] { clearTakenHandover(); }))
+            return;
     }
     // A page on its way is mined when it has loaded; reading the browser
     // now would wait for a page that is not there yet.
     if (!navigated && host_.webCellCount() == 0)
         reCaptureWithLayout();
+}
+
+bool PageArrival::takeHandover(const QString& userDir)
+{
+    bool took = false;
+    host_.updateHandover([&](HandoverKeys& keys) {
+        if (keys.viewSource.isEmpty() || keys.originalUrl.trimmed().isEmpty() ||
+            !FileThere(ViewSourcePath(userDir)))
+            return false;
+        QDir().mkpath(QFileInfo(TakenPagePath(userDir)).absolutePath());
+        CopyFileWhole(ViewSourcePath(userDir), TakenPagePath(userDir));
+        taken_ = keys;
+        took = true;
+        return false;
+    });
+    return took;
+}
+
+void PageArrival::clearTakenHandover()
+{
+    host_.updateHandover([&](HandoverKeys& keys) {
+        if (!taken_ || keys != *taken_)
+            return false;
+        keys.viewSource.clear();
+        return true;
+    });
 }
 
 void PageArrival::documentComplete()
@@ -198,7 +230,13 @@ void PageArrival::documentComplete()
     if (IsViewSourcePage(u)) {
         // No other browser's address box exists here: the address the page
         // catcher recorded with the page stands for it.
-        const QString site = WebSiteFromUrl(host_.handoverValue(QStringLiteral("Original Url")));
+        // The taken page's own address; a page shown without being taken
+        // (the form's activation) has only the one waiting.
+        const bool takenPage =
+            taken_ && QDir::cleanPath(QUrl(host_.browserAddress()).toLocalFile()) ==
+                          QDir::cleanPath(TakenPagePath(userDir));
+        const QString site = WebSiteFromUrl(
+            takenPage ? taken_->originalUrl : host_.handoverValue(QStringLiteral("Original Url")));
         host_.displayUrl(site);
         gCurrentLayoutFile = host_.findLayoutLink(site, gCurrentLayoutFile);
         host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));

@@ -8,13 +8,19 @@
 // way (the road lets events run while it waits) is queued and runs after it,
 // never inside it.
 
+#include "layouts/page_road_host.h"
+
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace ff {
 
-class PageRoadHost;
+// Where a taken hand-over's page is shown from: a copy made as the page is
+// taken (the page catcher may replace ViewSource.Htm with the next page
+// while this one still loads). Its name is the hand-over page's name.
+QString TakenPagePath(const QString& userDir);
 
 class PageArrival {
 public:
@@ -51,7 +57,16 @@ private:
     void reCaptureWithLayout();
     void saveAssociations();
 
+    // Takes a waiting hand-over under the settings file's lock: its keys
+    // are kept in taken_ and its page copied to TakenPagePath. False when
+    // none is complete.
+    bool takeHandover(const QString& userDir);
+    // Clears ViewSource, under the lock, only when the keys still name the
+    // page taken: a page handed over meanwhile stays waiting.
+    void clearTakenHandover();
+
     PageRoadHost& host_;
+    std::optional<HandoverKeys> taken_;
     std::deque<std::function<void()>> queue_;
     bool running_ = false;
 };

@@ -5,13 +5,43 @@
 
 #include "layouts/import_host.h"
 
+#include <functional>
+#include <utility>
+
 namespace ff {
+
+// The hand-over keys of section "Fieldferry" as the page catcher writes them.
+struct HandoverKeys {
+    QString viewSource;
+    QString originalSource;
+    QString originalUrl;
+    bool operator==(const HandoverKeys&) const = default;
+};
+
+// Each key's name in the settings file and the member that holds it.
+inline constexpr std::pair<const char*, QString HandoverKeys::*> kHandoverKeyNames[] = {
+    {"ViewSource", &HandoverKeys::viewSource},
+    {"Original Source", &HandoverKeys::originalSource},
+    {"Original Url", &HandoverKeys::originalUrl},
+};
+
+// Reads the keys through `read`, lets `change` look at them and writes the
+// ones it changed through `write` when it returns true; returns whether it
+// wrote. Hosts build updateHandover on it.
+bool ChangeHandoverKeys(const std::function<QString(const QString& key)>& read,
+                        const std::function<void(const QString& key, const QString& value)>& write,
+                        const std::function<bool(HandoverKeys&)>& change);
 
 class PageRoadHost : public ImportHost {
 public:
     // The keys of section "Fieldferry" of the settings file ("" when absent).
     virtual QString handoverValue(const QString& key) = 0;
     virtual void writeHandoverValue(const QString& key, const QString& value) = 0;
+    // Reads the hand-over keys, lets `change` look at them (and do what must
+    // not be split from them) and writes them back when it returns true: in
+    // one step under the settings file's lock, which the page catcher takes
+    // too. The default goes through the two members above, without a lock.
+    virtual void updateHandover(const std::function<bool(HandoverKeys&)>& change);
 
     virtual QString browserAddress() const = 0;   // web's address
     virtual void showBrowserTab() = 0;            // tab 0

@@ -17,6 +17,7 @@
 #include "layouts/page_road_globals.h"
 #include "layouts/record_pages.h"
 #include "layouts/xls_import.h"
+#include "common/ini_document.h"
 #include "common/ini_file.h"
 #include "common/settings_files.h"
 #include "main_window/frm_main_mining_host.h"
@@ -63,6 +64,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     };
     services.writeHandover = [](const QString& key, const QString& value) {
         IniWrite(gSettingsIniPath, QStringLiteral("Fieldferry"), key, value);
+    };
+    services.updateHandover = [](const std::function<bool(HandoverKeys&)>& change) {
+        const QString section = QStringLiteral("Fieldferry");
+        IniUpdate(gSettingsIniPath, [&](IniDocument& doc) {
+            return ChangeHandoverKeys(
+                [&](const QString& key) { return doc.value(section, key).value_or(QString()); },
+                [&](const QString& key, const QString& value) { doc.setValue(section, key, value); }, change);
+        });
     };
     services.loadLayout = [](const QString& file) {
         // A load that fails part way leaves no layout rather than the
@@ -370,6 +379,14 @@ void frmMain::writeHandoverValue(const QString& key, const QString& value)
 {
     if (services.writeHandover)
         services.writeHandover(key, value);
+}
+
+void frmMain::updateHandover(const std::function<bool(HandoverKeys&)>& change)
+{
+    if (services.updateHandover)
+        services.updateHandover(change);
+    else
+        PageRoadHost::updateHandover(change);
 }
 
 QString frmMain::browserAddress() const { return ui_->web->url().toString(); }

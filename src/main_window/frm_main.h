@@ -34,6 +34,10 @@ struct FrmMainServices {
     // Section "Fieldferry" of the settings file.
     std::function<QString(const QString& key)> readHandover;
     std::function<void(const QString& key, const QString& value)> writeHandover;
+    // The hand-over keys read and written back in one step under the
+    // settings file's lock (PageRoadHost::updateHandover); when empty, the
+    // two services above are used without a lock.
+    std::function<void(const std::function<bool(HandoverKeys&)>& change)> updateHandover;
     // Fills the global prompt cells from a layout file.
     std::function<void(const QString& layoutFile)> loadLayout;
     // Re-mines the page shown in `web` with the prompt cells loaded.
@@ -92,6 +96,7 @@ public:
     // PageRoadHost
     QString handoverValue(const QString& key) override;
     void writeHandoverValue(const QString& key, const QString& value) override;
+    void updateHandover(const std::function<bool(HandoverKeys&)>& change) override;
     QString browserAddress() const override;
     void showBrowserTab() override;
     void hideFrameBrowser() override;

@@ -1,9 +1,13 @@
-// pagelift: hands the page shown in an outside browser over to Fferry.
-#include <QCoreApplication>
+// pagelift: hands a listing page saved from any browser over to Fferry.
+#include "pagelift/page_catcher.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pagelift"));
-    return 0;
+    // A widget application only for the boxes it may show (a missing page,
+    // the address question); it shows no window of its own.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pagelift"));
+    return ff::pagelift::RunPagelift(QApplication::arguments().mid(1));
 }

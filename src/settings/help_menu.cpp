@@ -5,12 +5,12 @@
 #include "common/files.h"
 #include "common/path_case.h"
 #include "common/text_utils.h"
+#include "common/wildcard.h"
 #include "databook/sql_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 
@@ -71,20 +71,10 @@ void FileListBox::Refresh()
     const QDir dir(FindPathNoCase(Path));
     if (Path.trimmed().isEmpty() || !dir.exists())
         return;
-    QStringList patterns;
-    for (const QString& p : Pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        patterns << p.trimmed();
-        // "*.*" (and "x*.*") match names without an extension too.
-        if (p.trimmed().endsWith(QLatin1String(".*")))
-            patterns << p.trimmed().chopped(2);
-    }
-    QList<QRegularExpression> filters;
-    for (const QString& p : patterns)
-        filters << QRegularExpression(QRegularExpression::wildcardToRegularExpression(p),
-                                      QRegularExpression::CaseInsensitiveOption);
+    const QStringList patterns = Pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (std::any_of(filters.begin(), filters.end(),
-                        [&](const QRegularExpression& f) { return f.match(name).hasMatch(); }))
+        if (std::any_of(patterns.begin(), patterns.end(),
+                        [&](const QString& p) { return MatchesWildcard(name, p); }))
             entries_ << name;
     }
 }

@@ -37,6 +37,8 @@ public:
     {
         log << "lookup " + key;
         lookupCurrents << current;
+        if (onLookup)
+            onLookup();
         return links.value(key);
     }
     std::optional<QString> chooseOpenFile(const QString& dir, const QStringList& filters,
@@ -89,6 +91,7 @@ public:
     QStringList log;
     QList<QUrl> navigations;
     std::function<void()> onMine;
+    std::function<void()> onLookup;
 };
 
 } // namespace ff::test

@@ -61,15 +61,18 @@ TEST_F(PageArrivalTest, AHandOverIsTakenOnceAndItsPageMinedWithTheSiteLayout)
 
     EXPECT_EQ(gCurrentLayoutFile, layout);
     EXPECT_EQ(host.layoutLabel, layout);
-    EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(viewSource)});
+    // The page is shown from the copy taken with the keys.
+    const QString taken = TakenPagePath(userDir.path());
+    EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(taken)});
+    EXPECT_EQ(ReadAll(taken), "<html>listing</html>");
     EXPECT_EQ(host.urlLabel, QStringLiteral("HTTP://WWW.LISTINGS.COM/HOMES/12.HTM"));
     EXPECT_TRUE(host.ini.value(QStringLiteral("ViewSource")).isEmpty());
     EXPECT_EQ(timer, (QList<bool>{false, true}));
 
     // The browser completes the page: the layout is loaded and the page mined.
-    host.browser = QUrl::fromLocalFile(viewSource).toString();
+    host.browser = QUrl::fromLocalFile(taken).toString();
     arrival.web_DocumentComplete();
-    EXPECT_EQ(host.log, (QStringList{"lookup WWW.LISTINGS.COM", "navigate " + viewSource,
+    EXPECT_EQ(host.log, (QStringList{"lookup WWW.LISTINGS.COM", "navigate " + taken,
                                      "lookup WWW.LISTINGS.COM", "load " + layout,
                                      "mine " + host.browser}));
 
@@ -77,6 +80,42 @@ TEST_F(PageArrivalTest, AHandOverIsTakenOnceAndItsPageMinedWithTheSiteLayout)
     host.log.clear();
     arrival.timFieldferry_Timer();
     EXPECT_TRUE(host.log.isEmpty());
+}
+
+TEST_F(PageArrivalTest, APageHandedOverWhileTheLastIsTakenWaitsForTheNextTick)
+{
+    WriteFile(viewSource, "<html>first</html>");
+    handOver(QStringLiteral("http://www.listings.com/homes/1.htm"));
+    host.ini[QStringLiteral("Original Source")] = QStringLiteral("/saved/first.htm");
+    host.links.insert(QStringLiteral("WWW.LISTINGS.COM"), layout);
+    host.links.insert(QStringLiteral("HOMES.EXAMPLE.NET"), layout);
+    // The page catcher hands the next page over while the first is taken
+    // (the user picks the first one's layout).
+    host.onLookup = [&] {
+        host.onLookup = nullptr;
+        WriteFile(viewSource, "<html>second</html>");
+        host.ini[QStringLiteral("Original Source")] = QStringLiteral("/saved/second.htm");
+        host.ini[QStringLiteral("Original Url")] = QStringLiteral("https://homes.example.net/2");
+        host.ini[QStringLiteral("ViewSource")] = viewSource;
+    };
+    const QString taken = TakenPagePath(userDir.path());
+
+    arrival.timFieldferry_Timer();
+    EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(taken)});
+    EXPECT_EQ(ReadAll(taken), "<html>first</html>");
+    EXPECT_EQ(host.ini.value(QStringLiteral("ViewSource")), viewSource) << "the second page stays waiting";
+
+    // The first page completes with its own address, not the waiting one's.
+    host.browser = QUrl::fromLocalFile(taken).toString();
+    arrival.web_DocumentComplete();
+    EXPECT_EQ(host.log.mid(0, 3), (QStringList{"lookup WWW.LISTINGS.COM", "navigate " + taken,
+                                               "lookup WWW.LISTINGS.COM"}));
+
+    host.log.clear();
+    arrival.timFieldferry_Timer();
+    EXPECT_EQ(host.log, (QStringList{"lookup HOMES.EXAMPLE.NET", "navigate " + taken}));
+    EXPECT_EQ(ReadAll(taken), "<html>second</html>");
+    EXPECT_TRUE(host.ini.value(QStringLiteral("ViewSource")).isEmpty());
 }
 
 TEST_F(PageArrivalTest, AnIncompleteHandOverIsLeftWaiting)

@@ -29,6 +29,7 @@
 #include "support/mounted_folder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drive_root.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QFrame>
+#include <QProcess>
 #include <QLabel>
 #include <QToolButton>
 #include <QSqlDatabase>
@@ -56,26 +58,9 @@
 #include <utility>
 
 using namespace ff;
+using ff::test::WaitFor;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int ms = 30000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(20);
-    limit.start(ms);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 // Links a site to one layout file with its page-break text, as the settings
 // form would (the link table itself has no setter for the page break).
@@ -138,6 +123,7 @@ protected:
 
         form->services.readHandover = [this](const QString& key) { return ini.value(key); };
         form->services.writeHandover = [this](const QString& key, const QString& v) { ini[key] = v; };
+        form->services.updateHandover = nullptr; // through the two above
         form->services.loadLayout = [this](const QString& file) { loaded << file; };
         form->services.promptCellCount = [this] { return static_cast<int>(loaded.size()); };
         form->services.webCellCount = [this] { return static_cast<int>(mined.size()); };
@@ -719,6 +705,85 @@ TEST(FferryStartUp, AWakeRequestBringsTheWindowForward)
     EXPECT_TRUE(WaitFor([&] { return form->isVisible(); }, 10000));
     form.reset();
     ResetSettingsFileGlobals();
+}
+
+// The page catcher itself (the real pagelift program) hands saved pages over
+// to the form running here, which stands as the running Fferry it wakes.
+int HandOverWithPagelift(const test::TempDriveRoot& root, const char* fixture)
+{
+    QFile saved(QStringLiteral(FF_FIXTURES_DIR "/pagelift/") + QString::fromLatin1(fixture));
+    if (!saved.open(QIODevice::ReadOnly))
+        return -1;
+    const QString page = root.write(QStringLiteral("Downloads/") + QString::fromLatin1(fixture), saved.readAll());
+    QProcess pagelift;
+    pagelift.setProcessChannelMode(QProcess::ForwardedChannels);
+    pagelift.start(QStringLiteral(FF_BINARY_DIR "/pagelift"), {page});
+    if (!pagelift.waitForFinished(kRoadWaitMs)) {
+        pagelift.kill();
+        pagelift.waitForFinished(5000);
+        return -1;
+    }
+    return pagelift.exitStatus() == QProcess::NormalExit ? pagelift.exitCode() : -1;
+}
+
+TEST_F(FferryRoad, PageliftWakesTheRunningCopyAndThePageIsCaptured)
+{
+    ProgramInstance running;
+    ASSERT_FALSE(running.anotherIsRunning());
+    int woken = 0;
+    QObject::connect(&running, &ProgramInstance::wakeRequested, [&] { ++woken; });
+    link(QStringLiteral("WWW.LISTINGS.COM"), layout, QString());
+
+    ASSERT_EQ(HandOverWithPagelift(root, "listing_12_elm.htm"), 0);
+    EXPECT_EQ(handoverKey("Original Url"), QStringLiteral("http://www.listings.com/homes/view?id=12"));
+    ASSERT_TRUE(WaitFor([&] { return handoverKey("ViewSource").isEmpty(); }, kRoadWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return priceIs(QStringLiteral("$100,000")); }, kRoadWaitMs))
+        << shownPage().toStdString() << " " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(priceCell()->DataRulesApplied, QStringLiteral("100000"));
+    EXPECT_TRUE(WaitFor([&] { return woken == 1; }, kRoadWaitMs));
+}
+
+TEST_F(FferryRoad, APageHandedOverWhileTheFirstIsTakenIsShownAfterIt)
+{
+    ProgramInstance running;
+    ASSERT_FALSE(running.anotherIsRunning());
+    // Two layouts for the site: taking a page asks which one.
+    const QString second = root.file(QStringLiteral("Fieldferry/listings2.mdb"));
+    saveLayout(second);
+    LayoutLinkTable(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")))
+        .add(QStringLiteral("WWW.LISTINGS.COM"), layout + QStringLiteral("\r\n") + second + QStringLiteral("\r\n"));
+    // While the user picks the first page's layout, the next page is
+    // handed over.
+    struct HandOverWhilePicking final : LayoutPicker {
+        std::function<void()> meanwhile;
+        QString choice;
+        LayoutPick pick(const QStringList& entries) override
+        {
+            if (auto once = std::exchange(meanwhile, nullptr))
+                once();
+            return {entries, choice};
+        }
+    } picker;
+    picker.choice = layout;
+    picker.meanwhile = [&] { EXPECT_EQ(HandOverWithPagelift(root, "listing_34_oak.htm"), 0); };
+    form->setLayoutPicker(&picker);
+    // The price each mining pass captured, in order.
+    QStringList mined;
+    const auto mine = form->services.reCapture;
+    form->services.reCapture = [&] {
+        mine();
+        if (const auto cell = priceCell(); cell && cell->found)
+            mined << cell->Data;
+    };
+
+    ASSERT_EQ(HandOverWithPagelift(root, "listing_12_elm.htm"), 0);
+    ASSERT_TRUE(WaitFor([&] { return mined.contains(QStringLiteral("$250,000")); }, 2 * kRoadWaitMs))
+        << mined.join(QLatin1Char('|')).toStdString() << " " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const qsizetype first = mined.indexOf(QStringLiteral("$100,000"));
+    EXPECT_GE(first, 0) << "the first page was mined";
+    EXPECT_LT(first, mined.indexOf(QStringLiteral("$250,000"))) << mined.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return handoverKey("ViewSource").isEmpty(); }, kRoadWaitMs));
+    EXPECT_EQ(mined.last(), QStringLiteral("$250,000"));
 }
 
 } // namespace

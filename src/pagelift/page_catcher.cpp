@@ -1,0 +1,249 @@
+#include "pagelift/page_catcher.h"
+
+#include "common/app_error.h"
+#include "common/files.h"
+#include "common/ini_document.h"
+#include "common/ini_file.h"
+#include "common/path_case.h"
+#include "common/program_instance.h"
+#include "common/settings_files.h"
+#include "common/shell_launch.h"
+#include "common/system_folders.h"
+#include "common/text_utils.h"
+#include "pagelift/page_address_marks.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace ff::pagelift {
+
+QString gSettingsDir;
+QString gFoundAppraiseDir;
+QString gUserDir;
+
+namespace {
+
+const QString kSection = QStringLiteral("Fieldferry");
+const QString kPageName = QStringLiteral("ViewSource.Htm");
+
+QString Title() { return QCoreApplication::applicationName(); }
+
+void Tell(const QString& text) { CurrentDialogs().message(text, Title()); }
+
+QString OwnFolder()
+{
+    QString folder = QCoreApplication::applicationDirPath();
+    CkRSlash(folder);
+    return folder;
+}
+
+QString ViewSourcePath()
+{
+    QString folder = gUserDir;
+    CkRSlash(folder);
+    return folder + kPageName;
+}
+
+} // namespace
+
+QString RemoveChar(QString& text, const QString& character)
+{
+    if (!character.isEmpty())
+        text.remove(character);
+    return text;
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments)
+{
+    CommandLine line;
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--url") && i + 1 < arguments.size())
+            line.address = arguments[++i];
+        else if (a.startsWith(QLatin1String("--url=")))
+            line.address = a.mid(6);
+        else
+            rest << a;
+    }
+    QString path = rest.join(QLatin1Char(' '));
+    RemoveChar(path, QStringLiteral("\""));
+    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        path = QUrl(path).toLocalFile();
+    line.pageFile = path;
+    return line;
+}
+
+QString GetWindowsDir()
+{
+    QString folder = KmbGetWinDir();
+    CkRSlash(folder);
+    return folder;
+}
+
+QString FindAppraiseDir()
+{
+    QString candidate = WinDirDrive();
+    CkRSlash(candidate);
+    candidate = FindPathNoCase(candidate + QStringLiteral("APPRAISE"));
+    CkRSlash(candidate);
+    QString result;
+    if (QFileInfo(candidate).isDir()) {
+        result = candidate;
+        gFoundAppraiseDir = candidate;
+    } else {
+        result = GetWindowsDir();
+        gFoundAppraiseDir.clear();
+    }
+    if (result.trimmed().isEmpty() || result.trimmed() == QLatin1String("/"))
+        result = OwnFolder();
+    return result;
+}
+
+QString ChooseSettingsDir()
+{
+    const QString found = FindAppraiseDir();
+    WindowsVersionName();
+    QString folder;
+    if (!gFoundAppraiseDir.isEmpty()) {
+        // The main program reads the Appraise folder's settings file when it
+        // is there, else the Windows folder's: a hand-over written anywhere
+        // else would never be taken.
+        const QString windows = GetWindowsDir();
+        const bool appraiseHasOne = Fileexists(FindPathNoCase(gFoundAppraiseDir + QStringLiteral("fferry.ini")));
+        const bool windowsHasOne = Fileexists(FindPathNoCase(windows + QStringLiteral("fferry.ini")));
+        folder = !appraiseHasOne && windowsHasOne ? windows : gFoundAppraiseDir;
+    } else if (IsVista()) {
+        folder = found;
+        CkRSlash(folder);
+        CurrentDialogs().message(
+            QStringLiteral("Reinstall this program to correct INI placement and avoid potential configuration errors."),
+            QStringLiteral("NON-STANDARD INI FILE PLACEMENT"));
+    } else {
+        folder = GetWindowsDir();
+    }
+    if (folder.trimmed().isEmpty())
+        folder = OwnFolder();
+    return folder;
+}
+
+QString GetWinDir() { return ChooseSettingsDir(); }
+
+QString PageAddress(const QString& given, const QString& pageFile)
+{
+    if (!given.trimmed().isEmpty())
+        return given.trimmed();
+    QFile page(pageFile);
+    if (page.open(QIODevice::ReadOnly)) {
+        const QString address = AddressInPage(page.readAll());
+        if (!address.isEmpty())
+            return address;
+    }
+    QString prompt = QStringLiteral("The page %1 does not say where it came from.\n"
+                                    "Type or paste its web address (https://...):")
+                         .arg(QFileInfo(pageFile).fileName());
+    for (;;) {
+        const std::optional<QString> typed = CurrentDialogs().input(prompt, Title());
+        if (!typed)
+            return {};
+        if (!typed->trimmed().isEmpty())
+            return typed->trimmed();
+        prompt = QStringLiteral("Fieldferry takes a page only with its address.\n"
+                                "Type or paste the web address of %1:")
+                     .arg(QFileInfo(pageFile).fileName());
+    }
+}
+
+bool fIsAppRunning(const QString& strAppName, bool fActivate)
+{
+    Q_UNUSED(fActivate); // a woken program always comes forward
+    // The main program is known by its title; its running copy listens
+    // under its program name.
+    const QString program =
+        UTrim(strAppName) == QLatin1String("FIELDFERRY") ? QStringLiteral("Fferry") : strAppName.trimmed();
+    try {
+        return WakeRunningInstance(program);
+    } catch (...) {
+        return false;
+    }
+}
+
+QString MainProgramPath()
+{
+    QString appDir = IniRead(gSettingsIniPath, QStringLiteral("Directories"), QStringLiteral("AppDir"), QString());
+    CkRSlash(appDir);
+    const QString configured = appDir + QStringLiteral("Fferry.exe");
+    const ShellRequest plan = PlanShellRequest(configured, kShowMaximized, {}, {}, QStringLiteral("OPEN"));
+    if (!plan.failure && plan.kind == ShellRequest::Kind::Program)
+        return configured;
+    // Both programs are installed side by side.
+    const QFileInfo beside(OwnFolder() + QStringLiteral("Fferry"));
+    if (beside.isFile() && beside.isExecutable())
+        return beside.filePath();
+    return configured;
+}
+
+void ActivateOrStartMain()
+{
+    if (!fIsAppRunning(QStringLiteral("Fieldferry"), true))
+        GShell(MainProgramPath(), kShowMaximized, {}, {}, QStringLiteral("OPEN"));
+    IniWrite(gSettingsIniPath, kSection, QStringLiteral("ViewSource"), ViewSourcePath());
+}
+
+int RunPagelift(const QStringList& arguments)
+{
+    const CommandLine line = ParseCommandLine(arguments);
+    const QString source = line.pageFile;
+    gSettingsDir = GetWinDir();
+    gSettingsIniPath = gSettingsDir + QStringLiteral("Fferry.ini");
+
+    if (source.trimmed().isEmpty() || !QFileInfo(source).isFile()) {
+        Tell(source.trimmed().isEmpty()
+                 ? QStringLiteral("No page was named: open a saved page with pagelift. Nothing was handed over.")
+                 : QStringLiteral("The page %1 was not found. Nothing was handed over.").arg(source));
+        return kNoPage;
+    }
+    gUserDir = IniRead(gSettingsIniPath, QStringLiteral("Directories"), QStringLiteral("UserDir"), QString());
+    CkRSlash(gUserDir);
+    if (gUserDir.isEmpty()) {
+        Tell(QStringLiteral("The settings file %1 names no user folder (UserDir in [Directories]), so the "
+                            "page has nowhere to go. Nothing was handed over.")
+                 .arg(QDir::toNativeSeparators(IniFilePath(gSettingsIniPath))));
+        return kNotCopied;
+    }
+    if (!QFileInfo(FindPathNoCase(gUserDir)).isDir()) {
+        Tell(QStringLiteral("The user folder %1 does not exist. Nothing was handed over.").arg(gUserDir));
+        return kNotCopied;
+    }
+    gUserDir = FindPathNoCase(gUserDir);
+    CkRSlash(gUserDir);
+
+    const QString address = PageAddress(line.address, source);
+    if (address.isEmpty())
+        return kNoAddress;
+
+    try {
+        IniUpdate(gSettingsIniPath, [&](IniDocument& doc) {
+            CopyFileWhole(source, ViewSourcePath());
+            doc.setValue(kSection, QStringLiteral("Original Source"), source);
+            doc.setValue(kSection, QStringLiteral("Original Url"), address);
+            return true;
+        });
+    } catch (const AppError& e) {
+        Tell(e.description() + QStringLiteral(" Nothing was handed over."));
+        return kNotCopied;
+    }
+    try {
+        ActivateOrStartMain();
+    } catch (const AppError& e) {
+        Tell(e.description() + QStringLiteral(" Fieldferry was not told of the page."));
+        return kNotCopied;
+    }
+    return kHandedOver;
+}
+
+} // namespace ff::pagelift

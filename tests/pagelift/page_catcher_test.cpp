@@ -1,0 +1,262 @@
+// pagelift's run in the test process: where the page goes, what the keys
+// say and in which order, where the address comes from, and the runs that
+// hand nothing over.
+#include "pagelift/page_address_marks.h"
+#include "pagelift/page_catcher.h"
+
+#include "common/ini_file.h"
+#include "common/settings_files.h"
+#include "support/recording_launcher.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_drive_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace ff;
+using namespace ff::pagelift;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(FF_FIXTURES_DIR "/pagelift/");
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A drive root whose settings file names a user folder and a program folder
+// with a stand-in "Fferry" to start (the recording launcher starts nothing).
+class PageliftRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ini = root.write(QStringLiteral("Appraise/fferry.ini"),
+                         QStringLiteral("[DIRECTORIES]\nAppDir=%1\nUserDir=%2\n")
+                             .arg(root.file(QStringLiteral("Fieldferry")), root.file(QStringLiteral("User")))
+                             .toUtf8());
+        QDir().mkpath(root.file(QStringLiteral("User")));
+        const QString program = root.write(QStringLiteral("Fieldferry/Fferry"), "#!/bin/sh\n");
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        source = root.write(QStringLiteral("Downloads/12 Elm Street.htm"),
+                            ReadFile(kFixtures + QStringLiteral("listing_12_elm.htm")));
+    }
+    void TearDown() override { ResetSettingsFileGlobals(); }
+
+    QString key(const char* name) const
+    {
+        return IniRead(ini, QStringLiteral("Fieldferry"), QString::fromLatin1(name), QStringLiteral("<absent>"));
+    }
+    QString page() const { return root.file(QStringLiteral("User/ViewSource.Htm")); }
+
+    test::TempDriveRoot root;
+    test::ScriptedDialogs dialogs;
+    test::RecordingLauncher launcher;
+    QString ini, source;
+};
+
+} // namespace
+
+TEST_F(PageliftRun, CopiesThePageAndWritesTheKeysViewSourceLast)
+{
+    // What the keys hold when Fferry is started: everything but ViewSource.
+    QString viewSourceAtStart = QStringLiteral("<not started>");
+    QString urlAtStart;
+    struct StartWatch final : ShellLauncher {
+        std::function<void(const ShellRequest&)> onLaunch;
+        std::int32_t launch(const ShellRequest& r) override
+        {
+            onLaunch(r);
+            return 42;
+        }
+    } watch;
+    QString started;
+    watch.onLaunch = [&](const ShellRequest& r) {
+        started = r.target;
+        viewSourceAtStart = key("ViewSource");
+        urlAtStart = key("Original Url");
+    };
+    ShellLauncher* previous = InstallShellLauncher(&watch);
+
+    EXPECT_EQ(RunPagelift({QStringLiteral("\"") + source + QStringLiteral("\"")}), kHandedOver);
+    InstallShellLauncher(previous);
+
+    EXPECT_EQ(ReadFile(page()), ReadFile(source)) << "byte for byte";
+    EXPECT_EQ(key("Original Source"), source) << "the quotes are removed";
+    EXPECT_EQ(key("Original Url"), QStringLiteral("http://www.listings.com/homes/view?id=12"));
+    EXPECT_EQ(key("ViewSource"), page());
+    EXPECT_EQ(started, root.file(QStringLiteral("Fieldferry/Fferry")));
+    EXPECT_EQ(viewSourceAtStart, QStringLiteral("<absent>")) << "ViewSource follows the start";
+    EXPECT_EQ(urlAtStart, QStringLiteral("http://www.listings.com/homes/view?id=12"));
+    const QString text = QString::fromUtf8(ReadFile(ini));
+    EXPECT_LT(text.indexOf(QLatin1String("Original Source")), text.indexOf(QLatin1String("Original Url")));
+    EXPECT_LT(text.indexOf(QLatin1String("Original Url")), text.indexOf(QLatin1String("ViewSource")));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PageliftRun, ASecondHandOverReplacesTheWaitingOne)
+{
+    const QString other = root.write(QStringLiteral("Downloads/34 Oak.htm"),
+                                     ReadFile(kFixtures + QStringLiteral("listing_34_oak.htm")));
+    ASSERT_EQ(RunPagelift({source}), kHandedOver);
+    ASSERT_EQ(RunPagelift({other}), kHandedOver);
+    EXPECT_EQ(ReadFile(page()), ReadFile(other));
+    EXPECT_EQ(key("Original Source"), other);
+    EXPECT_EQ(key("Original Url"), QStringLiteral("http://www.listings.com/homes/view?id=34"));
+    EXPECT_EQ(launcher.requests.size(), 2u);
+}
+
+TEST_F(PageliftRun, TheAddressComesFromTheCommandLineThenThePageThenTheUser)
+{
+    struct Case {
+        const char* what;
+        const char* fixture;
+        QStringList options;
+        std::vector<std::optional<QString>> typed;
+        QString address;
+        int questions;
+    } cases[] = {
+        {"command line wins over the page's mark", "listing_12_elm.htm",
+         {QStringLiteral("--url"), QStringLiteral("https://mls.example.com/1")}, {},
+         QStringLiteral("https://mls.example.com/1"), 0},
+        {"--url= form", "no_address.htm", {QStringLiteral("--url=https://mls.example.com/2")}, {},
+         QStringLiteral("https://mls.example.com/2"), 0},
+        {"canonical link", "canonical_only.htm", {}, {},
+         QStringLiteral("https://www.homesearch.example/listing/7-birch-lane?ref=saved&tab=facts"), 0},
+        {"og:url", "og_url_only.htm", {}, {}, QStringLiteral("https://realty.example.org/homes/88-cedar"), 0},
+        {"a mark that is no web address gives way", "internet_zone_mark.htm", {}, {},
+         QStringLiteral("https://www.pinehomes.example/5-pine-road"), 0},
+        {"nothing in the page: asked, blank asked again", "no_address.htm", {},
+         {QStringLiteral("  "), QStringLiteral(" https://www.ashway.example/1 ")},
+         QStringLiteral("https://www.ashway.example/1"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        for (const auto& t : c.typed)
+            dialogs.typeIn(t);
+        const QString file = root.write(QStringLiteral("Downloads/") + QString::fromLatin1(c.fixture),
+                                        ReadFile(kFixtures + QString::fromLatin1(c.fixture)));
+        EXPECT_EQ(RunPagelift(c.options + QStringList{file}), kHandedOver);
+        EXPECT_EQ(key("Original Url"), c.address);
+        EXPECT_EQ(dialogs.shown().size(), c.questions);
+        EXPECT_TRUE(dialogs.allAnswered());
+    }
+}
+
+TEST_F(PageliftRun, RunsThatCannotHandThePageOverSayWhyAndWriteNoKey)
+{
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QByteArray settings; // replaces the settings file when not empty
+        std::vector<std::optional<QString>> typed;
+        int exit;
+        const char* message; // part of the one message shown; "" for none
+    } cases[] = {
+        {"no page named", {}, {}, {}, kNoPage, "No page was named"},
+        {"only quotes", {QStringLiteral("\"\"")}, {}, {}, kNoPage, "No page was named"},
+        {"missing page", {QStringLiteral("/no/such/page.htm")}, {}, {}, kNoPage, "/no/such/page.htm was not found"},
+        {"a folder is no page", {QStringLiteral("DIR")}, {}, {}, kNoPage, "was not found"},
+        {"no user folder set", {QStringLiteral("SRC")}, "[DIRECTORIES]\nUserDir=  \n", {}, kNotCopied,
+         "names no user folder"},
+        {"user folder missing", {QStringLiteral("SRC")}, "[DIRECTORIES]\nUserDir=/no/such/folder\n", {},
+         kNotCopied, "/no/such/folder/ does not exist"},
+        {"address question cancelled", {QStringLiteral("PLAIN")}, {}, {std::nullopt}, kNoAddress, ""},
+    };
+    const QString plain = root.write(QStringLiteral("Downloads/plain.htm"),
+                                     ReadFile(kFixtures + QStringLiteral("no_address.htm")));
+    const QByteArray original = ReadFile(ini);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        QFile::remove(page());
+        root.write(QStringLiteral("Appraise/fferry.ini"), c.settings.isEmpty() ? original : c.settings);
+        for (const auto& t : c.typed)
+            dialogs.typeIn(t);
+        QStringList arguments;
+        for (const QString& a : c.arguments)
+            arguments << (a == QLatin1String("SRC") ? source
+                          : a == QLatin1String("PLAIN") ? plain
+                          : a == QLatin1String("DIR") ? root.file(QStringLiteral("Downloads"))
+                                                      : a);
+        EXPECT_EQ(RunPagelift(arguments), c.exit);
+        for (const char* k : {"Original Source", "Original Url", "ViewSource"})
+            EXPECT_EQ(key(k), QStringLiteral("<absent>")) << k;
+        EXPECT_FALSE(QFile::exists(page()));
+        EXPECT_TRUE(launcher.requests.empty()) << "Fferry is neither woken nor started";
+        if (*c.message) {
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            EXPECT_TRUE(dialogs.messages().front().contains(QString::fromLatin1(c.message)))
+                << dialogs.messages().front().toStdString();
+        }
+    }
+}
+
+TEST_F(PageliftRun, TheHandOverGoesWhereFferryReadsItsSettings)
+{
+    // An Appraise folder without a settings file while the Windows folder
+    // holds one: Fferry reads the Windows folder's, so the page goes there.
+    const QByteArray settings = ReadFile(ini);
+    QFile::remove(ini);
+    const QString windowsIni = root.write(QStringLiteral("Windows/FFERRY.INI"), settings);
+    EXPECT_EQ(RunPagelift({source}), kHandedOver);
+    EXPECT_EQ(IniRead(windowsIni, QStringLiteral("Fieldferry"), QStringLiteral("ViewSource"), {}), page());
+    EXPECT_FALSE(QFile::exists(ini));
+
+    // With both, the Appraise folder's, as Fferry reads that one.
+    root.write(QStringLiteral("Appraise/fferry.ini"), settings);
+    EXPECT_EQ(RunPagelift({source}), kHandedOver);
+    EXPECT_EQ(key("ViewSource"), page());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // No Appraise folder: the Windows folder's, after a notice.
+    QDir(root.file(QStringLiteral("Appraise"))).removeRecursively();
+    EXPECT_EQ(GetWinDir(), root.file(QStringLiteral("Windows/")));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().front().title, QStringLiteral("NON-STANDARD INI FILE PLACEMENT"));
+}
+
+TEST(PageliftCommandLine, QuotesGoAndTheRestIsThePath)
+{
+    struct Case {
+        QStringList arguments;
+        QString page, address;
+    } cases[] = {
+        {{QStringLiteral("\"/home/ann/Saved Pages/12 Elm.htm\"")}, QStringLiteral("/home/ann/Saved Pages/12 Elm.htm"), {}},
+        {{QStringLiteral("/home/ann/Saved"), QStringLiteral("Pages/12.htm")}, QStringLiteral("/home/ann/Saved Pages/12.htm"), {}},
+        {{QStringLiteral("--url"), QStringLiteral("https://a.example/1"), QStringLiteral("/p.htm")},
+         QStringLiteral("/p.htm"), QStringLiteral("https://a.example/1")},
+        {{QStringLiteral("file:///home/ann/Saved%20Pages/p.htm")}, QStringLiteral("/home/ann/Saved Pages/p.htm"), {}},
+        {{QStringLiteral("\"\"\"")}, QString(), {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.pageFile, c.page) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(line.address, c.address);
+    }
+    QString text = QStringLiteral("\"a\"b\"");
+    EXPECT_EQ(RemoveChar(text, QStringLiteral("\"")), QStringLiteral("ab"));
+    EXPECT_EQ(text, QStringLiteral("ab"));
+}
+
+TEST(PageAddressMarks, SavedPagesTellTheirAddress)
+{
+    struct Case {
+        QByteArray page;
+        QString address;
+    } cases[] = {
+        {"<!-- saved from url=(0022)http://internet.e-mail -->\n<html></html>", QStringLiteral("http://internet.e-mail")},
+        // The length in brackets ends the address even without a blank.
+        {"<!-- saved from url=(0023)https://a.example/p?q=1--> <html>", QStringLiteral("https://a.example/p?q=1")},
+        {"<html><head><LINK REL=canonical HREF=https://b.example/x></head></html>", QStringLiteral("https://b.example/x")},
+        {"<html><head><link rel=\"canonical\" href=\"/relative/only\"></head></html>", QString()},
+        {"<html><body>saved from url=(0020)http://c.example/</body></html>", QString()},
+        {"", QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AddressInPage(c.page), c.address) << c.page.constData();
+}
