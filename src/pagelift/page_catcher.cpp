@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/files.h"
+#include "common/folder_settings.h"
 #include "common/ini_document.h"
 #include "common/ini_file.h"
 #include "common/path_case.h"
@@ -207,14 +208,9 @@ int RunPagelift(const QStringList& arguments)
                  : QStringLiteral("The page %1 was not found. Nothing was handed over.").arg(source));
         return kNoPage;
     }
-    gUserDir = IniRead(gSettingsIniPath, QStringLiteral("Directories"), QStringLiteral("UserDir"), QString());
-    CkRSlash(gUserDir);
-    if (gUserDir.isEmpty()) {
-        Tell(QStringLiteral("The settings file %1 names no user folder (UserDir in [Directories]), so the "
-                            "page has nowhere to go. Nothing was handed over.")
-                 .arg(QDir::toNativeSeparators(IniFilePath(gSettingsIniPath))));
-        return kNotCopied;
-    }
+    // Read as Fferry reads it, so that both programs agree on the folder: a
+    // blank setting stands for the drive root's own user folder.
+    gUserDir = ReadFolderSetting(gSettingsIniPath, QStringLiteral("UserDir"));
     if (!QFileInfo(FindPathNoCase(gUserDir)).isDir()) {
         Tell(QStringLiteral("The user folder %1 does not exist. Nothing was handed over.").arg(gUserDir));
         return kNotCopied;

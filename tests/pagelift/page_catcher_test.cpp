@@ -4,6 +4,7 @@
 #include "pagelift/page_address_marks.h"
 #include "pagelift/page_catcher.h"
 
+#include "common/folder_settings.h"
 #include "common/ini_file.h"
 #include "common/settings_files.h"
 #include "support/recording_launcher.h"
@@ -161,8 +162,6 @@ TEST_F(PageliftRun, RunsThatCannotHandThePageOverSayWhyAndWriteNoKey)
         {"only quotes", {QStringLiteral("\"\"")}, {}, {}, kNoPage, "No page was named"},
         {"missing page", {QStringLiteral("/no/such/page.htm")}, {}, {}, kNoPage, "/no/such/page.htm was not found"},
         {"a folder is no page", {QStringLiteral("DIR")}, {}, {}, kNoPage, "was not found"},
-        {"no user folder set", {QStringLiteral("SRC")}, "[DIRECTORIES]\nUserDir=  \n", {}, kNotCopied,
-         "names no user folder"},
         {"user folder missing", {QStringLiteral("SRC")}, "[DIRECTORIES]\nUserDir=/no/such/folder\n", {},
          kNotCopied, "/no/such/folder/ does not exist"},
         {"address question cancelled", {QStringLiteral("PLAIN")}, {}, {std::nullopt}, kNoAddress, ""},
@@ -194,6 +193,17 @@ TEST_F(PageliftRun, RunsThatCannotHandThePageOverSayWhyAndWriteNoKey)
                 << dialogs.messages().front().toStdString();
         }
     }
+}
+
+TEST_F(PageliftRun, ABlankUserFolderIsTheDriveRootsOwnAsFferryReadsIt)
+{
+    root.write(QStringLiteral("Appraise/fferry.ini"), "[DIRECTORIES]\nUserDir=  \n");
+    EXPECT_EQ(RunPagelift({source}), kHandedOver);
+    const QString expected = DefaultFolder(QStringLiteral("UserDir")) + QStringLiteral("ViewSource.Htm");
+    EXPECT_EQ(key("ViewSource"), expected);
+    EXPECT_TRUE(QFile::exists(expected));
+    EXPECT_FALSE(DefaultFolder(QStringLiteral("UserDir")).startsWith(QDir::currentPath() + QLatin1Char('/')))
+        << "never the folder the program was started from";
 }
 
 TEST_F(PageliftRun, TheHandOverGoesWhereFferryReadsItsSettings)
