@@ -26,7 +26,12 @@ QString DefaultFolder(const QString& key)
 
 QString ReadFolderSetting(const QString& iniPath, const QString& key)
 {
-    QString folder = IniRead(iniPath, kDirectories, key, QString()).trimmed();
+    return FolderSettingValue(key, IniRead(iniPath, kDirectories, key, QString()));
+}
+
+QString FolderSettingValue(const QString& key, const QString& typed)
+{
+    QString folder = typed.trimmed();
     if (folder.isEmpty())
         return DefaultFolder(key);
     // A folder stored with "\" separators keeps them inside; only the

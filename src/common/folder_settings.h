@@ -13,6 +13,10 @@ namespace ff {
 // and with one trailing "/".
 QString ReadFolderSetting(const QString& iniPath, const QString& key);
 
+// The folder the text `typed` of setting `key` stands for, by the same rule
+// (the settings form's boxes hold the text as typed).
+QString FolderSettingValue(const QString& key, const QString& typed);
+
 // The folder a blank setting of `key` stands for (with its trailing "/"),
 // made when missing; "" for a key the shipped settings do not name.
 QString DefaultFolder(const QString& key);

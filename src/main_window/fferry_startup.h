@@ -1,8 +1,8 @@
 #pragma once
-// The start-up of Fferry, apart from main() so tests can run it: the
-// settings files are located, the folders read, the rules' neighbour search,
-// the page highlight colours and the rule preferences set up, and the main window made, connected
-// to its link database and shown.
+// The start-up of Fferry, apart from main() so tests can run it: the main
+// window is made and loaded (frmMain::Form_Load: settings files, preferences,
+// bound settings, cell collections, working databases, report, grids,
+// tabs) and shown.
 
 #include <memory>
 
@@ -10,16 +10,12 @@ namespace ff {
 
 class frmMain;
 
-// Returns the shown main window, or null when the settings file cannot be
-// read or, on a first start, made (the user has been told; the program must
-// end writing nothing more). The running
+// Returns the shown main window, or null when the settings file can be
+// neither read nor made (the user has been told; the program must end
+// writing nothing). A first start on a fresh drive root writes the shipped
+// settings and goes on. The running
 // copy's wake-up request, when this copy is the running one, brings the
 // window forward.
 std::unique_ptr<frmMain> StartFferry();
-
-// The folders of section [DIRECTORIES] of the settings file, each absolute
-// with a trailing "/": APPDIR (the program folder), UserDir and ImportDir;
-// a blank one is its drive-root default (ReadFolderSetting).
-void ReadFolderSettings(frmMain& form);
 
 } // namespace ff

@@ -18,9 +18,11 @@
 #include "layouts/record_pages.h"
 #include "layouts/xls_import.h"
 #include "common/ini_document.h"
+#include "common/files.h"
 #include "common/ini_file.h"
 #include "common/settings_files.h"
 #include "main_window/frm_main_mining_host.h"
+#include "main_window/preference_globals.h"
 #include "main_window/select_layout_dialog.h"
 #include "mining/mining_host.h"
 #include "mining/page_event_bridge.h"
@@ -29,6 +31,7 @@
 #include "platform/browser/page_loader.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,10 +42,33 @@ namespace ff {
 
 namespace {
 
-// The main browser's page: asks the page road before each navigation.
-class RoadPage final : public QWebEnginePage {
+// A browser's page. While silent (the user does not want to see the
+// pages' messages) a page's alert, confirm and prompt boxes are not shown.
+class BrowserPage : public QWebEnginePage {
 public:
-    RoadPage(PageArrival& arrival, QObject* parent) : QWebEnginePage(parent), arrival_(arrival) {}
+    using QWebEnginePage::QWebEnginePage;
+    bool silent = false;
+
+protected:
+    void javaScriptAlert(const QUrl& origin, const QString& text) override
+    {
+        if (!silent)
+            QWebEnginePage::javaScriptAlert(origin, text);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& text) override
+    {
+        return !silent && QWebEnginePage::javaScriptConfirm(origin, text);
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value, QString* result) override
+    {
+        return !silent && QWebEnginePage::javaScriptPrompt(origin, text, value, result);
+    }
+};
+
+// The main browser's page: asks the page road before each navigation.
+class RoadPage final : public BrowserPage {
+public:
+    RoadPage(PageArrival& arrival, QObject* parent) : BrowserPage(parent), arrival_(arrival) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
@@ -95,14 +121,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     services.webCellCount = [] { return gWebCells->Count(); };
     services.promptCellCount = [] { return gPromptCells->Count(); };
     ui_->web->setPage(new RoadPage(arrival_, ui_->web));
+    ui_->webFrame->setPage(new BrowserPage(ui_->webFrame));
     pageLoader_ = std::make_unique<PageLoader>(ui_->web);
     CurrentPage().live = pageLoader_.get();
     pageEvents_ = std::make_unique<PageEventBridge>(ui_->web->page());
     miningHost_ = std::make_unique<FrmMainMiningHost>(*this, *pageLoader_, *pageEvents_);
     miningHostScope_ = std::make_unique<MiningHostScope>(*miningHost_);
-    ui_->webFrame->hide();
-    ui_->treewebcells->hide();
-    ui_->lstLayoutLink->hide();
     ShowRecordCount(false);
 
     timer_.setObjectName(QStringLiteral("timFieldferry"));
@@ -119,18 +143,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     // answers from the page (scripts) while it runs.
     connect(ui_->web, &QWebEngineView::loadFinished, this,
             [this](bool) { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
-    for (int i : {2, 3, 4, 6, 7}) {
-        QAction* button = findChild<QAction*>(QStringLiteral("imaFieldferry_%1").arg(i));
-        connect(button, &QAction::triggered, this, [this, i] { imaFieldferry_Click(i); });
-    }
-    for (int i : {4, 5, 6}) {
-        QAction* item = findChild<QAction*>(QStringLiteral("FileMenuItem_%1").arg(i));
-        connect(item, &QAction::triggered, this, [this, i] { FileMenuItem_Click(i); });
-    }
-    connect(ui_->MaintenaceMenuItem_9, &QAction::triggered, this, [this] { MaintenaceMenuItem_Click(9); });
-    connect(ui_->cboURL, &QComboBox::activated, this, &frmMain::cboURL_Click);
-    connect(ui_->imaPageUp, &QToolButton::clicked, this, &frmMain::imaPageUp_Click);
-    connect(ui_->imaPageDown, &QToolButton::clicked, this, &frmMain::imaPageDown_Click);
+    connectControls();
+    layOutGridArea(ui_->fraOrvArea, msfOrv());
+    layOutGridArea(ui_->fraDatabookArea, msfDatabook());
     timer_.start();
 }
 
@@ -141,12 +156,37 @@ frmMain::~frmMain()
         CurrentPage().live = nullptr;
 }
 
+void frmMain::connectControls()
+{
+    for (int i : {2, 3, 4, 6, 7}) {
+        auto* button = findChild<QToolButton*>(QStringLiteral("imaFieldferry_%1").arg(i));
+        connect(button, &QToolButton::clicked, this, [this, i] { imaFieldferry_Click(i); });
+    }
+    for (int i : {4, 5, 6, 8}) {
+        QAction* item = findChild<QAction*>(QStringLiteral("FileMenuItem_%1").arg(i));
+        connect(item, &QAction::triggered, this, [this, i] { FileMenuItem_Click(i); });
+    }
+    connect(ui_->ViewMenuItem_1, &QAction::triggered, this, [this] { viewToggled(1); });
+    connect(ui_->ViewMenuItem_2, &QAction::triggered, this, [this] { viewToggled(2); });
+    connect(ui_->MaintenaceMenuItem_9, &QAction::triggered, this, [this] { MaintenaceMenuItem_Click(9); });
+    connect(ui_->cboURL, &QComboBox::activated, this, &frmMain::cboURL_Click);
+    connect(ui_->imaPageUp, &QToolButton::clicked, this, &frmMain::imaPageUp_Click);
+    connect(ui_->imaPageDown, &QToolButton::clicked, this, &frmMain::imaPageDown_Click);
+}
+
 void frmMain::OpenLayoutLink(const QString& path)
 {
     adoLayoutLink_ = std::make_unique<LayoutLinkTable>(path, /*create=*/true);
 }
 
 void frmMain::setLayoutPicker(LayoutPicker* picker) { picker_ = picker; }
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // The shut-down never cancels the closing.
+    Form_Unload();
+    QMainWindow::closeEvent(event);
+}
 
 void frmMain::changeEvent(QEvent* event)
 {
@@ -216,6 +256,9 @@ void frmMain::FileMenuItem_Click(int index)
         case 6:
             importLayout();
             break;
+        case 8:
+            close();
+            break;
         default:
             break;
         }
@@ -237,7 +280,7 @@ void frmMain::saveLayout()
 {
     const auto choose = [this] {
         // The user folder as stored, with its trailing separator.
-        return services.fileDialog ? services.fileDialog(true, gUserDir, {QStringLiteral("*.mdb")}, QString())
+        return services.fileDialog ? services.fileDialog(true, userDir(), {QStringLiteral("*.mdb")}, QString())
                                    : QString();
     };
     if (FileSave(choose, gContainsFrames))
@@ -247,7 +290,7 @@ void frmMain::saveLayout()
 void frmMain::importLayout()
 {
     FileImport([this] {
-        QString start = gUserDir.trimmed();
+        QString start = userDir().trimmed();
         while (start.size() > 1 && start.endsWith(QLatin1Char('/')))
             start.chop(1);
         return services.fileDialog ? services.fileDialog(false, start, {QStringLiteral("*.mdb")}, QString())
@@ -290,14 +333,14 @@ void frmMain::stepRecordOnce(int delta)
         n = 1;
     ui_->lblRecordNumber->setText(QString::number(n));
     if (browserAddress().toUpper().contains(QStringLiteral("PAGE"))) {
-        NavigateRecordPage(ui_->lblRecordNumber->text(), gUserDir, *this);
+        NavigateRecordPage(ui_->lblRecordNumber->text(), userDir(), *this);
     } else if (!gImportFile.isEmpty()) {
         // Not on a record page: the import file is converted again.
         const QString ext = SplitFileName(gImportFile).extension;
         if (ext == QStringLiteral("CSV"))
-            ParseCSV2Html(gImportFile, static_cast<int>(n), gUserDir, *this);
+            ParseCSV2Html(gImportFile, static_cast<int>(n), userDir(), *this);
         else if (ext == QStringLiteral("XLS"))
-            ParseXLS2Html(gImportFile, static_cast<int>(n), gUserDir, *this);
+            ParseXLS2Html(gImportFile, static_cast<int>(n), userDir(), *this);
     }
     // The page is mined when it has loaded (web_DocumentComplete).
     setBusyPointer(false);
@@ -395,7 +438,10 @@ void frmMain::hideFrameBrowser() { ui_->webFrame->hide(); }
 
 void frmMain::setBrowsersSilent()
 {
-    // Script errors never show a box in this browser; nothing to switch.
+    for (QWebEngineView* browser : {ui_->web, ui_->webFrame}) {
+        if (auto* page = dynamic_cast<BrowserPage*>(browser->page()))
+            page->silent = !gAllowPopups;
+    }
 }
 
 void frmMain::moveAddressToHistoryTop(const QString& address)
@@ -448,7 +494,12 @@ QString frmMain::readPageBreak(const QString& siteKey)
 void frmMain::addLayoutLink(const QString& siteKey, const QString& layoutFile)
 {
     if (adoLayoutLink_)
-        AddLayoutLink(*adoLayoutLink_, siteKey, layoutFile, layoutLinkList_);
+        AddLayoutLink(*adoLayoutLink_, siteKey, layoutFile, state.lstLayoutLink);
 }
+
+// The folder globals are absolute and end in "/" (FolderSettingValue).
+QString frmMain::appDir() const { return gAppDir; }
+QString frmMain::importDir() const { return gImportDir; }
+QString frmMain::userDir() const { return gUserDir; }
 
 } // namespace ff

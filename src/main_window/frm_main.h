@@ -1,14 +1,21 @@
 #pragma once
-// The main form, first cut: the browser and its page road, the address box,
-// the labels and record counter the page road writes, the link database and
-// the 3000 ms timer. The page road's logic lives in layouts (PageArrival,
-// the import commands); this class holds only what needs the widgets.
+// The main form: the browser with its page road, the address box, the
+// toolbar, the appraisal and Databook tabs with their grids and column
+// tools, the menus and the record counter. What the user never sees lives
+// in `state` (main_state.h). The form's logic lives in plain functions
+// beside it (start-up steps, preferences, working databases, shell
+// helpers); the page road's in layouts (PageArrival, the import commands).
+// This class holds what needs the widgets and puts the steps in order.
 
+#include "databook/data_control.h"
 #include "layouts/layout_link_table.h"
 #include "layouts/page_arrival.h"
 #include "layouts/page_road_host.h"
+#include "main_window/main_state.h"
 
 #include <QMainWindow>
+
+class QGroupBox;
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -19,6 +26,7 @@ class frmMain;
 
 namespace ff {
 
+class FlexGrid;
 class LayoutPicker;
 class MiningHost;
 class MiningHostScope;
@@ -58,18 +66,73 @@ public:
     ~frmMain() override;
 
     FrmMainServices services;
-    // The program, user and import folders (set by the start-up from the
-    // settings file, with a trailing "/" unless blank).
-    QString gAppDir, gUserDir, gImportDir;
+    MainState state;
+
+    // The Databook the window works with and the field map of the report
+    // grid.
+    DataControl AdoDataBook;
+    DataControl adoComp2vrn10;
+
+    // The start-up, step by step, before the window is first shown. False
+    // when the program must end (no settings file: the user has been told
+    // and nothing was written).
+    bool Form_Load();
+    // The shut-down: the bound settings and the highlight colours are
+    // written, the page and the cell collections released, the data
+    // controls closed and every other window closed. Runs once, when the
+    // window closes; a window that never loaded writes nothing.
+    void Form_Unload();
 
     // Connects adoLayoutLink to the link database (created when missing).
     void OpenLayoutLink(const QString& path);
+    LayoutLinkTable* layoutLinkTable() { return adoLayoutLink_.get(); }
     // Replaces the "Select A Layout File" dialog (tests).
     void setLayoutPicker(LayoutPicker* picker);
+
+    // The window's caption: the program's version and the Databook's path.
+    void SetMainTitle();
+    // Tabs 1 and 2: captions and enabling by the report and the target.
+    void SetTabCaptions();
+    // The View Columns ticks from their mirrors in `state`.
+    void SetViewMenuChecks();
+    // Expert mode shows the capture switch, Save Layout and the page-break
+    // and hit/miss labels; plain mode hides them.
+    void ExpertModeOn(bool expert);
+    // The toolbar's capture switch shows the mode.
+    void SetCaptureMode(bool on);
+    // Each grid's columns as wide as the frames over them, each frame over
+    // its column.
+    void AlignGridColumns();
+
+    // The View Columns menu (1 "Appraisal", 2 "Database"): flips the check,
+    // its mirror follows, the shown tab's grid takes the view.
+    void ViewMenuItem_Click(int index);
+    void ApplyViewChecks();
+    void ApplyTabView(int tab);
+    void ShowOrvReadColumn(bool on);
+    void SetOrvReadColumn(bool on);
+    void SetOrvDatabookColumn(bool on);
+    void ShowDatabookColumns(bool on);
+    void SetDatabookReadColumn(bool on);
+    // The frame's left edge at the left edge of column n.
+    void PlaceFrameOverColumn(FlexGrid& grid, QWidget* frame, int n);
+    void PlaceOrvFrames();
+    void PlaceDatabookFrames();
+    void PlaceAllFrames();
+    // A grid as wide as its columns and 350 (FitGridWidth) or 250 twips.
+    void FitGridWidth(FlexGrid& grid);
+    void CalcGridWidth(FlexGrid& grid);
+    void FitTabGrid(int tab);
+    QGroupBox* fraAppraisal(int k) const;
+    QGroupBox* fraDatabase(int k) const;
+    // Closes the record sets of the window's data controls.
+    void AdoClose();
 
     PageArrival& pageArrival() { return arrival_; }
     QTimer& timFieldferry() { return timer_; }
     Ui::frmMain& ui() { return *ui_; }
+    FlexGrid& msfOrv();
+    FlexGrid& msfDatabook();
 
     // RecordPageView
     QString recordNumberText() const override;
@@ -79,9 +142,9 @@ public:
     void reCaptureIfLayoutExists() override;
     void yieldEvents(int n) override;
     // ImportHost
-    QString appDir() const override { return gAppDir; }
-    QString importDir() const override { return gImportDir; }
-    QString userDir() const override { return gUserDir; }
+    QString appDir() const override;
+    QString importDir() const override;
+    QString userDir() const override;
     std::optional<QString> chooseOpenFile(const QString& initialDir, const QStringList& filters,
                                           const QString& initialName) override;
     QString addressText() const override;
@@ -127,15 +190,27 @@ public slots:
     // layout, 3 saves the layout, 4 opens one, 6 browses, 7 imports.
     void imaFieldferry_Click(int index);
     // File menu: 4 "Open A Layout File", 5 "Save A Layout File", 6 "Read
-    // Import File".
+    // Import File", 8 "Exit".
     void FileMenuItem_Click(int index);
     // Maintenance menu: 9 "Save Association(s)".
     void MaintenaceMenuItem_Click(int index);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Start-up: the settings and database part.
+    void InitMainWindow();
+    // Runs one start-up step under the start-up's error rule; false when
+    // the start-up must end here.
+    bool startupStep(const char* name, const std::function<void()>& step);
+    void connectControls();
+    void viewToggled(int index);
+    bool viewAppraisal() const;
+    bool viewDatabase() const;
+    void layOutGridArea(QWidget* area, FlexGrid& grid);
     void stepRecord(int delta);
     void stepRecordOnce(int delta);
     void saveLayout();
@@ -152,8 +227,9 @@ private:
     std::unique_ptr<MiningHostScope> miningHostScope_;
     std::unique_ptr<LayoutPicker> ownPicker_;
     LayoutPicker* picker_ = nullptr;
-    QStringList layoutLinkList_; // lstLayoutLink
     int busyDepth_ = 0;
+    bool loaded_ = false;   // Form_Load ran to its end or left on an error
+    bool unloaded_ = false; // Form_Unload ran
 };
 
 } // namespace ff

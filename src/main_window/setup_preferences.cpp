@@ -1,61 +1,71 @@
 #include "main_window/setup_preferences.h"
 
+#include "cells/highlight_colors.h"
 #include "cells/rule_preferences.h"
-#include "common/ini_file.h"
+#include "common/color_scheme.h"
 #include "common/settings_files.h"
-#include "common/tag_binding.h"
-
-#include <cstdint>
+#include "main_window/preference_globals.h"
+#include "main_window/setup_settings.h"
 
 namespace ff {
 
 namespace {
 
-const QString kPreferences = QStringLiteral("PREFERENCES");
-
-// A check box of the settings form's Rules page: ticked (1) unless the key
-// says otherwise, and read as the box would read it.
-bool CheckBoxSetting(const char* key)
+void SetScheme(ColorScheme& scheme, const SetupSettings& s, const char* background, const char* text,
+               const char* bold)
 {
-    const QString value = IniRead(gSettingsIniPath, kPreferences, QLatin1String(key), QStringLiteral("1"));
-    return CheckBoxValueFromIni(value) != 0;
-}
-
-// One group of the Uppercase / Propercase / Lowercase option buttons: the
-// first button set gives 1, 2 or 3; none set gives 0 (no case change).
-std::int16_t CaseChoiceSetting(const char* upperKey, const char* properKey, const char* lowerKey)
-{
-    const struct {
-        const char* key;
-        const char* fallback;
-    } buttons[] = {{upperKey, "1"}, {properKey, "0"}, {lowerKey, "0"}};
-    std::int16_t choice = 1;
-    for (const auto& button : buttons) {
-        const QString value = IniRead(gSettingsIniPath, kPreferences, QLatin1String(button.key),
-                                      QLatin1String(button.fallback));
-        if (IniToBool(value))
-            return choice;
-        ++choice;
-    }
-    return 0;
+    scheme.BGColor = s.value(QLatin1String(background));
+    scheme.FGColor = s.value(QLatin1String(text));
+    scheme.FontBold = s.isSet(QLatin1String(bold));
 }
 
 } // namespace
 
+void ReadGridColorSchemes(const SetupSettings& s)
+{
+    SetScheme(gOrvAppraisalScheme, s, "lblOrvAppraisalBGColor", "lblOrvAppraisalFGColor", "ckbOrvAppraisal");
+    SetScheme(gOrvInternetScheme, s, "lblOrvInternetBGColor", "lblOrvInternetFGColor", "ckbOrvInternet");
+    SetScheme(gOrvDatabaseScheme, s, "lblOrvDatabaseBGColor", "lblOrvDatabaseFGColor", "ckbOrvDatabase");
+    SetScheme(gOrvWriteScheme, s, "lblOrvDatabaseBGColor", "lblOrvDatabaseFGColor", "ckbOrvInternet");
+    SetScheme(gDatabookScheme, s, "lblDataBookBGColor", "lblDatabookFGColor", "ckbDatabook");
+    SetScheme(gDatabookCaptureScheme, s, "lblDatabookCaptureBGColor", "lblDatabookCaptureFGColor",
+              "ckbDatabookCapture");
+    gPlainScheme.BGColor = QStringLiteral("WHITE");
+    gPlainScheme.FGColor = QStringLiteral("BLACK");
+    gPlainScheme.FontBold = true;
+    gSelectedScheme.BGColor = QStringLiteral("Blue");
+    gSelectedScheme.FGColor = QStringLiteral("White");
+    gSelectedScheme.FontBold = true;
+}
+
 void ReadSetupPreferences()
 {
-    gAutoTrimPromptSpaces = CheckBoxSetting("AutoTrimPromptSpaces");
-    gAutoTrimPromptNonPrintable = CheckBoxSetting("AutoTrimPromptNonPrintable");
-    gAutoTrimPromptCase = CheckBoxSetting("AutoTrimPromptCase");
-    gPromptCaseChoice = CaseChoiceSetting("AutoUpperCasePrompt", "AutoProperCasePrompt", "AutoLowerCasePrompt");
-    gAutoTrimDataSpaces = CheckBoxSetting("AutoTrimDataSpaces");
-    gAutoTrimDataNonPrintable = CheckBoxSetting("AutoTrimDataNonPrintable");
-    gAutoTrimDataCase = CheckBoxSetting("AutoTrimDataCase");
-    gDataCaseChoice = CaseChoiceSetting("AutoUpperDataCase", "AutoProperDataCase", "AutoLowerDataCase");
-    gAutoTrimOrvSpaces = CheckBoxSetting("AutoTrimOrvSpaces");
-    gAutoTrimOrvNonPrintable = CheckBoxSetting("AutoTrimOrvNonPrintable");
-    gAutoTrimOrvCase = CheckBoxSetting("AutoTrimOrvCase");
-    gOrvCaseChoice = CaseChoiceSetting("AutoUpperOrvCase", "AutoProperOrvCase", "AutoLowerOrvCase");
+    SetupSettings s;
+    // The settings form's load: its values and, through its apply step, the
+    // folders and flags it sets itself.
+    s.Load();
+    ApplySetupSettings(s);
+
+    gAutoTrimPromptSpaces = s.isSet(QStringLiteral("CkbAutoTrimPromptSpaces"));
+    gAutoTrimPromptNonPrintable = s.isSet(QStringLiteral("ckbAutoTrimPromptNonPrintable"));
+    gAutoTrimPromptCase = s.isSet(QStringLiteral("ckbAutoAdjustCasePrompt"));
+    gPromptCaseChoice = static_cast<std::int16_t>(s.caseChoice(QStringLiteral("optPromptCase")));
+    gAutoTrimDataSpaces = s.isSet(QStringLiteral("ckbAutoTrimDataSpaces"));
+    gAutoTrimDataNonPrintable = s.isSet(QStringLiteral("ckbAutoTrimDataNonPrintable"));
+    gAutoTrimDataCase = s.isSet(QStringLiteral("ckbAutoAdjustDataCase"));
+    gDataCaseChoice = static_cast<std::int16_t>(s.caseChoice(QStringLiteral("optDataCase")));
+    gAutoTrimOrvSpaces = s.isSet(QStringLiteral("CkbAutoTrimOrvSpaces"));
+    gAutoTrimOrvNonPrintable = s.isSet(QStringLiteral("ckbAutoTrimOrvNonPrintable"));
+    gAutoTrimOrvCase = s.isSet(QStringLiteral("ckbAutoAdjustOrvCase"));
+    gOrvCaseChoice = static_cast<std::int16_t>(s.caseChoice(QStringLiteral("optOrvCase")));
+    gAllowPopups = s.isSet(QStringLiteral("ckbAllowPopups"));
+    ReadHighlightColors(gSettingsIniPath);
+    ReadGridColorSchemes(s);
+
+    // The settings form's unload: every value but the labels back to its
+    // key, then its apply step once more.
+    s.Save(/*labels=*/false);
+    ApplySetupSettings(s);
 }
 
 } // namespace ff

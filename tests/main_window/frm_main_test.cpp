@@ -1,10 +1,10 @@
 // The page road end to end in the offscreen browser: the page catcher's
 // hand-over is picked up, split into record pages, and each record page is
-// mined when it has loaded. The first suite replaces the form's services
-// with recorders; the second starts the program as it starts for the user
-// (settings file, folders, link database, layout file, mining) over a
-// temporary drive root.
+// mined when it has loaded. The first suite replaces the started window's
+// services with recorders; the second keeps them as the user has them
+// (settings file, folders, link database, layout file, mining).
 #include "main_window/frm_main.h"
+#include "main_window_fixture.h"
 
 #include "cells/cell_globals.h"
 #include "cells/rule_preferences.h"
@@ -18,6 +18,7 @@
 #include "layouts/layout_save.h"
 #include "layouts/site_key.h"
 #include "main_window/fferry_startup.h"
+#include "main_window/preference_globals.h"
 #include "mining/direction_codes.h"
 #include "mining/page_clicks.h"
 #include "mining/page_walk.h"
@@ -102,23 +103,15 @@ struct Mined {
     QString page;
 };
 
-class FrmMainTest : public ::testing::Test {
+class FrmMainTest : public test::StartedMainWindow {
 protected:
     void SetUp() override
     {
+        StartedMainWindow::SetUp();
         ResetImportGlobals();
         ResetPageRoadGlobals();
-        form = std::make_unique<frmMain>();
-        form->resize(1024, 768);
-        // Shown, as the program shows it.
-        form->show();
-        form->gUserDir = root.filePath(QStringLiteral("user"));
-        form->gAppDir = root.filePath(QStringLiteral("Fieldferry"));
-        QDir().mkpath(form->gUserDir);
-        QDir().mkpath(form->gAppDir);
-        linkDb = QDir(form->gAppDir).filePath(QStringLiteral("LayoutLink.mdb"));
-        form->OpenLayoutLink(linkDb);
-        layout = QDir(form->gAppDir).filePath(QStringLiteral("listings.mdb"));
+        linkDb = QDir(gAppDir).filePath(QStringLiteral("LayoutLink.mdb"));
+        layout = QDir(gAppDir).filePath(QStringLiteral("listings.mdb"));
         WriteFile(layout, "layout");
 
         form->services.readHandover = [this](const QString& key) { return ini.value(key); };
@@ -128,12 +121,6 @@ protected:
         form->services.promptCellCount = [this] { return static_cast<int>(loaded.size()); };
         form->services.webCellCount = [this] { return static_cast<int>(mined.size()); };
         form->services.reCapture = [this] { mined.push_back({form->browserAddress()}); };
-    }
-    void TearDown() override
-    {
-        form.reset();
-        ResetImportGlobals();
-        ResetPageRoadGlobals();
     }
 
     QWebEngineView* web() { return form->findChild<QWebEngineView*>(QStringLiteral("web")); }
@@ -163,18 +150,15 @@ protected:
 
     void handOver(const QByteArray& page, const QString& url)
     {
-        WriteFile(QDir(form->gUserDir).filePath(QStringLiteral("ViewSource.Htm")), page);
-        ini[QStringLiteral("ViewSource")] = QDir(form->gUserDir).filePath(QStringLiteral("ViewSource.Htm"));
+        WriteFile(QDir(gUserDir).filePath(QStringLiteral("ViewSource.Htm")), page);
+        ini[QStringLiteral("ViewSource")] = QDir(gUserDir).filePath(QStringLiteral("ViewSource.Htm"));
         ini[QStringLiteral("Original Url")] = url;
     }
 
-    QTemporaryDir root;
-    std::unique_ptr<frmMain> form;
     QString linkDb, layout;
     QHash<QString, QString> ini;
     QStringList loaded;
     QList<Mined> mined;
-    test::ScriptedDialogs dialogs;
 };
 
 const QByteArray kThreeRecords =
@@ -228,7 +212,7 @@ TEST_F(FrmMainTest, EachRecordPageIsWalkedIntoTheWebCells)
 
 TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageButNeitherSplitsNorLoads)
 {
-    link(QStringLiteral("WWW.LISTINGS.COM"), QDir(form->gAppDir).filePath(QStringLiteral("gone.mdb")),
+    link(QStringLiteral("WWW.LISTINGS.COM"), QDir(gAppDir).filePath(QStringLiteral("gone.mdb")),
          QStringLiteral("<hr class=rec>"));
     handOver(kThreeRecords, QStringLiteral("http://www.listings.com/"));
     // The one listed layout is missing: the user is shown it and picks nothing.
@@ -254,7 +238,7 @@ TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageButNeitherSplitsNorLoads)
     EXPECT_TRUE(gCurrentLayoutFile.isEmpty());
     EXPECT_TRUE(loaded.isEmpty());
     EXPECT_TRUE(mined.isEmpty());
-    EXPECT_FALSE(QFile::exists(QDir(form->gUserDir).filePath(QStringLiteral("PAGE1.htm"))));
+    EXPECT_FALSE(QFile::exists(QDir(gUserDir).filePath(QStringLiteral("PAGE1.htm"))));
     EXPECT_TRUE(ini.value(QStringLiteral("ViewSource")).isEmpty());
 }
 
@@ -262,40 +246,13 @@ TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageButNeitherSplitsNorLoads)
 // hand-over goes through the real settings file, the layout is a saved
 // layout file, and the values reach the layout's data cells through the
 // page walk and the matching pass.
-class FferryRoad : public ::testing::Test {
+class FferryRoad : public test::StartedMainWindow {
 protected:
-    static void ResetAll()
-    {
-        ResetCellGlobals();
-        ResetRulePreferences();
-        ResetRulesEngineGlobals();
-        ResetBindingGlobals();
-        ResetClickGlobals();
-        ResetBrowserGlobals();
-        ResetImportGlobals();
-        ResetPageRoadGlobals();
-        ResetSettingsFileGlobals();
-    }
-
     void SetUp() override
     {
-        ResetAll();
-        root.write(QStringLiteral("Appraise/fferry.ini"),
-                   QStringLiteral("[DIRECTORIES]\nAPPDIR=%1\nUserDir=%2\n")
-                       .arg(root.file(QStringLiteral("Fieldferry")), root.file(QStringLiteral("user")))
-                       .toUtf8());
-        QDir().mkpath(root.file(QStringLiteral("Fieldferry")));
-        QDir().mkpath(root.file(QStringLiteral("user")));
-        form = StartFferry();
-        ASSERT_TRUE(form);
-        form->resize(1024, 768);
+        StartedMainWindow::SetUp();
         layout = root.file(QStringLiteral("Fieldferry/listings.mdb"));
         saveLayout(layout);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        ResetAll();
     }
 
     // One prompt "Price:" whose value lies east of it, with a rule that
@@ -361,9 +318,6 @@ protected:
         return form->findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
 
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<frmMain> form;
     QString layout;
 };
 
@@ -497,7 +451,7 @@ TEST_F(FferryRoad, LayoutOpenedFromTheMenuMinesTheShownPageAndLinksItsSite)
             << record->layoutLinks.toStdString();
     }
 
-    form->findChild<QAction*>(QStringLiteral("imaFieldferry_3"))->trigger();
+    form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_3"))->click();
 
     const QString copy = root.file(QStringLiteral("Fieldferry/copy.mdb"));
     EXPECT_EQ(asked.value(1), QStringLiteral("save %1/ *.mdb").arg(root.file(QStringLiteral("user"))));
@@ -524,7 +478,7 @@ TEST_F(FferryRoad, ToolbarOpenOfADamagedLayoutOrADatabookShowsWhyAndLeavesNoLayo
     ASSERT_TRUE(WaitFor([&] { return loaded; }));
     QString chosen;
     form->services.fileDialog = [&](bool, const QString&, const QStringList&, const QString&) { return chosen; };
-    auto* open = form->findChild<QAction*>(QStringLiteral("imaFieldferry_4"));
+    auto* open = form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_4"));
 
     struct Case {
         const char* name;
@@ -538,14 +492,14 @@ TEST_F(FferryRoad, ToolbarOpenOfADamagedLayoutOrADatabookShowsWhyAndLeavesNoLayo
         chosen = layout; // a layout is loaded first, linked to the page's site
         if (!std::exchange(linked, true))
             dialogs.answer(Answer::Yes); // "... was not found.  Add it now?"
-        open->trigger();
+        open->click();
         ASSERT_TRUE(dialogs.allAnswered());
         ASSERT_EQ(gPromptCells->Count(), 1);
         dialogs.clear();
         const QByteArray before = ReadBytes(c.file);
 
         chosen = c.file;
-        open->trigger();
+        open->click();
 
         ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(dialogs.messages()[0].contains(c.file + QString::fromLatin1(c.said)))
@@ -567,7 +521,7 @@ TEST_F(FferryRoad, ToolbarSaveOnAFullDiskAsksRetryAndOverAReadOnlyLayoutAsksAnot
     form->services.fileDialog = [&](bool, const QString&, const QStringList&, const QString&) {
         return choices.isEmpty() ? QString() : choices.takeFirst();
     };
-    auto* save = form->findChild<QAction*>(QStringLiteral("imaFieldferry_3"));
+    auto* save = form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_3"));
     gCurrentLayoutFile = layout;
 
     // A read-only layout is not replaced.
@@ -577,7 +531,7 @@ TEST_F(FferryRoad, ToolbarSaveOnAFullDiskAsksRetryAndOverAReadOnlyLayoutAsksAnot
     const QByteArray kept = ReadBytes(readOnly);
     choices = QStringList{readOnly};
     dialogs.answer(Answer::Yes); // "... already exists.  Overwrite?"
-    save->trigger();
+    save->click();
     EXPECT_EQ(dialogs.messages(),
               QStringList{QStringLiteral("The destination file is in use.. please select another name.")});
     EXPECT_EQ(ReadBytes(readOnly), kept);
@@ -590,7 +544,7 @@ TEST_F(FferryRoad, ToolbarSaveOnAFullDiskAsksRetryAndOverAReadOnlyLayoutAsksAnot
     const QString target = full + QStringLiteral("/site.mdb");
     choices = QStringList{target};
     dialogs.answer(Answer::Abort);
-    save->trigger();
+    save->click();
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("\r\nError # 61 in module FileSave.")))
@@ -610,101 +564,6 @@ TEST_F(FferryRoad, AddressEnteredInTheAddressBoxIsShown)
     QCoreApplication::sendEvent(box->lineEdit(), &enter);
     EXPECT_TRUE(WaitFor([&] { return shownPage().endsWith(QStringLiteral("/other.htm")); }))
         << shownPage().toStdString();
-}
-
-// A new user's first start: the folders and the settings file are made and
-// the window shows; the next start reads the same file.
-TEST(FferryStartUp, AFreshDriveRootStartsWithTheDefaultSettings)
-{
-    test::TempDriveRoot root(/*makeFolders=*/false);
-    test::ScriptedDialogs dialogs;
-    ResetSettingsFileGlobals();
-
-    auto form = StartFferry();
-
-    ASSERT_TRUE(form);
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(gSettingsIniPath, root.file(QStringLiteral("Appraise/fferry.ini")));
-    EXPECT_EQ(form->gUserDir, root.file(QStringLiteral("Fieldferry/User/")));
-    EXPECT_EQ(form->gImportDir, root.file(QStringLiteral("Fieldferry/Import/")));
-    EXPECT_TRUE(QFileInfo(form->gUserDir).isDir());
-    EXPECT_TRUE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
-    const QByteArray settings = root.read(QStringLiteral("Appraise/fferry.ini"));
-    form.reset();
-    ResetSettingsFileGlobals();
-
-    form = StartFferry();
-    ASSERT_TRUE(form);
-    EXPECT_EQ(root.read(QStringLiteral("Appraise/fferry.ini")), settings);
-    EXPECT_EQ(form->gUserDir, root.file(QStringLiteral("Fieldferry/User/")));
-    form.reset();
-    ResetSettingsFileGlobals();
-}
-
-TEST(FferryStartUp, AnEmptySettingsFileIsNamedAndNoWindowOpens)
-{
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
-    ResetSettingsFileGlobals();
-    const QString settings = root.write(QStringLiteral("Appraise/fferry.ini"), "");
-    EXPECT_EQ(StartFferry(), nullptr);
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{QStringLiteral("The %1 file does not exist.  Please reload the software").arg(settings)});
-    EXPECT_EQ(QFileInfo(settings).size(), 0);
-    EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
-    ResetSettingsFileGlobals();
-}
-
-TEST(FferryStartUp, FoldersColoursAndNeighbourSearchAreSetUp)
-{
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
-    ResetSettingsFileGlobals();
-    RuleNeighbourSearch() = WebCellNeighbourSearch{};
-    gColors = myColors{};
-    root.write(QStringLiteral("Windows/fferry.ini"),
-               QStringLiteral("[Preferences]\nPromptColor=Light Green\n"
-                              "[Directories]\nUserDir=%1\nImportDir=  %2/  \n")
-                   .arg(root.file(QStringLiteral("u")), root.file(QStringLiteral("imp")))
-                   .toUtf8());
-    auto form = StartFferry();
-    ASSERT_TRUE(form);
-    EXPECT_EQ(gSettingsIniPath, root.file(QStringLiteral("Windows/fferry.ini")));
-    EXPECT_EQ(form->gUserDir, root.file(QStringLiteral("u/")));
-    EXPECT_EQ(form->gImportDir, root.file(QStringLiteral("imp/")));
-    // No program folder set: the drive root's, where the link database is made.
-    EXPECT_EQ(form->gAppDir, root.file(QStringLiteral("Fieldferry/")));
-    EXPECT_TRUE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(gColors.PromptColor, QStringLiteral("Green"));
-    EXPECT_EQ(gColors.DataColor, QStringLiteral("Blue")); // the default
-    // The sibling rules reach mining's neighbour search.
-    EXPECT_TRUE(RuleNeighbourSearch().byDirection);
-    EXPECT_TRUE(RuleNeighbourSearch().sameStyle);
-    form.reset();
-    ResetSettingsFileGlobals();
-    gColors = myColors{};
-}
-
-// A later start (or the page catcher) wakes the running copy: its window
-// comes forward.
-TEST(FferryStartUp, AWakeRequestBringsTheWindowForward)
-{
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
-    ResetSettingsFileGlobals();
-    root.write(QStringLiteral("Appraise/fferry.ini"), "[Directories]\n");
-    ASSERT_FALSE(PreviousInstance()); // this test is the running copy of its drive root
-    auto form = StartFferry();
-    ASSERT_TRUE(form);
-    form->hide();
-
-    ASSERT_TRUE(WakeRunningInstance());
-
-    EXPECT_TRUE(WaitFor([&] { return form->isVisible(); }, 10000));
-    form.reset();
-    ResetSettingsFileGlobals();
 }
 
 // The page catcher itself (the real pagelift program) hands saved pages over

@@ -7,11 +7,11 @@
 #include "cells/cell_rule_application.h"
 #include "cells/rule_preferences.h"
 #include "cells/rules_engine.h"
+#include "common/color_scheme.h"
 #include "common/settings_files.h"
 #include "main_window/fferry_startup.h"
 #include "main_window/frm_main.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_drive_root.h"
+#include "main_window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,32 +19,14 @@ using namespace ff;
 
 namespace {
 
-class RulePreferences : public ::testing::Test {
+class RulePreferences : public test::MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        ResetSettingsFileGlobals();
-        ResetRulePreferences();
-        ResetRulesEngineGlobals();
-    }
-    void TearDown() override
-    {
-        ResetRulePreferences();
-        ResetSettingsFileGlobals();
-    }
-
-    void writeSettings(const QString& preferences)
-    {
-        root.write(QStringLiteral("Appraise/fferry.ini"), preferences.toUtf8());
-    }
 
     // What each kind of cell without rules of its own makes of a text.
     QString data(const QString& text) const { return ApplyRules({}, text, {}, none, dataCell); }
     QString orv(const QString& text) const { return ApplyRules({}, text, {}, none, orvCell); }
     QString prompt(const QString& text) const { return ApplyRules({}, text, {}, none, promptCell); }
 
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
     rules none;
     datacell dataCell;
     orvcell orvCell;
@@ -58,8 +40,7 @@ const QString kCaptured = QString::fromUtf16(u" a\u00A0b\t");
 TEST_F(RulePreferences, StartUpSwitchesTheStepsOnWhenNothingIsStored)
 {
     writeSettings(QStringLiteral("[DIRECTORIES]\n[PREFERENCES]\n"));
-    auto form = StartFferry();
-    ASSERT_TRUE(form);
+    start();
     EXPECT_EQ(data(kCaptured), QStringLiteral("AB"));
     EXPECT_EQ(orv(kCaptured), QStringLiteral("AB"));
     EXPECT_EQ(prompt(QStringLiteral("Sale Price:")), QStringLiteral("SALE PRICE:"));
@@ -104,6 +85,29 @@ TEST_F(RulePreferences, EachStepFollowsItsOwnKey)
         EXPECT_EQ(orv(kCaptured), QString::fromUtf16(c.orv));
         EXPECT_EQ(prompt(QStringLiteral("Sale Price:")), QLatin1String(c.prompt));
     }
+}
+
+// The grid colours are read under the keys as they are stored, misspellings
+// and all; the write column borrows the Databook column's colours and the
+// page column's boldness.
+TEST_F(RulePreferences, GridColourSchemesComeFromTheirStoredKeys)
+{
+    writeSettings(QStringLiteral("[PREFERENCES]\n"
+                                 "OrvAppraisaBgColorl=Yellow\nOrvAppraisalBGColor=Magenta\n"
+                                 "OrvDatabaseBGColor=Cyan\nOrvDatabaseFGColor=White\nOrvDatabaseFontBold=1\n"
+                                 "OrvInternetFontBold=0\nDatabookFgColorl=Red\nDatabookCaptureFontBold=0\n"));
+    start();
+    const auto scheme = [](const ColorScheme& s) {
+        return QStringLiteral("%1/%2/%3").arg(s.BGColor, s.FGColor, s.FontBold ? QStringLiteral("bold") : QString());
+    };
+    EXPECT_EQ(scheme(gOrvAppraisalScheme), QStringLiteral("Yellow/Black/bold"));
+    EXPECT_EQ(scheme(gOrvInternetScheme), QStringLiteral("Red/Black/"));
+    EXPECT_EQ(scheme(gOrvDatabaseScheme), QStringLiteral("Cyan/White/bold"));
+    EXPECT_EQ(scheme(gOrvWriteScheme), QStringLiteral("Cyan/White/"));
+    EXPECT_EQ(scheme(gDatabookScheme), QStringLiteral("Blue/Red/bold"));
+    EXPECT_EQ(scheme(gDatabookCaptureScheme), QStringLiteral("Red/Black/"));
+    EXPECT_EQ(scheme(gPlainScheme), QStringLiteral("WHITE/BLACK/bold"));
+    EXPECT_EQ(scheme(gSelectedScheme), QStringLiteral("Blue/White/bold"));
 }
 
 } // namespace

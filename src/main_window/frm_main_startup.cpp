@@ -1,0 +1,151 @@
+// The main form's start-up and shut-down, step by step.
+#include "main_window/frm_main.h"
+
+#include "ui_frm_main.h"
+
+#include "common/error_handling.h"
+#include "common/files.h"
+#include "common/program_version.h"
+#include "common/settings_files.h"
+#include "main_window/main_shell.h"
+#include "main_window/preference_globals.h"
+#include "main_window/setup_preferences.h"
+#include "mining/direction_codes.h"
+#include "platform/controls/form_helpers.h"
+#include "platform/controls/tag_form_binding.h"
+#include "platform/browser/current_page.h"
+#include "platform/dialogs/busy_cursor.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QApplication>
+
+namespace ff {
+
+bool frmMain::startupStep(const char* name, const std::function<void()>& step)
+{
+    ProcScope scope("Form_load");
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const AppError& e) {
+            // A step the data layer could not finish for want of a field is
+            // shown and passed over.
+            if (e.number() == 3265) {
+                CurrentDialogs().message(QStringLiteral("Error 3265"));
+                return true;
+            }
+            switch (HandleError(e)) {
+            case ErrRetry:
+                continue;
+            case ErrResumeNext:
+                return true;
+            case ErrLeave:
+                return false;
+            case ErrRaise:
+                // Reported once; the window starts without what the step
+                // would have given it rather than not at all.
+                RunEvent(name, [] { throw; });
+                return true;
+            }
+        }
+    }
+}
+
+bool frmMain::Form_Load()
+{
+    ExpertModeOn(false);
+    // A first start writes the shipped settings; a settings file that is
+    // there but cannot be read is named to the user, who must reload.
+    if (const QString problem = PrepareSettingsFiles(); !problem.isEmpty()) {
+        CurrentDialogs().message(problem);
+        return false;
+    }
+    loaded_ = true;
+    // The hourglass goes however the start-up ends.
+    BusyCursor busy;
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"InitMainWindow", [this] { InitMainWindow(); }},
+        {"SetMainTitle", [this] { SetMainTitle(); }},
+        {"SetBrowsersSilent", [this] { setBrowsersSilent(); }},
+        {"SetTabCaptions", [this] { SetTabCaptions(); }},
+        {"ShowRecordCount", [this] { ShowRecordCount(false); }},
+        {"InstallPendingUpdater", [] { InstallPendingUpdater(gAppDir); }},
+        {"SetTop", [this] { SetTop(this); }},
+        {"gDefaultDirection", [] { gDefaultDirection = direction::INDEX; }},
+        {"SetViewMenuChecks", [this] { SetViewMenuChecks(); }},
+        {"TabFieldferry", [this] { ui_->TabFieldferry->setCurrentIndex(0); }},
+    };
+    for (const auto& [name, step] : steps) {
+        if (!startupStep(name, step))
+            break;
+    }
+    return true;
+}
+
+void frmMain::InitMainWindow()
+{
+    ReadSetupPreferences();
+    TagLoadForm(this);
+    state.LoadBound();
+    SetTop(this);
+    CreateCellCollections();
+    // The link database: created from its schema on the first run. One that
+    // cannot be opened (not a database) is reported by the step's rule and
+    // the program goes on without site links.
+    OpenLayoutLink(gAppDir + QStringLiteral("LayoutLink.mdb"));
+}
+
+void frmMain::Form_Unload()
+{
+    if (!loaded_ || unloaded_)
+        return;
+    unloaded_ = true;
+    RunEvent("Form_Unload", [this] {
+        TagSaveForm(this);
+        state.SaveBound();
+        WriteHighlightColors();
+        // The page's clicks and mouse-overs stop reaching the window.
+        CurrentPage().doc.reset();
+        ReleaseCellCollections();
+        AdoClose();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != this && window->isVisible())
+                window->close();
+        }
+    });
+}
+
+void frmMain::AdoClose()
+{
+    // Each control is closed on its own: one that fails does not keep the
+    // next open.
+    for (DataControl* control : {&adoComp2vrn10, &AdoDataBook})
+        RunEvent("AdoClose", [control] { control->Close(); });
+    adoLayoutLink_.reset();
+}
+
+void frmMain::SetMainTitle()
+{
+    setWindowTitle(MainTitleText(ProgramVersionText(), DatabookDataSource(AdoDataBook.connectionString())));
+}
+
+void frmMain::SetTabCaptions()
+{
+    const TabCaption appraisal = AppraisalTabCaption(state.txtFormType);
+    ui_->TabFieldferry->setTabText(1, appraisal.caption);
+    ui_->TabFieldferry->setTabEnabled(1, appraisal.enabled);
+    const TabCaption databook = DatabookTabCaption(0, false);
+    if (!databook.caption.isEmpty()) {
+        ui_->TabFieldferry->setTabText(2, databook.caption);
+        ui_->TabFieldferry->setTabEnabled(2, databook.enabled);
+    }
+}
+
+void frmMain::SetViewMenuChecks()
+{
+    ui_->ViewMenuItem_1->setChecked(state.txtViewAppraisal == QStringLiteral("1"));
+    ui_->ViewMenuItem_2->setChecked(state.txtViewDatabase == QStringLiteral("1"));
+}
+
+} // namespace ff

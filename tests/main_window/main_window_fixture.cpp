@@ -1,0 +1,84 @@
+#include "main_window_fixture.h"
+
+#include "cells/cell_globals.h"
+#include "cells/rule_preferences.h"
+#include "cells/rules_engine.h"
+#include "common/color_scheme.h"
+#include "common/settings_files.h"
+#include "layouts/import_globals.h"
+#include "layouts/page_road_globals.h"
+#include "main_window/fferry_startup.h"
+#include "main_window/preference_globals.h"
+#include "mining/page_clicks.h"
+#include "mining/target_binding.h"
+#include "platform/browser/current_page.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace ff::test {
+
+void MainWindowTest::ResetAll()
+{
+    ResetCellGlobals();
+    ResetRulePreferences();
+    ResetRulesEngineGlobals();
+    ResetBindingGlobals();
+    ResetClickGlobals();
+    ResetBrowserGlobals();
+    ResetImportGlobals();
+    ResetPageRoadGlobals();
+    ResetSettingsFileGlobals();
+    ResetPreferenceGlobals();
+    ResetColorSchemes();
+}
+
+void MainWindowTest::SetUp()
+{
+    ResetAll();
+    QDir().mkpath(root.file(QStringLiteral("Fieldferry")));
+    QDir().mkpath(root.file(QStringLiteral("user")));
+    writeSettings(defaultSettings());
+}
+
+void MainWindowTest::TearDown()
+{
+    form.reset();
+    ResetAll();
+}
+
+QString MainWindowTest::defaultSettings() const
+{
+    return QStringLiteral("[DIRECTORIES]\nAPPDIR=%1\nUserDir=%2\n")
+        .arg(root.file(QStringLiteral("Fieldferry")), root.file(QStringLiteral("user")));
+}
+
+void MainWindowTest::writeSettings(const QString& text)
+{
+    root.write(QStringLiteral("Appraise/fferry.ini"), text.toUtf8());
+}
+
+frmMain& MainWindowTest::start()
+{
+    form = StartFferry();
+    if (!form) {
+        ADD_FAILURE() << "no main window: " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        throw std::runtime_error("no main window");
+    }
+    form->resize(1280, 800);
+    return *form;
+}
+
+void MainWindowTest::closeWindow()
+{
+    form->close();
+    form.reset();
+}
+
+QString MainWindowTest::labelText(const QString& name) const
+{
+    const QLabel* label = find<QLabel>(name);
+    return label ? label->text() : QString();
+}
+
+} // namespace ff::test

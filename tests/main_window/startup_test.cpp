@@ -1,0 +1,264 @@
+// Start-up and shut-down of the main window over a temporary drive root:
+// which settings file is used, what a start without one leaves behind, the
+// caption and tabs after a start, what the shut-down writes and the next
+// start reads back.
+#include "main_window_fixture.h"
+
+#include "cells/cell_globals.h"
+#include "cells/web_cell_neighbours.h"
+#include "common/color_scheme.h"
+#include "common/ini_file.h"
+#include "common/program_instance.h"
+#include "common/settings_files.h"
+#include "main_window/fferry_startup.h"
+#include "main_window/main_shell.h"
+#include "main_window/preference_globals.h"
+#include "mining/rule_neighbour_search.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace ff;
+using ff::test::WaitFor;
+
+namespace {
+
+// Every file under a folder with its size and time: what a start that must
+// write nothing may not change.
+QStringList Listing(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries << QStringLiteral("%1 %2 %3")
+                       .arg(info.filePath())
+                       .arg(info.size())
+                       .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    entries.sort();
+    return entries;
+}
+
+class StartUp : public test::MainWindowTest {};
+
+TEST_F(StartUp, TheAppraiseFoldersSettingsFileElseTheWindowsFolders)
+{
+    const struct {
+        const char* name;
+        const char* appraise; // content, nullptr: no file
+        const char* windows;
+        const char* used;     // the file read; "" when the program must end
+    } cases[] = {
+        {"only the Windows folder's", nullptr, "[Preferences]\nPromptColor=Light Red\n", "Windows/fferry.ini"},
+        {"an empty Appraise copy counts as none", "", "[Preferences]\nPromptColor=Light Red\n", "Windows/fferry.ini"},
+        {"both: the Appraise copy", "[Preferences]\nPromptColor=Light Red\n", "[x]\n", "Appraise/fferry.ini"},
+        {"two empty copies", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        dialogs.clear();
+        // What an earlier start wrote goes too.
+        for (const char* folder : {"Appraise", "Windows"}) {
+            QDir dir(root.file(QLatin1String(folder)));
+            for (const QString& name : dir.entryList(QDir::Files))
+                dir.remove(name);
+        }
+        if (c.appraise)
+            root.write(QStringLiteral("Appraise/fferry.ini"), c.appraise);
+        if (c.windows)
+            root.write(QStringLiteral("Windows/fferry.ini"), c.windows);
+        const QStringList before = Listing(root.path());
+
+        form = StartFferry();
+
+        if (QLatin1String(c.used).isEmpty()) {
+            EXPECT_EQ(form, nullptr);
+            // The message names the copy a first start would have written.
+            EXPECT_EQ(dialogs.messages(),
+                      QStringList{QStringLiteral("The %1 file does not exist.  Please reload the software")
+                                      .arg(QDir::toNativeSeparators(root.file(QStringLiteral("Appraise/fferry.ini"))))});
+            EXPECT_EQ(Listing(root.path()), before);
+            continue;
+        }
+        ASSERT_NE(form, nullptr) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(gSettingsIniPath, root.file(QLatin1String(c.used)));
+        EXPECT_EQ(gColors.PromptColor, QStringLiteral("Red"));
+        EXPECT_TRUE(form->isVisible());
+        form.reset();
+    }
+}
+
+// A new user's first start: the folders and the settings file are made and
+// the window shows; the next start reads the same file and changes nothing
+// the first did not already store.
+TEST_F(StartUp, AFreshDriveRootStartsWithTheShippedSettings)
+{
+    for (const char* folder : {"Appraise", "Windows"})
+        QDir(root.file(QLatin1String(folder))).removeRecursively();
+
+    start();
+
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gSettingsIniPath, root.file(QStringLiteral("Appraise/fferry.ini")));
+    EXPECT_EQ(gUserDir, root.file(QStringLiteral("Fieldferry/User/")));
+    EXPECT_EQ(gImportDir, root.file(QStringLiteral("Fieldferry/Import/")));
+    EXPECT_EQ(gDataDir, root.file(QStringLiteral("Fieldferry/Data/")));
+    EXPECT_TRUE(QFileInfo(gUserDir).isDir());
+    EXPECT_TRUE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
+    closeWindow();
+    const QByteArray settings = root.read(QStringLiteral("Appraise/fferry.ini"));
+
+    ResetAll();
+    start();
+    closeWindow();
+    EXPECT_EQ(root.read(QStringLiteral("Appraise/fferry.ini")), settings);
+    EXPECT_EQ(gUserDir, root.file(QStringLiteral("Fieldferry/User/")));
+}
+
+TEST_F(StartUp, FoldersHighlightColoursAndNeighbourSearchAreSetUp)
+{
+    RuleNeighbourSearch() = WebCellNeighbourSearch{};
+    writeSettings(QStringLiteral("[Preferences]\nPromptColor=Light Green\n"
+                                 "[Directories]\nUserDir=%1\nImportDir=  %2/  \n")
+                      .arg(root.file(QStringLiteral("u")), root.file(QStringLiteral("imp"))));
+    start();
+    // The folders absolute, with "/", whatever was typed around them.
+    EXPECT_EQ(gUserDir, root.file(QStringLiteral("u/")));
+    EXPECT_EQ(gImportDir, root.file(QStringLiteral("imp/")));
+    EXPECT_EQ(form->userDir(), root.file(QStringLiteral("u/")));
+    EXPECT_EQ(form->importDir(), root.file(QStringLiteral("imp/")));
+    // No program folder set: the drive root's, where the link database is made.
+    EXPECT_EQ(gAppDir, root.file(QStringLiteral("Fieldferry/")));
+    EXPECT_TRUE(QFile::exists(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb"))));
+    EXPECT_EQ(gColors.PromptColor, QStringLiteral("Green"));
+    EXPECT_EQ(gColors.DataColor, QStringLiteral("Blue")); // the default
+    // The sibling rules reach mining's neighbour search.
+    EXPECT_TRUE(RuleNeighbourSearch().byDirection);
+    EXPECT_TRUE(RuleNeighbourSearch().sameStyle);
+}
+
+TEST_F(StartUp, CaptionTabsAndToolbarAfterAStartWithoutReportOrDatabook)
+{
+    start();
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Fieldfery - Version ")))
+        << form->windowTitle().toStdString();
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("  [Data Source: ]")));
+    auto* tabs = find<QTabWidget>(QStringLiteral("TabFieldferry"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("N/A Fieldferry To Appraisal (F3)"));
+    EXPECT_FALSE(tabs->isTabEnabled(1));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("N/A Fieldferry To Databook (F4)"));
+    EXPECT_FALSE(tabs->isTabEnabled(2));
+    // Plain mode: no capture switch, no Save Layout, no page-break labels.
+    for (const char* hidden : {"imaFieldferry_0", "imaFieldferry_1", "imaFieldferry_3", "lblFieldferry_0",
+                               "lblFieldferry_2", "lblPageBreakPrompt", "lblHitMisses"})
+        EXPECT_FALSE(find<QWidget>(QLatin1String(hidden))->isVisible()) << hidden;
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("imaFieldferry_2"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("fraRecordCount"))->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The settings form's unload at the end of the preferences read stores every
+// key but the labels' with its default, so the next start and the settings
+// form find them; the colour words stay unwritten until chosen.
+TEST_F(StartUp, AFirstStartStoresThePreferencesWithTheirDefaults)
+{
+    start();
+    const QString ini = root.file(QStringLiteral("Appraise/fferry.ini"));
+    const auto stored = [&](const char* section, const char* key) {
+        return IniRead(ini, QLatin1String(section), QLatin1String(key), QStringLiteral("<absent>"));
+    };
+    EXPECT_EQ(stored("PREFERENCES", "AllowPopups"), QStringLiteral("1"));
+    EXPECT_EQ(stored("PREFERENCES", "AppraisaAutoFieldferryIfEmpty"), QStringLiteral("1"));
+    EXPECT_EQ(stored("PREFERENCES", "fontcomparison"), QStringLiteral("0"));
+    EXPECT_EQ(stored("PREFERENCES", "AutoProperDataCase"), QStringLiteral("0"));
+    EXPECT_EQ(stored("VENDOR", "KMB"), QStringLiteral("1"));
+    EXPECT_EQ(stored("COLORSCHEME", "COLORSCHEME"), QStringLiteral("bluegreen.cs"));
+    EXPECT_EQ(stored("PREFERENCES", "OrvAppraisaBgColorl"), QStringLiteral("<absent>"));
+    EXPECT_EQ(stored("DIRECTORIES", "UserDir"), root.file(QStringLiteral("user")));
+    // "Use Layout Links" lives in the Windows folder's copy.
+    EXPECT_EQ(IniRead(root.file(QStringLiteral("Windows/FFERRY.INI")), QStringLiteral("LayoutLinks"),
+                      QStringLiteral("Use"), QString()),
+              QStringLiteral("1"));
+    EXPECT_TRUE(gCopyCells);
+    EXPECT_EQ(gOrvAppraisalScheme.BGColor, QStringLiteral("Green"));
+    EXPECT_EQ(gDatabookScheme.FGColor, QStringLiteral("Blue"));
+}
+
+TEST_F(StartUp, ShutDownWritesWhatTheNextStartReadsBack)
+{
+    start();
+    gColors.PromptColor = QStringLiteral("Purple");
+    gColors.DataStyle = QStringLiteral("Solid");
+    form->state.txtViewAppraisal = QStringLiteral("1");
+    form->state.lstWebSite = {QStringLiteral("WWW.ONE.COM"), QStringLiteral("WWW.TWO.COM")};
+    find<QRadioButton>(QStringLiteral("optCompType_2"))->setChecked(true);
+    closeWindow();
+
+    const QString ini = root.file(QStringLiteral("Appraise/fferry.ini"));
+    EXPECT_EQ(IniRead(ini, QStringLiteral("Preferences"), QStringLiteral("PromptColor"), QString()),
+              QStringLiteral("Purple"));
+    EXPECT_EQ(IniRead(ini, QStringLiteral("Preferences"), QStringLiteral("DataStyle"), QString()),
+              QStringLiteral("Solid"));
+    EXPECT_EQ(IniRead(ini, QStringLiteral("COMPTYPE"), QStringLiteral("LISTINGS"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(IniRead(ini, QStringLiteral("COMPTYPE"), QStringLiteral("SALES"), QString()), QStringLiteral("0"));
+
+    ResetAll();
+    start();
+    EXPECT_EQ(gColors.PromptColor, QStringLiteral("Purple"));
+    EXPECT_EQ(gColors.DataStyle, QStringLiteral("Solid"));
+    EXPECT_TRUE(find<QAction>(QStringLiteral("ViewMenuItem_1"))->isChecked());
+    EXPECT_FALSE(find<QAction>(QStringLiteral("ViewMenuItem_2"))->isChecked());
+    EXPECT_EQ(form->state.lstWebSite, (QStringList{QStringLiteral("WWW.ONE.COM"), QStringLiteral("WWW.TWO.COM")}));
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("optCompType_2"))->isChecked());
+}
+
+// A later start (or the page catcher) wakes the running copy: its window
+// comes forward.
+TEST_F(StartUp, AWakeRequestBringsTheWindowForward)
+{
+    ASSERT_FALSE(PreviousInstance()); // this test is the running copy of its drive root
+    start();
+    form->hide();
+
+    ASSERT_TRUE(WakeRunningInstance());
+
+    EXPECT_TRUE(WaitFor([&] { return form->isVisible(); }, 10000));
+}
+
+TEST(MainShell, CaptionAndTabRules)
+{
+    EXPECT_EQ(DatabookDataSource(QStringLiteral(
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/Books/Comps.mdb;Persist Security Info=False;")),
+              QStringLiteral("/data/Books/Comps.mdb"));
+    EXPECT_EQ(DatabookDataSource(QString()), QString());
+    EXPECT_EQ(DatabookDataSource(QStringLiteral("no source;at all")), QStringLiteral("no source"));
+    EXPECT_EQ(MainTitleText(QStringLiteral("2.1.35"), QStringLiteral("/d/x.mdb")),
+              QStringLiteral("Fieldfery - Version 2.1.35  [Data Source: /d/x.mdb]"));
+
+    EXPECT_EQ(AppraisalTabCaption(QStringLiteral("  ")).caption, QStringLiteral("Fieldferry To Appraisal (F3)"));
+    const struct {
+        int vendor;
+        bool present;
+        const char* caption;
+        bool enabled;
+    } tabs[] = {
+        {0, true, "Fieldferry To Databook (F4)", true},
+        {0, false, "N/A Fieldferry To Databook (F4)", false},
+        {1, true, "Fieldferry To Comparables", true},
+        {1, false, "N/A Fieldferry To Comparables", false},
+        {2, true, "", false},
+    };
+    for (const auto& t : tabs) {
+        const TabCaption c = DatabookTabCaption(t.vendor, t.present);
+        EXPECT_EQ(c.caption, QLatin1String(t.caption)) << t.vendor << t.present;
+        EXPECT_EQ(c.enabled, t.enabled) << t.vendor << t.present;
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// Starts the main window offscreen over a throw-away drive root and saves a
+// picture of it, so a person can look at the window's layout without a
+// screen:
+//   fferry_screenshot OUT.png [WIDTHxHEIGHT] [TAB] [expert]
+// TAB is 0 (browser), 1 (appraisal) or 2 (Databook); "expert" shows the
+// expert toolbar. Message boxes are answered No and printed.
+#include "main_window/fferry_startup.h"
+#include "main_window/frm_main.h"
+#include "platform/browser/browser_environment.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+class PrintedDialogs final : public ff::Dialogs {
+public:
+    void message(const QString& text, const QString&) override { print(text); }
+    ff::Answer ask(const QString& text, const QString&, ff::Buttons) override
+    {
+        print(text);
+        return ff::Answer::No;
+    }
+    std::optional<QString> input(const QString& prompt, const QString&, const QString&) override
+    {
+        print(prompt);
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFile(const ff::FileDialogRequest& request) override
+    {
+        print(request.title);
+        return std::nullopt;
+    }
+
+private:
+    static void print(const QString& text) { QTextStream(stderr) << "box: " << text << '\n'; }
+};
+
+void Settle(int passes)
+{
+    for (int i = 0; i < passes; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ff::PrepareBrowserEnvironment(/*offscreen=*/true);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: fferry_screenshot OUT.png [WIDTHxHEIGHT] [TAB] [expert]\n";
+        return 2;
+    }
+    QSize size(1280, 800);
+    int tab = 0;
+    bool expert = false;
+    for (const QString& arg : args.mid(1)) {
+        if (arg == QLatin1String("expert"))
+            expert = true;
+        else if (arg.contains(QLatin1Char('x')))
+            size = QSize(arg.section(QLatin1Char('x'), 0, 0).toInt(), arg.section(QLatin1Char('x'), 1).toInt());
+        else
+            tab = arg.toInt();
+    }
+
+    // A fresh drive root: the window as a new user's first start shows it.
+    QTemporaryDir root;
+    qputenv("FFERRY_ROOT", root.path().toUtf8());
+
+    PrintedDialogs dialogs;
+    ff::InstallDialogs(&dialogs);
+    std::unique_ptr<ff::frmMain> form = ff::StartFferry();
+    if (!form)
+        return 1;
+    form->ExpertModeOn(expert);
+    form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->setTabEnabled(tab, true);
+    form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->setCurrentIndex(tab);
+    form->resize(size.expandedTo(form->minimumSize()));
+    Settle(20);
+    const bool saved = form->grab().save(args.first());
+    QTextStream(stderr) << (saved ? "saved " : "could not save ") << args.first() << ' ' << form->width() << 'x'
+                        << form->height() << '\n';
+    form.reset();
+    ff::InstallDialogs(nullptr);
+    return saved ? 0 : 1;
+}
