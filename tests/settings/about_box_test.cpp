@@ -8,7 +8,7 @@
 #include "common/program_version.h"
 #include "support/temp_drive_root.h"
 
-#include "form_child.h"
+#include "support/form_child.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "common/dialog_results.h"
 #include "support/scripted_dialogs.h"
 
-#include "form_child.h"
+#include "support/form_child.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "common/ini_file.h"
 #include "support/temp_drive_root.h"
 
-#include "form_child.h"
+#include "support/form_child.h"
 
 #include <gtest/gtest.h>
 

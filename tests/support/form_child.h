@@ -3,6 +3,7 @@
 // (a missing one fails the test: it throws, which the test reports), and
 // the entries of a list.
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QObject>
 #include <QStringList>
@@ -26,6 +27,14 @@ inline QStringList Items(const QListWidget* list)
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
+    return out;
+}
+
+inline QStringList Items(const QComboBox* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
     return out;
 }
 
