@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <functional>
+
 namespace ff {
 
 namespace {
@@ -162,13 +164,14 @@ bool ShellSucceeded(std::int32_t code) { return code > 32 || code < 0; }
 
 const ShellError& LastShellError() { return gLastShellError; }
 
-bool GShell(const QString& file, std::int32_t showMode, const QString& parameters,
-            const QString& folder, const QString& verb, QWidget* owner)
+namespace {
+
+// Carries out a planned request; a failure is reported as GShell reports it.
+bool LaunchPlanned(const std::function<ShellRequest()>& plan)
 {
-    Q_UNUSED(owner);
     std::int32_t code = kFileNotFound;
     try {
-        const ShellRequest request = PlanShellRequest(file, showMode, parameters, folder, verb);
+        const ShellRequest request = plan();
         code = request.failure ? *request.failure : CurrentShellLauncher().launch(request);
     } catch (...) {
         // Nothing a launch raises reaches the caller: it is reported below
@@ -186,6 +189,29 @@ bool GShell(const QString& file, std::int32_t showMode, const QString& parameter
         title = DefaultTitle();
     CurrentDialogs().message(failure.message, ReplaceAll(title, QStringLiteral("_"), QStringLiteral(" ")));
     return false;
+}
+
+} // namespace
+
+bool GShell(const QString& file, std::int32_t showMode, const QString& parameters,
+            const QString& folder, const QString& verb, QWidget* owner)
+{
+    Q_UNUSED(owner);
+    return LaunchPlanned([&] { return PlanShellRequest(file, showMode, parameters, folder, verb); });
+}
+
+bool GShellArguments(const QString& program, const QStringList& arguments, std::int32_t showMode,
+                     const QString& verb, QWidget* owner)
+{
+    Q_UNUSED(owner);
+    return LaunchPlanned([&] {
+        ShellRequest request = PlanShellRequest(program, showMode, QString(), QString(), verb);
+        request.showMode = showMode;
+        if (!request.failure && request.kind != ShellRequest::Kind::Program)
+            request.failure = kFileNotFound;
+        request.arguments = arguments;
+        return request;
+    });
 }
 
 QString ReplaceAll(QString& text, const QString& find, const QString& replacement)

@@ -94,6 +94,14 @@ const ShellError& LastShellError();
 bool GShell(const QString& file, std::int32_t showMode, const QString& parameters,
             const QString& folder, const QString& verb, QWidget* owner = nullptr);
 
+// As GShell for a program started with an argument vector: each argument
+// reaches the program as it stands, blanks and quotes included, so text the
+// user typed never changes which program runs or how its arguments split.
+// A file that is not an executable program fails as "File not found"
+// would, with the table's message.
+bool GShellArguments(const QString& program, const QStringList& arguments, std::int32_t showMode,
+                     const QString& verb, QWidget* owner = nullptr);
+
 // Replaces every occurrence of `find` in `text`, left to right, never
 // searching the inserted text again; the variable is rewritten and its new
 // value returned. An empty `find` leaves the text as it is.

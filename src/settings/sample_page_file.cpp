@@ -18,6 +18,13 @@ QByteArray ShippedSamplePage()
     return page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
 }
 
+QByteArray ShippedPageCatcherEntry()
+{
+    InitSettingsResources();
+    QFile entry(QStringLiteral(":/settings/pagelift.desktop"));
+    return entry.open(QIODevice::ReadOnly) ? entry.readAll() : QByteArray();
+}
+
 QString SamplePageFile(const QString& programFolder)
 {
     QString folder = programFolder;

@@ -11,6 +11,9 @@ namespace ff {
 // The page as shipped.
 QByteArray ShippedSamplePage();
 
+// The page catcher's desktop entry as shipped (data/pagelift.desktop).
+QByteArray ShippedPageCatcherEntry();
+
 // The sample page's path in `programFolder` (made when missing); "" when
 // it cannot be written there.
 QString SamplePageFile(const QString& programFolder);
