@@ -1,6 +1,7 @@
-// The page walk over generated listing pages of 1k, 10k and 100k cells: the
-// snapshot script inside the page, its round trip and the C++ build of the
-// PageDocument are reported apart from the walk itself.
+// Taking a page snapshot of generated listing pages of 1k, 10k and 100k
+// cells: the snapshot script inside the page, its round trip and the C++
+// build of the PageDocument, apart (bench_recapture times the walk and the
+// rest of the road on a fresh document every round).
 //
 // Counters of BM_Snapshot: script_ms (the script's own time in the page),
 // roundtrip_ms (runJavaScript to answer), build_ms (JSON to PageDocument),
@@ -12,9 +13,6 @@
 // page's first snapshot, which also pays for the page's first layout (a
 // view that is never shown lays a page out only when asked) and for making
 // the script world's wrappers of every node; later snapshots reuse both.
-#include "cells/cell_globals.h"
-#include "mining/page_walk.h"
-#include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
 
 #include <QFile>
@@ -129,27 +127,5 @@ void BM_Snapshot(benchmark::State& state)
     state.counters["build_cpu_ms"] = buildCpu / n;
 }
 BENCHMARK(BM_Snapshot)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_Walk(benchmark::State& state)
-{
-    const int cells = int(state.range(0));
-    auto doc = Loaded(cells);
-    if (!doc) {
-        state.SkipWithError("page did not load");
-        return;
-    }
-    ff::ResetBrowserGlobals();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ff::gWebCells = std::make_shared<ff::WebCells>();
-        state.ResumeTiming();
-        ff::InitialDataMineHtml(doc.get());
-    }
-    state.counters["cells"] = double(ff::gWebCells->Count());
-    doc->takePendingChanges();
-    ff::ResetBrowserGlobals();
-    ff::ResetCellGlobals();
-}
-BENCHMARK(BM_Walk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 // Positions, coordinates and sizes are decimal text.
 
 #include "common/cell_name.h"
+#include "platform/browser/lazy_inner_html.h"
 
 #include <QString>
 #include <cstdint>
@@ -27,7 +28,7 @@ struct webcell {
     QString Title;              // title of the document
     QString Index;              // position in page order, from "1"
     QString DataOffset;
-    QString BreakText;          // inner HTML of the enclosing DIV, TD or BODY
+    LazyInnerHtml BreakText;    // inner HTML of the enclosing DIV, TD or BODY (written out when read)
     QString divleft;            // horizontal centre of the enclosing box
     QString divtop;             // vertical centre of the enclosing box
     QString divheight;

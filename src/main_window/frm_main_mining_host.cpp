@@ -71,6 +71,15 @@ std::shared_ptr<PageDocument> FrmMainMiningHost::browserDocument()
     return doc;
 }
 
+std::shared_ptr<PageDocument> FrmMainMiningHost::browserDocumentAgain(const std::shared_ptr<PageDocument>& taken)
+{
+    if (taken && loader_.unchangedSince(*taken)) {
+        bridge_.bindDocument(*taken);
+        return taken;
+    }
+    return browserDocument();
+}
+
 void FrmMainMiningHost::displayCellCounts() { form_.showCellCounts(); }
 
 } // namespace ff

@@ -2,7 +2,9 @@
 // What mining reaches of the main form: its hidden labels, the busy
 // pointer, the browser shown and the browser's current document. Each
 // document taken from the browser is also bound to the page-event bridge, so
-// clicks and mouse-overs of that page (and only that page) reach mining.
+// clicks and mouse-overs of that page (and only that page) reach mining. A
+// document taken again is the one in hand while the page has not changed
+// (PageLoader::unchangedSince).
 
 #include "mining/mining_host.h"
 
@@ -23,6 +25,7 @@ public:
     void yieldEvents(int n) override;
     void showMainBrowser() override;
     std::shared_ptr<PageDocument> browserDocument() override;
+    std::shared_ptr<PageDocument> browserDocumentAgain(const std::shared_ptr<PageDocument>& taken) override;
     void displayCellCounts() override;
 
 private:

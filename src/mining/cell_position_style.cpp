@@ -198,7 +198,7 @@ void GetParentData(webcell& cell, const PageNode* node)
     if (!c)
         return;
     const PageDocument* doc = c->ownerDocument();
-    cell.BreakText = c->innerHTML();
+    cell.BreakText = LazyInnerHtml::of(c);
     // 2.-5. Type and box.
     cell.Celltype = GetCellType(c);
     BoxTexts& box = Boxes();

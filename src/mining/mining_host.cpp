@@ -25,6 +25,11 @@ void MiningHost::yieldEvents(int n)
 
 std::shared_ptr<PageDocument> MiningHost::browserDocument() { return CurrentPage().doc; }
 
+std::shared_ptr<PageDocument> MiningHost::browserDocumentAgain(const std::shared_ptr<PageDocument>&)
+{
+    return browserDocument();
+}
+
 MiningHost& CurrentMiningHost() { return *Installed(); }
 
 MiningHostScope::MiningHostScope(MiningHost& host) : previous_(Installed()) { Installed() = &host; }

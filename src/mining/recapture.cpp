@@ -53,9 +53,10 @@ void RunPass()
     if (!step([] { ShowMainBrowser(); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
     if (!step([&] {
-            // The document current now, which a navigation during the yields
-            // may have replaced.
-            const std::shared_ptr<PageDocument> doc = host.browserDocument();
+            // The document current now: the one taken above unless the page
+            // changed during the yields (a navigation, a script changing
+            // it, a new view size), which the host tells.
+            const std::shared_ptr<PageDocument> doc = host.browserDocumentAgain(CurrentPage().doc);
             if (!doc)
                 RaiseError(err::ObjectNotSet);
             CurrentPage().doc = doc;

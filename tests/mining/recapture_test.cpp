@@ -28,6 +28,13 @@ public:
         ++documentsTaken;
         return doc;
     }
+    // The page does not change while the pass looks at it: the document in
+    // hand holds.
+    std::shared_ptr<PageDocument> browserDocumentAgain(const std::shared_ptr<PageDocument>& taken) override
+    {
+        ++lookedAgain;
+        return taken && taken == doc ? taken : browserDocument();
+    }
     void yieldEvents(int) override
     {
         if (reenterOnce) {
@@ -41,6 +48,7 @@ public:
 
     std::shared_ptr<PageDocument> doc;
     int documentsTaken = 0;
+    int lookedAgain = 0;
     int takenWhenReentered = -1;
     int mainBrowserShown = 0;
     bool reenterOnce = false;
@@ -127,6 +135,7 @@ TEST_F(Recapture, ListingPageFillsEveryTargetOfTheLayout)
     EXPECT_FALSE(gContainsFrames);
     EXPECT_EQ(host.mainBrowserShown, 1);
     EXPECT_EQ(CurrentPage().doc, host.doc);
+    EXPECT_EQ(host.documentsTaken, 1); // the page did not change: one snapshot
 }
 
 TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
@@ -140,7 +149,8 @@ TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
     host.doc = doc;
     host.reenterOnce = true;
     ReCapture();
-    EXPECT_EQ(host.documentsTaken, 4); // two passes, one after the other
+    EXPECT_EQ(host.documentsTaken, 2); // two passes, one after the other, one snapshot each
+    EXPECT_EQ(host.lookedAgain, 2);
     EXPECT_FALSE(host.busyPointer());
     EXPECT_FALSE(ReCaptureRunning());
 }

@@ -194,8 +194,12 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
                 }
                 if (*id == e->uniqueKey())
                     continue;
+                if (!changed)
+                    keepNotedInnerHtml();
                 *id = e->uniqueKey_;
             } else {
+                if (!changed)
+                    keepNotedInnerHtml();
                 e->attributes_.append({idName, e->uniqueKey()});
             }
             if (!changed) // a page read for the first time: most elements change
@@ -268,6 +272,39 @@ PageNode* PageDocument::getElementById(const QString& id) const
     return byId_.value(id.toUpper());
 }
 
+void PageDocument::noteLazyInnerHtml(const PageNode* element) const
+{
+    if (lazyNoted_.size() != order_.size())
+        lazyNoted_.assign(order_.size(), false);
+    lazyNoted_[size_t(element->documentOrder())] = true;
+    anyLazyNoted_ = true;
+}
+
+QString PageDocument::innerHtmlAt(const PageNode* element, quint64 generation) const
+{
+    if (generation != generation_ && generation == keptGeneration_) {
+        const auto kept = keptInnerHtml_.constFind(element);
+        if (kept != keptInnerHtml_.cend())
+            return kept.value();
+    }
+    return element->innerHTML();
+}
+
+void PageDocument::keepNotedInnerHtml()
+{
+    if (!anyLazyNoted_)
+        return;
+    // Noted at this generation (a later walk notes them anew): kept as they
+    // stand, once, before the first change.
+    keptInnerHtml_.clear();
+    keptGeneration_ = generation_;
+    for (size_t i = 0; i < lazyNoted_.size(); ++i)
+        if (lazyNoted_[i])
+            keptInnerHtml_.insert(order_[i], order_[i]->innerHTML());
+    lazyNoted_.assign(lazyNoted_.size(), false);
+    anyLazyNoted_ = false;
+}
+
 void PageDocument::queue(bool style, qint64 uid, const QString& name, const QString& value, bool ownKey)
 {
     pending_.push_back({style, uid, name, value, ownKey});
@@ -283,24 +320,19 @@ void PageDocument::setAttribute(PageNode* e, const QString& name, const QString&
     if (!e || !e->isElement())
         return;
     const QString lower = name.toLower();
-    bool found = false;
-    for (int i = 0; i < e->attributes_.size(); ++i) {
-        if (e->attributes_[i].first.compare(lower, Qt::CaseInsensitive) != 0)
-            continue;
-        found = true;
-        if (value.isNull())
-            e->attributes_.removeAt(i);
-        else if (e->attributes_[i].second == value)
-            return; // nothing changes, nothing to send
-        else
-            e->attributes_[i].second = value;
-        break;
-    }
-    if (!found) {
-        if (value.isNull())
-            return;
+    int at = -1;
+    for (int i = 0; i < e->attributes_.size() && at < 0; ++i)
+        if (e->attributes_[i].first.compare(lower, Qt::CaseInsensitive) == 0)
+            at = i;
+    if (at < 0 ? value.isNull() : e->attributes_[at].second == value && !value.isNull())
+        return; // nothing changes, nothing to send
+    keepNotedInnerHtml();
+    if (at < 0)
         e->attributes_.append({lower, value});
-    }
+    else if (value.isNull())
+        e->attributes_.removeAt(at);
+    else
+        e->attributes_[at].second = value;
     const bool id = lower == QLatin1String("id");
     if (id) {
         idIndexDirty_ = true;

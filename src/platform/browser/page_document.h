@@ -18,7 +18,7 @@
 
 namespace ff {
 
-class PageDocument {
+class PageDocument : public std::enable_shared_from_this<PageDocument> {
 public:
     PageDocument();
     PageDocument(const PageDocument&) = delete;
@@ -45,6 +45,10 @@ public:
     // The token under which the live page reports this document's events
     // (empty for a document built in code or read from a file).
     const QString& eventToken() const { return eventToken_; }
+    // The mark the live page keeps of the snapshot this document was built
+    // from (PageLoader::unchangedSince); 0 for none.
+    qint64 snapshotStamp() const { return snapshotStamp_; }
+    void setSnapshotStamp(qint64 stamp) { snapshotStamp_ = stamp; }
 
     PageNode* documentElement() const;
     // The first BODY element; null for a frameset or an empty document.
@@ -96,6 +100,15 @@ public:
     quint64 keyedIdsGeneration() const { return keyedIdsGeneration_; }
     void setKeyedIdsGeneration(quint64 generation) { keyedIdsGeneration_ = generation; }
 
+    // --- inner HTML read later (LazyInnerHtml) ---
+    // Notes that `element`'s inner HTML as it stands now may be asked for
+    // later: before the markup next changes, it is kept as it stood.
+    void noteLazyInnerHtml(const PageNode* element) const;
+    // `element`'s inner HTML as it stood at `generation`: written out now
+    // while the markup is still that generation's, else as it was kept
+    // (the markup as it stands now when it was not noted).
+    QString innerHtmlAt(const PageNode* element, quint64 generation) const;
+
     // --- building in code (tests, generated pages) ---
     // Children are added after earlier children of the same parent. Call
     // finish() once the tree is complete; before that nothing may be read.
@@ -123,6 +136,9 @@ private:
         bool ownKey = false; // the id given is the element's own key, told when queued
     };
     void queue(bool style, qint64 uid, const QString& name, const QString& value, bool ownKey = false);
+    // Called before every change to the markup: keeps the inner HTML of the
+    // noted elements as it stands.
+    void keepNotedInnerHtml();
     void rebuildIdIndex() const;
     PageNode* keyedElementById(const QString& upperId) const;
 
@@ -157,7 +173,14 @@ private:
     quint64 generation_ = 1;
     quint64 keyedIdsGeneration_ = 0;
     std::vector<PendingChange> pending_;
+    // Elements whose inner HTML may be read later (by document order), and
+    // what was kept of it at keptGeneration_ before the markup changed.
+    mutable std::vector<bool> lazyNoted_;
+    mutable bool anyLazyNoted_ = false;
+    QHash<const PageNode*, QString> keptInnerHtml_;
+    quint64 keptGeneration_ = 0;
     QString url_, title_, baseUrl_, eventToken_;
+    qint64 snapshotStamp_ = 0;
     QString bgColor_ = QStringLiteral("#ffffff");
     QString fgColor_ = QStringLiteral("#000000");
 };

@@ -192,7 +192,10 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
 {
     QElapsedTimer round;
     round.start();
-    const QVariant v = runScript(PageSnapshotScript());
+    // Marks are unique over the program's run, whichever loader takes them.
+    static qint64 lastStamp = 0;
+    const qint64 stamp = ++lastStamp;
+    const QVariant v = runScript(PageSnapshotScript(stamp));
     timing_.roundTripMs = double(round.nsecsElapsed()) / 1e6;
     if (!v.isValid() || v.typeId() != QMetaType::QString) {
         if (lastError_.isEmpty())
@@ -211,6 +214,8 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
         lastError_ = why;
         return nullptr;
     }
+    doc->setSnapshotStamp(stamp);
+    stampedViewSize_ = view_->size();
     // The script's own time sits in the same JSON, ahead of the nodes.
     const qsizetype at = json.indexOf(QLatin1String("\"ms\":"));
     timing_.scriptMs = 0;
@@ -221,6 +226,15 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
         timing_.scriptMs = QStringView(json).mid(at + 5, end - at - 5).toDouble();
     }
     return doc;
+}
+
+bool PageLoader::unchangedSince(const PageDocument& doc)
+{
+    // The page learns of a new view size only later: the view tells it now.
+    if (doc.snapshotStamp() == 0 || crashed_ || view_->size() != stampedViewSize_)
+        return false;
+    const QVariant v = runScript(PageUnchangedScript(doc.snapshotStamp()));
+    return v.typeId() == QMetaType::Bool && v.toBool();
 }
 
 void PageLoader::applyChanges(const QString& changesJson)

@@ -42,6 +42,12 @@ public:
 
     // The whole document as it stands now; null (and lastError()) on failure.
     std::shared_ptr<PageDocument> snapshot();
+    // True while the page still shows what `doc`'s snapshot read: the same
+    // document, none of its nodes, texts or attributes changed by the page
+    // since (the program's own ids and highlights aside), the same view size. False for
+    // a document of another loader or built otherwise, and when the page
+    // does not answer.
+    bool unchangedSince(const PageDocument& doc);
 
     // Runs a script and waits for its value (bounded); an invalid QVariant
     // and lastError() on a time-out.
@@ -74,6 +80,7 @@ private:
     bool crashed_ = false;
     QString lastError_;
     Timing timing_;
+    QSize stampedViewSize_; // the view's size at the latest snapshot
 };
 
 } // namespace ff

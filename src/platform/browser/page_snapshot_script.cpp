@@ -4,7 +4,7 @@
 
 namespace ff {
 
-QString PageSnapshotScript()
+QString PageSnapshotScript(qint64 stamp)
 {
     // Elements keep their number in an expando property of this script world
     // and in W.nodes, which also keeps their wrappers (and so the numbers)
@@ -19,7 +19,15 @@ QString PageSnapshotScript()
     // offsetParent read offsetLeft and offsetTop themselves.
     return QStringLiteral(R"JS((function () {
   var t0 = performance.now();
-  var W = window.__ffPage || (window.__ffPage = { next: 1, nodes: [] });
+  var W = window.__ffPage || (window.__ffPage = { next: 1, nodes: [], mut: 0 });
+  // Changes the page makes to its nodes, texts and attributes are counted
+  // from the first snapshot on, so that a later look can tell whether this
+  // one still holds. The program's own changes (ids, highlights) are taken
+  // out as the changes script makes them.
+  if (!W.watch) {
+    W.watch = new MutationObserver(function (records) { W.mut += records.length; });
+    W.watch.observe(document, { childList: true, characterData: true, attributes: true, subtree: true });
+  }
   function uid(n) {
     var u = n.__ffUid;
     if (u === undefined) { u = W.next++; n.__ffUid = u; W.nodes[u] = n; }
@@ -128,6 +136,7 @@ QString PageSnapshotScript()
   }
   // A page set from text without an address has the whole page as its
   // (data:) address; its base, mostly the same text, goes only when it differs.
+  W.stamp = { n: %1, mut: W.mut, w: innerWidth, h: innerHeight };
   var url = document.URL, base = document.baseURI;
   var head = JSON.stringify({ v: 2, url: url, title: document.title,
                               base: base === url ? null : base, bg: bg, fg: fg,
@@ -136,7 +145,19 @@ QString PageSnapshotScript()
   var nodes = pieces.join(','), rest = JSON.stringify({ g: G, s: S });
   return head.slice(0, -1) + ',"ms":' + (performance.now() - t0) + ',"n":[' + nodes + '],' +
          rest.slice(1);
-})())JS");
+})())JS").arg(stamp);
+}
+
+QString PageUnchangedScript(qint64 stamp)
+{
+    // Pending mutation records are taken first: a change made just before
+    // this look has not reached the observer's callback yet.
+    return QStringLiteral(R"JS((function () {
+  var W = window.__ffPage, s = W && W.stamp;
+  if (!s || s.n !== %1) return false;
+  W.mut += W.watch.takeRecords().length;
+  return s.mut === W.mut && s.w === innerWidth && s.h === innerHeight;
+})())JS").arg(stamp);
 }
 
 QString PageChangesScript(const QString& changesJson)
@@ -144,6 +165,8 @@ QString PageChangesScript(const QString& changesJson)
     return QStringLiteral(R"JS((function (ch) {
   var W = window.__ffPage;
   if (!W) return 0;
+  // What the page changed before counts; what follows is the program's.
+  if (W.watch) W.mut += W.watch.takeRecords().length;
   var done = 0;
   for (var i = 0; i < ch.length; i++) {
     var c = ch[i];
@@ -163,6 +186,7 @@ QString PageChangesScript(const QString& changesJson)
     }
     done++;
   }
+  if (W.watch) W.watch.takeRecords();
   return done;
 })()JS").arg(PageNode::kKeyPrefix) + changesJson + QStringLiteral(")");
 }

@@ -26,10 +26,19 @@
 // running time.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace ff {
 
-QString PageSnapshotScript();
+// `stamp` marks the snapshot in the page (a number no other snapshot of the
+// program's run has), for PageUnchangedScript.
+QString PageSnapshotScript(qint64 stamp);
+
+// Answers true while the page still shows what the snapshot marked `stamp`
+// read: the same document, no node added or removed, no text or attribute
+// changed by the page since, and the same view size. The program's own
+// changes (PageChangesScript: ids, highlights) do not count.
+QString PageUnchangedScript(qint64 stamp);
 
 // Applies ["attr", uid, name, value|null], ["style", uid, property, value]
 // and ["keys", uid, ...] records in order (the JSON text of an array of

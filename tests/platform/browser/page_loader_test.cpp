@@ -6,7 +6,10 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ff {
 namespace {
@@ -136,6 +139,57 @@ TEST_F(PageLoaderTest, ChangesReachTheLivePageInOneBatch)
     auto again = loader->snapshot();
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->getElementById(td->uniqueID()));
+}
+
+// A snapshot holds until the page changes its nodes, texts or attributes,
+// navigates, or its view changes size; the program's own ids and highlights
+// leave it holding, and do not hide a change the page made before them.
+TEST_F(PageLoaderTest, ASnapshotHoldsUntilThePageChanges)
+{
+    const QString page = QString::fromUtf8(kPage);
+    const auto inPage = [](const char* script) {
+        return [script](PageDocument&) {
+            loader->runScript(QString::fromLatin1(script), QWebEngineScript::MainWorld);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PageDocument&)> change;
+        bool holds;
+    };
+    const auto ownHighlight = [](PageDocument& doc) {
+        PageNode* td = doc.getElementsByTagName("TD")[1];
+        doc.setId(td, td->uniqueID().toUpper());
+        doc.setStyle(td, "outline", "2px solid red");
+        loader->applyChanges(doc.takePendingChangesJson());
+    };
+    const Case cases[] = {
+        {"nothing", [](PageDocument&) {}, true},
+        {"the program's own id and outline", ownHighlight, true},
+        {"a title set by the page, then the program's outline",
+         [&](PageDocument& doc) {
+             inPage("document.body.title='x'; 1")(doc);
+             ownHighlight(doc);
+         },
+         false},
+        {"a text changed by the page", inPage("document.getElementsByTagName('td')[1].firstChild.firstChild.data='$1'; 1"),
+         false},
+        {"a class set by the page", inPage("document.getElementsByTagName('td')[0].className='gone'; 1"), false},
+        {"a node added by the page", inPage("document.body.appendChild(document.createElement('div')); 1"), false},
+        {"another page", [&](PageDocument&) { ASSERT_TRUE(loader->loadHtml(page)); }, false},
+        {"a new view size", [](PageDocument&) { loader->view()->resize(700, 500); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loader->view()->resize(800, 600);
+        ASSERT_TRUE(loader->loadHtml(page));
+        const auto doc = loader->snapshot();
+        ASSERT_TRUE(doc);
+        c.change(*doc);
+        EXPECT_EQ(loader->unchangedSince(*doc), c.holds);
+    }
+    PageDocument built;
+    EXPECT_FALSE(loader->unchangedSince(built)); // not taken from a page
 }
 
 // The snapshot takes offsets from one box read per element; they must be

@@ -1,0 +1,252 @@
+// What the user waits for on a re-capture, at 1k, 10k and 100k web cells, on
+// listing pages written as sites send them (bench/support/listing_layout.h)
+// with a 50-prompt layout.
+//
+// BM_ReCaptureRoad: from the page script's answer (the snapshot's JSON text
+// as the browser hands it over) to rule-applied values, on a document built
+// afresh every round: the document built, the page walked, found flags and
+// values cleared and the two matching passes run. The last round's cells and
+// document are released inside the timing too, as a re-capture releases
+// them (the time is the sum of the three parts: the heap reading between
+// them is left out). Counters: build_ms (the last page released and the new document
+// built), walk_ms, passes_ms, and
+// kb_per_cell, the heap a capture holds beyond the page document at its
+// fullest (after the passes), per web cell.
+// Goal: 10k cells under 15 ms on a quiet machine, growth no faster than
+// n log n up to 300k cells (run with --benchmark_filter=Road/300000 too).
+//
+// BM_ReCaptureInMainWindow: the real main window (its browser, its mining
+// host and page-event bridge). Each round loads the page into the window's
+// browser, timed as the browser's own load (to loadFinished), then runs
+// ReCapture() on it, timed as the user's wait; counters load_ms,
+// recapture_ms and ratio (re-capture / load). Goal: a ratio of at most 0.3
+// at 10k cells.
+#include "support/listing_layout.h"
+
+#include "cells/cell_globals.h"
+#include "cells/rule_preferences.h"
+#include "cells/rules_engine.h"
+#include "main_window/frm_main.h"
+#include "mining/matching_pass.h"
+#include "mining/page_walk.h"
+#include "mining/recapture.h"
+#include "platform/browser/current_page.h"
+#include "platform/browser/page_loader.h"
+#include "platform/browser/page_snapshot_script.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <malloc.h>
+
+namespace {
+
+using namespace ff;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double HeapKb()
+{
+    return double(mallinfo2().uordblks) / 1024.0;
+}
+
+// The live page a capture sends its id changes to: the batch's text is made,
+// as the program makes it, and dropped.
+class SinkPage final : public LivePage {
+public:
+    void applyChanges(const QString&) override {}
+};
+
+// The snapshot's JSON text as the page script answers it (one browser for
+// the process; each size loaded once). With FF_BENCH_SNAPSHOTS naming a
+// folder, the text is kept there (listing-<cells>.json) and read back on
+// later runs: instruction counts (callgrind) then need no browser.
+QString SnapshotJson(int cells, QString& why)
+{
+    const QString folder = qEnvironmentVariable("FF_BENCH_SNAPSHOTS");
+    QFile kept(folder + QStringLiteral("/listing-%1.json").arg(cells));
+    if (!folder.isEmpty() && kept.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(kept.readAll());
+    static auto* loader = [] { // lives to the process end
+        auto* made = new PageLoader(QSize(1024, 768));
+        made->setTimeoutMs(300000); // a 100k-cell page on a busy machine
+        return made;
+    }();
+    if (!loader->loadHtml(bench::ListingHtml(cells), QUrl(QStringLiteral("http://bench.test/listing.html")))) {
+        why = loader->lastError();
+        return {};
+    }
+    // A re-capture reads a page captured before: its elements hold the ids
+    // the first capture gave them.
+    const std::shared_ptr<PageDocument> first = loader->snapshot();
+    if (!first) {
+        why = loader->lastError();
+        return {};
+    }
+    gWebCells = std::make_shared<WebCells>();
+    CurrentPage().live = loader;
+    CurrentPage().doc = first;
+    InitialDataMineHtml(first.get());
+    ResetBrowserGlobals();
+    ResetCellGlobals();
+    const QString json = loader->runScript(PageSnapshotScript(0)).toString();
+    why = loader->lastError();
+    if (!folder.isEmpty() && kept.open(QIODevice::WriteOnly))
+        kept.write(json.toUtf8());
+    return json;
+}
+
+struct RoadTimes {
+    double buildMs = 0, walkMs = 0, passesMs = 0, heapDocKb = 0;
+};
+
+// One re-capture from the JSON text: the last page's cells and document
+// released, the new document built, walked and matched. Kept apart (and not
+// inlined) so that callgrind can count it alone (--toggle-collect=*RoadOnce*).
+[[gnu::noinline]] RoadTimes RoadOnce(const QString& json)
+{
+    RoadTimes t;
+    const auto t1 = Clock::now();
+    gWebCells = nullptr; // the last page's cells and document go first
+    gWebCell = nullptr;
+    CurrentPage().doc.reset();
+    DropMatchingPassCaches();
+    std::shared_ptr<PageDocument> doc = PageDocument::fromSnapshot(QStringView(json));
+    CurrentPage().doc = doc;
+    const auto t2 = Clock::now();
+    t.heapDocKb = HeapKb(); // not timed: it walks the allocator's lists
+    const auto t2b = Clock::now();
+    InitialDataMineHtml(doc.get());
+    const auto t3 = Clock::now();
+    bench::ClearTargets();
+    UpdatePromptCells();
+    UpdatePromptCells();
+    const auto t4 = Clock::now();
+    t.buildMs = Ms(t2 - t1);
+    t.walkMs = Ms(t3 - t2b);
+    t.passesMs = Ms(t4 - t3);
+    return t;
+}
+
+void BM_ReCaptureRoad(benchmark::State& state)
+{
+    const int cells = static_cast<int>(state.range(0));
+    QString why;
+    const QString json = SnapshotJson(cells, why);
+    if (json.isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("no snapshot: ") + why));
+        return;
+    }
+    ResetCellGlobals();
+    ResetBrowserGlobals();
+    ResetRulesEngineGlobals();
+    SetDefaultRulePreferences();
+    bench::QuietHost host;
+    MiningHostScope installed(host);
+    bench::MakeLayout(0);
+    SinkPage live;
+    CurrentPage().live = &live;
+    double buildMs = 0, walkMs = 0, passesMs = 0, peakKb = 0;
+    for (auto _ : state) {
+        const RoadTimes t = RoadOnce(json);
+        buildMs += t.buildMs;
+        walkMs += t.walkMs;
+        passesMs += t.passesMs;
+        state.SetIterationTime((t.buildMs + t.walkMs + t.passesMs) / 1e3);
+        peakKb = std::max(peakKb, HeapKb() - t.heapDocKb);
+    }
+    int found = 0;
+    for (const auto& prompt : *gPromptCells)
+        found += prompt->found;
+    const double n = double(state.iterations());
+    state.counters["prompts_found"] = found;
+    state.counters["web_cells"] = gWebCells->Count();
+    state.counters["build_ms"] = buildMs / n;
+    state.counters["walk_ms"] = walkMs / n;
+    state.counters["passes_ms"] = passesMs / n;
+    state.counters["kb_per_cell"] = peakKb / double(gWebCells->Count());
+    state.SetComplexityN(state.range(0));
+    ResetBrowserGlobals();
+    ResetCellGlobals();
+}
+BENCHMARK(BM_ReCaptureRoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.5)->UseManualTime()->Complexity(benchmark::oNLogN);
+
+// Waits (bounded) for the view's next loadFinished after `start`.
+bool LoadAndWait(QWebEngineView& view, const std::function<void()>& start)
+{
+    QEventLoop loop;
+    bool ok = false;
+    auto c = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    start();
+    loop.exec();
+    QObject::disconnect(c);
+    return ok;
+}
+
+void BM_ReCaptureInMainWindow(benchmark::State& state)
+{
+    const int cells = static_cast<int>(state.range(0));
+    ResetCellGlobals();
+    ResetBrowserGlobals();
+    ResetRulesEngineGlobals();
+    SetDefaultRulePreferences();
+    frmMain form;
+    form.resize(1024, 768);
+    form.show();
+    // No settings file: the page road reads no hand-over.
+    form.services.readHandover = [](const QString&) { return QString(); };
+    form.services.writeHandover = [](const QString&, const QString&) {};
+    bench::MakeLayout(0);
+    QWebEngineView& web = *form.findChild<QWebEngineView*>(QStringLiteral("web"));
+    // From a file, as a handed-over page comes (and above the 2 MB a page
+    // set from memory may hold).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("listing.htm"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bench::ListingHtml(cells).toUtf8()) < 0) {
+        state.SkipWithError("page not written");
+        return;
+    }
+    file.close();
+    double loadMs = 0, recaptureMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (!LoadAndWait(web, [&] { web.load(QUrl::fromLocalFile(path)); })) {
+            state.SkipWithError("page did not load");
+            return;
+        }
+        loadMs += double(t.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents(); // the page road's own answer to the load
+        t.restart();
+        ReCapture();
+        recaptureMs += double(t.nsecsElapsed()) / 1e6;
+    }
+    int found = 0;
+    for (const auto& prompt : *gPromptCells)
+        found += prompt->found;
+    const double n = double(state.iterations());
+    state.counters["prompts_found"] = found;
+    state.counters["web_cells"] = gWebCells->Count();
+    state.counters["load_ms"] = loadMs / n;
+    state.counters["recapture_ms"] = recaptureMs / n;
+    state.counters["ratio"] = recaptureMs / loadMs;
+    ResetBrowserGlobals();
+    ResetCellGlobals();
+}
+BENCHMARK(BM_ReCaptureInMainWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Iterations(5)->UseRealTime();
+
+} // namespace
