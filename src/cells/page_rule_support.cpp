@@ -11,10 +11,7 @@ namespace ff {
 
 long long FieldNumber(const QString& indexText)
 {
-    const double v = RoundHalfEven(Val(indexText));
-    if (!std::isfinite(v))
-        return 0;
-    return static_cast<long long>(v);
+    return RoundedWhole<long long>(Val(indexText)).value_or(0);
 }
 
 std::shared_ptr<webcell> WebCellByIndex(const QString& index)

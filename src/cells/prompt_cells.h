@@ -12,7 +12,15 @@ namespace ff {
 
 class PromptCells : public KeyedCollection<PromptCell> {
 public:
-    PromptCells() : KeyedCollection<PromptCell>({"PromptCell ", false, true}) {}
+    // A prompt is saved and found again by its name, so one whose name is
+    // nothing but blanks and colons (which names leave out) is not made.
+    PromptCells()
+        : KeyedCollection<PromptCell>(
+              {"PromptCell ", false, true,
+               "A prompt cannot be named \"%1\": names leave out blanks and colons, so "
+               "nothing would be left to save and find it by.  No prompt was made."})
+    {
+    }
 
     // The last hit: may be empty (nullptr).
     std::shared_ptr<PromptCell> ThePromptCell() const { return lastHit_; }

@@ -51,7 +51,7 @@ KeyList ReadAllKeys(const char* procName, const QString& key, Keys keys)
 int WholeNumber(const QString& p1)
 {
     try {
-        return int(RoundHalfEven(Val(p1)));
+        return CLngOfText(p1);
     } catch (const AppError&) {
         return 0;
     }

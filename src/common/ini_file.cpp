@@ -2,14 +2,16 @@
 
 #include "common/app_error.h"
 #include "common/ini_document.h"
+#include "common/line_decoding.h"
 #include "common/path_case.h"
 #include "common/system_folders.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <functional>
 
 namespace ff {
@@ -20,18 +22,31 @@ constexpr int kLockWaitMs = 10000;
 
 bool namesNoFile(const QString& file) { return file.trimmed().isEmpty(); }
 
-QString decode(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return text;
-}
+// Line by line: one line in an 8-bit code page does not make the whole file
+// read as one, which the next write would then save with every other
+// value's letters garbled.
+QString decode(const QByteArray& bytes) { return DecodeTextLines(bytes); }
 
 [[noreturn]] void writeFailed(std::int32_t number, const QString& path, const QString& why)
 {
     RaiseError(number, QStringLiteral("Could not write the settings file %1: %2").arg(path, why));
+}
+
+// Removes what a write of `path` that was killed before it ended may have
+// left beside it: the saver's temporary copies, named after the file and six
+// letters or digits. Only called under the file's lock, when no write of it
+// is under way.
+void removeKilledWrites(const QString& path)
+{
+    const QFileInfo info(path);
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    QDirIterator it(info.absolutePath(), {info.fileName() + QStringLiteral(".??????")},
+                    QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    while (it.hasNext()) {
+        it.next();
+        if (suffix.match(it.fileName().mid(info.fileName().size())).hasMatch())
+            QFile::remove(it.filePath());
+    }
 }
 
 // Reads, changes and rewrites one file under its lock. `change` returns
@@ -75,6 +90,7 @@ void updateIni(const QString& file, const std::function<bool(IniDocument&)>& cha
     if (existed && text == old)
         return;
 
+    removeKilledWrites(path);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         writeFailed(err::PermissionDenied, path, out.errorString() + QLatin1Char('.'));

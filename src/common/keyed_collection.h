@@ -44,6 +44,9 @@ struct KeyedCollectionPolicy {
     // itemnumber with a position the list does not have raises error 9 to
     // the caller (the error convention) instead of giving nothing.
     bool raiseOnBadPosition = false;
+    // Add refuses a name that is blank once cleaned with this message ("%1"
+    // the name given): such a record could be saved but never read back.
+    const char* blankMessage = nullptr;
 };
 
 inline constexpr std::int32_t kSubscriptOutOfRange = 9;
@@ -72,9 +75,13 @@ public:
     // or a key already held: then the class's message is shown).
     Ptr Add(QString& name)
     {
+        const QString given = name;
         name = CleanCellName(name);
-        if (policy_.blankTest && NameKey(name).isEmpty())
+        if ((policy_.blankTest || policy_.blankMessage) && NameKey(name).isEmpty()) {
+            if (policy_.blankMessage)
+                CurrentDialogs().message(QString::fromUtf8(policy_.blankMessage).arg(given));
             return nullptr;
+        }
         const QString key = NameKey(name);
         fileAll();
         if (keys_.contains(key)) {

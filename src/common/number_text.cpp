@@ -169,6 +169,14 @@ double Val(const QString& text)
 
 double RoundHalfEven(double x) { return std::nearbyint(x); }
 
+std::int32_t CLngOfText(const QString& text)
+{
+    const std::optional<std::int32_t> n = RoundedWhole<std::int32_t>(Val(text));
+    if (!n)
+        RaiseError(err::Overflow);
+    return *n;
+}
+
 int WriteDecimal(std::int64_t n, char16_t* out)
 {
     char16_t digits[20];

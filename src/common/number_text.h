@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace ff {
 
@@ -41,5 +43,25 @@ int WriteDecimal(std::int64_t n, char16_t* out);
 // Rounds half to the even neighbour (2.5 gives 2, 3.5 gives 4), as whole-
 // number conversions of the platform do.
 double RoundHalfEven(double x);
+
+// x rounded half to even as a whole number of type Int, or nothing when x
+// is not a number or its whole number lies outside Int's range (numbers come
+// from pages, the user and settings files; converting one out of range is
+// undefined).
+template <class Int>
+std::optional<Int> RoundedWhole(double x)
+{
+    static_assert(std::numeric_limits<Int>::is_signed);
+    const double r = RoundHalfEven(x);
+    // -min is a power of two, exact as a double, one past max.
+    const double end = -static_cast<double>(std::numeric_limits<Int>::min());
+    if (!(r >= -end && r < end))
+        return std::nullopt;
+    return static_cast<Int>(r);
+}
+
+// The whole number of a text as the platform's CLng reads it (Val, rounded
+// half to even); error 6 (overflow) outside the 32-bit range.
+std::int32_t CLngOfText(const QString& text);
 
 } // namespace ff

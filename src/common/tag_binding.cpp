@@ -185,7 +185,7 @@ int CountInstances(const QString& text, const QString& search)
 
 int CheckBoxValueFromIni(const QString& value)
 {
-    return static_cast<int>(RoundHalfEven(Val(value)));
+    return CLngOfText(value);
 }
 
 } // namespace ff

@@ -62,7 +62,8 @@ QString BoolToIni(bool value);
 // text can hold more than 32767 marks.
 int CountInstances(const QString& text, const QString& search);
 // A check box's stored value: its leading number rounded half to even
-// (0 unchecked, 1 checked, 2 greyed); 0 when it holds no number.
+// (0 unchecked, 1 checked, 2 greyed); 0 when it holds no number; error 6
+// (overflow) past the 32-bit range.
 int CheckBoxValueFromIni(const QString& value);
 
 } // namespace ff

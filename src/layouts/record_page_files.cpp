@@ -67,11 +67,17 @@ void RemoveRecordPagesAbove(const QString& userDir, qint64 n)
     if (UserFolderFile(userDir, QStringLiteral(".")).isEmpty())
         return;
     QDir dir(userDir.trimmed());
-    QDirIterator it(dir.path(), {QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden);
+    // A page's ".part" is what a write killed part way left; the pages
+    // written since have replaced their own, the rest go here.
+    const QString part = QStringLiteral(".part");
+    QDirIterator it(dir.path(), {QStringLiteral("*.htm"), QStringLiteral("*.htm") + part},
+                    QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
-        if (RecordPageNumber(it.fileName()) > n)
-            dir.remove(it.fileName());
+        const QString name = it.fileName();
+        if (name.endsWith(part) ? RecordPageNumber(name.chopped(part.size())) > 0
+                                : RecordPageNumber(name) > n)
+            dir.remove(name);
     }
 }
 

@@ -30,8 +30,9 @@ void WritePageAtomically(const QString& path, const QByteArray& content);
 
 // Removes the record pages numbered above n from the user folder (any
 // spelling of the name), so the folder holds exactly the pages of the last
-// conversion and no stale record can be stepped to or mined. No user folder:
-// nothing is removed.
+// conversion and no stale record can be stepped to or mined; the ".part"
+// files that killed page writes left go too. No user folder: nothing is
+// removed.
 void RemoveRecordPagesAbove(const QString& userDir, qint64 n);
 
 } // namespace ff

@@ -1,9 +1,10 @@
 #pragma once
 // Reads a text file line by line without holding more of it than one line:
 // a line ends at LF, CR LF or CR, whichever the file uses (files come from
-// Windows, Unix and old Mac programs alike). Lines are decoded as UTF-8, or
-// as Windows-1252 when a line is not valid UTF-8 (the code page such
-// exports use); a UTF-8 byte-order mark is dropped.
+// Windows, Unix and old Mac programs alike). Lines are decoded by
+// DecodeTextLine (UTF-8, else the Windows-1252 code page such exports use).
+
+#include "common/line_decoding.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -24,15 +25,14 @@ public:
 
 private:
     bool fill();
+    QString take(qsizetype end);
 
     QFile file_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
+    qsizetype scanned_ = 0; // bytes before this hold no line end
     bool first_ = true;
     bool eof_ = false;
 };
-
-// Decodes one line as described above.
-QString DecodeTextLine(const QByteArray& bytes);
 
 } // namespace ff

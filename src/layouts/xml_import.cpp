@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QXmlStreamReader>
 #include <QFile>
 
 namespace ff {
@@ -35,6 +36,33 @@ void AppendTextRows(const QDomNode& root, QByteArray& page)
 
 } // namespace
 
+namespace {
+
+// Qt's document builder spends time that grows with the square of the
+// nesting depth (200,000 levels froze the program for minutes); no listing
+// export comes near this depth.
+constexpr int kMaxXmlDepth = 1000;
+
+// True when the document nests elements deeper than kMaxXmlDepth, found in
+// one streaming pass; the file is read again from its start afterwards.
+bool NestsTooDeep(QFile& file)
+{
+    QXmlStreamReader reader(&file);
+    int depth = 0;
+    bool tooDeep = false;
+    while (!reader.atEnd() && !tooDeep) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: tooDeep = ++depth > kMaxXmlDepth; break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        default: break; // a malformed document is reported by the builder
+        }
+    }
+    file.seek(0);
+    return tooDeep;
+}
+
+} // namespace
+
 QString XmlPagePath(const QString& userDir)
 {
     return UserFolderFile(userDir, QStringLiteral("tempxml.htm"));
@@ -50,6 +78,14 @@ bool Parsexml2html(const QString& path, int /*recordNumber*/, const QString& use
         CurrentDialogs().message(QStringLiteral("The XML file %1 could not be opened: %2.  "
                                                 "No page was written.")
                                      .arg(path, file.errorString()));
+        return false;
+    }
+    if (NestsTooDeep(file)) {
+        CurrentDialogs().message(QStringLiteral("The XML file %1 could not be read: its elements "
+                                                "are nested more than %2 levels deep.  No page "
+                                                "was written.")
+                                     .arg(path)
+                                     .arg(kMaxXmlDepth));
         return false;
     }
     QDomDocument doc;

@@ -1,5 +1,6 @@
 #include "mining/page_clicks.h"
 
+#include "common/clean_cell_name.h"
 #include "common/clock.h"
 #include "common/error_handling.h"
 #include "common/text_utils.h"
@@ -154,6 +155,8 @@ std::int16_t PrepareClickedPrompt(const std::shared_ptr<webcell>& cell)
         return 3;
     }
     const std::shared_ptr<PromptCell> added = gPromptCells->Add(text);
+    if (!added && CellKey(text).isEmpty())
+        return 1; // a label of only blanks and colons: refused with its message
     // A key the collection already holds under another name is refused (and
     // reported); the dialog then works on a prompt of no collection.
     gPromptCell = added ? added : std::make_shared<PromptCell>();

@@ -106,6 +106,25 @@ TEST_F(KeyedCollections, BlankNamesAreRefusedSilentlyOnlyWhereTheClassTestsForTh
     EXPECT_TRUE(dialogs.messages().size() == 1);
 }
 
+// A prompt is saved under its name and read back by it: one whose name
+// cleans to nothing was saved and then lost at the next load, so it is
+// refused, with a message, when it is made.
+TEST_F(KeyedCollections, APromptWithoutANameLeftIsRefusedWithAMessage)
+{
+    PromptCells prompts;
+    for (const char* name : {" : ", ":", "   ", ""}) {
+        dialogs.clear();
+        EXPECT_FALSE(prompts.Add(QString::fromLatin1(name))) << name;
+        ASSERT_EQ(dialogs.messages().size(), 1) << name;
+        EXPECT_TRUE(dialogs.messages().front().startsWith(
+            QStringLiteral("A prompt cannot be named \"%1\"").arg(QLatin1String(name))));
+    }
+    EXPECT_EQ(prompts.Count(), 0);
+    dialogs.clear();
+    EXPECT_TRUE(prompts.Add("Price:"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 TEST_F(KeyedCollections, DeleteAndItemMissesChangeNothing)
 {
     PromptCells prompts;

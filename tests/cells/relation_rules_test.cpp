@@ -70,6 +70,10 @@ TEST_F(RelationRulesTest, RulesAppendTheRelatedCellsTexts)
         {"APPEND SIBLINGS (DATA RELATIONSHIPS)", "+", "A", "T2"}, // B is blank: dropped before C
         {"APPEND CHILDREN (DATA RELATIONSHIPS)", ", ", "NOSUCH", "T"},
         {"APPEND CHILD # (DATA RELATIONSHIPS)", "1", "NOSUCH", "own data"},
+        // Numbers past the whole-number range read as no number at all.
+        {"APPEND CHILD # (DATA RELATIONSHIPS)", "4294967297", "P", "own data"},
+        {"APPEND SIBLING # (DATA RELATIONSHIPS)", "-3e9", "A", "T"},
+        {"APPEND GRANDCHILD # (DATA RELATIONSHIPS)", "1e308", "P", "T"},
     };
     for (const auto& c : cases) {
         gPromptCell->id = c.prompt;

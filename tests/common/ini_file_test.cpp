@@ -2,6 +2,7 @@
 #include "common/ini_file.h"
 #include "support/temp_drive_root.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -104,6 +105,38 @@ TEST(IniWrite, ChangesOnlyWhatItMust)
     IniWrite(file, "VIEW", "Grid", "a\r\n[EVIL]\nx=1");
     EXPECT_EQ(IniRead(file, "VIEW", "Grid", ""), "a [EVIL] x=1");
     EXPECT_EQ(IniRead(file, "EVIL", "x", "none"), "none");
+}
+
+// A line pasted in from a Windows program in its code page once made the
+// whole file read as Latin-1, and the next write saved every UTF-8 value
+// garbled. Each line is decoded on its own; the file is written as UTF-8.
+TEST(IniWrite, ALineInAnEightBitCodePageLeavesTheOtherLinesAsTheyAre)
+{
+    TempDriveRoot root;
+    const QString file = root.write("Windows/mixed.ini",
+                                    "[PREFERENCES]\nOwner=J\xc3\xbcrgen M\xc3\xbcller\n"
+                                    "Note=Caf\xe9 \x80" "5\nCity=Z\xc3\xbcrich\n");
+    EXPECT_EQ(IniRead(file, "PREFERENCES", "Owner", ""), QString::fromUtf8("Jürgen Müller"));
+    EXPECT_EQ(IniRead(file, "PREFERENCES", "Note", ""), QString::fromUtf8("Café €5"));
+    IniWrite(file, "PREFERENCES", "AutoExit", "1");
+    EXPECT_EQ(root.read("Windows/mixed.ini"),
+              QByteArray("[PREFERENCES]\nOwner=J\xc3\xbcrgen M\xc3\xbcller\n"
+                         "Note=Caf\xc3\xa9 \xe2\x82\xac" "5\nCity=Z\xc3\xbcrich\nAutoExit=1\n"));
+    EXPECT_EQ(IniRead(file, "PREFERENCES", "City", ""), QString::fromUtf8("Zürich"));
+}
+
+// A write killed after the saver made its temporary copy leaves that copy
+// beside the file; the next write of the file removes it, and nothing else.
+TEST(IniWrite, TheNextWriteRemovesWhatAKilledWriteLeft)
+{
+    TempDriveRoot root;
+    const QString file = root.write("Appraise/fferry.ini", "[A]\nb=1\n");
+    for (const char* name : {"fferry.ini.a1B2c3", "fferry.ini.ZZZZZZ", "fferry.ini.bak", "fferry.ini.a1B2c3d",
+                             "other.ini.a1B2c3"})
+        root.write(QStringLiteral("Appraise/") + QLatin1String(name), "left");
+    IniWrite(file, "A", "b", "2");
+    EXPECT_EQ(QDir(root.file("Appraise")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"fferry.ini", "fferry.ini.a1B2c3d", "fferry.ini.bak", "other.ini.a1B2c3"}));
 }
 
 TEST(IniWrite, CreatesTheFileWithSectionAndEntry)

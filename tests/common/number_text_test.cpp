@@ -128,6 +128,22 @@ TEST(NumberText, ValOverflowIsError6)
     }
 }
 
+// Converting an out-of-range double to an integer is undefined: the edges
+// of each range, one past them, infinities and NaN.
+TEST(NumberText, RoundedWholeRefusesNumbersOutsideTheRange)
+{
+    EXPECT_EQ(RoundedWhole<std::int32_t>(2147483647.4), 2147483647);
+    EXPECT_EQ(RoundedWhole<std::int32_t>(-2147483648.5), -2147483648); // the half goes to even
+    EXPECT_EQ(RoundedWhole<std::int32_t>(2147483647.5), std::nullopt);
+    EXPECT_EQ(RoundedWhole<std::int32_t>(-2147483649.0), std::nullopt);
+    EXPECT_EQ(RoundedWhole<std::int16_t>(32768.0), std::nullopt);
+    EXPECT_EQ(RoundedWhole<long long>(9223372036854775807.0), std::nullopt); // 2^63 as a double
+    EXPECT_EQ(RoundedWhole<long long>(-9223372036854775808.0), std::numeric_limits<long long>::min());
+    for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(RoundedWhole<std::int32_t>(bad), std::nullopt);
+}
+
 // The German run really is German where it matters to Qt and C++ streams,
 // so the tables above would catch a locale-dependent writer.
 TEST(NumberText, GermanGuardChangesTheLocaleSeenByLocaleAwareCode)

@@ -1,3 +1,4 @@
+#include "common/app_error.h"
 #include "common/ini_file.h"
 #include "common/system_folders.h"
 #include "common/tag_binding.h"
@@ -147,4 +148,15 @@ TEST(SmallBindingRoutines, Table)
     } cases[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"1.5", 2}, {"2.5", 2}, {" 1", 1}, {"", 0}, {"x", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(CheckBoxValueFromIni(c.stored), c.value) << c.stored;
+    // A number a settings file holds past the whole-number range is an
+    // overflow, never a wrapped-around value.
+    for (const char* huge : {"2147483648", "-2147483649", "1e300", "1e400"}) {
+        try {
+            CheckBoxValueFromIni(huge);
+            ADD_FAILURE() << huge;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), err::Overflow) << huge;
+        }
+    }
+    EXPECT_EQ(CheckBoxValueFromIni("2147483647"), 2147483647);
 }

@@ -259,10 +259,10 @@ TEST_F(AdoConnect, RecordSetCursorAndEditing)
     rs.MoveNext();
     EXPECT_TRUE(rs.eof());
     EXPECT_THROW(rs.value(QStringLiteral("ADDRESS")), AppError);
-    dc.Refresh();
+    dc.Refresh(); // a new record set: the old one is gone
     ASSERT_TRUE(AdoFindRec(dc, QStringLiteral("ADDRESS"), QStringLiteral("2 b st")));
     EXPECT_EQ(adogetfieldInteger(dc, QStringLiteral("ROOMS")), 5);
-    rs.Delete();
+    dc.recordset().Delete();
     dc.Refresh();
     EXPECT_EQ(dc.recordset().RecordCount(), 2);
     dc.setRecordSource(RecordSource::all(QStringLiteral("NOPE")));

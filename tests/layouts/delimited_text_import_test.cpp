@@ -164,6 +164,23 @@ TEST_F(DelimitedTextImportTest, ANameLineAloneWritesNoPageAndClearsOldOnes)
     EXPECT_TRUE(view.navigations.isEmpty());
 }
 
+// A remarks field of many megabytes on one line (an export that lost its
+// line breaks) is read in one pass: the reader once searched the whole line
+// again after every 64 KiB, so a 64 MB line took over half a minute.
+TEST_F(DelimitedTextImportTest, AVeryLongLineIsReadInOnePass)
+{
+    const QString source = sourceDir.filePath(QStringLiteral("long.csv"));
+    const QByteArray remarks(24 * 1024 * 1024, 'r');
+    WriteFile(source, "Address,City,Remarks\r\n12 Elm St,Dover," + remarks + "\r\n14 Oak Ave,Dover,short\r\n");
+
+    EXPECT_EQ(ParseCSV2Html(source, 1, userDir.path(), view), 2);
+
+    const QByteArray first = ReadAll(page(1));
+    EXPECT_TRUE(first.contains("12 Elm St"));
+    EXPECT_GE(first.count('r'), remarks.size());
+    EXPECT_TRUE(ReadAll(page(2)).contains("14 Oak Ave"));
+}
+
 // Records as spreadsheet programs write them, beside lines the line-by-line
 // cut already read right (those give the same fields as before).
 TEST(DelimitedRecordReader, ReadsRecordsAsSpreadsheetProgramsWriteThem)

@@ -72,14 +72,16 @@ TEST_F(RecordPagesTest, NothingToSplitWritesNothing)
 // files of the user folder (pictures, pages under other names) stay.
 TEST_F(RecordPagesTest, OnlyTheProgramsOwnPagesAreRemoved)
 {
-    for (const char* name : {"PAGE2.htm", "page3.HTM", "page1.JPG", "PAGE007.htm", "page.htm", "photo.jpg"})
+    // A ".part" of any page is what a killed write left.
+    for (const char* name : {"PAGE2.htm", "page3.HTM", "page1.JPG", "PAGE007.htm", "page.htm", "photo.jpg",
+                             "PAGE1.htm.part", "PAGE9.htm.part", "notes.htm.part"})
         WriteFile(userDir.filePath(QString::fromLatin1(name)), "x");
 
     RemoveRecordPagesAbove(userDir.path(), 1);
 
     EXPECT_EQ(QDir(userDir.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
-              (QStringList{QStringLiteral("page.htm"), QStringLiteral("PAGE007.htm"), QStringLiteral("page1.JPG"),
-                           QStringLiteral("photo.jpg")}));
+              (QStringList{QStringLiteral("notes.htm.part"), QStringLiteral("page.htm"), QStringLiteral("PAGE007.htm"),
+                           QStringLiteral("page1.JPG"), QStringLiteral("photo.jpg")}));
     RemoveRecordPagesAbove(QString(), 0); // no user folder: nothing anywhere
 }
 

@@ -77,4 +77,36 @@ TEST_F(XmlImportTest, UnreadableFilesShowWhyAndWriteNoPage)
     }
 }
 
+// A document nested 200,000 deep (a few megabytes) once froze the program
+// for minutes inside the document builder; it is refused at once. One at the
+// limit still converts.
+TEST_F(XmlImportTest, ADocumentNestedTooDeepIsRefusedWithAMessage)
+{
+    const auto nested = [](int depth) {
+        QByteArray xml = "<?xml version=\"1.0\"?>\n";
+        for (int i = 0; i < depth; ++i)
+            xml += "<a>";
+        xml += "deep";
+        for (int i = 0; i < depth; ++i)
+            xml += "</a>";
+        return xml;
+    };
+    QTemporaryDir sourceDir;
+    const QString deep = sourceDir.filePath(QStringLiteral("deep.xml"));
+    ff::test::WriteFile(deep, nested(200000));
+    EXPECT_FALSE(Parsexml2html(deep, 1, userDir.path(), view));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().contains(deep));
+    EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String("nested more than 1000 levels")));
+    EXPECT_FALSE(QFileInfo::exists(userDir.filePath(QStringLiteral("tempxml.htm"))));
+    EXPECT_TRUE(view.navigations.isEmpty());
+
+    dialogs.clear();
+    const QString atLimit = sourceDir.filePath(QStringLiteral("limit.xml"));
+    ff::test::WriteFile(atLimit, nested(1000));
+    EXPECT_TRUE(Parsexml2html(atLimit, 1, userDir.path(), view));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(ReadAll(userDir.filePath(QStringLiteral("tempxml.htm"))).contains("deep"));
+}
+
 } // namespace
