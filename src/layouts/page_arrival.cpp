@@ -12,6 +12,7 @@
 #include "layouts/record_pages.h"
 #include "layouts/site_key.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,6 +26,28 @@ bool FileThere(const QString& path) { return QFileInfo(path).isFile(); }
 QString ViewSourcePath(const QString& userDir)
 {
     return UserFolderFile(userDir, QStringLiteral("ViewSource.Htm"));
+}
+
+// What tells one version of a file from another without reading it.
+QString FileStamp(const QString& path)
+{
+    const QFileInfo info(path);
+    return path + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
+           + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+// A browser that has no page to give (none loaded yet, or one too large or
+// too deeply nested to be read) fails the mining with error 91; the page
+// road then ends quietly, as it does on an overflow: the next tick or page
+// tries again, and a box on every tick would only stand in the user's way.
+void EndQuietlyWithoutAPage(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const AppError& e) {
+        if (e.number() != err::ObjectNotSet && e.number() != err::Overflow)
+            throw;
+    }
 }
 
 } // namespace
@@ -56,12 +79,14 @@ void PageArrival::post(std::function<void()> step)
 
 void PageArrival::timFieldferry_Timer()
 {
-    post([this] { RunEvent("TimFieldferry_Timer", [this] { tick(); }); });
+    post([this] { RunEvent("TimFieldferry_Timer", [this] { EndQuietlyWithoutAPage([this] { tick(); }); }); });
 }
 
 void PageArrival::web_DocumentComplete()
 {
-    post([this] { RunEvent("Web_DocumentComplete", [this] { documentComplete(); }); });
+    post([this] {
+        RunEvent("Web_DocumentComplete", [this] { EndQuietlyWithoutAPage([this] { documentComplete(); }); });
+    });
 }
 
 void PageArrival::ReCaptureWithLayout()
@@ -120,12 +145,21 @@ bool PageArrival::web_BeforeNavigate2(const QString& target)
     return target.trimmed().toUpper().startsWith(QStringLiteral("ABOUT:BLANK"));
 }
 
+void PageArrival::loadLayout(const QString& file)
+{
+    const QString stamp = FileStamp(file);
+    if (stamp == unloadable_)
+        return;
+    host_.loadLayout(file);
+    unloadable_ = host_.promptCellCount() == 0 ? stamp : QString();
+}
+
 void PageArrival::reCaptureWithLayout()
 {
     host_.setBusyPointer(true);
     if (IsNonEmptyFile(gCurrentLayoutFile)) {
         if (host_.promptCellCount() == 0)
-            host_.loadLayout(gCurrentLayoutFile);
+            loadLayout(gCurrentLayoutFile);
         host_.showBrowserTab();
         host_.reCapture();
     }
@@ -247,7 +281,7 @@ void PageArrival::documentComplete()
                 const QString page = QUrl(host_.browserAddress()).toLocalFile();
                 showSplit(SplitPages3(page.isEmpty() ? ViewSourcePath(userDir) : page, gPageBreak, userDir));
             }
-            host_.loadLayout(gCurrentLayoutFile);
+            loadLayout(gCurrentLayoutFile);
         }
     } else {
         if (IsText2HtmlPage(u)) {
@@ -257,7 +291,7 @@ void PageArrival::documentComplete()
             if (!IsNonEmptyFile(gCurrentLayoutFile))
                 return;
             host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
-            host_.loadLayout(gCurrentLayoutFile); // mined at the end
+            loadLayout(gCurrentLayoutFile); // mined at the end
         }
         if (IsFileAddress(u)) {
             const QString v = NormalizeFileUrl(u);

@@ -55,6 +55,10 @@ private:
     void tick();
     void documentComplete();
     void reCaptureWithLayout();
+    // Loads the layout file unless this very version of it already gave no
+    // prompts: a file that is no layout shows its message once, not at
+    // every tick and page.
+    void loadLayout(const QString& file);
     void saveAssociations();
 
     // Takes a waiting hand-over under the settings file's lock: its keys
@@ -69,6 +73,7 @@ private:
     std::optional<HandoverKeys> taken_;
     std::deque<std::function<void()>> queue_;
     bool running_ = false;
+    QString unloadable_; // the stamp of the file that gave no prompts
 };
 
 } // namespace ff

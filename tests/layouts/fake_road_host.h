@@ -5,6 +5,7 @@
 
 #include "common/app_error.h"
 #include "layouts/page_road_host.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QHash>
 #include <QList>
@@ -48,7 +49,13 @@ public:
         dialogFilters = filters;
         return chosen;
     }
-    void loadLayout(const QString& file) override { log << "load " + file; prompts = 3; }
+    void loadLayout(const QString& file) override
+    {
+        log << "load " + file;
+        prompts = notALayout ? 0 : 3;
+        if (notALayout)
+            CurrentDialogs().message(QStringLiteral("The file ") + file + QStringLiteral(" is not a layout file."));
+    }
     void reCapture() override
     {
         log << "mine " + browser;
@@ -85,6 +92,7 @@ public:
     QString user, number, count, address, urlLabel, layoutLabel, pageBreakLabel, browser;
     bool counterShown = false;
     bool failHandover = false;
+    bool notALayout = false; // loading gives no prompts and the loader's message
     int cells = 5;
     int prompts = 0;
     QHash<QString, QString> ini, links, breaks;

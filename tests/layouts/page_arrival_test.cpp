@@ -216,6 +216,48 @@ TEST_F(PageArrivalTest, TheTimerRunsAgainAfterAnAbort)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+// A page too large or too deeply nested for the browser to give leaves the
+// mining without a document (error 91): the road ends quietly instead of a
+// box at every tick. A file that is no layout gives its message once, and
+// again only once it has changed.
+TEST_F(PageArrivalTest, NoPageToMineEndsQuietlyAndABadLayoutSpeaksOnce)
+{
+    gCurrentLayoutFile = layout;
+    host.cells = 0;
+    host.notALayout = true;
+    host.onMine = [this] {
+        host.cells = 0; // the browser gave no page: no cells
+        throw AppError(err::ObjectNotSet, QStringLiteral("Object variable not set"));
+    };
+
+    for (int tick = 0; tick < 3; ++tick)
+        arrival.timFieldferry_Timer();
+    host.browser = QStringLiteral("http://www.listings.com/");
+    arrival.web_DocumentComplete();
+
+    EXPECT_EQ(dialogs.messages(), QStringList{"The file " + layout + " is not a layout file."});
+    EXPECT_EQ(host.log.count("load " + layout), 1);
+    EXPECT_EQ(host.log.count("mine "), 3); // each tick tried the page again
+    EXPECT_EQ(host.log.count("mine http://www.listings.com/"), 1);
+    EXPECT_EQ(timer.count(true), 3); // every tick turned the timer on again
+
+    WriteFile(layout, "a changed layout file");
+    arrival.timFieldferry_Timer();
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(host.log.count("load " + layout), 2);
+
+    // Other errors are still reported.
+    host.notALayout = false;
+    host.onMine = [this] {
+        host.cells = 0;
+        throw AppError(5, QStringLiteral("Invalid procedure call"));
+    };
+    dialogs.clear();
+    arrival.timFieldferry_Timer();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String("Invalid procedure call")));
+}
+
 TEST_F(PageArrivalTest, ActivationShowsAWaitingPageWithoutTakingIt)
 {
     handOver(QStringLiteral("http://www.listings.com/"));
