@@ -35,26 +35,59 @@ public:
     {
     }
 
-    void walkBody(PageNode* body) { walkAll(body); }
+    // The walk keeps its own stack of the calls under way (an `all` loop or
+    // an element's loop over its children) instead of calling itself: a
+    // page nested many thousand levels deep must not run out of the
+    // thread's stack. The steps and their order are those of the calls.
+    void walkBody(PageNode* body)
+    {
+        pushAll(body);
+        while (!stack_.empty()) {
+            if (stack_.back().kind == Frame::All)
+                stepAll();
+            else
+                stepChildren();
+        }
+    }
 
 private:
+    struct Frame {
+        enum Kind { All, Children } kind;
+        PageNode* he;
+        int i = 0;                    // All: the next document position
+        int end = 0;                  // All: past he's subtree
+        PageNode* child = nullptr;    // All: the element whose walk is under way
+        size_t n = 0;                 // Children: the children taken so far
+        PageTreeNode* node = nullptr; // Children: the element's tree node
+    };
+
     // BuildTheTree4 for each element of he's `all` in document order. Once
     // such a loop has run over an element's descendants, a later loop skips
     // that whole subtree: every element in it has been walked.
-    void walkAll(PageNode* he)
+    void pushAll(PageNode* he)
     {
-        int i = he->documentOrder() + 1;
-        const int end = he->subtreeEnd();
-        while (i < end) {
-            PageNode* e = doc_.nodeAt(i);
-            if (!e->isElement()) {
-                ++i;
-                continue;
-            }
-            BuildTheTree4(e);
-            i = allDone_[size_t(e->documentOrder())] ? e->subtreeEnd() : i + 1;
+        Frame f{Frame::All, he};
+        f.i = he->documentOrder() + 1;
+        f.end = he->subtreeEnd();
+        stack_.push_back(f);
+    }
+
+    void stepAll()
+    {
+        Frame& f = stack_.back();
+        if (f.child) { // its walk has ended
+            f.i = allDone_[size_t(f.child->documentOrder())] ? f.child->subtreeEnd() : f.i + 1;
+            f.child = nullptr;
         }
-        allDone_[size_t(he->documentOrder())] = true;
+        while (f.i < f.end && !doc_.nodeAt(f.i)->isElement())
+            ++f.i;
+        if (f.i >= f.end) {
+            allDone_[size_t(f.he->documentOrder())] = true;
+            stack_.pop_back();
+            return;
+        }
+        f.child = doc_.nodeAt(f.i);
+        BuildTheTree4(f.child); // may push: `f` is not used after this
     }
 
     PageTreeNode* requireNode(PageTreeNode* node)
@@ -115,6 +148,8 @@ private:
         return node;
     }
 
+    // Starts an element's walk: its tree node, then (when it holds text) a
+    // loop over its children, which stepChildren carries on.
     void BuildTheTree4(PageNode* he)
     {
         if (walked_[size_t(he->documentOrder())])
@@ -138,37 +173,51 @@ private:
         PageTreeNode* node = addElementNode(he, key, type, firstText ? &firstText->data() : nullptr);
         if (!anyText)
             return;
+        Frame f{Frame::Children, he};
+        f.node = node;
+        stack_.push_back(f);
+    }
 
-        int n = 0;
-        for (PageNode* child : children) {
-            ++n;
-            if (n == 1) {
-                if (child->isText()) {
-                    requireNode(node)->setBold(true);
-                    gather(child, key);
-                } else {
-                    walkAll(he);
-                }
-            } else if (child->isText()) {
-                const QString name = key + QStringLiteral("-S") + QString::number(n);
-                // A -S name is new unless a second walk over the same tree
-                // meets it again; then TreeAddNode replaces its text. On a
-                // tree the walk began empty, only this element makes its -S
-                // names, once each.
-                PageTreeNode* sub = nullptr;
-                if (!node || (!treeWasEmpty_ && tree_.find(name))) {
-                    sub = requireNode(TreeAddNode(&tree_, key, name, LabelText(name, type, &child->data())));
-                } else {
-                    sub = tree_.addLabelledChild(node, name, type, &child->data());
-                    sub->setExpanded(true);
-                }
-                sub->setBold(true);
-                gather(child, name);
-            } else if (child->isElement()) {
-                BuildTheTree4(child);
-            }
-            // A comment is counted in the positions but holds nothing to walk.
+    void stepChildren()
+    {
+        Frame& f = stack_.back();
+        PageNode* he = f.he;
+        const auto& children = he->childNodes();
+        if (f.n >= children.size()) {
+            stack_.pop_back();
+            return;
         }
+        PageNode* child = children[f.n++];
+        const size_t n = f.n;
+        PageTreeNode* node = f.node;
+        const QString& type = he->typeName();
+        const QString& key = he->uniqueKey();
+        if (n == 1) {
+            if (child->isText()) {
+                requireNode(node)->setBold(true);
+                gather(child, key);
+            } else {
+                pushAll(he);
+            }
+        } else if (child->isText()) {
+            const QString name = key + QStringLiteral("-S") + QString::number(n);
+            // A -S name is new unless a second walk over the same tree
+            // meets it again; then TreeAddNode replaces its text. On a
+            // tree the walk began empty, only this element makes its -S
+            // names, once each.
+            PageTreeNode* sub = nullptr;
+            if (!node || (!treeWasEmpty_ && tree_.find(name))) {
+                sub = requireNode(TreeAddNode(&tree_, key, name, LabelText(name, type, &child->data())));
+            } else {
+                sub = tree_.addLabelledChild(node, name, type, &child->data());
+                sub->setExpanded(true);
+            }
+            sub->setBold(true);
+            gather(child, name);
+        } else if (child->isElement()) {
+            BuildTheTree4(child);
+        }
+        // A comment is counted in the positions but holds nothing to walk.
     }
 
     // GatherWebCellData for a name that is a clean key already (an element
@@ -209,6 +258,7 @@ private:
     std::vector<PageTreeNode*> treeNode_; // by document order; null until made
     const bool treeWasEmpty_;
     const bool cellsWereEmpty_;
+    std::vector<Frame> stack_;
 };
 
 } // namespace

@@ -204,32 +204,51 @@ TEST_F(PageWalkTest, NoDocumentRaisesToTheCallerButCaptureStaysQuiet)
     EXPECT_EQ(gWebCells->Count(), 0);
 }
 
+// Walked with a stack of its own: a page nested a hundred thousand levels
+// deep (a script can build one) is walked, and written back as markup,
+// without running out of the thread's stack. Text at every level makes each
+// level a cell (each keeping the markup below it, so that page stays
+// small); the deep page has text at its leaf and its top.
 TEST(PageWalkDeep, DeeplyNestedPagesWalkOnceAndNumberInnerTextFirst)
 {
-    ResetCellGlobals();
-    ResetBrowserGlobals();
-    // <body><div>(<div>)x200 "leaf" ... then each div has trailing text.
-    PageDocument doc;
-    PageNode* html = doc.addElement(nullptr, "html");
-    PageNode* body = doc.addElement(html, "body");
-    PageNode* parent = body;
-    std::vector<PageNode*> divs;
-    for (int i = 0; i < 200; ++i) {
-        parent = doc.addElement(parent, "div");
-        divs.push_back(parent);
+    const struct {
+        int depth;
+        bool textEveryLevel;
+    } pages[] = {{200, true}, {100000, false}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.depth);
+        ResetCellGlobals();
+        ResetBrowserGlobals();
+        // <body><div>(<div>)x(depth - 1) "leaf" ... then divs have trailing text.
+        PageDocument doc;
+        PageNode* html = doc.addElement(nullptr, "html");
+        PageNode* body = doc.addElement(html, "body");
+        PageNode* parent = body;
+        std::vector<PageNode*> divs;
+        for (int i = 0; i < p.depth; ++i) {
+            parent = doc.addElement(parent, "div");
+            divs.push_back(parent);
+        }
+        doc.addText(parent, "leaf");
+        for (int i = p.depth - 2; i >= 0; --i)
+            if (p.textEveryLevel || i == 0)
+                doc.addText(divs[size_t(i)], QStringLiteral("after %1").arg(i));
+        doc.finish();
+        InitialDataMineHtml(&doc);
+        const int cells = p.textEveryLevel ? p.depth : 2;
+        ASSERT_EQ(gWebCells->Count(), cells);
+        EXPECT_EQ(gWebCells->itemnumber(1)->Data, "leaf");
+        EXPECT_EQ(gWebCells->itemnumber(2)->Data, QStringLiteral("after %1").arg(p.textEveryLevel ? p.depth - 2 : 0));
+        EXPECT_EQ(gWebCells->itemnumber(cells)->Data, "after 0");
+        EXPECT_EQ(QString(gWebCells->itemnumber(cells)->Name), UTrim(divs[0]->uniqueID()) + "-S2");
+
+        const QString markup = body->outerHTML();
+        EXPECT_TRUE(markup.startsWith(QStringLiteral("<body><div id=")));
+        EXPECT_TRUE(markup.endsWith(QStringLiteral("after 0</div></body>")));
+        EXPECT_EQ(markup.count(QStringLiteral("</div>")), p.depth);
+        ResetBrowserGlobals();
+        ResetCellGlobals();
     }
-    doc.addText(parent, "leaf");
-    for (int i = 198; i >= 0; --i)
-        doc.addText(divs[size_t(i)], QStringLiteral("after %1").arg(i));
-    doc.finish();
-    InitialDataMineHtml(&doc);
-    ASSERT_EQ(gWebCells->Count(), 200);
-    EXPECT_EQ(gWebCells->itemnumber(1)->Data, "leaf");
-    EXPECT_EQ(gWebCells->itemnumber(2)->Data, "after 198");
-    EXPECT_EQ(gWebCells->itemnumber(200)->Data, "after 0");
-    EXPECT_EQ(QString(gWebCells->itemnumber(200)->Name), UTrim(divs[0]->uniqueID()) + "-S2");
-    ResetBrowserGlobals();
-    ResetCellGlobals();
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 // The snapshot of a large page is megabytes of JSON, so it is read in one
 // pass straight into the nodes (no JSON object tree in between), with tag
 // and attribute names shared between the nodes that repeat them.
+#include "common/number_text.h"
 #include "platform/browser/page_colors.h"
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_type_names.h"
 
 #include <QHash>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <deque>
 
 namespace ff {
@@ -23,6 +26,9 @@ public:
 
     bool failed() const { return failed_; }
     void fail() { failed_ = true; p_ = end_; }
+    // The characters not read yet: a count the snapshot gives can never be
+    // larger than what is left to hold its values.
+    qsizetype remaining() const { return end_ - p_; }
 
     // The next significant character, not taken; 0 at the end.
     char16_t peek()
@@ -166,8 +172,11 @@ public:
     int integer()
     {
         const double d = number();
-        if (d != double(int(d)))
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
+            || d != std::trunc(d)) {
             fail();
+            return 0;
+        }
         return int(d);
     }
 
@@ -179,8 +188,14 @@ public:
         else
             p_ += word.size();
     }
-    void skipValue()
+    // Skips one value; values nested deeper than the snapshot ever writes
+    // them are refused rather than followed down the stack.
+    void skipValue(int depth = 0)
     {
+        if (depth > kMaxSkipDepth) {
+            fail();
+            return;
+        }
         switch (peek()) {
         case u'"': {
             QStringView v;
@@ -192,7 +207,7 @@ public:
             ++p_;
             bool first = true;
             while (nextInArray(first))
-                skipValue();
+                skipValue(depth + 1);
             break;
         }
         case u'{': {
@@ -206,7 +221,7 @@ public:
                 QString scratch;
                 stringView(k, scratch);
                 expect(u':');
-                skipValue();
+                skipValue(depth + 1);
             }
             break;
         }
@@ -220,10 +235,23 @@ public:
     void seek(const QChar* at) { p_ = at; }
 
 private:
+    static constexpr int kMaxSkipDepth = 64;
     const QChar* p_;
     const QChar* end_;
     bool failed_ = false;
 };
+
+// A position or size of the page as the browser's whole numbers: a value
+// past their range (which no laid-out page has) is held at the range's end.
+int ClampedInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+// A node's index in the snapshot; -1 (no node) for anything that is not one.
+int IndexOf(double v) { return RoundedWhole<int>(v).value_or(-1); }
 
 // Tag and attribute names repeat on every row of a listing page: each
 // spelling is made once and shared (QString is implicitly shared).
@@ -319,14 +347,23 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
             in.expect(u',');
             PageNode* n = nullptr;
             if (kind == 1) {
-                const qint64 uid = qint64(in.number());
+                const std::optional<qint64> number = RoundedWhole<qint64>(in.number());
+                // The page numbers its nodes from 1 with script numbers,
+                // which are whole only up to 2^53.
+                if (!number || *number < 0 || *number > (qint64(1) << 53)) {
+                    damaged(i);
+                    return false;
+                }
+                const qint64 uid = *number;
                 in.expect(u',');
                 if (!in.stringView(view, scratch))
                     return false;
                 const Names::Tag& tag = names.tag(view);
                 in.expect(u',');
                 const int count = in.integer();
-                if (count < 0 || in.failed()) {
+                // Each attribute takes at least six characters (,"",""),
+                // so a larger count is damage, not a reason to reserve.
+                if (count < 0 || in.failed() || count > in.remaining() / 6) {
                     damaged(i);
                     return false;
                 }
@@ -376,13 +413,13 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
             }
             if (in.failed())
                 return false;
-            PageNode* e = nodeAt(int(v[0]));
+            PageNode* e = nodeAt(IndexOf(v[0]));
             if (!e || !e->isElement()) {
-                damaged(qsizetype(v[0]));
+                damaged(IndexOf(v[0]));
                 return false;
             }
-            PageNode* op = nodeAt(int(v[5]));
-            doc->setGeometry(e, int(v[1]), int(v[2]), int(v[3]), int(v[4]),
+            PageNode* op = nodeAt(IndexOf(v[5]));
+            doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(v[2]), ClampedInt(v[3]), ClampedInt(v[4]),
                              op && op->isElement() ? op : nullptr,
                              PageBox{v[6] / 64, v[7] / 64, v[8] / 64, v[9] / 64});
         }

@@ -210,34 +210,53 @@ void appendLowerTag(QString& out, const QString& tag)
 
 void PageNode::writeHtml(QString& out) const
 {
-    switch (type_) {
-    case PageNodeType::Text:
-        if (parent_ && isRawTextElement(parent_->tagName_))
-            out += data_;
-        else
-            appendEscaped(out, data_, false);
-        return;
-    case PageNodeType::Comment:
-        out += QLatin1String("<!--") + data_ + QLatin1String("-->");
-        return;
-    case PageNodeType::Element: {
-        out.append(QLatin1Char('<'));
-        appendLowerTag(out, tagName_);
-        for (const auto& a : attributes_) {
-            out.append(QLatin1Char(' ')).append(a.first).append(QLatin1String("=\""));
-            appendEscaped(out, a.second, true);
-            out.append(QLatin1Char('"'));
+    // Writes a node's start (a text, a comment, or an element's start tag);
+    // true when its children and end tag follow.
+    const auto start = [&out](const PageNode* n) {
+        switch (n->type_) {
+        case PageNodeType::Text:
+            if (n->parent_ && isRawTextElement(n->parent_->tagName_))
+                out += n->data_;
+            else
+                appendEscaped(out, n->data_, false);
+            return false;
+        case PageNodeType::Comment:
+            out += QLatin1String("<!--") + n->data_ + QLatin1String("-->");
+            return false;
+        case PageNodeType::Element:
+            out.append(QLatin1Char('<'));
+            appendLowerTag(out, n->tagName_);
+            for (const auto& a : n->attributes_) {
+                out.append(QLatin1Char(' ')).append(a.first).append(QLatin1String("=\""));
+                appendEscaped(out, a.second, true);
+                out.append(QLatin1Char('"'));
+            }
+            out.append(QLatin1Char('>'));
+            return !isVoidElement(n->tagName_);
         }
-        out.append(QLatin1Char('>'));
-        if (isVoidElement(tagName_))
-            return;
-        for (const PageNode* c : children_)
-            c->writeHtml(out);
+        return false;
+    };
+    // Walked with a stack of its own: a page nested many thousand levels
+    // deep must not run out of the thread's stack.
+    struct Open {
+        const PageNode* node;
+        size_t next; // the child written next
+    };
+    std::vector<Open> open;
+    if (start(this))
+        open.push_back({this, 0});
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next < top.node->children_.size()) {
+            const PageNode* child = top.node->children_[top.next++];
+            if (start(child))
+                open.push_back({child, 0}); // `top` is not used after this
+            continue;
+        }
         out.append(QLatin1String("</"));
-        appendLowerTag(out, tagName_);
+        appendLowerTag(out, top.node->tagName_);
         out.append(QLatin1Char('>'));
-        return;
-    }
+        open.pop_back();
     }
 }
 

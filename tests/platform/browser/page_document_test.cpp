@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 
 namespace ff {
 namespace {
@@ -283,12 +284,42 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
         R"({"v":2,"n":[1,-1,1,"HTML",0],"s":[0,"red"]})",              // style cut short
         R"({"v":2,"n":[1,-1,1,"HTML",0)",                              // cut off
         R"({"v":2,"n":[1,-1,1,"HTML",0]} x)",                          // trailing text
+        // Numbers out of range: refused, never wrapped around or reserved for.
+        R"({"v":2,"n":[1,-1,1,"HTML",2147483647,"a","b"]})",          // more attributes than text
+        R"({"v":2,"n":[1,-1,1e300,"HTML",0]})",                        // a node number past any count
+        R"({"v":2,"n":[1,-1,1e17,"HTML",0]})",                          // past the script's whole numbers
+        R"({"v":2,"n":[1,-1,1,"HTML",0],"g":[1e300,0,0,0,0,-1,0,0,0,0]})",
+        R"({"v":2,"n":[1,-1,1,"HTML",0],"s":[4294967296,"","","","","","","",""]})",
+        R"({"v":2,"n":[1,4294967296,1,"HTML",0]})",
+        R"({"v":2e10,"n":[]})",
     };
     for (const char* c : cases) {
         QString why;
         EXPECT_FALSE(PageDocument::fromSnapshot(c, &why)) << c;
         EXPECT_FALSE(why.isEmpty()) << c;
     }
+}
+
+// Geometry past the browser's whole numbers is held at their ends; a value
+// nested deeper than any snapshot writes is refused, not followed down the
+// stack.
+TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
+{
+    auto doc = PageDocument::fromSnapshot(
+        R"({"v":2,"n":[1,-1,1,"HTML",0],"g":[0,1e300,-1e300,5e9,20,1e300,0,0,0,0]})");
+    ASSERT_TRUE(doc);
+    PageNode* html = doc->nodeByUniqueNumber(1);
+    ASSERT_TRUE(html);
+    EXPECT_EQ(html->offsetLeft(), std::numeric_limits<int>::max());
+    EXPECT_EQ(html->offsetTop(), std::numeric_limits<int>::min());
+    EXPECT_EQ(html->offsetWidth(), std::numeric_limits<int>::max());
+    EXPECT_EQ(html->offsetParent(), nullptr);
+
+    const QString deep = QStringLiteral(R"({"v":2,"extra":)") + QString(100000, QLatin1Char('['))
+                         + QString(100000, QLatin1Char(']')) + QStringLiteral(R"(,"n":[]})");
+    QString why;
+    EXPECT_FALSE(PageDocument::fromSnapshot(QStringView(deep), &why));
+    EXPECT_FALSE(why.isEmpty());
 }
 
 // The page's text arrives with every JSON escape and numbers in any JSON
