@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -58,7 +59,12 @@ QString PictureFolder()
     return folder;
 }
 
-bool DownloadFile(const QString& address, const QString& file, std::chrono::milliseconds timeout)
+namespace {
+
+// Fetches the address into the file (see DownloadFile); with imagesOnly, an
+// answer of another content type is dropped as soon as its headers come.
+bool Fetch(const QString& address, const QString& file, std::chrono::milliseconds timeout,
+           qint64 maxBytes, bool imagesOnly)
 {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
@@ -71,20 +77,37 @@ bool DownloadFile(const QString& address, const QString& file, std::chrono::mill
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = manager.get(request);
 
+    bool refused = false;
+    const auto refuse = [&] {
+        refused = true;
+        reply->abort();
+    };
     QEventLoop loop;
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().trimmed().toLower();
+        if ((length.isValid() && length.toLongLong() > maxBytes)
+            || (imagesOnly && !type.startsWith(QLatin1String("image/"))))
+            refuse();
+    });
+    // An answer without a length is cut off once it passes the limit.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
+        if (received > maxBytes)
+            refuse();
+    });
     guard.start(timeout);
     if (!reply->isFinished())
         loop.exec();
 
-    const bool fetched = reply->error() == QNetworkReply::NoError &&
+    const bool fetched = !refused && reply->error() == QNetworkReply::NoError &&
                          reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2;
     const QByteArray bytes = fetched ? reply->readAll() : QByteArray();
     reply->deleteLater();
-    if (!fetched)
+    if (!fetched || bytes.size() > maxBytes)
         return false;
 
     QSaveFile out(file);
@@ -92,6 +115,33 @@ bool DownloadFile(const QString& address, const QString& file, std::chrono::mill
         return false;
     out.write(bytes);
     return out.commit();
+}
+
+// The addresses saved from one snapshot of the page: a new capture makes a
+// new snapshot, and the pictures are saved again from it.
+struct SavedFromPage {
+    std::weak_ptr<PageDocument> doc;
+    QSet<QString> addresses;
+};
+
+SavedFromPage& Saved()
+{
+    static SavedFromPage saved;
+    return saved;
+}
+
+} // namespace
+
+bool DownloadFile(const QString& address, const QString& file, std::chrono::milliseconds timeout,
+                  qint64 maxBytes)
+{
+    return Fetch(address, file, timeout, maxBytes, false);
+}
+
+bool DownloadPicture(const QString& address, const QString& file, std::chrono::milliseconds timeout,
+                     qint64 maxBytes)
+{
+    return Fetch(address, file, timeout, maxBytes, true);
 }
 
 int SavePictures()
@@ -105,15 +155,25 @@ int SavePictures()
     const auto doc = CurrentPage().doc;
     if (!doc)
         return 0;
-    int saved = 0;
+    SavedFromPage& saved = Saved();
+    if (saved.doc.lock() != doc) {
+        saved.doc = doc;
+        saved.addresses.clear();
+    }
+    int count = 0;
     int number = 1;
     for (PageNode* img : doc->getElementsByTagName(QStringLiteral("IMG"))) {
+        const QString address = PictureAddress(*doc, *img);
+        if (saved.addresses.contains(address))
+            continue;
+        // Tried once: a refused or failed address is not fetched again either.
+        saved.addresses.insert(address);
         while (PictureFileExists(PictureFileName(folder, number)))
             ++number;
-        if (DownloadFile(PictureAddress(*doc, *img), PictureFileName(folder, number)))
-            ++saved;
+        if (DownloadPicture(address, PictureFileName(folder, number)))
+            ++count;
     }
-    return saved;
+    return count;
 }
 
 void RegisterPictureSavingRules()

@@ -4,6 +4,7 @@
 // " 2.jpg", ... (the first free numbers).
 
 #include <QString>
+#include <QtGlobal>
 #include <chrono>
 
 namespace ff {
@@ -12,14 +13,29 @@ namespace ff {
 // folder, with a trailing "/"; empty when not set.
 QString PictureFolder();
 
-// Copies the resource at an http or https address into the file. False for
-// any other scheme, a failed or timed-out fetch, or a file that cannot be
-// written; the file is then left as it was.
-bool DownloadFile(const QString& address, const QString& file,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(30));
+// The largest picture SAVE PICTURES fetches: listing photos are far
+// smaller, and a page must not make the program fetch whatever it names.
+inline constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
 
-// Saves the pictures of CurrentPage().doc; returns how many were saved.
-// Without a picture folder it says so and saves nothing.
+// Copies the resource at an http or https address into the file. False for
+// any other scheme, a failed or timed-out fetch, an answer larger than
+// maxBytes, or a file that cannot be written; the file is then left as it
+// was.
+bool DownloadFile(const QString& address, const QString& file,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(30),
+                  qint64 maxBytes = kMaxPictureBytes);
+
+// As DownloadFile, and only an answer whose content type is a picture's
+// ("image/...") is saved.
+bool DownloadPicture(const QString& address, const QString& file,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(30),
+                     qint64 maxBytes = kMaxPictureBytes);
+
+// Saves the pictures of CurrentPage().doc at http and https addresses;
+// returns how many were saved. A picture the page shows twice, or one the
+// rule saved already from this snapshot of the page (the rule may run for
+// several cells of one capture), is saved once. Without a picture folder it
+// says so and saves nothing.
 int SavePictures();
 
 void RegisterPictureSavingRules();

@@ -29,6 +29,7 @@
 #include "mining/recapture.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
+#include "platform/browser/page_settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,7 +123,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     services.promptCellCount = [] { return gPromptCells->Count(); };
     ui_->web->setPage(new RoadPage(arrival_, ui_->web));
     ui_->webFrame->setPage(new BrowserPage(ui_->webFrame));
-    pageLoader_ = std::make_unique<PageLoader>(ui_->web);
+    pageLoader_ = std::make_unique<PageLoader>(ui_->web); // its settings keep local files private
+    KeepLocalFilesPrivate(ui_->webFrame->page());
     CurrentPage().live = pageLoader_.get();
     pageEvents_ = std::make_unique<PageEventBridge>(ui_->web->page());
     miningHost_ = std::make_unique<FrmMainMiningHost>(*this, *pageLoader_, *pageEvents_);

@@ -1,5 +1,6 @@
 #include "platform/browser/page_loader.h"
 
+#include "platform/browser/page_settings.h"
 #include "platform/browser/page_snapshot_script.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,7 @@ PageLoader::~PageLoader() = default;
 
 void PageLoader::watch()
 {
+    KeepLocalFilesPrivate(view_->page());
     connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
                 if (status == QWebEnginePage::NormalTerminationStatus)

@@ -1,0 +1,33 @@
+#pragma once
+// How every browser view of the program runs its pages.
+//
+// The pages the program shows come from outside (a listing site's page
+// handed over by pagelift, converted records, imports) and are shown from
+// local files. Left at the engine's defaults, a script of such a page can
+// read any other local file (the settings file, the user's documents) and
+// hand its text to a remote address. So, for a page shown from a local file:
+// - its scripts make no requests of their own (XMLHttpRequest, fetch,
+//   workers, pings, beacons), to local files or remote addresses alike;
+// - it loads local files (pictures, style sheets, frames) only from its own
+//   folder and the folders below it (a page saved with its resource folder);
+// - its pictures, style sheets and fonts at remote addresses still load.
+// The engine's own switch for local files would block the page's own
+// pictures too, and its switch for remote addresses the remote pictures,
+// so the rules above are kept by a request filter on the page.
+
+#include <QUrl>
+#include <QWebEngineUrlRequestInfo>
+
+class QWebEnginePage;
+
+namespace ff {
+
+// Puts the page under the rules above.
+void KeepLocalFilesPrivate(QWebEnginePage* page);
+
+// Whether a request of the given kind, made for a page whose top address is
+// `page`, breaks those rules (what the filter decides).
+bool BlockedForLocalPage(const QUrl& page, const QUrl& request,
+                         QWebEngineUrlRequestInfo::ResourceType kind);
+
+} // namespace ff
