@@ -7,7 +7,7 @@
 #include "layouts/record_page_files.h"
 #include "layouts/record_page_text.h"
 #include "layouts/record_page_view.h"
-#include "layouts/xls_workbook.h"
+#include "layouts/xls_reader_process.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFileInfo>
@@ -27,11 +27,12 @@ qint64 ParseXLS2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
     if (!ImportFileExists(path))
         return -1;
 
-    XlsWorkbook book;
-    if (!book.open(path)) {
+    XlsSheet book;
+    QString why;
+    if (!ReadXlsSheet(path, book, why)) {
         CurrentDialogs().message(QStringLiteral("The Excel file %1 could not be read: %2.  "
                                                 "No pages were written.")
-                                     .arg(path, book.error()));
+                                     .arg(path, why));
         return -1;
     }
 

@@ -1,4 +1,4 @@
-#include "layouts/xls_workbook.h"
+#include "xls_reader/xls_workbook.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,6 +3,10 @@
 // text of each cell by row and column, as the spreadsheet would show it in
 // its plain form (numbers without grouping, such as "150000"; dates as
 // "mm/dd/yyyy").
+//
+// FreeXL reads out of bounds on some crafted files, so only the small child
+// program fferry-xls-reader uses this class; the program itself asks that
+// child for the sheet (layouts/xls_reader_process.h).
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "layouts/xls_import.h"
 
 #include "layouts/record_page_files.h"
+#include "layouts/xls_reader_process.h"
 #include "expected_record_page.h"
 #include "recording_page_view.h"
 #include "support/scripted_dialogs.h"
@@ -110,6 +111,91 @@ TEST_F(XlsImportTest, AWorkbookThatCannotBeConvertedChangesNothing)
         EXPECT_TRUE(view.navigations.isEmpty());
         EXPECT_EQ(view.reCaptures, 0);
     }
+}
+
+// A crafted workbook makes the reading library read out of bounds: it is
+// read in a child process, and whatever that child does (faults, never ends,
+// takes all memory, answers nonsense or half an answer) the import gives the
+// "could not be read" message, writes no page, and the program runs on.
+TEST_F(XlsImportTest, AReaderThatFaultsGivesTheMessageAndWritesNoPage)
+{
+    const XlsReaderLimits saved = CurrentXlsReaderLimits();
+    struct Restore {
+        XlsReaderLimits limits;
+        ~Restore() { CurrentXlsReaderLimits() = limits; }
+    } restore{saved};
+    CurrentXlsReaderLimits().program = QStringLiteral(FF_BINARY_DIR "/tests/xls_reader_faults");
+    CurrentXlsReaderLimits().memoryBytes = qint64(256) << 20;
+
+    const struct {
+        const char* word;
+        int seconds; // the time limit
+        const char* says;
+    } cases[] = {
+        {"crash", 60, "its reader failed on it"},
+        {"hang", 1, "took longer than 1 seconds"},
+        {"swell", 60, "its reader failed on it"},
+        {"garbage", 60, "damaged or not an Excel workbook"},
+        {"cut", 60, "damaged or not an Excel workbook"},
+    };
+    QTemporaryDir sourceDir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+#ifdef FF_SANITIZED
+        if (QByteArray(c.word) == "swell")
+            continue; // no memory limit under AddressSanitizer
+#endif
+        CurrentXlsReaderLimits().time = std::chrono::seconds(c.seconds);
+        dialogs.clear();
+        WriteFile(page(1), "earlier page");
+        const QString source = sourceDir.filePath(QStringLiteral("listings.xls"));
+        WriteFile(source, QByteArray(c.word) + "\n");
+
+        EXPECT_EQ(ParseXLS2Html(source, 1, userDir.path(), view), -1);
+
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().startsWith("The Excel file " + source + " could not be read: "));
+        EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String(c.says)))
+            << dialogs.messages().front().toStdString();
+        EXPECT_EQ(ReadAll(page(1)), "earlier page");
+        EXPECT_TRUE(view.navigations.isEmpty());
+    }
+}
+
+// A small crafted compound file (a workbook's container whose tables point
+// past its end) goes through the real reader: a message, no page.
+TEST_F(XlsImportTest, ACraftedContainerGivesTheMessageAndWritesNoPage)
+{
+    QByteArray header(512, '\0');
+    const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    header.replace(0, 8, QByteArrayView(signature, 8));
+    const auto put16 = [&](int at, quint16 v) { header[at] = char(v & 0xFF); header[at + 1] = char(v >> 8); };
+    const auto put32 = [&](int at, quint32 v) {
+        for (int k = 0; k < 4; ++k)
+            header[at + k] = char((v >> (8 * k)) & 0xFF);
+    };
+    put16(0x18, 0x3E);
+    put16(0x1A, 3);
+    put16(0x1C, 0xFFFE);
+    put16(0x1E, 9);          // 512-byte sectors
+    put16(0x20, 6);
+    put32(0x2C, 0x7FFFFFFF); // FAT sectors: far more than the file has
+    put32(0x30, 0x00FFFFFF); // the directory, past the end
+    put32(0x3C, 0xFFFFFFFE);
+    put32(0x44, 0xFFFFFFFE);
+    for (int k = 0; k < 109; ++k)
+        put32(0x4C + 4 * k, quint32(k * 7919));
+    QTemporaryDir sourceDir;
+    const QString source = sourceDir.filePath(QStringLiteral("crafted.xls"));
+    WriteFile(source, header + QByteArray(1024, '\xFF'));
+    WriteFile(page(1), "earlier page");
+
+    EXPECT_EQ(ParseXLS2Html(source, 1, userDir.path(), view), -1);
+
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String("could not be read")));
+    EXPECT_EQ(ReadAll(page(1)), "earlier page");
+    EXPECT_TRUE(view.navigations.isEmpty());
 }
 
 } // namespace
