@@ -1,5 +1,6 @@
 #include "main_window/setup_settings.h"
 
+#include "common/app_error.h"
 #include "common/color_picker.h"
 #include "common/folder_settings.h"
 #include "common/files.h"
@@ -108,8 +109,13 @@ void SetupSettings::Load()
         QString value = stored;
         // As the controls take them: a check box keeps its number, an option
         // button is set unless the text is "0".
-        if (b.kind == K::CheckBox)
-            value = QString::number(CheckBoxValueFromIni(stored));
+        if (b.kind == K::CheckBox) {
+            try {
+                value = QString::number(CheckBoxValueFromIni(stored));
+            } catch (const AppError&) {
+                value = QStringLiteral("1"); // a number too large for a box is still not 0
+            }
+        }
         else if (b.kind == K::Option)
             value = BoolToIni(IniToBool(stored));
         values_[QLatin1String(b.control)] = value;
