@@ -30,7 +30,8 @@ void Fill(ff::DbConnection& db)
     q.prepare(QStringLiteral("INSERT INTO %1 (\"CENTRALKEY\", \"ADDRESS\", \"CITY\", \"ST\", \"SELLINGPR\", \"GLA\", "
                              "\"BEDROOM\", \"SALEDATE\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(table));
     const QDate first(2000, 1, 1);
-    for (int i = 0; i < kRecords; ++i) {
+    // 64-bit steps: the spreading products pass the range of an int.
+    for (qint64 i = 0; i < kRecords; ++i) {
         const QString key = QStringLiteral("%1 MAIN ST UNIT %2").arg(i % 997).arg(i);
         q.addBindValue(key);
         q.addBindValue(key);
@@ -38,7 +39,7 @@ void Fill(ff::DbConnection& db)
         q.addBindValue(QStringLiteral("VA"));
         q.addBindValue(80000.0 + (i * 7919 % 720000));
         q.addBindValue(800.0 + (i * 104729 % 3200));
-        q.addBindValue(1 + i % 6);
+        q.addBindValue(static_cast<int>(1 + i % 6));
         q.addBindValue(first.addDays(i * 31 % 9131).toString(Qt::ISODate));
         q.exec();
     }
@@ -76,14 +77,21 @@ void Search(benchmark::State& state, ff::DbConnection& db)
     state.counters["found"] = static_cast<double>(found);
 }
 
+// The runner calls a benchmark several times (to size its runs); each
+// Databook is made and filled once per process, on its first call.
 void BM_SearchDatabookFile(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Comps.mdb"));
-    ff::WriteDatabookTemplate(path);
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("Comps.mdb"));
+        ff::WriteDatabookTemplate(file);
+        ff::DbConnection db;
+        db.openFile(file);
+        Fill(db);
+        return file;
+    }();
     ff::DbConnection db;
     db.openFile(path);
-    Fill(db);
     Search(state, db);
 }
 BENCHMARK(BM_SearchDatabookFile)->Unit(benchmark::kMillisecond);
@@ -95,10 +103,16 @@ void BM_SearchDatabookServer(benchmark::State& state)
         state.SkipWithError(("no PostgreSQL server: " + ff::test::PostgresTestServer::unavailableReason()).toStdString().c_str());
         return;
     }
+    static const QString source = [server] {
+        const QString made = server->createDatabase(QStringLiteral("search"));
+        ff::DbConnection db;
+        db.openDataSource(made);
+        ff::WriteDatabookSchema(db);
+        Fill(db);
+        return made;
+    }();
     ff::DbConnection db;
-    db.openDataSource(server->createDatabase(QStringLiteral("search")));
-    ff::WriteDatabookSchema(db);
-    Fill(db);
+    db.openDataSource(source);
     Search(state, db);
 }
 BENCHMARK(BM_SearchDatabookServer)->Unit(benchmark::kMillisecond);
