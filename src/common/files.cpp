@@ -38,6 +38,14 @@ bool Fileexists(const QString& path)
     return result;
 }
 
+bool FileExistsIn(const QString& folder, const QString& file)
+{
+    QString joined = folder;
+    if (CkRSlash(joined).isEmpty() || file.trimmed().isEmpty())
+        return false;
+    return Fileexists(joined + file.trimmed());
+}
+
 bool Direxists(const QString& path)
 {
     ProcScope proc("Direxists");

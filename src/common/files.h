@@ -18,6 +18,10 @@ extern bool gDialogCancelled;
 // 0 bytes. A missing, empty or hidden file and a folder all give false.
 bool Fileexists(const QString& path);
 
+// Fileexists of `file` in `folder` (joined with one "/"). A blank folder
+// or file gives false: a file is never looked for in the current folder.
+bool FileExistsIn(const QString& folder, const QString& file);
+
 // True when `path` names an existing folder or file.
 bool Direxists(const QString& path);
 

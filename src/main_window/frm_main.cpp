@@ -20,6 +20,7 @@
 #include "common/ini_document.h"
 #include "common/files.h"
 #include "common/ini_file.h"
+#include "databook/ado_connection_class.h"
 #include "common/settings_files.h"
 #include "main_window/frm_main_mining_host.h"
 #include "main_window/preference_globals.h"
@@ -146,6 +147,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect(ui_->web, &QWebEngineView::loadFinished, this,
             [this](bool) { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
     connectControls();
+    connectFramePlaces();
     layOutGridArea(ui_->fraOrvArea, msfOrv());
     layOutGridArea(ui_->fraDatabookArea, msfDatabook());
     timer_.start();

@@ -8,6 +8,7 @@
 // This class holds what needs the widgets and puts the steps in order.
 
 #include "databook/data_control.h"
+#include "databook/databook_host.h"
 #include "layouts/layout_link_table.h"
 #include "layouts/page_arrival.h"
 #include "layouts/page_road_host.h"
@@ -26,6 +27,7 @@ class frmMain;
 
 namespace ff {
 
+class AdoConnectionClass;
 class FlexGrid;
 class LayoutPicker;
 class MiningHost;
@@ -57,9 +59,11 @@ struct FrmMainServices {
     std::function<QString(bool save, const QString& initialDir, const QStringList& filters,
                           const QString& initialName)>
         fileDialog;
+    // The appraisal program's active report ("" while none is open).
+    std::function<QString()> activeReportPath;
 };
 
-class frmMain : public QMainWindow, public PageRoadHost {
+class frmMain : public QMainWindow, public PageRoadHost, public DatabookHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -85,12 +89,31 @@ public:
 
     // Connects adoLayoutLink to the link database (created when missing).
     void OpenLayoutLink(const QString& path);
+    // The working databases: the field map's and the link database's
+    // connections, the link table's check, the target Databook.
+    void OpenWorkingDatabases();
+    // AdoDataBook on the target Databook when its file is there.
+    void ConnectTargetDatabook();
+    // The target Databook's tables and its table's fields, when its file is
+    // there (the lists keep what they held otherwise).
+    void ListDatabookTables();
+    void ListDatabookFields(const QString& path);
+    // ClickForms' folder from the registry; with the ClickForms target its
+    // comparables file becomes the target when it is there. The Setup
+    // menu's target ticks follow the vendor.
+    void SetClickFormsTarget();
+    // Whether start-up left the window without a Databook (a named target
+    // that is missing, no database or no Databook).
+    bool databookRefused() const { return databookRefused_; }
     LayoutLinkTable* layoutLinkTable() { return adoLayoutLink_.get(); }
     // Replaces the "Select A Layout File" dialog (tests).
     void setLayoutPicker(LayoutPicker* picker);
 
     // The window's caption: the program's version and the Databook's path.
-    void SetMainTitle();
+    void SetMainTitle() override;
+    // DatabookHost
+    void setTargetMenuChecks(bool makersDatabook, bool clickForms) override;
+    QString activeReportPath() override;
     // Tabs 1 and 2: captions and enabling by the report and the target.
     void SetTabCaptions();
     // The View Columns ticks from their mirrors in `state`.
@@ -203,6 +226,14 @@ protected:
 private:
     // Start-up: the settings and database part.
     void InitMainWindow();
+    // Start-up's Databook steps: passed over once the target was refused;
+    // a step that fails leaves the window without a Databook.
+    void databookStep(const std::function<void()>& step);
+    void refuseDatabook(const QString& message);
+    // A click on a button frame above a grid (not on its buttons) shows
+    // the frame's place in three boxes.
+    void showFramePlace(const QString& name, const QWidget* frame);
+    void connectFramePlaces();
     // Runs one start-up step under the start-up's error rule; false when
     // the start-up must end here.
     bool startupStep(const char* name, const std::function<void()>& step);
@@ -228,6 +259,8 @@ private:
     std::unique_ptr<LayoutPicker> ownPicker_;
     LayoutPicker* picker_ = nullptr;
     int busyDepth_ = 0;
+    std::unique_ptr<AdoConnectionClass> connection_; // lists the Databook's fields
+    bool databookRefused_ = false;
     bool loaded_ = false;   // Form_Load ran to its end or left on an error
     bool unloaded_ = false; // Form_Unload ran
 };

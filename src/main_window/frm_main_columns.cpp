@@ -7,10 +7,13 @@
 #include "ui_frm_main.h"
 
 #include "platform/controls/flex_grid.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <functional>
 
 namespace ff {
 
@@ -57,6 +60,27 @@ private:
 
 int Twips(int pixels) { return pixels * kTwipsPerPixel; }
 
+// A click on a tool frame itself (its buttons take their own clicks).
+class FrameClickFilter final : public QObject {
+public:
+    FrameClickFilter(QWidget* frame, std::function<void()> clicked) : QObject(frame), clicked_(std::move(clicked))
+    {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            clicked_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> clicked_;
+};
+
 // The sum of a grid's column widths in twips, added as the 16-bit sums of
 // the old grid were.
 int ColumnSum(const FlexGrid& grid)
@@ -68,6 +92,23 @@ int ColumnSum(const FlexGrid& grid)
 }
 
 } // namespace
+
+void frmMain::connectFramePlaces()
+{
+    for (int k = 0; k < 4; ++k)
+        new FrameClickFilter(fraAppraisal(k), [this, k] { showFramePlace(QStringLiteral("fraappraisal"), fraAppraisal(k)); });
+    for (int k = 0; k < 3; ++k)
+        new FrameClickFilter(fraDatabase(k), [this, k] { showFramePlace(QStringLiteral("fradatabase"), fraDatabase(k)); });
+}
+
+void frmMain::showFramePlace(const QString& name, const QWidget* frame)
+{
+    // "(index)" stands in the text as written.
+    const QString prefix = name + QStringLiteral("(index).");
+    CurrentDialogs().message(prefix + QStringLiteral("left=") + QString::number(Twips(frame->x())));
+    CurrentDialogs().message(prefix + QStringLiteral("top=") + QString::number(Twips(frame->y())));
+    CurrentDialogs().message(prefix + QStringLiteral("height=") + QString::number(Twips(frame->height())));
+}
 
 QGroupBox* frmMain::fraAppraisal(int k) const
 {

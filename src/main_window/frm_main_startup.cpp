@@ -7,7 +7,10 @@
 #include "common/files.h"
 #include "common/program_version.h"
 #include "common/settings_files.h"
+#include "databook/databook_check.h"
+#include "databook/databook_target.h"
 #include "main_window/main_shell.h"
+#include "main_window/working_databases.h"
 #include "main_window/preference_globals.h"
 #include "main_window/setup_preferences.h"
 #include "mining/direction_codes.h"
@@ -17,7 +20,6 @@
 #include "platform/dialogs/busy_cursor.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QApplication>
 
 namespace ff {
 
@@ -66,7 +68,8 @@ bool frmMain::Form_Load()
     BusyCursor busy;
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"InitMainWindow", [this] { InitMainWindow(); }},
-        {"SetMainTitle", [this] { SetMainTitle(); }},
+        {"SetClickFormsTarget", [this] { SetClickFormsTarget(); }},
+        {"CurrentCompType", [this] { state.CurrentCompType = 0; }},
         {"SetBrowsersSilent", [this] { setBrowsersSilent(); }},
         {"SetTabCaptions", [this] { SetTabCaptions(); }},
         {"ShowRecordCount", [this] { ShowRecordCount(false); }},
@@ -90,10 +93,18 @@ void frmMain::InitMainWindow()
     state.LoadBound();
     SetTop(this);
     CreateCellCollections();
-    // The link database: created from its schema on the first run. One that
-    // cannot be opened (not a database) is reported by the step's rule and
-    // the program goes on without site links.
-    OpenLayoutLink(gAppDir + QStringLiteral("LayoutLink.mdb"));
+    // A named target Databook that is missing or no database is named once;
+    // the window then works without a Databook.
+    if (const QString problem = StartupDatabookProblem(); !problem.isEmpty())
+        refuseDatabook(problem);
+    databookStep([this] { ListDatabookTables(); });
+    OpenWorkingDatabases();
+    SetMainTitle();
+    // The check names a file that is no Databook or cannot be upgraded.
+    databookStep([this] {
+        if (!AdoDataBook.connectionString().isEmpty() && !Check4NewListingFields(AdoDataBook))
+            refuseDatabook(QString());
+    });
 }
 
 void frmMain::Form_Unload()
@@ -109,10 +120,7 @@ void frmMain::Form_Unload()
         CurrentPage().doc.reset();
         ReleaseCellCollections();
         AdoClose();
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window != this && window->isVisible())
-                window->close();
-        }
+        UnloadAllForms();
     });
 }
 
@@ -135,7 +143,8 @@ void frmMain::SetTabCaptions()
     const TabCaption appraisal = AppraisalTabCaption(state.txtFormType);
     ui_->TabFieldferry->setTabText(1, appraisal.caption);
     ui_->TabFieldferry->setTabEnabled(1, appraisal.enabled);
-    const TabCaption databook = DatabookTabCaption(0, false);
+    const bool present = !databookRefused_ && FileExistsIn(gTargetDir, gTargetDataFile);
+    const TabCaption databook = DatabookTabCaption(gTargetVendor, present);
     if (!databook.caption.isEmpty()) {
         ui_->TabFieldferry->setTabText(2, databook.caption);
         ui_->TabFieldferry->setTabEnabled(2, databook.enabled);

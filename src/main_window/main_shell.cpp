@@ -7,6 +7,9 @@
 #include "common/settings_files.h"
 #include "common/text_utils.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace ff {
 
 QString DatabookDataSource(const QString& connectionText)
@@ -51,6 +54,23 @@ QString ReadClickFormsDataBasePath()
     return RegGetString(RegistryRoot::CurrentUser,
                         QStringLiteral("Software\\Bradford\\ClickForms\\") + UserName(),
                         QStringLiteral("PathDirDatabases"));
+}
+
+void UnloadAllForms()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            window->close();
+    }
+}
+
+void UnloadFormByName(const QString& name)
+{
+    const QString wanted = name.trimmed();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName().trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            window->close();
+    }
 }
 
 void CreateCellCollections()

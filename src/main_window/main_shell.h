@@ -41,6 +41,13 @@ void CreateCellCollections();
 // Releases the page's cells' collections and current cells.
 void ReleaseCellCollections();
 
+// Closes every window still open (the main window among them, whose
+// shut-down runs once).
+void UnloadAllForms();
+// Closes the open windows whose object name is `name`, both trimmed and
+// compared without case ("frmsetup " closes frmSetup).
+void UnloadFormByName(const QString& name);
+
 // The page highlight colours back to [Preferences] of the settings file,
 // each as it stands in gColors.
 void WriteHighlightColors();

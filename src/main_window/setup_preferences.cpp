@@ -4,6 +4,7 @@
 #include "cells/rule_preferences.h"
 #include "common/color_scheme.h"
 #include "common/settings_files.h"
+#include "databook/databook_target.h"
 #include "main_window/preference_globals.h"
 #include "main_window/setup_settings.h"
 
@@ -45,6 +46,8 @@ void ReadSetupPreferences()
     // folders and flags it sets itself.
     s.Load();
     ApplySetupSettings(s);
+    // The target of the vendor in force before this read.
+    SetTargetDatabase(gTargetVendor);
 
     gAutoTrimPromptSpaces = s.isSet(QStringLiteral("CkbAutoTrimPromptSpaces"));
     gAutoTrimPromptNonPrintable = s.isSet(QStringLiteral("ckbAutoTrimPromptNonPrintable"));
@@ -61,6 +64,7 @@ void ReadSetupPreferences()
     gAllowPopups = s.isSet(QStringLiteral("ckbAllowPopups"));
     ReadHighlightColors(gSettingsIniPath);
     ReadGridColorSchemes(s);
+    gTargetVendor = s.vendor();
 
     // The settings form's unload: every value but the labels back to its
     // key, then its apply step once more.

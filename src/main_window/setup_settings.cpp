@@ -7,6 +7,7 @@
 #include "common/ini_file.h"
 #include "common/settings_files.h"
 #include "common/tag_binding.h"
+#include "databook/databook_target.h"
 #include "main_window/preference_globals.h"
 
 namespace ff {
@@ -151,7 +152,32 @@ int SetupSettings::caseChoice(const QString& group) const
 
 int SetupSettings::vendor() const { return isSet(QStringLiteral("optVendor_0")) ? 0 : 1; }
 
-void SetupSettings::fillTargetLabels() {}
+void SetupSettings::fillTargetLabels()
+{
+    // The stored vendor button's choice names the target first.
+    SetTargetDatabase(vendor());
+    lblTargetDir = gTargetDir;
+    lblTargetDataFile = gTargetDataFile;
+    lblTargetTable = gTargetTable;
+    if (FileExistsIn(lblTargetDir, lblTargetDataFile))
+        return;
+    const QString zolt700 = gWinDir + QStringLiteral("zolt700.ini");
+    const QString section = QStringLiteral("Directories");
+    const QString dir = IniRead(zolt700, section, QStringLiteral("DataDir"), QString());
+    const QString file = IniRead(zolt700, section, QStringLiteral("DataFile"), QString());
+    const bool there = FileExistsIn(dir, file);
+    lblTargetDir = there ? dir : QString();
+    lblTargetDataFile = there ? file : QString();
+    lblTargetTable = there ? IniRead(zolt700, section, QStringLiteral("Table"), QString()) : QString();
+}
+
+void WriteDatabookKeys(const QString& folder, const QString& file)
+{
+    const QString section = QStringLiteral("Directories");
+    IniWrite(gSettingsIniPath, section, QStringLiteral("DatabookDir"), folder);
+    IniWrite(gSettingsIniPath, section, QStringLiteral("DatabookDataFile"), file);
+    IniWrite(gSettingsIniPath, section, QStringLiteral("DatabookTable"), QStringLiteral("COMPS"));
+}
 
 void ApplySetupSettings(const SetupSettings& s)
 {
@@ -168,8 +194,25 @@ void ApplySetupSettings(const SetupSettings& s)
     gAppraisalClearAppraisalColumn = s.isSet(QStringLiteral("ckbAppraisalClearAppraisalColumn"));
     gAppraisalClearFieldferryColumn = s.isSet(QStringLiteral("ckbAppraisalClearFieldferryColumn"));
     gAppraisalAutoFieldferryIfEmpty = s.isSet(QStringLiteral("ckbAppraisalAutoFieldferryIfEmpty"));
+    gTargetDir = s.lblTargetDir;
+    gTargetDataFile = s.lblTargetDataFile;
+    gTargetTable = s.lblTargetTable;
     gColorSchemeFile = gAppDir + s.value(QStringLiteral("txtColorScheme")).trimmed();
     gFontComparison = s.isSet(QStringLiteral("ckbFontComparison"));
+
+    // The comparables program's own folders, and its Databook when it has
+    // one; without one the vendor buttons choose the target.
+    QString appraise = gAppraiseDir;
+    const QString zolt700 = CkRSlash(appraise) + QStringLiteral("zolt700.ini");
+    const QString section = QStringLiteral("directories");
+    const QString dataDir = IniRead(zolt700, section, QStringLiteral("Datadir"), QString());
+    const QString dataFile = IniRead(zolt700, section, QStringLiteral("DataFile"), QString());
+    gZolt700AppDir = IniRead(zolt700, section, QStringLiteral("AppDir"), QString());
+    gZolt700ExportDir = IniRead(zolt700, section, QStringLiteral("ExportDir"), QString());
+    if (FileExistsIn(dataDir, dataFile))
+        WriteDatabookKeys(dataDir, dataFile);
+    else
+        gTargetVendor = s.vendor();
 }
 
 } // namespace ff

@@ -60,11 +60,17 @@ private:
 };
 
 // The settings form's apply step: the folder globals from the boxes
-// (absolute, with "/"; a blank box is the drive root's default folder), the target globals from the target labels, the column and capture
+// (absolute, with "/"; a blank box is the drive root's default folder),
+// the target globals from the target labels, the column and capture
 // flags, the colour-scheme file, the comparables program's folders from the
 // Appraise folder's zolt700.ini; when that file names a Databook that is
 // there, its path is written to [Directories] of the settings file,
 // otherwise gTargetVendor follows the vendor buttons.
 void ApplySetupSettings(const SetupSettings& settings);
+
+// The comparables program's Databook as section [Directories] of the
+// settings file keeps it: DatabookDir, DatabookDataFile, DatabookTable
+// ("COMPS").
+void WriteDatabookKeys(const QString& folder, const QString& file);
 
 } // namespace ff

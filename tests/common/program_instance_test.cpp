@@ -1,5 +1,6 @@
 #include "common/program_instance.h"
 #include "support/temp_drive_root.h"
+#include "support/wait_for.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -110,7 +111,19 @@ TEST(ProgramInstance, ASecondFferryEndsAtOnceAndTheFirstStays)
             first.waitForFinished(50);
     }
     ASSERT_TRUE(listening) << first.readAllStandardError().toStdString();
-    const QStringList before = snapshot(root.path());
+    // The first copy listens before it starts: its start-up then stores the
+    // preferences it found missing under the root. The snapshot waits until
+    // the last of them is written and nothing changes any more.
+    QStringList before;
+    const bool settled = ff::test::WaitFor(
+        [&] {
+            const QStringList now = snapshot(root.path());
+            const bool same = now == before;
+            before = now;
+            return same && root.read(QStringLiteral("Appraise/FFERRY.INI")).contains("FirstRecordIsHeader");
+        },
+        30000);
+    ASSERT_TRUE(settled) << "the first copy did not finish its start-up";
 
     QProcess second;
     second.setProcessEnvironment(env);

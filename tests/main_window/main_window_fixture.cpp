@@ -5,6 +5,8 @@
 #include "cells/rules_engine.h"
 #include "common/color_scheme.h"
 #include "common/settings_files.h"
+#include "databook/databook_target.h"
+#include "databook/working_connections.h"
 #include "layouts/import_globals.h"
 #include "layouts/page_road_globals.h"
 #include "main_window/fferry_startup.h"
@@ -31,6 +33,8 @@ void MainWindowTest::ResetAll()
     ResetSettingsFileGlobals();
     ResetPreferenceGlobals();
     ResetColorSchemes();
+    ResetDatabookGlobals();
+    ResetWorkingConnections();
 }
 
 void MainWindowTest::SetUp()

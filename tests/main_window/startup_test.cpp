@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -259,6 +261,48 @@ TEST(MainShell, CaptionAndTabRules)
         EXPECT_EQ(c.caption, QLatin1String(t.caption)) << t.vendor << t.present;
         EXPECT_EQ(c.enabled, t.enabled) << t.vendor << t.present;
     }
+}
+
+
+// Closing by name closes only the windows of that name (trimmed, any case).
+TEST(MainShell, UnloadFormByNameClosesTheNamedWindowsOnly)
+{
+    QWidget setup;
+    setup.setObjectName(QStringLiteral("frmSetup"));
+    QWidget other;
+    other.setObjectName(QStringLiteral("frmSelectLayout"));
+    setup.show();
+    other.show();
+
+    UnloadFormByName(QStringLiteral("nothing"));
+    EXPECT_TRUE(setup.isVisible());
+
+    UnloadFormByName(QStringLiteral("frmsetup "));
+    EXPECT_FALSE(setup.isVisible());
+    EXPECT_TRUE(other.isVisible());
+}
+
+class FramePlace : public test::StartedMainWindow {};
+
+// A click on a tool frame beside its buttons tells where the frame stands.
+TEST_F(FramePlace, AClickOnAToolFrameShowsItsPlaceInTwips)
+{
+    form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->setTabEnabled(2, true);
+    form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->setCurrentIndex(2);
+    auto* frame = find<QWidget>(QStringLiteral("fraDatabase_1"));
+    const QPoint corner(1, frame->height() - 2); // the frame's own border, no button
+    ASSERT_EQ(frame->childAt(corner), nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, corner, frame->mapToGlobal(corner), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, corner, frame->mapToGlobal(corner), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &press);
+    QCoreApplication::sendEvent(frame, &release);
+
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{QStringLiteral("fradatabase(index).left=%1").arg(frame->x() * 15),
+                           QStringLiteral("fradatabase(index).top=%1").arg(frame->y() * 15),
+                           QStringLiteral("fradatabase(index).height=%1").arg(frame->height() * 15)}));
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+// The main form's working databases: the field map, the link database and
+// the target Databook with its table and field lists.
+#include "main_window/frm_main.h"
+
+#include "ui_frm_main.h"
+
+#include "common/files.h"
+#include "databook/ado_connect.h"
+#include "databook/ado_connection_class.h"
+#include "databook/databook_check.h"
+#include "databook/databook_save.h"
+#include "databook/databook_target.h"
+#include "databook/working_connections.h"
+#include "layouts/layout_load.h"
+#include "main_window/main_shell.h"
+#include "main_window/working_databases.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace ff {
+
+void frmMain::OpenWorkingDatabases()
+{
+    const QString fieldMap = QStringLiteral("Comp2vrn.mdb");
+    gFieldMapConnection = JetConnectionText(WorkingDatabaseFolder(fieldMap) + fieldMap);
+    const QString links = QStringLiteral("LayoutLink.mdb");
+    const QString linkPath = WorkingDatabaseFolder(links) + links;
+    gLayoutLinkConnection = JetConnectionText(linkPath);
+    adoComp2vrn10.setConnectionString(gFieldMapConnection);
+    // Created from its schema on the first run.
+    OpenLayoutLink(linkPath);
+    CheckLayoutLinkTable(linkPath);
+    databookStep([this] { ConnectTargetDatabook(); });
+}
+
+void frmMain::ConnectTargetDatabook()
+{
+    if (FileExistsIn(gTargetDir, gTargetDataFile))
+        AdoSetDataSource(AdoDataBook, TargetDatabookPath());
+}
+
+void frmMain::ListDatabookTables()
+{
+    if (!FileExistsIn(gTargetDir, gTargetDataFile))
+        return;
+    const QString path = TargetDatabookPath();
+    ListTables(path, state.lstTables);
+    ListDatabookFields(path);
+}
+
+void frmMain::ListDatabookFields(const QString& path)
+{
+    if (!connection_)
+        connection_ = std::make_unique<AdoConnectionClass>();
+    connection_->OpenAccess(path, QString());
+    LstFieldNames(connection_->Connection(), gTargetTable, state.lstDatFields, state.lstFieldTypes);
+}
+
+void frmMain::SetClickFormsTarget()
+{
+    gClickFormsDir = ReadClickFormsDataBasePath();
+    if (gTargetVendor == kClickForms) {
+        QString folder = gClickFormsDir;
+        CkRSlash(folder);
+        const QString path = folder + QStringLiteral("comparables.mdb");
+        if (!Fileexists(path)) {
+            CurrentDialogs().message(
+                path + QStringLiteral(" does not exist.  Please reinstall the software or contact your software provider."));
+            return;
+        }
+        CkRSlash(gClickFormsDir);
+        gTargetDir = gClickFormsDir;
+        gTargetDataFile = QStringLiteral("Comparables.mdb");
+        gTargetTable = QStringLiteral("comps");
+    }
+    CheckTargetMenu(*this, gTargetVendor);
+}
+
+void frmMain::setTargetMenuChecks(bool makersDatabook, bool clickForms)
+{
+    ui_->SetupMenuItem_3->setChecked(makersDatabook);
+    ui_->SetupMenuItem_4->setChecked(clickForms);
+}
+
+QString frmMain::activeReportPath()
+{
+    return services.activeReportPath ? services.activeReportPath() : QString();
+}
+
+void frmMain::databookStep(const std::function<void()>& step)
+{
+    if (databookRefused_)
+        return;
+    try {
+        step();
+    } catch (const AppError& e) {
+        refuseDatabook(e.description());
+    }
+}
+
+void frmMain::refuseDatabook(const QString& message)
+{
+    databookRefused_ = true;
+    AdoDataBook.Close();
+    AdoDataBook.setConnectionString(QString());
+    SetMainTitle();
+    if (!message.isEmpty())
+        CurrentDialogs().message(message);
+}
+
+} // namespace ff
