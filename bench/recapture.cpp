@@ -13,7 +13,7 @@
 // kb_per_cell, the heap a capture holds beyond the page document at its
 // fullest (after the passes), per web cell.
 // Goal: 10k cells under 15 ms on a quiet machine, growth no faster than
-// n log n up to 300k cells (run with --benchmark_filter=Road/300000 too).
+// n log n up to 300k cells.
 //
 // BM_ReCaptureInMainWindow: the real main window (its browser, its mining
 // host and page-event bridge). Each round loads the page into the window's
@@ -176,7 +176,7 @@ void BM_ReCaptureRoad(benchmark::State& state)
     ResetBrowserGlobals();
     ResetCellGlobals();
 }
-BENCHMARK(BM_ReCaptureRoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ReCaptureRoad)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)
     ->MinWarmUpTime(0.5)->UseManualTime()->Complexity(benchmark::oNLogN);
 
 // Waits (bounded) for the view's next loadFinished after `start`.

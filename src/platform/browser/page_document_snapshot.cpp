@@ -143,15 +143,18 @@ public:
     {
         peek();
         const QChar* start = p_;
-        bool negative = false;
-        if (p_ < end_ && *p_ == u'-') {
-            negative = true;
+        const bool negative = p_ < end_ && *p_ == u'-';
+        if (negative)
             ++p_;
-        }
-        qint64 whole = 0;
+        // Most numbers are short whole ones (uids, indexes, offsets): their
+        // digits are summed here, in a local the loop keeps in a register.
         const QChar* digits = p_;
-        while (p_ < end_ && p_->unicode() >= u'0' && p_->unicode() <= u'9' && p_ - digits < 15)
-            whole = whole * 10 + (p_++)->unicode() - u'0';
+        const QChar* q = p_;
+        const QChar* stop = end_ - q > 15 ? q + 15 : end_;
+        quint64 whole = 0;
+        for (unsigned d; q < stop && (d = unsigned(q->unicode()) - u'0') <= 9; ++q)
+            whole = whole * 10 + d;
+        p_ = q;
         if (p_ == digits) {
             fail();
             return 0;
@@ -322,8 +325,11 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
     qint64 maxUid = 0;
 
     auto readNodes = [&]() -> bool {
-        // Every node takes at least three values; a fair first guess.
+        // Every node takes at least three values; a fair first guess. An
+        // element takes some 70 characters with its box: its uid's entry is
+        // made room for at once rather than by growing the index step by step.
         byIndex.reserve(size_t(json.size() / 24));
+        doc->byUid_.reserve(json.size() / 64);
         in.expect(u'[');
         bool first = true;
         QString scratch;
