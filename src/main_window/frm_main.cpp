@@ -148,6 +148,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
             [this](bool) { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
     connectControls();
     connectFramePlaces();
+    connectCompTypes();
     layOutGridArea(ui_->fraOrvArea, msfOrv());
     layOutGridArea(ui_->fraDatabookArea, msfDatabook());
     timer_.start();

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 
 class QGroupBox;
+class QToolButton;
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -61,6 +62,9 @@ struct FrmMainServices {
         fileDialog;
     // The appraisal program's active report ("" while none is open).
     std::function<QString()> activeReportPath;
+    // The address comparable slot n (1-9) of a type holds in the report
+    // ("" for an empty slot or while no report is read).
+    std::function<QString(int compType, int slot)> slotAddress;
 };
 
 class frmMain : public QMainWindow, public PageRoadHost, public DatabookHost {
@@ -126,6 +130,16 @@ public:
     // Each grid's columns as wide as the frames over them, each frame over
     // its column.
     void AlignGridColumns();
+
+    // The comparable types (0 Sales .. 6 Specific Listings): a choice
+    // captions the Read and Write frames, shows the type's slots for the
+    // report's forms with their tool tips and applies the tab's view. Does
+    // nothing while the field map is not connected.
+    void optCompType_Click(int index);
+    void SetCompSlotCaptions(int compType);
+    int SelectedCompType() const;
+    void SetCompSlotButtons();
+    void SetCompSlotToolTips();
 
     // The View Columns menu (1 "Appraisal", 2 "Database"): flips the check,
     // its mirror follows, the shown tab's grid takes the view.
@@ -234,6 +248,8 @@ private:
     // the frame's place in three boxes.
     void showFramePlace(const QString& name, const QWidget* frame);
     void connectFramePlaces();
+    void connectCompTypes();
+    QToolButton* slotButton(bool write, int slot) const;
     // Runs one start-up step under the start-up's error rule; false when
     // the start-up must end here.
     bool startupStep(const char* name, const std::function<void()>& step);
