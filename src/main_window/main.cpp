@@ -1,5 +1,6 @@
 // Fferry: the main program.
 #include "common/program_instance.h"
+#include "editors/editors_install.h"
 #include "main_window/fferry_startup.h"
 #include "main_window/frm_main.h"
 #include "platform/browser/browser_environment.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // file is located, read or written.
     if (ff::PreviousInstance())
         return 0;
+    ff::InstallPromptEditors();
     const std::unique_ptr<ff::frmMain> window = ff::StartFferry();
     if (!window)
         return 1;

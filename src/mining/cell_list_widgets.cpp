@@ -19,14 +19,22 @@ void ShowDataCellValues(const datacell& cell, QLabel* dataLabel, QLabel* rulesLa
     rulesLabel->setText(ApplyRules(cell.BreakText, cell.Data, cell.id, *cell.rules(), cell));
 }
 
-void ListRules(ListControl list, const rules& cellRules)
+QList<RuleListLine> RuleListLines(const rules& cellRules)
 {
-    list.Clear();
+    QList<RuleListLine> lines;
     for (const auto& rule : cellRules.NewEnum()) {
         if (!rule || TrimBlanks(rule->Description).isEmpty())
             continue;
-        list.AddItem(rule->Description + QLatin1Char(' ') + rule->Parameter1);
+        lines.append({rule->Description + QLatin1Char(' ') + rule->Parameter1, QString(rule->Name)});
     }
+    return lines;
+}
+
+void ListRules(ListControl list, const rules& cellRules)
+{
+    list.Clear();
+    for (const RuleListLine& line : RuleListLines(cellRules))
+        list.AddItem(line.text);
 }
 
 void ListDataCellRules(const datacell& cell, ListControl list) { ListRules(list, *cell.rules()); }

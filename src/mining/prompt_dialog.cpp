@@ -42,9 +42,12 @@ PromptDialogScope::~PromptDialogScope() { Installed() = previous_; }
 void ShowPromptCellDialog()
 {
     const std::int16_t answer = Installed()->exec();
+    if (answer == kPromptDialogClosed)
+        return;
     const std::shared_ptr<PromptCell> prompt = gPromptCell.get();
     if (answer == kPromptDialogOk) {
-        gPromptCells->AddEditPromptCell(prompt);
+        if (const std::shared_ptr<PromptCell> stored = gPromptCells->AddEditPromptCell(prompt))
+            gPromptCell = stored;
     } else if (answer == kPromptDialogDelete) {
         gPromptCells->Delete(QString(prompt->Name));
     }

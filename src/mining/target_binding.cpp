@@ -63,7 +63,7 @@ void MarkCellsFound(const Cells& cells, Current& current)
 // makes; with one, that one; else the flagged one, or the first. A cell made or
 // taken alone points in the default direction.
 template <class Cells, class AddDefault, class FindFlagged>
-auto ObtainDefaultCell(Cells& cells, AddDefault addDefault, FindFlagged findFlagged)
+auto ObtainDefaultCell(Cells& cells, SingleTarget single, AddDefault addDefault, FindFlagged findFlagged)
     -> decltype(cells.itemnumber(1))
 {
     switch (cells.Count()) {
@@ -76,7 +76,8 @@ auto ObtainDefaultCell(Cells& cells, AddDefault addDefault, FindFlagged findFlag
     case 1: {
         const auto only = cells.itemnumber(1);
         only->Default = true;
-        only->Direction = static_cast<std::int16_t>(gDefaultDirection);
+        if (single == SingleTarget::TakesDefaultDirection)
+            only->Direction = static_cast<std::int16_t>(gDefaultDirection);
         return only;
     }
     default:
@@ -111,13 +112,17 @@ void MarkDataCellsFound(const datacells& cells) { MarkCellsFound(cells, gDataCel
 
 void MarkOrvCellsFound(const Orvcells& cells) { MarkCellsFound(cells, gOrvCell); }
 
-void RebindDataCells(const std::shared_ptr<PromptCell>& prompt)
+namespace {
+
+// Binds each target of `cells` from the prompt's web cell, walking with
+// `current`; see RebindDataCells.
+template <class Cells, class Current, class Fill>
+void RebindTargets(const std::shared_ptr<PromptCell>& prompt, const Cells& targets, Current& current, Fill fill)
 {
     WebCells& cells = *gWebCells;
     const std::shared_ptr<webcell> label = LabelCell(prompt->id, cells);
-    gDataCells = prompt->datacells();
-    for (const auto& cell : gDataCells->NewEnum()) {
-        gDataCell = cell;
+    for (const auto& cell : targets.NewEnum()) {
+        current = cell;
         if (!label)
             continue; // nothing to search from: the cell stays unbound
         std::shared_ptr<webcell> value = WebCellByDirection(cells, label, cell->Direction, cell->RelationShip);
@@ -130,12 +135,32 @@ void RebindDataCells(const std::shared_ptr<PromptCell>& prompt)
                 continue;
             cell->Direction = retry;
         }
-        WebCell2DataCell(*value, cell);
+        fill(*value, cell);
         cell->PromptCellName = UpperTrimmed(prompt->Name);
         prompt->DataId = value->id;
         prompt->DataText = value->Data;
     }
-    gDataCell = nullptr;
+    current = nullptr;
+}
+
+} // namespace
+
+void RebindDataCells(const std::shared_ptr<PromptCell>& prompt)
+{
+    gDataCells = prompt->datacells();
+    RebindTargets(prompt, *gDataCells, gDataCell,
+                  [](const webcell& value, const std::shared_ptr<datacell>& cell) { WebCell2DataCell(value, cell); });
+}
+
+void RebindOrvCells(const std::shared_ptr<PromptCell>& prompt)
+{
+    gOrvCells = prompt->Orvcells();
+    RebindTargets(prompt, *gOrvCells, gOrvCell,
+                  [](const webcell& value, const std::shared_ptr<orvcell>& cell) {
+                      const bool wasDefault = cell->Default;
+                      WebCell2OrvCell(value, cell);
+                      cell->Default = wasDefault;
+                  });
 }
 
 std::int16_t NextDirection(std::int16_t d)
@@ -188,19 +213,19 @@ void EnsureDefaultOrvCell()
     gOrvCell->Default = true;
 }
 
-std::shared_ptr<datacell> ObtainDefaultDataCell()
+std::shared_ptr<datacell> ObtainDefaultDataCell(SingleTarget single)
 {
     const std::shared_ptr<datacells> cells = gDataCells.get();
-    return ObtainDefaultCell(*cells, [&] {
+    return ObtainDefaultCell(*cells, single, [&] {
         gDataCells = AddReplaceDataCell(*gPromptCells, cells, kDefaultTargetName);
         return gDataCells->Item(kDefaultTargetName);
     }, [](const datacells& all) { return DefaultDataCell(all); });
 }
 
-std::shared_ptr<orvcell> ObtainDefaultOrvCell()
+std::shared_ptr<orvcell> ObtainDefaultOrvCell(SingleTarget single)
 {
     const std::shared_ptr<Orvcells> cells = gOrvCells.get();
-    return ObtainDefaultCell(*cells, [&] {
+    return ObtainDefaultCell(*cells, single, [&] {
         gOrvCells = AddReplaceOrvCell(cells, kDefaultTargetName);
         return gOrvCells->Item(kDefaultTargetName);
     }, [](const Orvcells& all) { return DefaultOrvCell(all); });

@@ -32,6 +32,10 @@ void MarkOrvCellsFound(const Orvcells& cells);
 // The prompt's DataId and DataText describe the last value bound. A prompt
 // whose id no web cell carries leaves its data cells unbound.
 void RebindDataCells(const std::shared_ptr<PromptCell>& prompt);
+// The same for the report cells (gOrvCells, gOrvCell walking). A bound cell
+// keeps its default flag: that is the appraiser's choice of the target
+// shown first, not a fact of the page.
+void RebindOrvCells(const std::shared_ptr<PromptCell>& prompt);
 
 // The compass turned clockwise; DEFAULT gives SOUTH, SAMECELL itself, any
 // other code EAST.
@@ -46,9 +50,15 @@ std::int16_t PromptDefaultDirection(const PromptCell& prompt);
 void EnsureDefaultDataCell();
 void EnsureDefaultOrvCell();
 
-// The default cell of gDataCells (gOrvCells), made when there is none.
-std::shared_ptr<datacell> ObtainDefaultDataCell();
-std::shared_ptr<orvcell> ObtainDefaultOrvCell();
+// What becomes of a prompt's only target when it is made the default: it
+// takes gDefaultDirection (a target the user is choosing now), or it keeps
+// the direction it was taught (a prompt only being shown).
+enum class SingleTarget { TakesDefaultDirection, KeepsDirection };
+
+// The default cell of gDataCells (gOrvCells), made when there is none; a
+// cell made here always takes gDefaultDirection.
+std::shared_ptr<datacell> ObtainDefaultDataCell(SingleTarget single = SingleTarget::TakesDefaultDirection);
+std::shared_ptr<orvcell> ObtainDefaultOrvCell(SingleTarget single = SingleTarget::TakesDefaultDirection);
 
 // Empties the binding's own globals (tests start from here).
 void ResetBindingGlobals();

@@ -1,0 +1,110 @@
+#pragma once
+// frmPromptCellDialog, "Prompt Definition Screen": where the appraiser
+// defines what the program looks for around one label of a listing page.
+// The form holds only what needs its widgets; the dialog's state and logic
+// are its PromptEditorSession. Every event hands the user's input to the
+// session and shows the session's state again.
+
+#include "editors/prompt_editor_session.h"
+#include "mining/prompt_dialog.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QListWidget;
+class QToolButton;
+
+namespace Ui {
+class frmPromptCellDialog;
+}
+
+namespace ff {
+
+class frmPromptCellDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPromptCellDialog(QWidget* parent = nullptr);
+    ~frmPromptCellDialog() override;
+
+    // Reads the bound settings, opens the session on gPromptCell and
+    // gWebCell and shows it. Run once, before the dialog is shown.
+    void Form_Load();
+    // What the dialog answers: 0 (close box), 1 Cancel, 2 Delete, 3 OK.
+    std::int16_t answer() const { return session_.answer(); }
+    // True once the form has closed (its settings and found flags saved).
+    bool unloaded() const { return unloaded_; }
+
+    PromptEditorSession& session() { return session_; }
+    Ui::frmPromptCellDialog& ui() { return *ui_; }
+    // The compass images, 0 to 5 (ImaDataCompass, ImaOrvCompass).
+    const QList<QToolButton*>& dataCompass() const { return dataCompass_; }
+    const QList<QToolButton*>& orvCompass() const { return orvCompass_; }
+
+    // Writes every control from the session.
+    void showSession();
+
+    // The gated lists ignore the selections code makes while the gate is off.
+    void DataListsClicksOff();
+    void DataListsClicksOn();
+    void OrvListsClicksOff();
+    void OrvListsClicksOn();
+    void PromptRulesClicksOff();
+    void PromptRulesClicksOn();
+
+public slots:
+    void imaOk_Click();
+    void imaCancel_Click();
+    void imaDelete_Click();
+    void ImaDataCompass_Click(int index);
+    void ImaOrvCompass_Click(int index);
+    void lstDatacellTargetField_DblClick(int index);
+    void lstDataCellNames_Click();
+    void imaSaveDataCell_Click();
+    void imaDeleteDataCell_Click();
+    void lstOrvCellNames_Click();
+    void TabTarget_Click(int tab);
+
+protected:
+    // Every closing (OK, Cancel, Delete, the close box, Escape) unloads once.
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs one event's handling as the outermost frame, then shows the
+    // session and closes when the session has answered. `pressed` shows an
+    // image button pressed while it works.
+    void act(const char* event, const std::function<void()>& handling, QToolButton* pressed = nullptr);
+    void Form_Unload();
+    void SaveTab();
+    void RestoreTab();
+    void wireEvents();
+    void setIcons();
+    void showCompass(const QList<QToolButton*>& images, QButtonGroup* group, int pressed);
+    void showGrid();
+
+    std::unique_ptr<Ui::frmPromptCellDialog> ui_;
+    PromptEditorSession session_;
+    QList<QToolButton*> dataCompass_;
+    QList<QToolButton*> orvCompass_;
+    QButtonGroup* dataCompassGroup_ = nullptr;
+    QButtonGroup* orvCompassGroup_ = nullptr;
+    bool unloaded_ = false;
+};
+
+// The dialog as the page-click road opens it: a new form for each opening,
+// shown modally. `user` stands in for the appraiser in tests: it is given
+// the loaded form instead of the modal loop and acts on it.
+class PromptCellDialogRunner final : public PromptDefinitionDialog {
+public:
+    using User = std::function<void(frmPromptCellDialog&)>;
+    explicit PromptCellDialogRunner(User user = {}) : user_(std::move(user)) {}
+    std::int16_t exec() override;
+
+private:
+    User user_;
+};
+
+} // namespace ff

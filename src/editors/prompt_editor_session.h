@@ -1,0 +1,225 @@
+#pragma once
+// The prompt definition dialog while it is open: what each of its
+// state-bearing controls shows, and everything the dialog does, without
+// a window. The form (frmPromptCellDialog) shows this state and turns the
+// user's clicks into calls of the members named after its events; tests
+// drive the same members.
+//
+// The dialog works on the cell model's globals in place (gPromptCell,
+// gDataCells, gDataCell, gOrvCells, gOrvCell and their rules): a change is
+// in the cell model as soon as it is made. A session lives from the opening
+// to the closing of one dialog; a closed dialog has no state of its own.
+//
+// Members are grouped as the dialog's areas are: the dialog as a whole
+// (prompt_editor_session.cpp), the prompt panel (prompt_panel.cpp), the
+// Databook tab (data_targets.cpp), the compasses (direction_compass.cpp)
+// and the report-cell members (orv_targets.cpp).
+
+#include "mining/cell_list_widgets.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+namespace ff {
+
+struct PromptCell;
+struct datacell;
+struct orvcell;
+class Orvcells;
+
+// A list box as the dialog shows it: its items and the selected position
+// (-1 none).
+struct ListState {
+    QStringList items;
+    int selected = -1;
+    QString selectedText() const { return selected >= 0 && selected < items.size() ? items[selected] : QString(); }
+};
+
+// A rule list: one line per rule shown, each knowing its rule's key.
+struct RuleListState {
+    QList<RuleListLine> lines;
+    int selected = -1;
+};
+
+// The tabs of TabTarget.
+inline constexpr int kAppraisalTab = 0;
+inline constexpr int kDatabookTab = 1;
+
+class PromptEditorSession {
+public:
+    // ---- state-bearing controls, named as the form's controls ----
+    // Prompt panel.
+    QString lblPromptCellName; // UTrim of the prompt's Name
+    QString lblPromptCellData; // the prompt's text, rules applied
+    RuleListState lstPromptRules;
+    QStringList lstPromptCells; // hidden: every prompt's Name
+
+    // Tab "Databook".
+    ListState lstDataCellNames;
+    ListState lstDatacellTargetField; // the Databook's fields
+    QStringList lstFieldTypes;        // their type numbers, item for item
+    QString txtDataCellTargetField;
+    QString txtdataCellname;
+    QString lblTargetType;
+    int ckbDataCellKey = 0;     // check values: 0, 1 (2, greyed, counts as ticked)
+    int ckbDataCellDefault = 0;
+    int ckbCopyToAppraisal = 0;
+    QString lblDataCellData;
+    QString lblDataCellApply;
+    RuleListState lstDataRules;
+    QString txtdatarule; // hidden
+    int dataCompass = -1; // the pressed image, -1 none
+
+    // Tab "Appraisal".
+    QString lblOrvCellData;
+    QString lblOrvCellApply;
+    QString txtOrvCellName;
+    ListState lstOrvCellNames;
+    RuleListState lstOrvRules;
+    int ckbOrvCellDefault = 0;
+    int ckbcopyToDatabook = 0;
+    int orvCompass = -1;
+    int compType = 0; // the ticked optSaleRentalListing option
+    // Hidden frame.
+    QString txtOrvCellTargetField;
+    QString lblDescription;
+    QString lblOrvCell;
+    QString lblOrvRow;
+    QString lblHOffset;
+    QString txtFormType;
+    QStringList lstOrvCellTargetField;
+
+    int tab = kAppraisalTab; // the tab shown (lblTab holds it between openings)
+
+    // ---- the dialog as a whole ----
+    // Form_Load after the bound settings were read (tab as stored).
+    void Form_Load();
+    void InitDialog();
+    void CopyFormType();
+    void FillPromptCellList();
+    bool ChildrenShareDirection() const;
+    // OK stores the shown targets and the prompt; Cancel only closes.
+    void imaOk_Click();
+    void imaCancel_Click();
+    // Asks; true when the definition was deleted and the dialog closes.
+    bool imaDelete_Click();
+    void DeletePromptCell();
+    // Every closing, the close box's included.
+    void Form_Unload();
+    // What the dialog answers its caller: 0 until OK, Cancel or a confirmed
+    // Delete closed it (the close box), else that outcome (1, 2, 3).
+    std::int16_t answer() const { return answer_; }
+
+    // ---- prompt panel ----
+    void DisplayEntirePromptCell(const std::shared_ptr<PromptCell>& prompt);
+    void DisplayPromptCell(const std::shared_ptr<PromptCell>& prompt);
+    void DisplayPromptName();
+    void DisplayPromptData();
+    void DisplayPromptRules();
+    void SetPromptData2Children();
+
+    // ---- tab "Databook" ----
+    // A double-click on the field at `index` of the Databook's fields.
+    void lstDatacellTargetField_DblClick(int index);
+    void lstDataCellNames_Click(int index);
+    void imaSaveDataCell_Click() { SaveDataCell(); }
+    void imaDeleteDataCell_Click();
+    void SelectDataTargetField();
+    void SetKeyDefaultBoxesByCount();
+    void SaveDataCell();
+    void AddCompanionDataCells(const QString& name);
+    void DataCellClearDefaults();
+    void SetMyDataCell(const std::shared_ptr<datacell>& cell);
+    void DisplayDataCell(const std::shared_ptr<datacell>& cell);
+    void DisplayDataCellName(const datacell& cell);
+    void ShowOrvCellFields(const std::shared_ptr<orvcell>& cell);
+    // The prompt's data-cell names (UTrim), in collection order.
+    static QStringList DataCellNames(const PromptCell& prompt);
+    // The prompt's default data cell, looked up again by its name.
+    static std::shared_ptr<datacell> GetDataCellDefault(const PromptCell& prompt);
+    // The rule keys of the prompt's data cell of that name.
+    static QStringList DataCellRuleNames(const PromptCell& prompt, const QString& dataCellName);
+
+    // ---- compasses ----
+    void ImaDataCompass_Click(int index);
+    void ImaOrvCompass_Click(int index);
+    void DisplayDataCellCompass(const datacell& cell);
+    void DisplayOrvCellCompass(const orvcell& cell);
+    std::int16_t PressedDataDirection() const;
+    std::int16_t PressedOrvDirection() const;
+    void SetPromptDirectionAll(std::int16_t direction);
+
+    // ---- report cells ----
+    void lstOrvCellNames_Click(int index);
+    // The user typed into the report cell's name box.
+    void txtOrvCellName_Change(const QString& text);
+    void DisplayOrvCell(const std::shared_ptr<orvcell>& cell);
+    void DisplayOrvCellData(const orvcell& cell);
+    void DisplayOrvCellName(const orvcell& cell);
+    void DisplayOrvcellTargetfield(const orvcell& cell);
+    void DisplayOrvCellDefault(const orvcell& cell);
+    void SetMyOrvCell(const std::shared_ptr<orvcell>& cell);
+    // The prompt's report cell of that name, added when gOrvCells has none.
+    static std::shared_ptr<orvcell> AddOrEditOrvCell(const std::shared_ptr<PromptCell>& prompt, const QString& name);
+    static QStringList OrvCellNames(const PromptCell& prompt);
+    static QStringList OrvCellRuleNames(const PromptCell& prompt, const QString& orvCellName);
+    // The prompt's first report cell flagged default, or nullptr.
+    static std::shared_ptr<orvcell> GetOrvCellDefault(const PromptCell& prompt);
+
+    // Puts a name into the data-cell name box and saves the data cell of
+    // that name when it is not blank.
+    void CopyOrvFieldToDataCell(const QString& field);
+    // Makes the prompt's report cell of a form field (nothing for a field
+    // the form-field grid does not offer).
+    void AddOrvCellFromField(const QString& field);
+    bool IsOrvFieldTarget(const QString& text) const;
+    // Shows the report cell of that name marked in the form-field grid.
+    void MarkOrvFieldRow(const QString& name);
+
+    // The form-field grid msfOrv: one row per field of the field map.
+    struct GridRow {
+        QString description;
+        QString value;
+        bool marked = false;
+    };
+    QList<GridRow> msfOrv;
+
+private:
+    std::shared_ptr<datacell> AddCompanionDataCell(const QString& companion, const QString& data,
+                                                   std::int16_t direction);
+    void AddUppercaseRule(const std::shared_ptr<datacell>& cell);
+    void DeleteDataCell(int position);
+    void ListDataCellNames();
+    void ListOrvCellNames();
+    // The name box and the applied label mark the grid row of the report
+    // cell named whenever their text changes.
+    void setOrvCellName(const QString& text);
+    void setOrvCellApply(const QString& text);
+    void close(std::int16_t answer);
+
+    // gFieldMapOrvCells of the grid: template n stands for grid row n.
+    std::shared_ptr<Orvcells> fieldTemplates_;
+    std::int16_t answer_ = 0;
+    // Set by a compass click (and by the opening of a prompt without
+    // targets): OK then gives the prompt's direction to every target.
+    bool directionChosen_ = false;
+};
+
+// The compass: image i stands for a direction code. DEFAULT (4) shows as
+// INDEX, codes 7 and above as EAST.
+int Direction2Array(std::int16_t direction);
+// The direction of image i; DEFAULT when no image is pressed (-1).
+std::int16_t CompassDirection(int index);
+
+// A target's captured text after its rules (and the steps the user switched
+// on), as its "applied" label shows it.
+QString RulesApplied(const datacell& cell);
+QString RulesApplied(const orvcell& cell);
+
+// Binds each report cell of the prompt to the web cell that holds its value.
+void SetOrvCellS(const std::shared_ptr<PromptCell>& prompt);
+
+} // namespace ff

@@ -1,0 +1,70 @@
+#pragma once
+// The start the prompt-editor suites share: a clean cell model, a listing
+// page built in code ("List Price:" with "$250,000" to its right and
+// "Address:" with "12 Oak St" below it), the Databook's fields, and
+// scripted boxes and forms.
+
+#include "cells/cell_globals.h"
+#include "editors/prompt_editor_host.h"
+#include "editors/prompt_editor_session.h"
+#include "editors/scripted_editor_forms.h"
+#include "mining/cell_copies.h"
+#include "mining/direction_codes.h"
+#include "mining/pass_globals.h"
+#include "mining/synthetic_page.h"
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace ff::test {
+
+inline const QStringList kDatabookFields = {
+    QStringLiteral("CENTRALKEY"), QStringLiteral("ADDRESS"), QStringLiteral("CITY"),
+    QStringLiteral("PRICEFLD"),   QStringLiteral("SELLINGPR"), QStringLiteral("SALEFLD"),
+    QStringLiteral("SALEDATE"),   QStringLiteral("LISTPRICE"), QStringLiteral("GLA"),
+};
+inline const QStringList kDatabookTypes = {
+    QStringLiteral("202"), QStringLiteral("202"), QStringLiteral("202"), QStringLiteral("5"), QStringLiteral("5"),
+    QStringLiteral("202"), QStringLiteral("7"),   QStringLiteral("5"),   QStringLiteral("3"),
+};
+
+class PromptEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPassAndPageGlobals();
+        host.setDatabookFields(kDatabookFields, kDatabookTypes);
+        WebCells& cells = *gWebCells;
+        listPrice = AddWebCell(cells, QStringLiteral("C1"), 100, 100, QStringLiteral("List Price:"));
+        price = AddWebCell(cells, QStringLiteral("C2"), 300, 100, QStringLiteral("$250,000"), QStringLiteral("B"));
+        address = AddWebCell(cells, QStringLiteral("C3"), 100, 200, QStringLiteral("Address:"));
+        street = AddWebCell(cells, QStringLiteral("C4"), 100, 260, QStringLiteral("12 Oak St"), QStringLiteral("B"));
+    }
+    void TearDown() override { ResetPassAndPageGlobals(); }
+
+    // What the page-click road does before the dialog opens on `cell`.
+    static void clickOn(const std::shared_ptr<webcell>& cell)
+    {
+        gWebCell = cell;
+        gPromptCell = AddOrEditPromptCellByRules(*gPromptCells, *cell);
+    }
+    // Opens a session as the dialog's load does, on `cell`.
+    PromptEditorSession& open(const std::shared_ptr<webcell>& cell)
+    {
+        clickOn(cell);
+        session = std::make_unique<PromptEditorSession>();
+        session->Form_Load();
+        return *session;
+    }
+    int field(const QString& name) const { return static_cast<int>(kDatabookFields.indexOf(name)); }
+    std::shared_ptr<datacell> data(const QString& name) { return gPromptCell->datacells()->Item(name); }
+
+    PromptEditorHost host;
+    PromptEditorHostScope installedHost{host};
+    ScriptedDialogs boxes;
+    ScriptedEditorForms forms;
+    std::unique_ptr<PromptEditorSession> session;
+    std::shared_ptr<webcell> listPrice, price, address, street;
+};
+
+} // namespace ff::test
