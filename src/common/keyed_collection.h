@@ -94,6 +94,27 @@ public:
         filed_ = order_.size();
         return slot->item;
     }
+    // Files a record this collection does not hold (one just deleted from
+    // here, say, to give it a new key) at the end under the key its Name
+    // makes, which becomes its Name; the record is not copied. A held key
+    // shows the class's message and files nothing.
+    bool Adopt(const Ptr& record)
+    {
+        const QString name = CleanCellName(record->Name);
+        const QString key = NameKey(name);
+        fileAll();
+        if (keys_.contains(key)) {
+            CurrentDialogs().message(QString::fromUtf8(policy_.kindWord) + name +
+                                     QStringLiteral(" already exists"));
+            return false;
+        }
+        record->Name = key;
+        Slot* slot = append(key, record);
+        keys_.insert(slot, slot->hash);
+        filed_ = order_.size();
+        return true;
+    }
+
     // As Add for a name in key form already (CellKey(key) == key) that the
     // caller knows no record holds (the page walk filling an empty
     // collection: element keys are unique): nothing is cleaned or checked.
@@ -260,6 +281,40 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, SIZE_MAX}; }
 
+    // Puts the given records first, in the given order, and every other
+    // record after them in the order it had. Records are not copied: every
+    // reference to one stays a reference to a record of the collection.
+    // Records not held here, and repeats, are passed over.
+    void reorder(const QList<Ptr>& first)
+    {
+        fileAll();
+        QHash<const T*, std::size_t> at;
+        at.reserve(qsizetype(order_.size()));
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            at.insert(order_[i]->item.get(), i);
+        std::vector<std::unique_ptr<Slot>> placed;
+        placed.reserve(order_.size());
+        for (const Ptr& record : first) {
+            const auto it = at.constFind(record.get());
+            if (it != at.constEnd() && order_[it.value()])
+                placed.push_back(std::move(order_[it.value()]));
+        }
+        for (auto& slot : order_)
+            if (slot)
+                placed.push_back(std::move(slot));
+        order_ = std::move(placed);
+        // The list order is new: number it again, and let records that share
+        // a name answer in the new order.
+        nextSeq_ = 0;
+        for (auto& slot : order_)
+            slot->seq = nextSeq_++;
+        if (namesApart_) {
+            names_.clear();
+            for (auto& slot : order_)
+                addToNames(slot.get());
+        }
+    }
+
     // 1-based position of a record held here, 0 when absent.
     int positionOf(const Ptr& item) const
     {
@@ -299,10 +354,12 @@ private:
 
     // A new record filed under `key` in the name index (when names are
     // apart) but not yet in the key index.
-    Slot* append(const QString& key)
+    Slot* append(const QString& key, Ptr item = nullptr)
     {
-        auto item = std::make_shared<T>();
-        item->Name.setInitial(key);
+        if (!item) {
+            item = std::make_shared<T>();
+            item->Name.setInitial(key);
+        }
         // The key is hashed now, while it is at hand, for its filing later.
         order_.push_back(std::make_unique<Slot>(
             Slot{key, key, std::move(item), nextSeq_++, KeyTable<Slot>::HashOf(key)}));

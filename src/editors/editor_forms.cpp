@@ -1,6 +1,9 @@
 #include "editors/editor_forms.h"
 
+#include "editors/frm_import_prompt.h"
 #include "editors/frm_name.h"
+#include "editors/frm_prompt_cell_rename.h"
+#include "editors/raw_prompt_editor.h"
 
 #include <QApplication>
 
@@ -17,6 +20,21 @@ public:
         form.exec();
         return form.name();
     }
+    std::shared_ptr<PromptCell> pickImportPrompt() override
+    {
+        frmImportPrompt form(QApplication::activeWindow());
+        form.Form_Load();
+        form.exec();
+        return form.picked();
+    }
+    QString renamePrompt(const QString& current) override
+    {
+        frmPromptCellRename form(QApplication::activeWindow());
+        form.Form_Load(current);
+        form.exec();
+        return form.name();
+    }
+    void editPromptRaw() override { ShowRawPromptEditor(QApplication::activeWindow(), true); }
 };
 
 EditorForms*& Installed()

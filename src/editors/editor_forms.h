@@ -4,8 +4,11 @@
 // message boxes (platform/dialogs).
 
 #include <QString>
+#include <memory>
 
 namespace ff {
+
+struct PromptCell;
 
 class EditorForms {
 public:
@@ -13,6 +16,14 @@ public:
     // frmName: the name of a new target cell, trimmed and upper-cased; ""
     // when the user cancelled or typed nothing.
     virtual QString askTargetName() = 0;
+    // frmImportPrompt: the prompt of gImportPromptCells picked (the last
+    // one clicked), or nullptr when the user cancelled or clicked none.
+    virtual std::shared_ptr<PromptCell> pickImportPrompt() = 0;
+    // frmPromptCellRename over the prompt named `current`: the prompt's
+    // name when the form closes (`current` when nothing was renamed).
+    virtual QString renamePrompt(const QString& current) = 0;
+    // frmPromptEdit, modally, on gPromptCell.
+    virtual void editPromptRaw() = 0;
 };
 
 // The forms in use: the real ones unless a test installed its own.

@@ -111,8 +111,6 @@ frmPromptCellDialog::frmPromptCellDialog(QWidget* parent)
         dataCompassGroup_->addButton(dataCompass_[i], i);
         orvCompassGroup_->addButton(orvCompass_[i], i);
     }
-    ui_->imaRename->setVisible(false);
-    ui_->lblRename->setVisible(false);
     ui_->optSaleRentalListing_0->setChecked(true);
     ui_->msfOrv->SetCols(2);
     ui_->msfOrv->SetColWidth(0, 2500);
@@ -123,7 +121,7 @@ frmPromptCellDialog::frmPromptCellDialog(QWidget* parent)
     // Commands whose work is not in the dialog yet stay greyed.
     for (QWidget* later : std::initializer_list<QWidget*>{
              ui_->imaPromptRuleUp, ui_->imaPromptRuleDown, ui_->imaAddPromptRule, ui_->imaDeletePromptRule,
-             ui_->imaPromptCopy, ui_->imaPromptPaste, ui_->ImaImport, ui_->imaDataRuleUp, ui_->imaDataRuleDown,
+             ui_->imaPromptCopy, ui_->imaPromptPaste, ui_->imaDataRuleUp, ui_->imaDataRuleDown,
              ui_->imaAddDataRule, ui_->imaDeleteDataRule, ui_->imaDataCopy, ui_->imaDataPaste, ui_->imaOrvRuleUp,
              ui_->imaOrvRuleDown, ui_->imaAddOrvRule, ui_->imaDeleteOrvRule, ui_->imaOrvCopy, ui_->imaOrvPaste,
              ui_->imaSaveOrvCell, ui_->imaDeleteOrvCell, ui_->ckbDefineConstants, ui_->cmdCopyDataRules,
@@ -184,7 +182,11 @@ void frmPromptCellDialog::wireEvents()
     connect(ui_->imaOk, &QToolButton::clicked, this, &frmPromptCellDialog::imaOk_Click);
     connect(ui_->imaCancel, &QToolButton::clicked, this, &frmPromptCellDialog::imaCancel_Click);
     connect(ui_->imaDelete, &QToolButton::clicked, this, &frmPromptCellDialog::imaDelete_Click);
-    for (QLabel* caption : {ui_->lblOk, ui_->lblCancel, ui_->lblDelete})
+    connect(ui_->imaRename, &QToolButton::clicked, this, &frmPromptCellDialog::imaRename_Click);
+    connect(ui_->ImaImport, &QToolButton::clicked, this, &frmPromptCellDialog::ImaImport_Click);
+    connect(ui_->cmdPromptCopy, &QPushButton::clicked, this, &frmPromptCellDialog::cmdPromptCopy_Click);
+    connect(ui_->cmdPromptEdit, &QPushButton::clicked, this, &frmPromptCellDialog::cmdPromptEdit_Click);
+    for (QLabel* caption : {ui_->lblOk, ui_->lblCancel, ui_->lblDelete, ui_->lblRename})
         caption->installEventFilter(this);
     connect(dataCompassGroup_, &QButtonGroup::idClicked, this, &frmPromptCellDialog::ImaDataCompass_Click);
     connect(orvCompassGroup_, &QButtonGroup::idClicked, this, &frmPromptCellDialog::ImaOrvCompass_Click);
@@ -231,6 +233,8 @@ bool frmPromptCellDialog::eventFilter(QObject* watched, QEvent* event)
             imaCancel_Click();
         else if (watched == ui_->lblDelete)
             imaDelete_Click();
+        else if (watched == ui_->lblRename)
+            imaRename_Click();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -412,6 +416,26 @@ void frmPromptCellDialog::imaCancel_Click()
 void frmPromptCellDialog::imaDelete_Click()
 {
     act("imaDelete_Click", [this] { session_.imaDelete_Click(); }, ui_->imaDelete);
+}
+
+void frmPromptCellDialog::imaRename_Click()
+{
+    act("imaRename_Click", [this] { session_.imaRename_Click(); }, ui_->imaRename);
+}
+
+void frmPromptCellDialog::ImaImport_Click()
+{
+    act("ImaImport_Click", [this] { session_.ImaImport_Click(); }, ui_->ImaImport);
+}
+
+void frmPromptCellDialog::cmdPromptCopy_Click()
+{
+    act("cmdPromptCopy_Click", [this] { session_.cmdPromptCopy_Click(); });
+}
+
+void frmPromptCellDialog::cmdPromptEdit_Click()
+{
+    act("cmdPromptEdit_Click", [this] { session_.cmdPromptEdit_Click(); });
 }
 
 void frmPromptCellDialog::ImaDataCompass_Click(int index)

@@ -58,6 +58,10 @@ public slots:
     void imaOk_Click();
     void imaCancel_Click();
     void imaDelete_Click();
+    void imaRename_Click();
+    void ImaImport_Click();
+    void cmdPromptCopy_Click();
+    void cmdPromptEdit_Click();
     void ImaDataCompass_Click(int index);
     void ImaOrvCompass_Click(int index);
     void lstDatacellTargetField_DblClick(int index);

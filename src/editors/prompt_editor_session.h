@@ -121,6 +121,16 @@ public:
     void DisplayPromptRules();
     void SetPromptData2Children();
 
+    // ---- commands on the whole prompt ----
+    // Takes the targets of a prompt of the import layout.
+    void ImaImport_Click();
+    // Copies the prompt under a name asked for and goes on with the copy.
+    void cmdPromptCopy_Click();
+    // Gives the prompt a new name.
+    void imaRename_Click();
+    // Opens the raw prompt editor on the prompt.
+    void cmdPromptEdit_Click();
+
     // ---- tab "Databook" ----
     // A double-click on the field at `index` of the Databook's fields.
     void lstDatacellTargetField_DblClick(int index);

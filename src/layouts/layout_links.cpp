@@ -97,12 +97,13 @@ QString FindLayoutLink(LayoutLinkTable& table, const QString& siteKey, const QSt
                 // Listed but missing, with no layout current: the user sees
                 // it (and may delete it); nothing is taken.
                 const LayoutPick pick = picker.pick(Entries(list));
-                if (pick.remaining.isEmpty())
+                if (!pick.cancelled && pick.remaining.isEmpty())
                     table.setLayoutLinks(record->rowId, QString());
                 return;
             }
             const LayoutPick pick = picker.pick(Entries(list));
-            table.setLayoutLinks(record->rowId, Lines(pick.remaining));
+            if (!pick.cancelled)
+                table.setLayoutLinks(record->rowId, Lines(pick.remaining));
             result = pick.chosen.isEmpty() ? current : pick.chosen;
         },
         [](const AppError& e) {

@@ -23,8 +23,8 @@
 #include "databook/ado_connection_class.h"
 #include "common/settings_files.h"
 #include "main_window/frm_main_mining_host.h"
+#include "main_window/frm_select_layout.h"
 #include "main_window/preference_globals.h"
-#include "main_window/select_layout_dialog.h"
 #include "mining/mining_host.h"
 #include "mining/page_event_bridge.h"
 #include "mining/recapture.h"
@@ -400,7 +400,7 @@ QString frmMain::findLayoutLink(const QString& siteKey, const QString& currentLa
     if (!adoLayoutLink_)
         return {};
     if (!picker_) {
-        ownPicker_ = std::make_unique<SelectLayoutDialog>(this);
+        ownPicker_ = std::make_unique<frmSelectLayout>(this);
         picker_ = ownPicker_.get();
     }
     return FindLayoutLink(*adoLayoutLink_, siteKey, currentLayout, *picker_);

@@ -217,6 +217,47 @@ TEST_F(KeyedCollections, TheFirstRenameKeepsEveryOtherRecordFoundByItsName)
     EXPECT_EQ(data.Count(), 3);
 }
 
+// A new order keeps the records themselves: the listed ones first, the rest
+// after them as they stood; look-ups, renames and removals follow it.
+TEST_F(KeyedCollections, ReorderMovesTheRecordsThemselves)
+{
+    PromptCells prompts;
+    auto a = prompts.Add("A");
+    auto b = prompts.Add("B");
+    auto c = prompts.Add("C");
+    auto d = prompts.Add("D");
+    const auto stranger = std::make_shared<PromptCell>();
+    prompts.reorder({c, stranger, a, c});
+    EXPECT_EQ(NamesOf(prompts), (QStringList{"C", "A", "B", "D"}));
+    EXPECT_EQ(prompts.itemnumber(1), c);
+    EXPECT_EQ(prompts.Item("B"), b);
+
+    // Two records answering to one name: the first in the new order wins.
+    d->Name = "A";
+    prompts.reorder({d, c});
+    EXPECT_EQ(NamesOf(prompts), (QStringList{"A", "C", "A", "B"}));
+    EXPECT_EQ(prompts.Item("A"), d);
+    prompts.Delete("A");
+    EXPECT_EQ(prompts.Item("A"), a);
+    EXPECT_FALSE(prompts.Add("C"));
+    EXPECT_TRUE(prompts.Add("E"));
+    EXPECT_EQ(prompts.Count(), 4);
+
+    // Taken out and filed again under a new name, a record stays itself and
+    // its old key is free.
+    prompts.Delete("B");
+    b->Name = "Bee:";
+    EXPECT_TRUE(prompts.Adopt(b));
+    EXPECT_EQ(QString(b->Name), "BEE");
+    EXPECT_EQ(prompts.Item("bee"), b);
+    EXPECT_EQ(prompts.itemnumber(prompts.Count()), b);
+    EXPECT_TRUE(prompts.Add("B"));
+    const auto twin = std::make_shared<PromptCell>();
+    twin->Name = "E";
+    EXPECT_FALSE(prompts.Adopt(twin));
+    EXPECT_EQ(dialogs.messages().last(), "PromptCell E already exists");
+}
+
 // AddNewKey appends without looking at the key index, which files the new
 // keys at its next use: every look-up, refusal, rename and removal after it
 // must see them as if Add had filed them.

@@ -2,7 +2,10 @@
 // The editors' small forms for tests: each question is answered from a
 // script and recorded; a question nobody scripted fails the test.
 
+#include "common/clean_cell_name.h"
+#include "common/text_utils.h"
 #include "editors/editor_forms.h"
+#include "editors/prompt_commands.h"
 
 #include <QStringList>
 #include <deque>
@@ -15,6 +18,16 @@ public:
     ScriptedEditorForms() : scope_(*this) {}
 
     ScriptedEditorForms& name(const QString& typed) { names_.push_back(typed); return *this; }
+    ScriptedEditorForms& importPick(std::shared_ptr<PromptCell> prompt)
+    {
+        imports_.push_back(std::move(prompt));
+        return *this;
+    }
+    ScriptedEditorForms& rename(QString typed)
+    {
+        renames_.push_back(std::move(typed));
+        return *this;
+    }
 
     QString askTargetName() override
     {
@@ -28,10 +41,40 @@ public:
         return typed;
     }
 
+    std::shared_ptr<PromptCell> pickImportPrompt() override
+    {
+        asked << QStringLiteral("frmImportPrompt");
+        if (imports_.empty()) {
+            ADD_FAILURE() << "frmImportPrompt shown with no scripted pick";
+            return nullptr;
+        }
+        auto picked = imports_.front();
+        imports_.pop_front();
+        return picked;
+    }
+    // The rename form types the scripted name and presses Rename; a refused
+    // name leaves the form, as Cancel does, with the old name.
+    QString renamePrompt(const QString& current) override
+    {
+        asked << QStringLiteral("frmPromptCellRename");
+        if (renames_.empty()) {
+            ADD_FAILURE() << "frmPromptCellRename shown with no scripted name";
+            return current;
+        }
+        const QString typed = renames_.front();
+        renames_.pop_front();
+        refusal = RenameStoredPrompt(current, typed);
+        return refusal.isEmpty() ? CleanCellName(UTrim(typed)) : current;
+    }
+    void editPromptRaw() override { asked << QStringLiteral("frmPromptEdit"); }
+
     QStringList asked;
+    QString refusal; // the rename form's message line
 
 private:
     std::deque<QString> names_;
+    std::deque<std::shared_ptr<PromptCell>> imports_;
+    std::deque<QString> renames_;
     EditorFormsScope scope_;
 };
 

@@ -111,6 +111,12 @@ TEST_F(LayoutLinksTest, SeveralLayoutsAreChosenByTheUserAndTheListLeftIsStored)
     EXPECT_EQ(FindLayoutLink(*table, QStringLiteral("mls.com"), QStringLiteral("/cur.mdb"), picker),
               QStringLiteral("/cur.mdb"));
     EXPECT_EQ(FindLayoutLink(*table, QStringLiteral("mls.com"), QString(), picker), QString());
+
+    // Entries struck and then cancelled stay listed.
+    picker.answer = {{QStringLiteral("/L/ONE.MDB")}, QString(), true};
+    EXPECT_EQ(FindLayoutLink(*table, QStringLiteral("mls.com"), QStringLiteral("/cur.mdb"), picker),
+              QStringLiteral("/cur.mdb"));
+    EXPECT_EQ(links(QStringLiteral("MLS.COM")), QStringLiteral("/L/ONE.MDB\r\n/L/THREE.MDB\r\n"));
 }
 
 TEST_F(LayoutLinksTest, ALookupInsideAnotherTouchesNothing)
