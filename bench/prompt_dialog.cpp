@@ -77,6 +77,7 @@ public:
     void message(const QString&, const QString&) override {}
     Answer ask(const QString&, const QString&, Buttons) override { return Answer::No; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const FileDialogRequest&) override { return std::nullopt; }
 };
 
 struct Setting {
