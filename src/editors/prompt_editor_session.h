@@ -120,6 +120,13 @@ public:
     void DisplayPromptData();
     void DisplayPromptRules();
     void SetPromptData2Children();
+    // Binds the prompt's data and report cells to the page (no default
+    // flag is moved).
+    void BindPromptTargets();
+    // The target a side shows first: the one flagged default, else the
+    // placeholder "DEFAULT", else the first; nothing for an empty side.
+    static std::shared_ptr<datacell> ShownDataCell(const PromptCell& prompt);
+    static std::shared_ptr<orvcell> ShownOrvCell(const PromptCell& prompt);
 
     // ---- commands on the whole prompt ----
     // Takes the targets of a prompt of the import layout.

@@ -7,6 +7,7 @@
 #include "cells/cell_globals.h"
 #include "cells/cell_rule_application.h"
 #include "common/text_utils.h"
+#include "mining/default_target_cells.h"
 #include "mining/target_binding.h"
 
 namespace ff {
@@ -15,15 +16,18 @@ void PromptEditorSession::DisplayEntirePromptCell(const std::shared_ptr<PromptCe
 {
     gDataCells = prompt->datacells();
     gOrvCells = prompt->Orvcells();
-    // Each side gets a default target; one made now starts in
-    // gDefaultDirection, a taught one keeps its direction.
-    gDataCell = ObtainDefaultDataCell(SingleTarget::KeepsDirection);
-    gOrvCell = ObtainDefaultOrvCell(SingleTarget::KeepsDirection);
+    // A side without targets gets its placeholder, in gDefaultDirection. A
+    // taught side is shown as it stands: showing a definition moves no
+    // default flag and no direction (OK settles the defaults).
+    if (gDataCells->Count() == 0)
+        gDataCell = ObtainDefaultDataCell();
+    if (gOrvCells->Count() == 0)
+        gOrvCell = ObtainDefaultOrvCell();
     DisplayPromptCell(prompt);
-    SetPromptData2Children();
+    BindPromptTargets();
 
     ListDataCellNames();
-    gDataCell = GetDataCellDefault(*prompt);
+    gDataCell = ShownDataCell(*prompt);
     gDataRules = gDataCell->rules();
     const QString owner = UTrim(lblPromptCellName);
     for (const auto& rule : *gDataRules)
@@ -31,7 +35,7 @@ void PromptEditorSession::DisplayEntirePromptCell(const std::shared_ptr<PromptCe
     DisplayDataCell(gDataCell);
 
     ListOrvCellNames();
-    gOrvCell = GetOrvCellDefault(*prompt);
+    gOrvCell = ShownOrvCell(*prompt);
     gOrvRules = gOrvCell->rules();
     for (const auto& rule : *gOrvRules)
         rule->PromptCellName = owner;
@@ -64,10 +68,41 @@ void PromptEditorSession::DisplayPromptRules()
 
 void PromptEditorSession::SetPromptData2Children()
 {
-    RebindDataCells(gPromptCell);
-    SetOrvCellS(gPromptCell);
+    BindPromptTargets();
     EnsureDefaultDataCell();
     EnsureDefaultOrvCell();
+}
+
+void PromptEditorSession::BindPromptTargets()
+{
+    RebindDataCells(gPromptCell);
+    SetOrvCellS(gPromptCell);
+}
+
+namespace {
+
+// The target a side shows first: the one flagged default, else the
+// placeholder, else the first.
+template <class Cells>
+auto ShownTarget(const Cells& cells, decltype(cells.itemnumber(1)) flagged)
+{
+    if (flagged)
+        return flagged;
+    if (auto placeholder = cells.Item(kDefaultTargetName))
+        return placeholder;
+    return cells.itemnumber(1);
+}
+
+} // namespace
+
+std::shared_ptr<datacell> PromptEditorSession::ShownDataCell(const PromptCell& prompt)
+{
+    return ShownTarget(*prompt.datacells(), GetDataCellDefault(prompt));
+}
+
+std::shared_ptr<orvcell> PromptEditorSession::ShownOrvCell(const PromptCell& prompt)
+{
+    return ShownTarget(*prompt.Orvcells(), GetOrvCellDefault(prompt));
 }
 
 } // namespace ff
