@@ -39,6 +39,8 @@ QString ErrorDescription(std::int32_t number)
         {err::InvalidNull, QStringLiteral("Invalid use of Null")},
         {err::DdeNoAnswer, QStringLiteral("No foreign application responded to a DDE initiate")},
         {err::DdeRefused, QStringLiteral("Foreign application won't perform DDE method or operation")},
+        {err::DdeTimeout, QStringLiteral("Timeout while waiting for DDE response")},
+        {err::DdeNoChannel, QStringLiteral("DDE method invoked with no channel open")},
         {err::InvalidProperty, QStringLiteral("Invalid property value")},
         {err::NotSupported, QStringLiteral("Object doesn't support this property or method")},
         {err::DuplicateKey, QStringLiteral("This key is already associated with an element of this collection")},

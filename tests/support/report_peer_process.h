@@ -1,0 +1,82 @@
+#pragma once
+// The report peer (tests/programs/report_peer) as a child process for one
+// test: started on a script under the current drive root (make the test's
+// TempDriveRoot first), its log read back line by line, and ended, killed
+// or stopped on demand. Every wait is bounded.
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/types.h>
+
+namespace ff::test {
+
+class ReportPeerProcess {
+public:
+    explicit ReportPeerProcess(const QJsonObject& script)
+    {
+        const QString scriptPath = dir_.filePath(QStringLiteral("script.json"));
+        QFile file(scriptPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(QJsonDocument(script).toJson());
+        file.close();
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(QStringLiteral(FF_BINARY_DIR "/tests/report_peer"), {scriptPath, logPath()});
+        if (!process_.waitForStarted(10000))
+            return;
+        QByteArray out;
+        while (!out.contains("ready\n") && process_.waitForReadyRead(10000))
+            out += process_.readAllStandardOutput();
+        started_ = out.contains("ready\n");
+    }
+
+    ~ReportPeerProcess()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill(); // a stopped process ends on SIGKILL too
+            process_.waitForFinished(10000);
+        }
+    }
+
+    ReportPeerProcess(const ReportPeerProcess&) = delete;
+    ReportPeerProcess& operator=(const ReportPeerProcess&) = delete;
+
+    bool started() const { return started_; }
+    bool running() const { return process_.state() == QProcess::Running; }
+    QString stderrText() { return QString::fromUtf8(process_.readAllStandardError()); }
+
+    // Every step the peer logged, in order.
+    QStringList log() const
+    {
+        QFile file(logPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void clearLog() const { QFile(logPath()).resize(0); }
+
+    // Ends the peer at once and waits (bounded) until it is gone.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    // Freezes the peer: it still holds its socket, but answers nothing.
+    void stop() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+
+private:
+    QString logPath() const { return dir_.filePath(QStringLiteral("peer.log")); }
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    bool started_ = false;
+};
+
+} // namespace ff::test
