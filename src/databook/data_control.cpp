@@ -127,8 +127,12 @@ void DataControl::Refresh()
     }
     if (!recordSource_.orderBy.isEmpty()) {
         QStringList order;
-        for (const QString& f : recordSource_.orderBy)
-            order << DbConnection::quoted(lookUp(f).name);
+        for (const QString& f : recordSource_.orderBy) {
+            const ColumnInfo& c = lookUp(f);
+            const QString column = DbConnection::quoted(c.name);
+            order << (recordSource_.orderByNumber && c.isText() ? db.leadingNumber(column) : column);
+        }
+        order << db.rowIdColumn(); // ties keep the stored order
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     } else {
         sql += QStringLiteral(" ORDER BY ") + db.rowIdColumn();

@@ -304,6 +304,16 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
                                             : QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
 }
 
+QString DbConnection::leadingNumber(const QString& quotedColumn) const
+{
+    // SQLite's cast already reads the leading number and gives 0 without
+    // one; PostgreSQL's refuses any text that is not wholly a number.
+    return dialect_ == SqlDialect::Postgres
+        ? QStringLiteral("COALESCE(CAST(substring(%1 from '^\\s*([-+]?[0-9]*\\.?[0-9]+)') AS DOUBLE PRECISION), 0)")
+              .arg(quotedColumn)
+        : QStringLiteral("CAST(%1 AS REAL)").arg(quotedColumn);
+}
+
 QString DbConnection::quoted(const QString& identifier)
 {
     QString s = identifier;

@@ -75,6 +75,9 @@ public:
     // A comparison of a text column (quoted) with one bound value that
     // ignores case, in the engine's words.
     QString textEquals(const QString& quotedColumn) const;
+    // The number a text column (quoted) starts with, for ordering: blanks
+    // before it skipped, 0 when it starts with none.
+    QString leadingNumber(const QString& quotedColumn) const;
 
     // Schema, by name without regard to case.
     QStringList tables() const;                           // user tables, in schema order

@@ -10,8 +10,14 @@ QString RecordSource::text() const
     for (qsizetype i = 0; i < where.size(); ++i)
         s += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + where[i].field
             + QStringLiteral("=?");
-    if (!orderBy.isEmpty())
-        s += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
+    if (!orderBy.isEmpty()) {
+        QStringList order = orderBy;
+        if (orderByNumber) {
+            for (QString& f : order)
+                f = QStringLiteral("val(%1)").arg(f);
+        }
+        s += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
     return s;
 }
 

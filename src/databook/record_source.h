@@ -21,6 +21,10 @@ struct RecordSource {
     QStringList fields;               // empty or {"*"}: every field
     QList<RecordCondition> where;     // joined with AND
     QStringList orderBy;              // field names, ascending
+    // Order text fields by the number each text starts with (blanks before
+    // it skipped; a text that starts with none counts as 0), so "9" comes
+    // before "10": the field map stores row and cell numbers as text.
+    bool orderByNumber = false;
 
     static RecordSource all(const QString& table) { return RecordSource{table, {}, {}, {}}; }
     RecordSource& filter(const QString& field, const QVariant& value)
