@@ -25,6 +25,7 @@
 #include "main_window/frm_main_mining_host.h"
 #include "main_window/frm_select_layout.h"
 #include "main_window/preference_globals.h"
+#include "main_window/setup_form_hook.h"
 #include "mining/mining_host.h"
 #include "mining/page_event_bridge.h"
 #include "mining/recapture.h"
@@ -174,6 +175,10 @@ void frmMain::connectControls()
     connect(ui_->ViewMenuItem_1, &QAction::triggered, this, [this] { viewToggled(1); });
     connect(ui_->ViewMenuItem_2, &QAction::triggered, this, [this] { viewToggled(2); });
     connect(ui_->MaintenaceMenuItem_9, &QAction::triggered, this, [this] { MaintenaceMenuItem_Click(9); });
+    connect(ui_->SetupMenuItem_1, &QAction::triggered, this, [this] {
+        if (gShowSetupForm)
+            RunEvent("SetupMenuItem_Click", [this] { gShowSetupForm(this); });
+    });
     connect(ui_->cboURL, &QComboBox::activated, this, &frmMain::cboURL_Click);
     connect(ui_->imaPageUp, &QToolButton::clicked, this, &frmMain::imaPageUp_Click);
     connect(ui_->imaPageDown, &QToolButton::clicked, this, &frmMain::imaPageDown_Click);

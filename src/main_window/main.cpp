@@ -3,7 +3,9 @@
 #include "editors/editors_install.h"
 #include "main_window/fferry_startup.h"
 #include "main_window/frm_main.h"
+#include "main_window/setup_form_hook.h"
 #include "platform/browser/browser_environment.h"
+#include "settings/frm_setup.h"
 
 #include <QApplication>
 
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
     if (ff::PreviousInstance())
         return 0;
     ff::InstallPromptEditors();
+    ff::gShowSetupForm = ff::ShowSetupForm;
     const std::unique_ptr<ff::frmMain> window = ff::StartFferry();
     if (!window)
         return 1;

@@ -1,12 +1,15 @@
 #include "main_window/setup_settings.h"
 
 #include "common/app_error.h"
+#include "common/close_debug_settings.h"
 #include "common/color_picker.h"
 #include "common/folder_settings.h"
 #include "common/files.h"
 #include "common/ini_file.h"
+#include "common/path_case.h"
 #include "common/settings_files.h"
 #include "common/tag_binding.h"
+#include "common/text_utils.h"
 #include "databook/databook_target.h"
 #include "main_window/preference_globals.h"
 
@@ -27,9 +30,9 @@ const std::vector<SetupBinding> kBindings = {
     {"txtImportPath", K::Text, FF_APPRAISE "[DIRECTORIES]ImportDir|"},
     {"optVendor_0", K::Option, FF_APPRAISE "[VENDOR]KMB|1"},
     {"optVendor_1", K::Option, FF_APPRAISE "[VENDOR]BRADFORD|0"},
-    {"lblzolt700dir", K::Label, "<WINDIR>zolt700.INI[DIRECTORIES]DATADIR|"},
-    {"lblzolt700DataFile", K::Label, "<WINDIR>zolt700.INI[DIRECTORIES]DATAFILE|Databook.mdb"},
-    {"lblZolt700Table", K::Label, "<WINDIR>zolt700.INI[DIRECTORIES]TABLE|"},
+    {"lblzolt700dir", K::Shown, "<WINDIR>zolt700.INI[DIRECTORIES]DATADIR|"},
+    {"lblzolt700DataFile", K::Shown, "<WINDIR>zolt700.INI[DIRECTORIES]DATAFILE|Databook.mdb"},
+    {"lblZolt700Table", K::Shown, "<WINDIR>zolt700.INI[DIRECTORIES]TABLE|"},
     // Rules: prompts
     {"CkbAutoTrimPromptSpaces", K::CheckBox, FF_PREFS "AutoTrimPromptSpaces|1"},
     {"ckbAutoTrimPromptNonPrintable", K::CheckBox, FF_PREFS "AutoTrimPromptNonPrintable|1"},
@@ -127,7 +130,7 @@ void SetupSettings::Load()
 void SetupSettings::Save(bool labels) const
 {
     for (const SetupBinding& b : kBindings) {
-        if (b.kind == K::Label && !labels)
+        if ((b.kind == K::Label && !labels) || b.kind == K::Shown)
             continue;
         QString value = values_.value(QLatin1String(b.control));
         if (b.kind == K::CheckBox || b.kind == K::Option)
@@ -159,16 +162,21 @@ void SetupSettings::fillTargetLabels()
     lblTargetDir = gTargetDir;
     lblTargetDataFile = gTargetDataFile;
     lblTargetTable = gTargetTable;
-    if (FileExistsIn(lblTargetDir, lblTargetDataFile))
+    FillTargetLabels(lblTargetDir, lblTargetDataFile, lblTargetTable);
+}
+
+void FillTargetLabels(QString& dir, QString& file, QString& table)
+{
+    if (FileExistsIn(dir, file))
         return;
     const QString zolt700 = gWinDir + QStringLiteral("zolt700.ini");
     const QString section = QStringLiteral("Directories");
-    const QString dir = IniRead(zolt700, section, QStringLiteral("DataDir"), QString());
-    const QString file = IniRead(zolt700, section, QStringLiteral("DataFile"), QString());
-    const bool there = FileExistsIn(dir, file);
-    lblTargetDir = there ? dir : QString();
-    lblTargetDataFile = there ? file : QString();
-    lblTargetTable = there ? IniRead(zolt700, section, QStringLiteral("Table"), QString()) : QString();
+    const QString dataDir = IniRead(zolt700, section, QStringLiteral("DataDir"), QString());
+    const QString dataFile = IniRead(zolt700, section, QStringLiteral("DataFile"), QString());
+    const bool there = FileExistsIn(dataDir, dataFile);
+    dir = there ? dataDir : QString();
+    file = there ? dataFile : QString();
+    table = there ? IniRead(zolt700, section, QStringLiteral("Table"), QString()) : QString();
 }
 
 void WriteDatabookKeys(const QString& folder, const QString& file)
@@ -199,6 +207,13 @@ void ApplySetupSettings(const SetupSettings& s)
     gTargetTable = s.lblTargetTable;
     gColorSchemeFile = gAppDir + s.value(QStringLiteral("txtColorScheme")).trimmed();
     gFontComparison = s.isSet(QStringLiteral("ckbFontComparison"));
+
+    // The debug-window closer's settings are kept in the settings file itself.
+    const QString prefs = QStringLiteral("Preferences");
+    gCloseDebugTimerOn =
+        CStr2Boolean(IniRead(gSettingsIniPath, prefs, QStringLiteral("CloseDebugTimerOn"), QStringLiteral("0")));
+    gCloseDebugSecs = IniRead(gSettingsIniPath, prefs, QStringLiteral("Secs"), QStringLiteral("3"));
+    gCloseDebugProcess = IniRead(gSettingsIniPath, prefs, QStringLiteral("CloseDebugProcess"), QString());
 
     // The comparables program's own folders, and its Databook when it has
     // one; without one the vendor buttons choose the target.

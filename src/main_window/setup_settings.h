@@ -15,7 +15,9 @@
 
 namespace ff {
 
-enum class SetupControlKind { Text, Label, CheckBox, Option };
+// Shown: a label that only shows a value another program keeps; it is
+// loaded with the others and never saved.
+enum class SetupControlKind { Text, Label, CheckBox, Option, Shown };
 
 struct SetupBinding {
     const char* control; // the settings form's control ("ckbAllowPopups", "optVendor_0")
@@ -58,6 +60,11 @@ private:
 
     QHash<QString, QString> values_;
 };
+
+// The target labels are kept when they name a Databook that is there;
+// else they take the Databook the Windows folder's zolt700.ini names when
+// that one is there; else all three are emptied.
+void FillTargetLabels(QString& dir, QString& file, QString& table);
 
 // The settings form's apply step: the folder globals from the boxes
 // (absolute, with "/"; a blank box is the drive root's default folder),
