@@ -264,9 +264,14 @@ void frmSetup::showSettings()
         case SetupControlKind::Shown:
             SetControlText(w, settings_.value(name));
             break;
-        case SetupControlKind::CheckBox:
-            SetCheckValue(static_cast<QCheckBox*>(w), settings_.value(name).toInt());
+        case SetupControlKind::CheckBox: {
+            // A stored number a box cannot show counts as ticked when not 0.
+            int value = settings_.value(name).toInt();
+            if (value < 0 || value > 2)
+                value = settings_.isSet(name) ? 1 : 0;
+            SetCheckValue(static_cast<QCheckBox*>(w), value);
             break;
+        }
         case SetupControlKind::Option:
             SetOptionValue(static_cast<QRadioButton*>(w), settings_.isSet(name));
             break;
