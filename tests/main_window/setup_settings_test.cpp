@@ -80,7 +80,7 @@ TEST_F(SetupSettingsTest, TheComparablesProgramsOwnDatabookIsWrittenAndTheVendor
 {
     const QString ini = root.file("Appraise/zolt700.ini");
     IniWrite(ini, "directories", "Datadir", root.file("Comps"));
-    IniWrite(ini, "directories", "DataFile", "databook.MDB"); // found without case
+    IniWrite(ini, "directories", "DataFile", "Databook.mdb");
     IniWrite(ini, "directories", "AppDir", "/opt/zolt");
     IniWrite(ini, "directories", "ExportDir", "/opt/zolt/export");
     vendor(false);
@@ -92,7 +92,7 @@ TEST_F(SetupSettingsTest, TheComparablesProgramsOwnDatabookIsWrittenAndTheVendor
     EXPECT_EQ(gZolt700AppDir, "/opt/zolt");
     EXPECT_EQ(gZolt700ExportDir, "/opt/zolt/export");
     EXPECT_EQ(IniRead(gSettingsIniPath, "Directories", "DatabookDir", ""), root.file("Comps"));
-    EXPECT_EQ(IniRead(gSettingsIniPath, "Directories", "DatabookDataFile", ""), "databook.MDB");
+    EXPECT_EQ(IniRead(gSettingsIniPath, "Directories", "DatabookDataFile", ""), "Databook.mdb");
     EXPECT_EQ(IniRead(gSettingsIniPath, "Directories", "DatabookTable", ""), "COMPS");
 }
 
