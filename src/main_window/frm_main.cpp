@@ -24,6 +24,7 @@
 #include "common/settings_files.h"
 #include "main_window/frm_main_mining_host.h"
 #include "main_window/frm_select_layout.h"
+#include "main_window/frm_main_search_host.h"
 #include "main_window/preference_globals.h"
 #include "main_window/setup_form_hook.h"
 #include "mining/mining_host.h"
@@ -182,6 +183,7 @@ void frmMain::connectControls()
     connect(ui_->cboURL, &QComboBox::activated, this, &frmMain::cboURL_Click);
     connect(ui_->imaPageUp, &QToolButton::clicked, this, &frmMain::imaPageUp_Click);
     connect(ui_->imaPageDown, &QToolButton::clicked, this, &frmMain::imaPageDown_Click);
+    ConnectSearchButtons(*this);
 }
 
 void frmMain::OpenLayoutLink(const QString& path)
