@@ -57,7 +57,7 @@ DbConnection& DataControl::connection()
         recordset_.reset();
         connection_.close();
         openPath_.clear();
-        connection_.openDataSource(path);
+        connection_.openDataSource(path, mode_ == kAdModeRead);
         openPath_ = path;
     }
     return connection_;

@@ -28,8 +28,10 @@ public:
 
     const QString& connectionString() const { return connectionString_; }
     void setConnectionString(const QString& text);
+    // The connection's mode; kAdModeRead opens the file only for reading.
     int Mode() const { return mode_; }
     void setMode(int mode) { mode_ = mode; }
+    static constexpr int kAdModeRead = 1;
     // 0 unknown, 1 command text: kept for callers that set it; every record
     // source is a selection from one table either way.
     int CommandType() const { return commandType_; }

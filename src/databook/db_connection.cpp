@@ -123,14 +123,14 @@ void DbConnection::openWith(const QString& driver, SqlDialect dialect)
     QSqlDatabase::addDatabase(driver, name_);
 }
 
-void DbConnection::openFile(const QString& path)
+void DbConnection::openFile(const QString& path, bool readOnly)
 {
     CheckDatabaseFile(path);
     openWith(QStringLiteral("QSQLITE"), SqlDialect::Sqlite);
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     // mode=rw: the engine must never create the file it was asked to open.
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=rw"));
+    url.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
@@ -154,12 +154,12 @@ void DbConnection::createFile(const QString& path)
     path_ = path;
 }
 
-void DbConnection::openDataSource(const QString& source)
+void DbConnection::openDataSource(const QString& source, bool readOnly)
 {
     if (IsServerDataSource(source))
         openServer(ReadServerDataSource(source));
     else
-        openFile(source);
+        openFile(source, readOnly);
 }
 
 void DbConnection::openServer(const ServerAddress& address, const QString& password)

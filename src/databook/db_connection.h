@@ -44,15 +44,17 @@ public:
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
-    // Opens an existing SQLite file for reading and writing. The file is
+    // Opens an existing SQLite file for reading and writing, or only for
+    // reading (a file the program ships and never changes). The file is
     // checked first (CheckDatabaseFile) and never created.
-    void openFile(const QString& path);
+    void openFile(const QString& path, bool readOnly = false);
     // Creates a new, empty SQLite file (the path must not exist yet, or be
     // an empty file the caller just made); ":memory:" gives a database in
     // memory.
     void createFile(const QString& path);
-    // A file path or a server data source (see above).
-    void openDataSource(const QString& source);
+    // A file path or a server data source (see above); `readOnly` applies
+    // to files.
+    void openDataSource(const QString& source, bool readOnly = false);
     void openServer(const ServerAddress& address, const QString& password = {});
     // Opens through another Qt driver (server databases); the password goes
     // to the driver only.
