@@ -26,7 +26,6 @@
 #include "main_window/frm_select_layout.h"
 #include "main_window/frm_main_search_host.h"
 #include "main_window/preference_globals.h"
-#include "main_window/setup_form_hook.h"
 #include "mining/mining_host.h"
 #include "mining/page_event_bridge.h"
 #include "mining/recapture.h"
@@ -169,17 +168,9 @@ void frmMain::connectControls()
         auto* button = findChild<QToolButton*>(QStringLiteral("imaFieldferry_%1").arg(i));
         connect(button, &QToolButton::clicked, this, [this, i] { imaFieldferry_Click(i); });
     }
-    for (int i : {4, 5, 6, 8}) {
-        QAction* item = findChild<QAction*>(QStringLiteral("FileMenuItem_%1").arg(i));
-        connect(item, &QAction::triggered, this, [this, i] { FileMenuItem_Click(i); });
-    }
+    connectMenus();
     connect(ui_->ViewMenuItem_1, &QAction::triggered, this, [this] { viewToggled(1); });
     connect(ui_->ViewMenuItem_2, &QAction::triggered, this, [this] { viewToggled(2); });
-    connect(ui_->MaintenaceMenuItem_9, &QAction::triggered, this, [this] { MaintenaceMenuItem_Click(9); });
-    connect(ui_->SetupMenuItem_1, &QAction::triggered, this, [this] {
-        if (gShowSetupForm)
-            RunEvent("SetupMenuItem_Click", [this] { gShowSetupForm(this); });
-    });
     connect(ui_->cboURL, &QComboBox::activated, this, &frmMain::cboURL_Click);
     connect(ui_->imaPageUp, &QToolButton::clicked, this, &frmMain::imaPageUp_Click);
     connect(ui_->imaPageDown, &QToolButton::clicked, this, &frmMain::imaPageDown_Click);
@@ -203,11 +194,16 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !massTransferRunning_)
         arrival_.Form_Activate();
 }
 
-void frmMain::timFieldferry_Timer() { arrival_.timFieldferry_Timer(); }
+void frmMain::timFieldferry_Timer()
+{
+    // A hand-over waits until the mass transfer has walked its pages.
+    if (!massTransferRunning_)
+        arrival_.timFieldferry_Timer();
+}
 
 void frmMain::FileOpen_Click()
 {
@@ -253,39 +249,6 @@ void frmMain::imaFieldferry_Click(int index)
         }
     });
     setDefaultPointer();
-}
-
-void frmMain::FileMenuItem_Click(int index)
-{
-    RunEvent("FileMenuItem_Click", [this, index] {
-        switch (index) {
-        case 4:
-            FileOpen(*this);
-            break;
-        case 5:
-            saveLayout();
-            break;
-        case 6:
-            importLayout();
-            break;
-        case 8:
-            close();
-            break;
-        default:
-            break;
-        }
-    });
-    setDefaultPointer();
-}
-
-void frmMain::MaintenaceMenuItem_Click(int index)
-{
-    if (index != 9)
-        return;
-    RunEvent("MaintenaceMenuItem_Click", [this] {
-        arrival_.SaveAssociations();
-        showCellCounts();
-    });
 }
 
 void frmMain::saveLayout()
@@ -336,9 +299,13 @@ void frmMain::stepRecord(int delta)
 
 void frmMain::stepRecordOnce(int delta)
 {
+    ShowRecordNumber(ui_->lblRecordNumber->text().trimmed().toLongLong() + delta);
+}
+
+void frmMain::ShowRecordNumber(qint64 n)
+{
     setBusyPointer(true);
     const qint64 count = ui_->lblRecordCount->text().trimmed().toLongLong();
-    qint64 n = ui_->lblRecordNumber->text().trimmed().toLongLong() + delta;
     if (n > count)
         n = count;
     if (n < 1)

@@ -226,11 +226,29 @@ public slots:
     // The toolbar's buttons by number: 2 mines the page with the current
     // layout, 3 saves the layout, 4 opens one, 6 browses, 7 imports.
     void imaFieldferry_Click(int index);
-    // File menu: 4 "Open A Layout File", 5 "Save A Layout File", 6 "Read
-    // Import File", 8 "Exit".
+    // The menus by item index (frm_main_menus.cpp); an index without an
+    // item does nothing.
     void FileMenuItem_Click(int index);
-    // Maintenance menu: 9 "Save Association(s)".
+    void SetupMenuItem_Click(int index);
+    void FieldferryMenuItem_Click(int index);
     void MaintenaceMenuItem_Click(int index);
+    void TreeMenuItem_Click(int index);
+    void HelpMenuItem_Click(int index);
+    void HelpMenuItemT_Click(int index);
+    // The help pop-up of the help folder's files whose names start with
+    // `prefix`, at the mouse.
+    void filSetHelpMenu(const QString& prefix);
+    void imahelp_Click();
+    // Highlights the page's prompts again after the prompt cells changed.
+    void ColorPromptCells();
+    // "Mass Fieldferry (Database)": every record page, from the first,
+    // mined and saved into the Databook under a modal progress dialog
+    // (frm_main_mass_transfer.cpp). Nothing while one runs.
+    void MassFieldferry();
+    bool massTransferRunning() const { return massTransferRunning_; }
+    // Shows record page n (kept within 1 and the count) as the record
+    // buttons do; it is mined when it has loaded.
+    void ShowRecordNumber(qint64 n);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -254,6 +272,18 @@ private:
     // the start-up must end here.
     bool startupStep(const char* name, const std::function<void()>& step);
     void connectControls();
+    // The menus' commands (frm_main_menus.cpp).
+    void connectMenus();
+    void SwitchTargetDatabook(int vendor);
+    // The target Databook connected, checked, listed and shown anew.
+    void ReconnectTargetDatabook();
+    void LaunchQdzline();
+    void ActivateInternetExplorer();
+    void ClearWebPage();
+    void ClearPromptDefinitions();
+    void CopyPromptRules();
+    void ShowPromptReorder();
+    void ShowTreeDetailView();
     void viewToggled(int index);
     bool viewAppraisal() const;
     bool viewDatabase() const;
@@ -279,6 +309,8 @@ private:
     bool databookRefused_ = false;
     bool loaded_ = false;   // Form_Load ran to its end or left on an error
     bool unloaded_ = false; // Form_Unload ran
+    bool massTransferRunning_ = false;
+    bool browserNoticeShown_ = false; // "Internet Explorer" said once that there is none
 };
 
 } // namespace ff

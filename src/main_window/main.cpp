@@ -1,13 +1,45 @@
 // Fferry: the main program.
 #include "common/program_instance.h"
 #include "editors/editors_install.h"
+#include "editors/raw_prompt_editor.h"
 #include "main_window/fferry_startup.h"
 #include "main_window/frm_main.h"
+#include "main_window/main_window_forms.h"
+#include "main_window/preference_globals.h"
 #include "main_window/setup_form_hook.h"
 #include "platform/browser/browser_environment.h"
+#include "settings/frm_about_box.h"
+#include "settings/frm_help.h"
+#include "settings/frm_prompts.h"
 #include "settings/frm_setup.h"
+#include "settings/frm_temp.h"
+#include "settings/frm_yes_no.h"
+#include "tree_viewer/frm_tree_detail.h"
 
 #include <QApplication>
+
+namespace {
+
+// The forms of the modules above the main window, for its menus and
+// commands.
+void InstallMainWindowForms()
+{
+    ff::gShowSetupForm = ff::ShowSetupForm;
+    ff::MainWindowForms& forms = ff::gMainWindowForms;
+    forms.showHelpMenu = [](QWidget*, const QString& prefix, const QPoint& at) {
+        ff::ShowHelpMenu(ff::gAppDir, at, prefix);
+    };
+    forms.showAboutBox = [](QWidget* parent) { ff::ShowAboutBox(parent); };
+    forms.showTempForm = [](QWidget* parent) { ff::ShowTempForm(parent); };
+    forms.showPromptNames = [](QWidget* parent, const QString& hint) {
+        ff::ShowPromptsModeless(parent, QString(), hint);
+    };
+    forms.showPromptEditor = ff::ShowRawPromptEditor;
+    forms.showTreeDetail = [](QWidget* parent, const QString& view) { ff::ShowTreeDetail(view, parent); };
+    forms.askOverwrite = ff::AskOverwrite;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,7 +51,7 @@ int main(int argc, char** argv)
     if (ff::PreviousInstance())
         return 0;
     ff::InstallPromptEditors();
-    ff::gShowSetupForm = ff::ShowSetupForm;
+    InstallMainWindowForms();
     const std::unique_ptr<ff::frmMain> window = ff::StartFferry();
     if (!window)
         return 1;

@@ -68,10 +68,10 @@ void frmhelp::HelpMenuItem_Click(int index)
     close();
 }
 
-void ShowHelpMenu(const QString& appDir, const QPoint& at)
+void ShowHelpMenu(const QString& appDir, const QPoint& at, const QString& prefix)
 {
     auto* form = new frmhelp;
-    form->setHelpMenu(appDir, QStringLiteral("MAIN"), QStringLiteral("*"));
+    form->setHelpMenu(appDir, prefix, QStringLiteral("*"));
     // Unloads after the chosen item has run (its handler closes the form
     // first) or when the menu is dismissed.
     QObject::connect(form->HelpMenu(), &QMenu::aboutToHide, form, [form] {

@@ -47,8 +47,9 @@ private:
 };
 
 // The main window's Help command: loads frmhelp, fills it for the help
-// programs named "MAIN..." (any extension) and pops its menu up at `at`
-// (screen coordinates). The form unloads when the menu closes.
-void ShowHelpMenu(const QString& appDir, const QPoint& at);
+// programs whose names start with `prefix` (the Help menu's "MAIN", the
+// toolbar's help image "FRMMAIN"; any extension) and pops its menu up at
+// `at` (screen coordinates). The form unloads when the menu closes.
+void ShowHelpMenu(const QString& appDir, const QPoint& at, const QString& prefix = QStringLiteral("MAIN"));
 
 } // namespace ff

@@ -1,0 +1,64 @@
+#pragma once
+// The mass transfer: every record page of a split listing is shown, mined
+// and saved into the target Databook by its key (the data cell that
+// targets CENTRALKEY). A record of that key that is there once is
+// overwritten only after the overwrite question, whose "to all" answers
+// hold for the rest of the walk; other records are added. Each record is
+// saved whole, in its own transaction, or not at all.
+//
+// The walk itself knows no window: the host shows record pages, asks the
+// question and reports progress (the main window with its browser and a
+// modal progress dialog; tests and benchmarks with their own).
+
+#include "databook/databook_host.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ff {
+
+class DataControl;
+class PromptCells;
+class datacell;
+
+// The key of the page: of the data cells whose TargetField is "CENTRALKEY"
+// (exactly so), the rules-applied value of the last (useRules) or the raw
+// value of the first; "" when no data cell targets the key. `fieldText` is
+// not used.
+QString FindCentralKeyValue(const PromptCells& prompts, const QString& fieldText, bool useRules);
+bool IsNotBlank(const QString& text);
+QString DataCellTargetField(const datacell& cell);
+QString DataCellValue(const datacell& cell);
+
+// The page values as a save writes them: each data cell with a target
+// field, in collection order, with its rules-applied value (a later cell
+// for the same field wins).
+FieldValueRows PageValueRows(const PromptCells& prompts);
+
+class MassTransferHost {
+public:
+    virtual ~MassTransferHost() = default;
+    // The number of record pages (the record counter's).
+    virtual int recordCount() = 0;
+    // Before record page n of `total`: false when the user cancelled.
+    virtual bool progress(int n, int total) = 0;
+    // Shows record page n and mines it into the global prompt cells; false
+    // when it could not be shown (the user has been told).
+    virtual bool showRecord(int n) = 0;
+    // The overwrite question; returns the new answer (see gYesNoAnswer).
+    virtual std::int16_t askOverwrite(const QString& question) = 0;
+};
+
+struct MassTransferResult {
+    int added = 0;
+    int overwritten = 0;
+    int skipped = 0;        // no key, or an existing record left as it was
+    bool cancelled = false; // Cancel at the question or on the progress
+    bool failed = false;    // a page or a save failed (the user was told)
+};
+
+// The whole walk from record page 1, over the Databook control (connected
+// to the target Databook).
+MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook);
+
+} // namespace ff

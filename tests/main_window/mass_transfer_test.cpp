@@ -1,0 +1,214 @@
+// The mass transfer: the walk's answers and keys over a Databook with a
+// host that plays the record pages, and the Fieldferry menu's command on the
+// real window over five record pages of a listing page in the browser.
+#include "main_window/mass_transfer.h"
+#include "main_window_fixture.h"
+
+#include "cells/cell_globals.h"
+#include "cells/data_cells.h"
+#include "cells/prompt_cells.h"
+#include "common/dialog_results.h"
+#include "common/ini_file.h"
+#include "common/settings_files.h"
+#include "databook/data_control.h"
+#include "databook/databook_files.h"
+#include "databook/databook_save.h"
+#include "databook/db_connection.h"
+#include "layouts/layout_link_table.h"
+#include "layouts/layout_save.h"
+#include "main_window/main_window_forms.h"
+#include "mining/direction_codes.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_drive_root.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QWebEngineView>
+
+using namespace ff;
+
+namespace {
+
+// "KEY=CITY|..." of every record, by key.
+QString Records(const QString& databook)
+{
+    DbConnection db;
+    db.openFile(databook);
+    return db
+        .scalar(QStringLiteral("SELECT group_concat(k, '|') FROM (SELECT IFNULL(CENTRALKEY,'') || '=' || "
+                               "IFNULL(CITY,'') AS k FROM COMPS ORDER BY CENTRALKEY, CITY)"))
+        .toString();
+}
+
+void Store(DataControl& dc, const QString& key, const QString& city)
+{
+    ASSERT_TRUE(SaveCompRecord(dc, FieldValueRows({{QStringLiteral("CITY"), city}}), key, false));
+}
+
+// ---------------------------------------------------------------------------
+// The walk with a host that plays the pages: each page a key and a city.
+
+struct Page {
+    QString key;
+    QString city;
+};
+
+class PlayedPages final : public MassTransferHost {
+public:
+    explicit PlayedPages(QList<Page> pages) : pages_(std::move(pages)) {}
+    int recordCount() override { return static_cast<int>(pages_.size()); }
+    bool progress(int, int) override { return true; }
+    bool showRecord(int n) override
+    {
+        shown << n;
+        auto prompts = std::make_shared<PromptCells>();
+        auto address = prompts->Add(QStringLiteral("ADDRESS"));
+        auto key = address->datacells()->Add(QStringLiteral("KEY"));
+        key->TargetField = keyField;
+        key->Data = key->DataRulesApplied = pages_[n - 1].key;
+        auto city = prompts->Add(QStringLiteral("CITY"))->datacells()->Add(QStringLiteral("CITY"));
+        city->TargetField = QStringLiteral("CITY");
+        city->DataRulesApplied = pages_[n - 1].city;
+        gPromptCells = prompts;
+        return true;
+    }
+    std::int16_t askOverwrite(const QString& question) override
+    {
+        asked << question;
+        return answers.isEmpty() ? gYesNoAnswer : answers.takeFirst();
+    }
+
+    QString keyField = QStringLiteral("CENTRALKEY");
+    QList<std::int16_t> answers;
+    QStringList asked;
+    QList<int> shown;
+
+private:
+    QList<Page> pages_;
+};
+
+class MassTransferWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetCellGlobals();
+        dc.Close();
+        path = root.file(QStringLiteral("Comps.mdb"));
+        QFile::remove(path);
+        ASSERT_TRUE(CreateDatabookFile(path));
+        ConnectDestination(dc, path);
+        Store(dc, QStringLiteral("1 ASH ST"), QStringLiteral("Old A"));
+        Store(dc, QStringLiteral("3 CEDAR ST"), QStringLiteral("Old C"));
+    }
+    void TearDown() override
+    {
+        dc.Close();
+        ResetCellGlobals();
+    }
+    const QList<Page> kFive{{QStringLiteral("1 Ash St"), QStringLiteral("Avon")},
+                            {QStringLiteral("2 Birch St"), QStringLiteral("Bath")},
+                            {QStringLiteral("3 Cedar St"), QStringLiteral("Crewe")},
+                            {QStringLiteral("4 Dogwood St"), QStringLiteral("Derby")},
+                            {QStringLiteral("5 Elm St"), QStringLiteral("Ely")}};
+
+    test::TempDriveRoot root;
+    test::ScriptedDialogs dialogs;
+    QString path;
+    DataControl dc;
+};
+
+TEST_F(MassTransferWalk, TheAnswersDecideTheExistingRecordsAndNewOnesAreAlwaysAdded)
+{
+    const struct {
+        const char* name;
+        QList<std::int16_t> answers;
+        int questions;
+        QString records;
+    } cases[] = {
+        {"Yes To All at A", {kYesNoYesToAll}, 1,
+         "1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+        {"No To All at A", {kYesNoNoToAll}, 1,
+         "1 ASH ST=Old A|2 BIRCH ST=Bath|3 CEDAR ST=Old C|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+        {"Yes, then No", {kYesNoYes, kYesNoNo}, 2,
+         "1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Old C|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+        {"Prompt Each Time leaves it and asks again", {kYesNoPromptEachTime, kYesNoYes}, 2,
+         "1 ASH ST=Old A|2 BIRCH ST=Bath|3 CEDAR ST=Crewe|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+        {"the close box (no answer) leaves it and asks again", {0, 0}, 2,
+         "1 ASH ST=Old A|2 BIRCH ST=Bath|3 CEDAR ST=Old C|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+        {"Cancel at C: the pages before stay saved", {kYesNoYes, kYesNoCancel}, 2,
+         "1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Old C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        PlayedPages pages(kFive);
+        pages.answers = c.answers;
+        const MassTransferResult result = MassFieldferry(pages, dc);
+        EXPECT_EQ(pages.asked.size(), c.questions);
+        // The question shows the key as found.
+        EXPECT_EQ(pages.asked.value(0), QStringLiteral("Overwrite 1 Ash St?"));
+        EXPECT_EQ(Records(path), c.records);
+        EXPECT_EQ(result.cancelled, c.answers.contains(kYesNoCancel));
+        if (result.cancelled) {
+            EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3})); // the pages after are not visited
+        }
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(MassTransferWalk, KeysAreFoundTrimmedAndUpperCasedAndPagesWithoutOneArePassedOver)
+{
+    // Two records of one key are none: a third is added without a question.
+    Store(dc, QStringLiteral("7 TWIN ST"), QStringLiteral("First"));
+    {
+        DbConnection db;
+        db.openFile(path);
+        db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, CITY) VALUES ('7 TWIN ST', 'Second')"));
+    }
+    PlayedPages pages({{QStringLiteral("  3 cedar st "), QStringLiteral("Crewe")},
+                       {QStringLiteral("   "), QStringLiteral("Nowhere")},
+                       {QStringLiteral("7 Twin St"), QStringLiteral("Third")}});
+    pages.answers = {kYesNoYes};
+    const MassTransferResult result = MassFieldferry(pages, dc);
+    EXPECT_EQ(pages.asked, QStringList{QStringLiteral("Overwrite   3 cedar st ?")});
+    EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Old A|3 CEDAR ST=Crewe|7 TWIN ST=First|7 TWIN ST=Second|7 TWIN "
+                                            "ST=Third"));
+    EXPECT_EQ(result.overwritten, 1);
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.skipped, 1);
+
+    // A key field spelled otherwise gives no key: nothing is saved.
+    PlayedPages spelled({{QStringLiteral("9 Oak St"), QStringLiteral("Oakham")}});
+    spelled.keyField = QStringLiteral("CentralKey");
+    MassFieldferry(spelled, dc);
+    EXPECT_FALSE(Records(path).contains(QStringLiteral("9 OAK ST")));
+}
+
+TEST(MassTransferKey, TheLastRuleAppliedValueOrTheFirstRawValue)
+{
+    PromptCells prompts;
+    const auto add = [&](const char* prompt, const char* target, const char* raw, const char* applied) {
+        auto cell = prompts.Add(QString::fromLatin1(prompt))->datacells()->Add(QString::fromLatin1(prompt));
+        cell->TargetField = QString::fromLatin1(target);
+        cell->Data = QString::fromLatin1(raw);
+        cell->DataRulesApplied = QString::fromLatin1(applied);
+    };
+    EXPECT_EQ(FindCentralKeyValue(prompts, QString(), true), QString());
+    add("A", "CENTRALKEY", "raw a", "applied a");
+    add("B", "CITY", "raw b", "applied b");
+    add("C", "CENTRALKEY", "raw c", "applied c");
+    EXPECT_EQ(FindCentralKeyValue(prompts, QStringLiteral("CENTRALKEY"), true), QStringLiteral("applied c"));
+    EXPECT_EQ(FindCentralKeyValue(prompts, QStringLiteral("CENTRALKEY"), false), QStringLiteral("raw a"));
+    EXPECT_FALSE(IsNotBlank(QStringLiteral(" \t")));
+    const FieldValueRows rows = PageValueRows(prompts);
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.fieldName(1), QStringLiteral("CITY"));
+    EXPECT_EQ(rows.valueToSave(1), QStringLiteral("applied b"));
+}
+
+} // namespace
