@@ -119,12 +119,9 @@ frmPromptCellDialog::frmPromptCellDialog(QWidget* parent)
     setIcons();
     wireEvents();
     // Commands whose work is not in the dialog yet stay greyed.
+    wireRuleLists();
     for (QWidget* later : std::initializer_list<QWidget*>{
-             ui_->imaPromptRuleUp, ui_->imaPromptRuleDown, ui_->imaAddPromptRule, ui_->imaDeletePromptRule,
-             ui_->imaPromptCopy, ui_->imaPromptPaste, ui_->imaDataRuleUp, ui_->imaDataRuleDown,
-             ui_->imaAddDataRule, ui_->imaDeleteDataRule, ui_->imaDataCopy, ui_->imaDataPaste, ui_->imaOrvRuleUp,
-             ui_->imaOrvRuleDown, ui_->imaAddOrvRule, ui_->imaDeleteOrvRule, ui_->imaOrvCopy, ui_->imaOrvPaste,
-             ui_->imaSaveOrvCell, ui_->imaDeleteOrvCell, ui_->ckbDefineConstants, ui_->cmdCopyDataRules,
+             ui_->imaAddPromptRule, ui_->imaAddDataRule, ui_->imaAddOrvRule, ui_->imaSaveOrvCell, ui_->imaDeleteOrvCell, ui_->ckbDefineConstants, ui_->cmdCopyDataRules,
              ui_->fracompType, ui_->ckbcopyToDatabook})
         later->setEnabled(false);
 }

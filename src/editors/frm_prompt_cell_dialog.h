@@ -85,6 +85,7 @@ private:
     void SaveTab();
     void RestoreTab();
     void wireEvents();
+    void wireRuleLists(); // frm_prompt_cell_dialog_rules.cpp
     void setIcons();
     void showCompass(const QList<QToolButton*>& images, QButtonGroup* group, int pressed);
     void showGrid();

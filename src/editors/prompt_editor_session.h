@@ -55,6 +55,7 @@ public:
     QString lblPromptCellName; // UTrim of the prompt's Name
     QString lblPromptCellData; // the prompt's text, rules applied
     RuleListState lstPromptRules;
+    QString txtPromptRule; // hidden: the catalogue entry last picked for the prompt
     QStringList lstPromptCells; // hidden: every prompt's Name
 
     // Tab "Databook".
@@ -85,6 +86,7 @@ public:
     int compType = 0; // the ticked optSaleRentalListing option
     // Hidden frame.
     QString txtOrvCellTargetField;
+    QString txtOrvRule = QStringLiteral("txtOrvRule"); // the report list's last pick
     QString lblDescription;
     QString lblOrvCell;
     QString lblOrvRow;
