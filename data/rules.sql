@@ -80,19 +80,19 @@ INSERT INTO rules VALUES ('APPEND SKIPPING THIS MANY FIELDS',
 INSERT INTO rules VALUES ('APPEND FIRST FIELD WITH DATA',
     0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
-    'Adds the first following page field that holds any text to the end of the value.');
+    'Adds the text of this value''s own page field to the end of the value, or, when that field is blank, the text of the next page field that holds some.');
 INSERT INTO rules VALUES ('APPEND FIRST FIELD WITH ALL NUMBERS',
     0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
-    'Adds the first following page field made only of numbers to the end of the value.');
+    'Adds the first page field, from this value''s own on, made only of digits and minus signs ("1995", not "1,995") to the end of the value.');
 INSERT INTO rules VALUES ('APPEND FIRST FIELD WITH ALL LETTERS',
     0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
-    'Adds the first following page field made only of letters to the end of the value.');
+    'Adds the first page field, from this value''s own on, that holds text, trimmed, to the end of the value: letters, digits and punctuation all count.');
 INSERT INTO rules VALUES ('APPEND FIRST FIELD MATCHING REGULAR EXPRESSION',
-    0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
-    'Append Matching Field', 'Type the pattern (regular expression) the field must match:', '', '', '', '', '', 'FUNCTION',
-    'Adds the first following page field that matches the pattern you type to the end of the value.');
+    0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
+    '', '', '', '', '', '', '', 'FUNCTION',
+    'Adds the first page field, from this value''s own on, that holds text, trimmed, to the end of the value (no pattern is asked for: every field with text matches).');
 INSERT INTO rules VALUES ('APPEND FIRST FIELD WITH A NUMBER',
     0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
@@ -100,7 +100,7 @@ INSERT INTO rules VALUES ('APPEND FIRST FIELD WITH A NUMBER',
 INSERT INTO rules VALUES ('APPEND FIRST FIELD WITH A LETTER',
     0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
-    'Meant to add the first following page field that starts with a letter: it finds none and leaves the value as it is.');
+    'Adds the first page field after the captured text that starts with a letter, as it stands, to the end of the value.');
 INSERT INTO rules VALUES ('APPEND FIRST FIELD WITH A CHARACTER',
     0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
     'Append Field Starting With', 'Type the one character the field must start with:', '', '', '', '', '', 'FUNCTION',
@@ -127,7 +127,7 @@ INSERT INTO rules VALUES ('APPEND CHILDREN (DATA RELATIONSHIPS)',
     'Adds the texts of all children of the label''s page element to the end of the value, joined by the separator you type.');
 INSERT INTO rules VALUES ('APPEND SIBLING # (DATA RELATIONSHIPS)',
     0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
-    'Append Sibling', 'Which sibling of the label''s page element? (1 is the first)', '', '', '', '', '', 'FUNCTION',
+    'Append Sibling', 'Which sibling of the label''s page element? (counted from the second element of their parent, 1 first)', '', '', '', '', '', 'FUNCTION',
     'Adds the text of that sibling of the label''s page element to the end of the value.');
 INSERT INTO rules VALUES ('APPEND SIBLINGS (DATA RELATIONSHIPS)',
     0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
@@ -256,19 +256,19 @@ INSERT INTO rules VALUES ('EXTRACT BETWEEN TWO WORDS',
 INSERT INTO rules VALUES ('DATA FOLLOWS THIS CHARACTER',
     0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1,
     'Data Follows Character', 'Type the character (or text) that comes just before the value in the label:', '', '', '', '', '', 'FUNCTION',
-    'Takes the value from the label''s own page text: what follows the character you type ("Year Built: 1995" gives " 1995" with ":").');
+    'Takes the value from the label''s own page text, in place of the captured text: what follows the character you type (the label "Sq Ft: 1,850" gives " 1,850" with ":").');
 INSERT INTO rules VALUES ('SKIP A FIELD',
     0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
     'Takes the text of the page field right after the label, in place of the captured text.');
 INSERT INTO rules VALUES ('SKIP THIS MANY FIELDS',
     0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1,
-    'Skip Fields', 'How many page fields after the label is the value? (1 is the next field)', '', '', '', '', '', 'FUNCTION',
-    'Takes the text of the page field that many fields after the label, in place of the captured text.');
+    'Skip Fields', 'How many fields to skip after the one right after the label? (0 takes the field right after it)', '', '', '', '', '', 'FUNCTION',
+    'Takes the text of a page field after the label, in place of the captured text: 0 takes the field right after the label, 1 the one after that, and so on.');
 INSERT INTO rules VALUES ('ADDRESS PORTION',
     0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
-    'Keeps the street address of a full address ("123 Main St, Springfield, IL 62704" gives "123 Main St").');
+    'Keeps the street address of a full address, with the comma after it ("123 Main St, Springfield, IL 62704" gives "123 Main St,").');
 INSERT INTO rules VALUES ('CITY PORTION',
     0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
@@ -284,7 +284,7 @@ INSERT INTO rules VALUES ('ZIP PORTION',
 INSERT INTO rules VALUES ('COUNTY PORTION',
     0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
-    'Keeps the county of a full address that names one.');
+    'Keeps what follows the ZIP code of a full address, where a county is written ("123 Main St, Springfield, IL 62704 Sangamon" gives "Sangamon").');
 INSERT INTO rules VALUES ('MATCH LEFT CHARACTERS',
     0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1,
     'Match Left Characters', 'Type as many characters as should match (only their number counts):', '', '', '', '', '', 'FUNCTION',

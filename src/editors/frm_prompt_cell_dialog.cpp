@@ -1,5 +1,7 @@
 #include "editors/frm_prompt_cell_dialog.h"
 
+#include "editors/editor_controls.h"
+
 #include "common/color_scheme.h"
 #include "common/error_handling.h"
 #include "common/text_utils.h"
@@ -26,7 +28,9 @@ namespace {
 const ColorScheme kPlainScheme{0, QStringLiteral("WHITE"), QStringLiteral("BLACK"), true};
 const ColorScheme kSelectedScheme{0, QStringLiteral("Blue"), QStringLiteral("White"), true};
 
-QIcon EditorIcon(const char* file, const char* themeName = nullptr)
+} // namespace
+
+QIcon EditorIcon(const char* file, const char* themeName)
 {
     static const bool registered = (InitEditorIcons(), true);
     Q_UNUSED(registered);
@@ -34,7 +38,7 @@ QIcon EditorIcon(const char* file, const char* themeName = nullptr)
     return themeName ? QIcon::fromTheme(QLatin1String(themeName), own) : own;
 }
 
-QStringList ListTexts(const QListWidget* list)
+static QStringList ListTexts(const QListWidget* list)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
@@ -56,6 +60,8 @@ void ShowList(QListWidget* list, const QStringList& items, int selected)
     else
         list->setCurrentRow(-1);
 }
+
+namespace {
 
 QStringList LineTexts(const RuleListState& rules)
 {
@@ -118,6 +124,7 @@ frmPromptCellDialog::frmPromptCellDialog(QWidget* parent)
     ui_->msfOrv->setMinimumWidth(ui_->msfOrv->ColWidth(0) / 15 * 2 + 30);
     setIcons();
     wireEvents();
+    buildRulePickers();
     // Commands whose work is not in the dialog yet stay greyed.
     wireRuleLists();
     for (QWidget* later : std::initializer_list<QWidget*>{
@@ -365,6 +372,7 @@ void frmPromptCellDialog::showSession()
     ui_->lblHOffset->setText(s.lblHOffset);
     ShowText(ui_->txtFormType, s.txtFormType);
     showGrid();
+    showRulePickers();
     {
         const QSignalBlocker block(ui_->TabTarget);
         ui_->TabTarget->setCurrentIndex(s.tab);

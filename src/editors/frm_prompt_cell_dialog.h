@@ -14,7 +14,9 @@
 #include <memory>
 
 class QButtonGroup;
+class QFrame;
 class QListWidget;
+class QStackedWidget;
 class QToolButton;
 
 namespace Ui {
@@ -42,6 +44,15 @@ public:
     // The compass images, 0 to 5 (ImaDataCompass, ImaOrvCompass).
     const QList<QToolButton*>& dataCompass() const { return dataCompass_; }
     const QList<QToolButton*>& orvCompass() const { return orvCompass_; }
+    // A rule picker: its strip frame, the eight category images (checked:
+    // pressed) and, beside the strip, the stack of its eight lists.
+    struct RulePickerWidgets {
+        QFrame* strip = nullptr;
+        QList<QToolButton*> images;
+        QStackedWidget* stack = nullptr;
+        QList<QListWidget*> lists;
+    };
+    const RulePickerWidgets& rulePickerWidgets(RuleKind kind) const { return pickers_[static_cast<int>(kind)]; }
 
     // Writes every control from the session.
     void showSession();
@@ -89,6 +100,11 @@ private:
     void setIcons();
     void showCompass(const QList<QToolButton*>& images, QButtonGroup* group, int pressed);
     void showGrid();
+    // The rule pickers (frm_prompt_cell_dialog_pickers.cpp).
+    void buildRulePickers();
+    void showRulePickers();
+    void ruleImageClicked(RuleKind kind, int category);
+    void ruleEntryClicked(RuleKind kind, int category, int row);
 
     std::unique_ptr<Ui::frmPromptCellDialog> ui_;
     PromptEditorSession session_;
@@ -96,6 +112,7 @@ private:
     QList<QToolButton*> orvCompass_;
     QButtonGroup* dataCompassGroup_ = nullptr;
     QButtonGroup* orvCompassGroup_ = nullptr;
+    std::array<RulePickerWidgets, kRuleKindCount> pickers_;
     bool unloaded_ = false;
 };
 

@@ -37,6 +37,10 @@ void PromptEditorSession::Form_Load()
         SetPromptDirectionAll(static_cast<std::int16_t>(gDefaultDirection));
         directionChosen_ = true;
     }
+    // Every picker opens on Append, pressed and listed.
+    DisplayAllButtonsUp();
+    DisplayAppendButtonsDown();
+    DisplayAppendListBoxes();
 }
 
 void PromptEditorSession::InitDialog()
@@ -46,6 +50,10 @@ void PromptEditorSession::InitDialog()
     lstDatacellTargetField = {host.databookFieldNames(), -1};
     lstFieldTypes = host.databookFieldTypes();
     lstOrvCellTargetField = lstDatacellTargetField.items;
+    ClearRuleCategoryLists();
+    OpenRulesCatalogue();
+    LoadRuleCatalogue();
+    ShowPromptRuleCategory(kAppendCategory);
 }
 
 void PromptEditorSession::CopyFormType() { txtFormType = CurrentPromptEditorHost().formType(); }

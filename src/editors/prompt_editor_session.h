@@ -15,17 +15,22 @@
 // Databook tab (data_targets.cpp), the compasses (direction_compass.cpp)
 // and the report-cell members (orv_targets.cpp).
 
+#include "databook/data_control.h"
+#include "editors/rules_catalogue.h"
 #include "mining/cell_list_widgets.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 
 namespace ff {
 
 struct PromptCell;
+struct Rule;
+class rules;
 struct datacell;
 struct orvcell;
 class Orvcells;
@@ -42,6 +47,15 @@ struct ListState {
 struct RuleListState {
     QList<RuleListLine> lines;
     int selected = -1;
+};
+
+// A rule picker: a strip of eight category images beside eight category
+// lists (lstPromptRuleCategory, lstDataRuleCategory, lstOrvRuleCategory),
+// of which one at most is visible.
+struct RulePickerState {
+    std::array<ListState, kRuleCategoryCount> lists;
+    int pressed = -1; // the category whose pressed image shows; -1 all up
+    int shown = -1;   // the category whose list is visible; -1 none
 };
 
 // The tabs of TabTarget.
@@ -96,6 +110,13 @@ public:
 
     int tab = kAppraisalTab; // the tab shown (lblTab holds it between openings)
 
+    // The rule pickers (rule_pickers.cpp) and the catalogue they list,
+    // reached through the hidden data control adorules.
+    RulePickerState promptRulePicker; // fraPromptRuleButtons
+    RulePickerState dataRulePicker;   // fraDataRuleButtons
+    RulePickerState orvRulePicker;    // fraOrvRuleButtons
+    DataControl adorules;
+
     // ---- the dialog as a whole ----
     // Form_Load after the bound settings were read (tab as stored).
     void Form_Load();
@@ -114,6 +135,45 @@ public:
     // What the dialog answers its caller: 0 until OK, Cancel or a confirmed
     // Delete closed it (the close box), else that outcome (1, 2, 3).
     std::int16_t answer() const { return answer_; }
+
+    // ---- rule pickers and rules made from the catalogue ----
+    RulePickerState& rulePicker(RuleKind kind);
+    void ClearRuleCategoryLists();
+    void ClearPromptRuleCategories();
+    void ClearOrvRuleCategories();
+    // Opens the catalogue of the program folder; one that cannot be opened
+    // is reported once and leaves the pickers empty.
+    void OpenRulesCatalogue();
+    void LoadRuleCatalogue();
+    void FillPromptRuleCategories();
+    void FillDataRuleCategories();
+    void FillOrvRuleCategories();
+    void DisplayAllButtonsUp();
+    void DisplayAllPromptButtonsUp();
+    void DisplayAllDataButtonsUp();
+    void DisplayAllOrvButtonsUp();
+    void DisplayAppendButtonsDown();
+    void DisplayAppendListBoxes();
+    void ShowPromptRuleCategory(int category);
+    void ShowDataRuleCategory(int category);
+    void ShowOrvRuleCategory(int category);
+    // A click on strip image `index` (0-7 up, 8-15 pressed).
+    void imaPromptRule_Click(int index);
+    void imaDataRule_Click(int index);
+    void ImaOrvRule_Click(int index);
+    // A click on entry `row` of category list `category`: the rule of that
+    // catalogue entry is built and stored in the cell on show.
+    void lstPromptRuleCategory_Click(int category, int row);
+    void lstDataRuleCategory_Click(int category, int row);
+    void lstOrvRuleCategory_Click(int category, int row);
+    // The rule of a catalogue entry, its key new among `among`; nullptr
+    // when nothing is to be added.
+    std::shared_ptr<Rule> RuleFromCatalogue(const QString& description, rules& among);
+    // A double-click on the selected line of a rule list edits that rule's
+    // parameters.
+    void lstPromptRules_DblClick();
+    void lstDataRules_DblClick();
+    void lstOrvRules_DblClick();
 
     // ---- prompt panel ----
     void DisplayEntirePromptCell(const std::shared_ptr<PromptCell>& prompt);
@@ -218,6 +278,7 @@ private:
     void setOrvCellName(const QString& text);
     void setOrvCellApply(const QString& text);
     void close(std::int16_t answer);
+    void pickRule(RuleKind kind, int category, int row);
 
     // gFieldMapOrvCells of the grid: template n stands for grid row n.
     std::shared_ptr<Orvcells> fieldTemplates_;

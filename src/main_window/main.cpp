@@ -37,6 +37,9 @@ void InstallMainWindowForms()
     forms.showPromptEditor = ff::ShowRawPromptEditor;
     forms.showTreeDetail = [](QWidget* parent, const QString& view) { ff::ShowTreeDetail(view, parent); };
     forms.askOverwrite = ff::AskOverwrite;
+    // The prompt choosers the rules of the prompt definition dialog ask.
+    ff::gPickPrompt = ff::PickPrompt;
+    ff::gPickTwoPrompts = ff::PickTwoPrompts;
 }
 
 } // namespace

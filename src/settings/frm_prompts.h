@@ -8,6 +8,8 @@
 // OK hides the form with gFormCancelled 0, Cancel with -1; the caller
 // reads the labels and the list's selection, then deletes the form.
 
+#include "editors/prompt_choosers.h" // PromptPick
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -84,13 +86,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::frmPrompts3> ui_;
-};
-
-// A picker's answer as its callers read it.
-struct PromptPick {
-    bool selected = false; // lstPrompts has a selected entry
-    QString name;          // lblPromptName
-    QString name2;         // lblPromptName2 (frmPrompts3)
 };
 
 // The rule dialogs' calls: the picker shown modally, read and deleted.

@@ -13,6 +13,7 @@
 #include "mining/pass_globals.h"
 #include "mining/synthetic_page.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_drive_root.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ protected:
     int field(const QString& name) const { return static_cast<int>(kDatabookFields.indexOf(name)); }
     std::shared_ptr<datacell> data(const QString& name) { return gPromptCell->datacells()->Item(name); }
 
+    TempDriveRoot root; // the program folder, where the rules catalogue is written
     PromptEditorHost host;
     PromptEditorHostScope installedHost{host};
     ScriptedDialogs boxes;
