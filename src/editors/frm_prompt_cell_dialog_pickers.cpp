@@ -166,6 +166,10 @@ void frmPromptCellDialog::showRulePickers()
             w.images[c]->setChecked(c == state.pressed);
             const QSignalBlocker blockList(w.lists[c]);
             ShowList(w.lists[c], state.lists[c].items, state.lists[c].selected);
+            for (int i = 0; i < w.lists[c]->count(); ++i) {
+                QListWidgetItem* item = w.lists[c]->item(i);
+                item->setToolTip(session_.ruleExplanations.value(item->text()));
+            }
         }
         w.stack->setVisible(state.shown >= 0);
         if (state.shown >= 0)

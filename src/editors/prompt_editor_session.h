@@ -19,6 +19,7 @@
 #include "editors/rules_catalogue.h"
 #include "mining/cell_list_widgets.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -115,6 +116,8 @@ public:
     RulePickerState promptRulePicker; // fraPromptRuleButtons
     RulePickerState dataRulePicker;   // fraDataRuleButtons
     RulePickerState orvRulePicker;    // fraOrvRuleButtons
+    // What each listed rule does, by Description: the lists' tool tips.
+    QHash<QString, QString> ruleExplanations;
     DataControl adorules;
 
     // ---- the dialog as a whole ----

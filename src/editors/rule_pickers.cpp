@@ -65,6 +65,9 @@ void PromptEditorSession::LoadRuleCatalogue()
     if (!adorules.hasRecordset())
         return;
     AdoSelectDescription(adorules, QString());
+    ruleExplanations.clear();
+    for (const RuleCatalogueRow& row : ReadRuleCatalogue(adorules))
+        ruleExplanations.insert(row.Description, row.Explanation);
     FillPromptRuleCategories();
     FillDataRuleCategories();
     FillOrvRuleCategories();

@@ -175,6 +175,9 @@ TEST_F(RulePickers, TheFormShowsTheChosenListBesideItsStrip)
     EXPECT_EQ(data.stack->currentWidget(), data.lists[kExtractCategory]);
     EXPECT_EQ(data.lists[kExtractCategory]->objectName(), QStringLiteral("lstDataRuleCategory_3"));
     EXPECT_EQ(form.rulePickerWidgets(RuleKind::Prompt).stack->currentIndex(), kAppendCategory);
+    // Each entry says what its rule does.
+    EXPECT_TRUE(data.lists[kExtractCategory]->item(0)->toolTip().startsWith(QStringLiteral("Takes ")))
+        << qPrintable(data.lists[kExtractCategory]->item(0)->toolTip());
     form.ui().TabTarget->setCurrentIndex(kDatabookTab);
     form.layout()->activate();
     EXPECT_EQ(data.stack->parentWidget(), data.strip->parentWidget());
