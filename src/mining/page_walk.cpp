@@ -2,6 +2,7 @@
 
 #include "cells/cell_globals.h"
 #include "common/error_handling.h"
+#include "common/number_text.h"
 #include "common/text_utils.h"
 #include "mining/cell_position_style.h"
 #include "mining/mining_host.h"
@@ -232,7 +233,8 @@ private:
         std::shared_ptr<webcell> cell = cellsWereEmpty_ ? cells_.AddNewKey(name) : nullptr;
         if (cell) {
             cells_.setTheCell(nullptr);
-            cell->Index = QString::number(cells_.Count());
+            char16_t index[20];
+            cell->Index = QString(reinterpret_cast<const QChar*>(index), WriteDecimal(cells_.Count(), index));
         } else {
             cell = cells_.Item(name);
             cells_.setTheCell(cell);

@@ -22,8 +22,14 @@ PageNode* PageDocument::newNode(PageNode* parent, PageNodeType type)
     n->doc_ = this;
     n->type_ = type;
     n->parent_ = parent;
-    if (parent)
+    if (parent) {
+        // The heap's least block holds three pointers: the first child makes
+        // room for two more, which spares a row of two or three cells its
+        // growing.
+        if (parent->children_.empty())
+            parent->children_.reserve(3);
         parent->children_.push_back(n);
+    }
     else
         roots_.push_back(n);
     return n;

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <deque>
@@ -256,8 +257,10 @@ int ClampedInt(double v)
 // A node's index in the snapshot; -1 (no node) for anything that is not one.
 int IndexOf(double v) { return RoundedWhole<int>(v).value_or(-1); }
 
-// Tag and attribute names repeat on every row of a listing page: each
-// spelling is made once and shared (QString is implicitly shared).
+// Tag and attribute names repeat on every row of a listing page, and so do
+// short attribute values (class names, alignments, sizes): each spelling is
+// made once and shared (QString is implicitly shared), which spares the
+// heap one string per attribute.
 class Names {
 public:
     struct Tag {
@@ -265,30 +268,68 @@ public:
     };
     const Tag& tag(QStringView raw)
     {
+        // Rows repeat a handful of tags: the last few met are compared
+        // before the hash is asked.
+        for (const TagEntry* r : recentTags_)
+            if (r && r->key.size() == raw.size() && QStringView(r->key) == raw)
+                return r->tag;
+        TagEntry*& recent = recentTags_[nextRecent_++ % kRecent];
         const auto it = tags_.constFind(raw);
-        if (it != tags_.cend())
-            return *it.value();
-        const QString& key = keys_.emplace_back(raw.toString());
-        const QString upper = key.toUpper();
-        Tag& t = tagStore_.emplace_back(Tag{upper, ElementTypeName(upper)});
-        tags_.insert(QStringView(key), &t);
-        return t;
+        if (it != tags_.cend()) {
+            recent = it.value();
+            return recent->tag;
+        }
+        TagEntry& e = tagStore_.emplace_back();
+        e.key = raw.toString();
+        const QString upper = e.key.toUpper();
+        e.tag = Tag{upper, ElementTypeName(upper)};
+        tags_.insert(QStringView(e.key), &e);
+        recent = &e;
+        return e.tag;
     }
-    QString attribute(QStringView raw)
+    QString attribute(QStringView raw) { return shared(raw); }
+    // An attribute's value: shared when short, as repeated values are;
+    // ids, unique by nature, are made apart.
+    QString value(const QString& name, QStringView raw)
     {
-        const auto it = attributes_.constFind(raw);
-        if (it != attributes_.cend())
-            return it.value();
-        const QString& key = keys_.emplace_back(raw.toString());
-        attributes_.insert(QStringView(key), key);
-        return key;
+        if (raw.size() > kSharedValueLength || name == QLatin1String("id"))
+            return raw.toString();
+        return shared(raw);
     }
 
 private:
-    std::deque<QString> keys_; // the views in the hashes point into these
-    std::deque<Tag> tagStore_;
-    QHash<QStringView, Tag*> tags_;
-    QHash<QStringView, QString> attributes_;
+    static constexpr qsizetype kSharedValueLength = 32;
+    static constexpr size_t kRecent = 4;
+    struct TagEntry {
+        QString key; // as the page spells it
+        Tag tag;
+    };
+    QString shared(QStringView raw)
+    {
+        for (const QString* r : recentSpellings_)
+            if (r && r->size() == raw.size() && QStringView(*r) == raw)
+                return *r;
+        const QString*& recent = recentSpellings_[nextSpelling_++ % kRecent];
+        const auto it = spellings_.constFind(raw);
+        if (it != spellings_.cend()) {
+            recent = it.value();
+            return *recent;
+        }
+        const QString& key = keys_.emplace_back(raw.toString());
+        spellings_.insert(QStringView(key), &key);
+        recent = &key;
+        return key;
+    }
+
+    // The views in the hashes (and the recent entries) point into these,
+    // which never move.
+    std::deque<QString> keys_;
+    std::deque<TagEntry> tagStore_;
+    QHash<QStringView, TagEntry*> tags_;
+    QHash<QStringView, const QString*> spellings_;
+    std::array<TagEntry*, kRecent> recentTags_{};
+    std::array<const QString*, kRecent> recentSpellings_{};
+    size_t nextRecent_ = 0, nextSpelling_ = 0;
 };
 
 } // namespace
@@ -377,14 +418,17 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                 n->tagName_ = tag.upper;
                 n->typeName_ = tag.typeName;
                 n->uid_ = uid;
-                n->attributes_.reserve(count);
+                if (count)
+                    n->attributes_.reserve(count);
                 for (int k = 0; k < count && !in.failed(); ++k) {
                     in.expect(u',');
                     if (!in.stringView(view, scratch))
                         break;
                     QString name = names.attribute(view);
                     in.expect(u',');
-                    n->attributes_.append({name, in.string()});
+                    if (!in.stringView(view, scratch))
+                        break;
+                    n->attributes_.append({name, names.value(name, view)});
                 }
                 doc->byUid_.insert(uid, n);
                 maxUid = std::max(maxUid, uid);
