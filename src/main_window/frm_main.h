@@ -249,6 +249,9 @@ public slots:
     // Shows record page n (kept within 1 and the count) as the record
     // buttons do; it is mined when it has loaded.
     void ShowRecordNumber(qint64 n);
+    // The same, returning once the page has loaded and the page road has
+    // handled it (false when it did not load within a bound).
+    bool ShowRecordAndWait(qint64 n);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -10,10 +10,10 @@
 #include "common/error_handling.h"
 #include "main_window/main_window_forms.h"
 #include "main_window/mass_transfer.h"
+#include "main_window/mass_transfer_progress.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QEventLoop>
-#include <QProgressDialog>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -26,48 +26,18 @@ constexpr int kRecordPageWaitMs = 30000;
 
 class WindowTransferHost final : public MassTransferHost {
 public:
-    WindowTransferHost(frmMain& form, QWebEngineView& web, const QString& countText)
-        : form_(form), web_(web), count_(countText.trimmed().toInt())
+    WindowTransferHost(frmMain& form, const QString& countText)
+        : form_(form), count_(countText.trimmed().toInt())
     {
-        progress_.setWindowTitle(QStringLiteral("Mass Fieldferry (Database)"));
-        progress_.setObjectName(QStringLiteral("frmMassTransferProgress"));
-        progress_.setWindowModality(Qt::ApplicationModal);
-        progress_.setMinimumDuration(0);
-        progress_.setAutoClose(false);
-        progress_.setAutoReset(false);
-        progress_.setRange(0, count_);
     }
 
     int recordCount() override { return count_; }
 
-    bool progress(int n, int total) override
-    {
-        progress_.setLabelText(QStringLiteral("Record %1 of %2").arg(n).arg(total));
-        progress_.setValue(n - 1);
-        return !progress_.wasCanceled();
-    }
+    bool progress(int n, int total) override { return progress_.step(n, total); }
 
     bool showRecord(int n) override
     {
-        // The window's own page road handles the page's arrival first (its
-        // connection is older); this wait ends after it.
-        bool loaded = false;
-        bool ok = false;
-        QEventLoop wait;
-        const auto done = QObject::connect(
-            &web_, &QWebEngineView::loadFinished, &wait,
-            [&](bool success) {
-                loaded = true;
-                ok = success;
-                wait.quit();
-            },
-            Qt::QueuedConnection);
-        QTimer::singleShot(kRecordPageWaitMs, &wait, &QEventLoop::quit);
-        form_.ShowRecordNumber(n);
-        if (!loaded)
-            wait.exec();
-        QObject::disconnect(done);
-        if (!loaded || !ok) {
+        if (!form_.ShowRecordAndWait(n)) {
             CurrentDialogs().message(
                 QStringLiteral("Record page %1 could not be shown; the mass transfer stopped there.").arg(n));
             return false;
@@ -83,16 +53,38 @@ public:
         return gMainWindowForms.askOverwrite(&form_, question);
     }
 
-    void finish() { progress_.setValue(count_); }
+    void finish() { progress_.finish(); }
 
 private:
     frmMain& form_;
-    QWebEngineView& web_;
     int count_;
-    QProgressDialog progress_{&form_};
+    MassTransferProgress progress_{&form_, count_};
 };
 
 } // namespace
+
+bool frmMain::ShowRecordAndWait(qint64 n)
+{
+    // The window's own page road handles the page's arrival first (its
+    // connection is older); this wait ends after it.
+    bool loaded = false;
+    bool ok = false;
+    QEventLoop wait;
+    const auto done = connect(
+        ui_->web, &QWebEngineView::loadFinished, &wait,
+        [&](bool success) {
+            loaded = true;
+            ok = success;
+            wait.quit();
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(kRecordPageWaitMs, &wait, &QEventLoop::quit);
+    ShowRecordNumber(n);
+    if (!loaded)
+        wait.exec();
+    disconnect(done);
+    return loaded && ok;
+}
 
 void frmMain::MassFieldferry()
 {
@@ -108,7 +100,7 @@ void frmMain::MassFieldferry()
         bool& flag;
         ~Done() { flag = false; }
     } done{massTransferRunning_};
-    WindowTransferHost host(*this, *ui_->web, ui_->lblRecordCount->text());
+    WindowTransferHost host(*this, ui_->lblRecordCount->text());
     ff::MassFieldferry(host, AdoDataBook);
     host.finish();
 }

@@ -1,0 +1,97 @@
+// The mass transfer over 1,000 record pages (and 250, to show the time per
+// record stays flat): each page's values saved into a Databook file, half
+// of them over records already there (Yes To All at the first question).
+// The pages are played (the mining has benchmarks of its own); the walk, the
+// key look-ups, the saves and the progress dialog are the real ones. The
+// progress dialog's share is the difference between the two runs.
+
+#include "cells/cell_globals.h"
+#include "cells/data_cells.h"
+#include "cells/prompt_cells.h"
+#include "common/dialog_results.h"
+#include "databook/data_control.h"
+#include "databook/databook_files.h"
+#include "databook/databook_save.h"
+#include "databook/databook_schema.h"
+#include "main_window/mass_transfer.h"
+#include "main_window/mass_transfer_progress.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+const char* const kFields[] = {"ADDRESS", "CITY", "ST", "ZIP", "SELLINGPR", "SALEDATE", "GLA", "BEDROOM", "NOTES"};
+
+QString Key(int n) { return QStringLiteral("%1 Elm St, Dover").arg(n); }
+
+class PlayedListing final : public ff::MassTransferHost {
+public:
+    PlayedListing(int pages, bool withProgress) : pages_(pages)
+    {
+        if (withProgress)
+            progress_ = std::make_unique<ff::MassTransferProgress>(nullptr, pages);
+    }
+    int recordCount() override { return pages_; }
+    bool progress(int n, int total) override { return !progress_ || progress_->step(n, total); }
+    bool showRecord(int n) override
+    {
+        auto prompts = std::make_shared<ff::PromptCells>();
+        auto key = prompts->Add(QStringLiteral("KEY"))->datacells()->Add(QStringLiteral("CENTRALKEY"));
+        key->TargetField = QStringLiteral("CENTRALKEY");
+        key->DataRulesApplied = Key(n);
+        for (const char* field : kFields) {
+            auto cell = prompts->Add(QLatin1String(field))->datacells()->Add(QLatin1String(field));
+            cell->TargetField = QLatin1String(field);
+            cell->DataRulesApplied = QStringLiteral("%1 %2").arg(QLatin1String(field)).arg(n % 97);
+        }
+        ff::gPromptCells = prompts;
+        return true;
+    }
+    std::int16_t askOverwrite(const QString&) override { return ff::kYesNoYesToAll; }
+    void finish()
+    {
+        if (progress_)
+            progress_->finish();
+    }
+
+private:
+    int pages_;
+    std::unique_ptr<ff::MassTransferProgress> progress_;
+};
+
+void MassTransfer(benchmark::State& state, bool withProgress)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Comps.mdb"));
+        ff::WriteDatabookTemplate(path);
+        ff::DataControl dc;
+        ff::ConnectDestination(dc, path);
+        for (int i = 1; i <= n; i += 2) // every other page is there already
+            ff::SaveCompRecord(dc, ff::FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}), Key(i), false);
+        PlayedListing pages(n, withProgress);
+        state.ResumeTiming();
+        const ff::MassTransferResult result = ff::MassFieldferry(pages, dc);
+        pages.finish();
+        state.PauseTiming();
+        if (result.added + result.overwritten != n)
+            state.SkipWithError("not every record page was saved");
+        dc.Close();
+        state.ResumeTiming();
+    }
+    state.counters["per_record"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_MassTransfer(benchmark::State& state) { MassTransfer(state, false); }
+void BM_MassTransferWithProgress(benchmark::State& state) { MassTransfer(state, true); }
+
+BENCHMARK(BM_MassTransfer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MassTransferWithProgress)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
