@@ -25,7 +25,7 @@ int PageOfSlot(int n)
 
 } // namespace
 
-void WriteCompToAppraisal(const CompSendParts& parts, int compType, int n,
+bool WriteCompToAppraisal(const CompSendParts& parts, int compType, int n,
                           const std::function<void()>& setSlotCaptions)
 {
     if (setSlotCaptions)
@@ -38,10 +38,11 @@ void WriteCompToAppraisal(const CompSendParts& parts, int compType, int n,
             // all the same: it is named by its caption.
             const QString named = address.isEmpty() ? CompTypeLabel(compType) + QString::number(n) : address;
             if (CurrentDialogs().ask(QStringLiteral("Overwrite ") + named, QString(), Buttons::YesNo) != Answer::Yes)
-                return;
+                return false;
         }
     }
     SendCompData(parts, n, CompTypeCode(compType));
+    return true;
 }
 
 void SendCompData(const CompSendParts& parts, int n, const QString& compTypeCode)

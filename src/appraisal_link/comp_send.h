@@ -25,8 +25,9 @@ struct CompSendParts {
 // first (the window's captions of the read and write frames), then, when
 // the slot holds a comparable, "Overwrite " and its address (Yes / No; a
 // slot whose address could not be read is named by its label and number);
-// on Yes or for an empty slot, SendCompData. No sends nothing.
-void WriteCompToAppraisal(const CompSendParts& parts, int compType, int n,
+// on Yes or for an empty slot, SendCompData. No sends nothing and gives
+// false.
+bool WriteCompToAppraisal(const CompSendParts& parts, int compType, int n,
                           const std::function<void()>& setSlotCaptions);
 
 // Pokes the value column into slot n: for each record of the map of n's page

@@ -24,7 +24,7 @@
 #include "common/settings_files.h"
 #include "main_window/frm_main_mining_host.h"
 #include "main_window/frm_select_layout.h"
-#include "main_window/frm_main_search_host.h"
+#include "main_window/grid_edit_box.h"
 #include "main_window/preference_globals.h"
 #include "mining/mining_host.h"
 #include "mining/page_event_bridge.h"
@@ -150,6 +150,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connectControls();
     connectFramePlaces();
     connectCompTypes();
+    connectReport();
+    connectGrids();
     layOutGridArea(ui_->fraOrvArea, msfOrv());
     layOutGridArea(ui_->fraDatabookArea, msfDatabook());
     timer_.start();
@@ -174,7 +176,6 @@ void frmMain::connectControls()
     connect(ui_->cboURL, &QComboBox::activated, this, &frmMain::cboURL_Click);
     connect(ui_->imaPageUp, &QToolButton::clicked, this, &frmMain::imaPageUp_Click);
     connect(ui_->imaPageDown, &QToolButton::clicked, this, &frmMain::imaPageDown_Click);
-    ConnectSearchButtons(*this);
 }
 
 void frmMain::OpenLayoutLink(const QString& path)

@@ -7,6 +7,7 @@
 // helpers); the page road's in layouts (PageArrival, the import commands).
 // This class holds what needs the widgets and puts the steps in order.
 
+#include "appraisal_link/report_state.h"
 #include "databook/data_control.h"
 #include "databook/databook_host.h"
 #include "layouts/layout_link_table.h"
@@ -17,6 +18,7 @@
 #include <QMainWindow>
 
 class QGroupBox;
+class QLineEdit;
 class QToolButton;
 #include <QTimer>
 #include <functional>
@@ -30,6 +32,7 @@ namespace ff {
 
 class AdoConnectionClass;
 class FlexGrid;
+class GridEditBox;
 class LayoutPicker;
 class MiningHost;
 class MiningHostScope;
@@ -62,9 +65,12 @@ struct FrmMainServices {
         fileDialog;
     // The appraisal program's active report ("" while none is open).
     std::function<QString()> activeReportPath;
-    // The address comparable slot n (1-9) of a type holds in the report
-    // ("" for an empty slot or while no report is read).
-    std::function<QString(int compType, int slot)> slotAddress;
+    // The translation-table dialog of the report grid's pop-up: opens with
+    // the pairs of `memo` ("source|target" lines) and gives the lines the
+    // appraiser confirmed, nothing when cancelled. The rule dialogs lie
+    // above the window: the program fills it; empty, the command does
+    // nothing.
+    std::function<std::optional<QString>(const QString& memo)> translationTable;
 };
 
 class frmMain : public QMainWindow, public PageRoadHost, public DatabookHost {
@@ -75,6 +81,9 @@ public:
 
     FrmMainServices services;
     MainState state;
+    // The open appraisal report: its link, name, form type and forms, and
+    // the address each comparable slot holds.
+    ReportState report;
 
     // The Databook the window works with and the field map of the report
     // grid.
@@ -140,6 +149,33 @@ public:
     int SelectedCompType() const;
     void SetCompSlotButtons();
     void SetCompSlotToolTips();
+
+    // The report link and the slot buttons (frm_main_report.cpp).
+    void ConnectAppraisalReport();
+    void EnsureFormType(const QString& formType);
+    void ImaCompRead_Click(int slot);
+    void ReadCompSlot(int slot);
+    void ImaCompWrite_Click(int slot);
+    void SetOrvDatabookTools(bool on);
+    void TabFieldferry_Click();
+
+    // The grids' edit boxes and column tools (frm_main_grids.cpp).
+    void CommitOrvEdit();
+    void CommitDatabookEdit();
+    void ClearOrvEdit();
+    void GridEditKeyDown(FlexGrid& grid, QLineEdit* box, int key);
+    void ShowOrvKeyRecord();
+    void ShowDatabookKeyRecord();
+    void imaOrvAppraisal_Click(int index);
+    void imaOrvDataBook_Click(int index);
+    void imaOrvFieldferry_Click(int index);
+    void imaOrvWriteAppraisal_Click();
+    void imaDataDatabook_Click(int index);
+    void imaDataFieldferry_Click(int index);
+    void imaDataWrite_Click(int index);
+    // The report grid's pop-up: 1 "Translation Table" of the current row's
+    // report cell.
+    void MPopTextData_Click(int index);
 
     // The View Columns menu (1 "Appraisal", 2 "Database"): flips the check,
     // its mirror follows, the shown tab's grid takes the view.
@@ -270,6 +306,24 @@ private:
     void showFramePlace(const QString& name, const QWidget* frame);
     void connectFramePlaces();
     void connectCompTypes();
+    void connectReport();
+    void connectGrids();
+    // The report grid's rows for the selected field map (a window without
+    // a Databook builds them without connecting one).
+    void fillOrvGridFields();
+    // Whether the window has a Databook to read records from: one was not
+    // refused at start-up and the target is there.
+    bool databookPresent() const;
+    // The grids' events (frm_main_grids.cpp): a move of the current cell by
+    // the user commits the box (leaving) and proposes the entered value.
+    GridEditBox& editOf(FlexGrid& grid);
+    void moveGridCell(GridEditBox& edit, int row, int col);
+    void EnterCell(FlexGrid& grid);
+    void gridCellClicked(GridEditBox& edit, int row, int col);
+    bool gridKeyPress(GridEditBox& edit, int key, const QString& text, Qt::KeyboardModifiers modifiers);
+    bool editKeyPress(GridEditBox& edit, int key, const QString& text);
+    void gridScrolled(GridEditBox& edit);
+    void popTextData(QWidget* over, const QPoint& at);
     QToolButton* slotButton(bool write, int slot) const;
     // Runs one start-up step under the start-up's error rule; false when
     // the start-up must end here.
@@ -309,6 +363,8 @@ private:
     LayoutPicker* picker_ = nullptr;
     int busyDepth_ = 0;
     std::unique_ptr<AdoConnectionClass> connection_; // lists the Databook's fields
+    std::unique_ptr<GridEditBox> orvEdit_;      // txtGridText over msfOrv
+    std::unique_ptr<GridEditBox> databookEdit_; // txtDataBookGridText over msfDatabook
     bool databookRefused_ = false;
     bool loaded_ = false;   // Form_Load ran to its end or left on an error
     bool unloaded_ = false; // Form_Unload ran

@@ -4,15 +4,18 @@
 
 #include "ui_frm_main.h"
 
+#include "appraisal_link/field_map.h"
 #include "common/files.h"
 #include "databook/ado_connect.h"
 #include "databook/ado_connection_class.h"
 #include "databook/databook_check.h"
 #include "databook/databook_save.h"
 #include "databook/databook_target.h"
+#include "databook/db_connection.h"
 #include "databook/working_connections.h"
 #include "layouts/layout_load.h"
 #include "main_window/main_shell.h"
+#include "main_window/preference_globals.h"
 #include "main_window/working_databases.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -20,8 +23,8 @@ namespace ff {
 
 void frmMain::OpenWorkingDatabases()
 {
-    const QString fieldMap = QStringLiteral("Comp2vrn.mdb");
-    gFieldMapConnection = JetConnectionText(WorkingDatabaseFolder(fieldMap) + fieldMap);
+    // A first start gets the built-in field map in the program folder.
+    gFieldMapConnection = FieldMapConnectionText(gAppDir, gZolt700AppDir);
     const QString links = QStringLiteral("LayoutLink.mdb");
     const QString linkPath = WorkingDatabaseFolder(links) + links;
     gLayoutLinkConnection = JetConnectionText(linkPath);
@@ -84,6 +87,13 @@ void frmMain::setTargetMenuChecks(bool makersDatabook, bool clickForms)
 QString frmMain::activeReportPath()
 {
     return services.activeReportPath ? services.activeReportPath() : QString();
+}
+
+bool frmMain::databookPresent() const
+{
+    if (databookRefused_)
+        return false;
+    return IsServerDataSource(TargetDatabookPath()) || FileExistsIn(gTargetDir, gTargetDataFile);
 }
 
 void frmMain::databookStep(const std::function<void()>& step)

@@ -22,7 +22,21 @@ QString GridKey(const FlexGrid& grid, int row, int col)
 
 } // namespace
 
-QStringList FrmMainSearchHost::reportAddresses() const { return {}; }
+QStringList FrmMainSearchHost::reportAddresses() const
+{
+    // The sales, alt-comp, listing and rental slots' addresses, in that
+    // order; the form leaves out the empty ones.
+    QStringList addresses;
+    const auto add = [&](const SlotAddresses& held, int last) {
+        for (int n = 1; n <= last; ++n)
+            addresses << held[n].text;
+    };
+    add(form_.report.txtCompAddr, 9);
+    add(form_.report.txtAltCompAddr, 3);
+    add(form_.report.txtListingAddr, 6);
+    add(form_.report.txtRentalAddr, 9);
+    return addresses;
+}
 
 QStringList FrmMainSearchHost::gridKeys() const
 {
@@ -36,20 +50,6 @@ void FrmMainSearchHost::takeRecordKey(const QString& key)
 {
     form_.ui().txtAddress->setText(key);
     form_.ui().txtDataBookAddress->setText(key);
-}
-
-void ConnectSearchButtons(frmMain& form)
-{
-    const auto search = [&form](const char* event) {
-        RunEvent(event, [&form] {
-            FrmMainSearchHost host(form);
-            ShowCompsSearch(host, &form);
-        });
-    };
-    QObject::connect(form.ui().imaOrvDataBook_0, &QToolButton::clicked, &form,
-                     [search] { search("imaOrvDataBook_Click"); });
-    QObject::connect(form.ui().imaDataDatabook_0, &QToolButton::clicked, &form,
-                     [search] { search("imaDataDatabook_Click"); });
 }
 
 } // namespace ff

@@ -15,9 +15,7 @@ class FrmMainSearchHost final : public CompsSearchHost {
 public:
     explicit FrmMainSearchHost(frmMain& form) : form_(form) {}
 
-    // The window does not read the open report's comparable slots yet (the
-    // report link fills them once it lands), so no report address is
-    // offered.
+    // The addresses the open report's comparable slots hold.
     QStringList reportAddresses() const override;
     QStringList gridKeys() const override;
     void takeRecordKey(const QString& key) override;
@@ -25,10 +23,5 @@ public:
 private:
     frmMain& form_;
 };
-
-// The Search buttons of the report tab's Databook frame (imaOrvDataBook 0)
-// and of the Databook tab's Read Databook frame (imaDataDatabook 0) open the
-// search form modally over the window.
-void ConnectSearchButtons(frmMain& form);
 
 } // namespace ff

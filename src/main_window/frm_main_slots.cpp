@@ -3,6 +3,11 @@
 
 #include "ui_frm_main.h"
 
+#include "appraisal_link/field_map.h"
+#include "appraisal_link/report_grid.h"
+#include "cells/cell_globals.h"
+#include "cells/prompt_cells.h"
+#include "common/text_utils.h"
 #include "main_window/comp_slots.h"
 
 #include <QRadioButton>
@@ -44,7 +49,7 @@ int frmMain::SelectedCompType() const
 
 void frmMain::SetCompSlotButtons()
 {
-    const auto shown = CompSlotsShown(state.CurrentCompType, state.lstActiveForms);
+    const auto shown = CompSlotsShown(state.CurrentCompType, report.lstActiveForms);
     if (!shown)
         return;
     for (int n = 1; n <= kCompSlots; ++n) {
@@ -57,8 +62,7 @@ void frmMain::SetCompSlotToolTips()
 {
     const int type = state.CurrentCompType;
     for (int n = 1; n <= CompSlotToolTipCount(type); ++n) {
-        const QString address = services.slotAddress ? services.slotAddress(type, n) : QString();
-        const QString tip = CompSlotToolTip(type, n, address);
+        const QString tip = CompSlotToolTip(type, n, report.addresses(type)[n].text);
         slotButton(true, n)->setToolTip(tip);
         slotButton(false, n)->setToolTip(tip);
     }
@@ -73,7 +77,17 @@ void frmMain::optCompType_Click(int index)
     state.CurrentCompType = index;
     SetCompSlotToolTips();
     SetCompSlotButtons();
+    // The report grid's rows for the type, the page's values beside them.
+    SelectFieldMap(adoComp2vrn10, UTrim(report.txtFormType), index, 1);
+    fillOrvGridFields();
     ApplyTabView(ui_->TabFieldferry->currentIndex());
+    UpdateOrvGridFromPage(adoComp2vrn10, msfOrv(), UTrim(report.txtFormType), index, *gPromptCells);
+}
+
+void frmMain::fillOrvGridFields()
+{
+    DataControl none;
+    FillOrvGridFields(databookPresent() ? AdoDataBook : none, adoComp2vrn10, msfOrv());
 }
 
 } // namespace ff

@@ -3,7 +3,10 @@
 
 #include "ui_frm_main.h"
 
+#include "appraisal_link/databook_grid.h"
+#include "appraisal_link/field_map.h"
 #include "common/error_handling.h"
+#include "common/text_utils.h"
 #include "common/files.h"
 #include "common/program_version.h"
 #include "common/settings_files.h"
@@ -69,7 +72,14 @@ bool frmMain::Form_Load()
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"InitMainWindow", [this] { InitMainWindow(); }},
         {"SetClickFormsTarget", [this] { SetClickFormsTarget(); }},
+        // The open report, the field map of its form type for sales and the
+        // grids' rows.
+        {"EnsureFormType", [this] { EnsureFormType(report.txtFormType); }},
+        {"SelectFieldMap", [this] { SelectFieldMap(adoComp2vrn10, UTrim(report.txtFormType), 0, 1); }},
+        {"FillOrvGridFields", [this] { fillOrvGridFields(); }},
+        {"FillDatabookGridFields", [this] { databookStep([this] { FillDatabookGridFields(AdoDataBook, msfDatabook()); }); }},
         {"CurrentCompType", [this] { state.CurrentCompType = 0; }},
+        {"SelectFieldMap", [this] { SelectFieldMap(adoComp2vrn10, UTrim(report.txtFormType), 0, 1); }},
         {"SetBrowsersSilent", [this] { setBrowsersSilent(); }},
         {"SetTabCaptions", [this] { SetTabCaptions(); }},
         {"ShowRecordCount", [this] { ShowRecordCount(false); }},
@@ -140,7 +150,7 @@ void frmMain::SetMainTitle()
 
 void frmMain::SetTabCaptions()
 {
-    const TabCaption appraisal = AppraisalTabCaption(state.txtFormType);
+    const TabCaption appraisal = AppraisalTabCaption(report.txtFormType);
     ui_->TabFieldferry->setTabText(1, appraisal.caption);
     ui_->TabFieldferry->setTabEnabled(1, appraisal.enabled);
     const bool present = !databookRefused_ && FileExistsIn(gTargetDir, gTargetDataFile);

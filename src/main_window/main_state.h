@@ -1,8 +1,8 @@
 #pragma once
-// What the main window keeps that the user never sees: the open report's
-// form type and name, the Databook's table and field lists, the View
-// Columns mirrors, the site and layout-link lists and the program-folder
-// text the window's settings keep. Plain members, so the start-up, the
+// What the main window keeps that the user never sees: the Databook's table
+// and field lists, the View Columns mirrors, the site and layout-link lists
+// and the program-folder text the window's settings keep (the open report's
+// state is the window's ReportState). Plain members, so the start-up, the
 // commands and the tests read and write them without a form.
 
 #include <QString>
@@ -11,12 +11,6 @@
 namespace ff {
 
 struct MainState {
-    // The open appraisal report: its form type (its first form code, ""
-    // while no report is known), its name and its forms.
-    QString txtFormType;
-    QString txtVrnReport;
-    QStringList lstActiveForms;
-
     // The target Databook's tables, its table's fields and their type
     // numbers (parallel to lstDatFields).
     QStringList lstTables;

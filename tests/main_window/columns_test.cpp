@@ -49,6 +49,9 @@ TEST_F(GridColumns, EveryViewToggleKeepsEachFrameOverItsColumn)
     auto* tabs = find<QTabWidget>(QStringLiteral("TabFieldferry"));
     FlexGrid& orv = form->msfOrv();
     FlexGrid& book = form->msfDatabook();
+    // A report is open: the appraisal tab is available.
+    form->report.txtFormType = QStringLiteral("DT3");
+    form->SetTabCaptions();
     const struct {
         int tab;
         int toggle; // the View Columns item clicked

@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         StartedMainWindow::SetUp();
-        form->state.txtFormType = QStringLiteral("URAR");
+        form->report.txtFormType = QStringLiteral("URAR");
         form->SetTabCaptions();
     }
     QToolButton* slot(const char* array, int n) const
@@ -84,10 +84,8 @@ protected:
 
 TEST_F(CompTypeSwitch, ATypeShowsItsSlotsCaptionsAndToolTips)
 {
-    form->state.lstActiveForms = {QStringLiteral("URAR"), QStringLiteral("PHOTO1"), QStringLiteral("RP_35_46")};
-    form->services.slotAddress = [](int type, int n) {
-        return type == 1 && n == 4 ? QStringLiteral("12 ELM ST") : QString();
-    };
+    form->report.lstActiveForms = {QStringLiteral("URAR"), QStringLiteral("PHOTO1"), QStringLiteral("RP_35_46")};
+    form->report.txtRentalAddr[4].text = QStringLiteral("12 ELM ST");
 
     find<QRadioButton>(QStringLiteral("optCompType_0"))->click();
     EXPECT_EQ(form->state.CurrentCompType, 0);

@@ -90,7 +90,7 @@ TEST_F(MainWindowSearch, APickedRecordsKeyLandsInBothKeyBoxes)
         EXPECT_EQ(f.results().rowCount(), 2);
     });
     EXPECT_EQ(keyBoxes(), QStringLiteral("old key|"));
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 
     // The grids' first field rows are offered, Databook grid first; the
     // record picked from the report tab's button goes into both boxes.
@@ -113,7 +113,7 @@ TEST_F(MainWindowSearch, APickedRecordsKeyLandsInBothKeyBoxes)
         emit grid->doubleClicked(first);
     });
     EXPECT_EQ(keyBoxes(), QStringLiteral("12 ELM ST|12 ELM ST"));
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -40,6 +40,9 @@ void MainWindowTest::ResetAll()
 void MainWindowTest::SetUp()
 {
     ResetAll();
+    // No appraisal program runs: the start asks to launch it, the user says
+    // No (tests of the report start the report peer first).
+    dialogs.alwaysAnswer(kLaunchQuestion, Answer::No);
     QDir().mkpath(root.file(QStringLiteral("Fieldferry")));
     QDir().mkpath(root.file(QStringLiteral("user")));
     writeSettings(defaultSettings());

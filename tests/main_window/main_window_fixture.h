@@ -18,6 +18,9 @@
 
 namespace ff::test {
 
+// The appraisal program's launch question.
+inline const QString kLaunchQuestion = QStringLiteral("The Appraisal Program is not running at this time.  Launch it?");
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;

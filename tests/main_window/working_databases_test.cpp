@@ -4,6 +4,8 @@
 // site column and where the working databases are looked for.
 #include "main_window_fixture.h"
 
+#include "appraisal_link/field_map.h"
+
 #include "common/ini_file.h"
 #include "common/settings_files.h"
 #include "databook/databook_files.h"
@@ -162,7 +164,7 @@ TEST_F(WorkingDatabases, TheProgramFoldersCopyElseTheComparablesProgramsElseANew
             db.exec(QStringLiteral("CREATE TABLE LayoutLink (WebSite VARCHAR(50) COLLATE NOCASE, LAYOUTlinkS TEXT, "
                                    "PageBreak VARCHAR(255), LayoutLink VARCHAR(255), ContainsFrames INTEGER, "
                                    "UserName VARCHAR(100))"));
-            root.write(QStringLiteral("%1Comp2vrn.mdb").arg(folder.mid(root.path().size() + 1)), "map");
+            WriteFieldMapFile(folder + QStringLiteral("Comp2vrn.mdb"));
         }
         nameDatabook(QString(), QString(), comparables);
 

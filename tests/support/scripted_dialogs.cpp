@@ -14,6 +14,10 @@ void ScriptedDialogs::message(const QString& text, const QString& title)
 
 Answer ScriptedDialogs::ask(const QString& text, const QString& title, Buttons)
 {
+    if (const auto it = standing_.find(text); it != standing_.end()) {
+        ++it->second;
+        return it->first;
+    }
     shown_.append({ShownBox::Question, title, text});
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();

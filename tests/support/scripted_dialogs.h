@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/dialogs.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,15 @@ public:
 
     // Queue the answers of the next questions, in order.
     ScriptedDialogs& answer(Answer a) { answers_.push_back(a); return *this; }
+    // A question of exactly this text is always answered so, and counted
+    // apart (not in shown()): for a question a whole suite does not test.
+    ScriptedDialogs& alwaysAnswer(const QString& question, Answer a)
+    {
+        standing_.insert(question, {a, 0});
+        return *this;
+    }
+    // How often a question with a standing answer was asked.
+    int timesAsked(const QString& question) const { return standing_.value(question).second; }
     ScriptedDialogs& typeIn(std::optional<QString> text) { inputs_.push_back(std::move(text)); return *this; }
     // The next file dialogs' choices (nullopt: cancelled).
     ScriptedDialogs& pickFile(std::optional<QString> path) { files_.push_back(std::move(path)); return *this; }
@@ -47,6 +57,7 @@ public:
 private:
     QList<ShownBox> shown_;
     std::deque<Answer> answers_;
+    QHash<QString, std::pair<Answer, int>> standing_;
     std::deque<std::optional<QString>> inputs_;
     std::deque<std::optional<QString>> files_;
     QList<FileDialogRequest> fileRequests_;

@@ -1,0 +1,379 @@
+// The appraisal and Databook tabs as the appraiser works them: the start
+// reads the open report (the report peer, a real second process) and builds
+// the report grid from the field map; picking, typing and the column tools
+// in the grids; writing a comparable slot; saving into the Databook.
+#include "main_window_fixture.h"
+
+#include "appraisal_link/comp_types.h"
+#include "appraisal_link/databook_grid.h"
+#include "common/color_scheme.h"
+#include "common/color_words.h"
+#include "databook/databook_schema.h"
+#include "databook/databook_target.h"
+#include "databook/db_connection.h"
+#include "main_window/preference_globals.h"
+#include "platform/controls/flex_grid.h"
+#include "support/report_peer_process.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace ff::test {
+namespace {
+
+const QString kReport = QStringLiteral("/home/ann/Reports/Oak.zap");
+
+// The macros the slot discovery runs for a report whose forms it does not
+// read directly: they leave every slot they name empty.
+QJsonObject EmptySlotMacros()
+{
+    QJsonObject macros;
+    const struct {
+        const char* file;
+        const char* prefix;
+        int first;
+    } sets[] = {{"KVDSALE1.BAS", "SC_", 1}, {"KVDSALE2.BAS", "SC_", 4}, {"KVDSALE3.BAS", "SC_", 7},
+                {"KVDRENT1.BAS", "RC_", 1}, {"KVDRENT2.BAS", "RC_", 4}, {"KVDRENT3.BAS", "RC_", 7},
+                {"KVDLIST1.BAS", "LC_", 1}, {"KVDLIST2.BAS", "LC_", 4}};
+    for (const auto& set : sets) {
+        QJsonObject vars;
+        for (int k = set.first; k < set.first + 3; ++k)
+            vars.insert(QLatin1String(set.prefix) + QString::number(k), QString());
+        macros.insert(QLatin1String(set.file), vars);
+    }
+    return macros;
+}
+
+class ReportGrids : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        peer.reset();
+    }
+
+    // The appraisal program with one open report of form type DT3 whose
+    // forms are `forms`; `fields` are its fields by address.
+    void startPeer(const QStringList& forms, const QJsonObject& fields = {})
+    {
+        peer = std::make_unique<ReportPeerProcess>(QJsonObject{
+            {"reports", QJsonArray{kReport}},
+            {"forms", QJsonArray::fromStringList(forms)},
+            {"fields", fields},
+            {"macros", EmptySlotMacros()}});
+        ASSERT_TRUE(peer->started());
+    }
+
+    QTabWidget* tabs() const { return find<QTabWidget>(QStringLiteral("TabFieldferry")); }
+    FlexGrid& orv() const { return form->msfOrv(); }
+    QLineEdit* orvBox() const { return find<QLineEdit>(QStringLiteral("txtGridText")); }
+    QToolButton* button(const QString& name) const { return find<QToolButton>(name); }
+
+    // The appraisal tab with the report grid of sales for a DT3 report.
+    void openAppraisalTab()
+    {
+        if (form->report.txtFormType.isEmpty()) {
+            form->report.txtFormType = QStringLiteral("DT3");
+            form->SetTabCaptions();
+        }
+        // The report's and the Databook record's columns shown.
+        form->ViewMenuItem_Click(1);
+        form->ViewMenuItem_Click(2);
+        tabs()->setCurrentIndex(1);
+        ASSERT_EQ(tabs()->currentIndex(), 1);
+        ASSERT_GT(orv().Rows(), 3);
+    }
+
+    static void click(FlexGrid& grid, int row, int col)
+    {
+        grid.scrollTo(grid.model()->index(row, col));
+        const QPoint at = grid.visualRect(grid.model()->index(row, col)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(grid.viewport(), &event);
+        }
+    }
+    static void key(QWidget* to, int qtKey, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(to, &release);
+    }
+    static std::uint32_t backColor(FlexGrid& grid, int row, int col)
+    {
+        grid.SetRow(row);
+        grid.SetCol(col);
+        return grid.CellBackColor();
+    }
+
+    std::unique_ptr<ReportPeerProcess> peer;
+};
+
+TEST_F(ReportGrids, TheStartReadsTheOpenReportAndBuildsTheReportGridFromTheBuiltInMap)
+{
+    startPeer({"DT3", "PHOTO1"}, {{"DT3|42|3", "9 Oak Ave"}});
+    start();
+    EXPECT_EQ(dialogs.timesAsked(kLaunchQuestion), 0);
+    EXPECT_EQ(form->report.txtVrnReport, kReport);
+    EXPECT_EQ(form->report.txtFormType, QStringLiteral("DT3"));
+    EXPECT_EQ(form->report.lstActiveForms, (QStringList{"DT3", "PHOTO1"}));
+    EXPECT_EQ(form->report.txtCompAddr[2].text, QStringLiteral("9 Oak Ave"));
+    // A fresh machine gets the built-in field map in the program folder.
+    EXPECT_TRUE(QFileInfo::exists(root.file(QStringLiteral("Fieldferry/Comp2vrn.mdb"))));
+    ASSERT_GT(orv().Rows(), 10);
+    EXPECT_EQ(orv().TextMatrix(0, 5), QStringLiteral("ADDRESS"));
+
+    // The appraisal tab: forms "PHOTO1" show sales slots 1 to 3, each with
+    // the address its slot holds.
+    openAppraisalTab();
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ(button(QStringLiteral("ImaCompRead_%1").arg(n))->isHidden(), n > 3) << n;
+        EXPECT_EQ(button(QStringLiteral("ImaCompWrite_%1").arg(n))->isHidden(), n > 3) << n;
+    }
+    EXPECT_EQ(button(QStringLiteral("ImaCompWrite_2"))->toolTip(), QStringLiteral("Comp #2:9 Oak Ave"));
+    EXPECT_EQ(button(QStringLiteral("ImaCompRead_1"))->toolTip(), QStringLiteral("Comp #1:Is Empty"));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ReportGrids, WithoutTheAppraisalProgramTheStartAsksOnceAndGoesOn)
+{
+    start();
+    EXPECT_EQ(dialogs.timesAsked(kLaunchQuestion), 1);
+    EXPECT_EQ(form->report.txtFormType, QString());
+    EXPECT_EQ(orv().Rows(), 0);
+    EXPECT_TRUE(QFileInfo::exists(root.file(QStringLiteral("Fieldferry/Comp2vrn.mdb"))));
+    EXPECT_FALSE(tabs()->isTabEnabled(1));
+}
+
+TEST_F(ReportGrids, PickingACellProposesItsValueAndTheColumnToolsSelectWithTheirColours)
+{
+    start();
+    openAppraisalTab();
+    for (int row = 0; row < orv().Rows(); ++row)
+        orv().SetTextMatrix(row, 1, row == 2 ? QString() : QStringLiteral("r%1 ").arg(row));
+
+    // A click on column 1: the value goes into column 4, the cell turns
+    // plain; no edit box opens outside the value column.
+    click(orv(), 1, 1);
+    EXPECT_EQ(orv().TextMatrix(1, 4), QStringLiteral("r1"));
+    EXPECT_EQ(backColor(orv(), 1, 1), ColorWordToRGB(gPlainScheme.BGColor));
+    EXPECT_TRUE(orvBox()->isHidden());
+
+    // Select If Full on column 1 keeps row 2's value; Select All copies
+    // every row, painted with the report column's colours.
+    orv().SetTextMatrix(2, 4, QStringLiteral("kept"));
+    button(QStringLiteral("imaOrvAppraisal_1"))->click();
+    EXPECT_EQ(orv().TextMatrix(2, 4), QStringLiteral("kept"));
+    EXPECT_EQ(orv().TextMatrix(3, 4), QStringLiteral("r3"));
+    button(QStringLiteral("imaOrvAppraisal_0"))->click();
+    EXPECT_EQ(orv().TextMatrix(2, 4), QString());
+    EXPECT_EQ(backColor(orv(), 3, 4), ColorWordToRGB(gOrvAppraisalScheme.BGColor));
+    EXPECT_EQ(backColor(orv(), 3, 1), ColorWordToRGB(gOrvAppraisalScheme.BGColor));
+    // The write frame's Erase Column empties the value column.
+    button(QStringLiteral("imaOrvWriteAppraisal"))->click();
+    for (int row = 0; row < orv().Rows(); ++row)
+        EXPECT_EQ(orv().TextMatrix(row, 4), QString()) << row;
+
+    // Arrow keys down column 1 propose each entered row's value.
+    click(orv(), 0, 1);
+    key(&orv(), Qt::Key_Down);
+    key(&orv(), Qt::Key_Down);
+    EXPECT_EQ(orv().Row(), 2);
+    EXPECT_EQ(orv().Col(), 1);
+    EXPECT_EQ(orv().TextMatrix(1, 4), QStringLiteral("r1"));
+    EXPECT_EQ(orv().TextMatrix(0, 4), QStringLiteral("r0"));
+}
+
+TEST_F(ReportGrids, TypingOpensTheBoxAndMovingOnWritesIt)
+{
+    start();
+    openAppraisalTab();
+    orv().SetTextMatrix(0, 1, QStringLiteral("old"));
+    click(orv(), 0, 1);
+
+    // "7" opens the box over the current cell with "7"; Enter leaves it
+    // open and unwritten; Down writes it and moves on.
+    key(&orv(), Qt::Key_7, QStringLiteral("7"));
+    ASSERT_FALSE(orvBox()->isHidden());
+    EXPECT_EQ(orvBox()->text(), QStringLiteral("7"));
+    EXPECT_EQ(orvBox()->cursorPosition(), 1);
+    key(orvBox(), Qt::Key_5, QStringLiteral("5"));
+    key(orvBox(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(orvBox()->isHidden());
+    EXPECT_EQ(orv().TextMatrix(0, 1), QStringLiteral("old"));
+    key(orvBox(), Qt::Key_Down);
+    EXPECT_TRUE(orvBox()->isHidden());
+    EXPECT_EQ(orv().TextMatrix(0, 1), QStringLiteral("75"));
+    EXPECT_EQ(orv().Row(), 1);
+
+    // A character that starts no value ("+") opens the box with the text it
+    // had; Esc drops the edit.
+    key(&orv(), Qt::Key_Plus, QStringLiteral("+"));
+    EXPECT_FALSE(orvBox()->isHidden());
+    EXPECT_EQ(orvBox()->text(), QStringLiteral("75"));
+    key(orvBox(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(orvBox()->isHidden());
+    EXPECT_EQ(orv().TextMatrix(1, 1), QString());
+
+    // A click on the value column opens the box over that cell; a scroll
+    // of the grid writes what was typed (it is not lost).
+    click(orv(), 2, 4);
+    ASSERT_FALSE(orvBox()->isHidden());
+    orvBox()->setText(QStringLiteral("typed"));
+    emit orv().verticalScrollBar()->valueChanged(1);
+    EXPECT_TRUE(orvBox()->isHidden());
+    EXPECT_EQ(orv().TextMatrix(2, 4), QStringLiteral("typed"));
+
+    // Left at the first column after the field names neither moves nor
+    // writes; Right writes and moves.
+    click(orv(), 3, 1);
+    key(&orv(), Qt::Key_A, QStringLiteral("a"));
+    key(orvBox(), Qt::Key_Left);
+    EXPECT_EQ(orv().Col(), 1);
+    EXPECT_FALSE(orvBox()->isHidden());
+    EXPECT_EQ(orv().TextMatrix(3, 1), QString());
+    key(orvBox(), Qt::Key_Right);
+    EXPECT_EQ(orv().Col(), 2);
+    EXPECT_EQ(orv().TextMatrix(3, 1), QStringLiteral("a"));
+}
+
+TEST_F(ReportGrids, WriteAsksBeforeOverwritingASlotThenPokesTheValueColumn)
+{
+    startPeer({"DT3", "PHOTO1", "ALTPH1"}, {{"DT3|42|3", "9 Oak Ave"}});
+    start();
+    openAppraisalTab();
+    orv().SetTextMatrix(0, 4, QStringLiteral("12 Elm St"));
+    orv().SetTextMatrix(0, 3, QStringLiteral("page value"));
+    peer->clearLog();
+
+    // No: nothing is sent, nothing emptied (the values may go to another
+    // slot).
+    dialogs.answer(Answer::No);
+    button(QStringLiteral("ImaCompWrite_2"))->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Overwrite 9 Oak Ave"});
+    EXPECT_FALSE(peer->log().join(QLatin1Char('\n')).contains(QLatin1String("poke ")));
+    EXPECT_EQ(orv().TextMatrix(0, 4), QStringLiteral("12 Elm St"));
+
+    // Yes: the value column is poked into slot 2, the report read again,
+    // and the value and page columns emptied (both preferences are on).
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    button(QStringLiteral("ImaCompWrite_2"))->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Overwrite 9 Oak Ave"});
+    const QStringList log = peer->log();
+    EXPECT_TRUE(log.filter(QLatin1String("poke ")).filter(QLatin1String("= 12 Elm St -> ok")).size() >= 1)
+        << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(orv().TextMatrix(0, 4), QString());
+    EXPECT_EQ(orv().TextMatrix(0, 3), QString());
+
+    // An alt-comp slot's address is never read: it may hold a comparable,
+    // so the write asks first.
+    dialogs.clear();
+    find<QRadioButton>(QStringLiteral("optCompType_3"))->click();
+    ASSERT_EQ(form->state.CurrentCompType, 3);
+    dialogs.answer(Answer::No);
+    peer->clearLog();
+    button(QStringLiteral("ImaCompWrite_1"))->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Overwrite ") + CompTypeLabel(3) + QStringLiteral("1")});
+    EXPECT_FALSE(peer->log().join(QLatin1Char('\n')).contains(QLatin1String("poke ")));
+}
+
+class DatabookSave : public ReportGrids {
+protected:
+    void SetUp() override
+    {
+        ReportGrids::SetUp();
+        start();
+        gTargetDir = root.file(QStringLiteral("Data/"));
+        gTargetDataFile = QStringLiteral("Comps.mdb");
+        gTargetTable = QStringLiteral("COMPS");
+        QDir().mkpath(gTargetDir);
+        WriteDatabookTemplate(TargetDatabookPath());
+        FillDatabookGridFields(form->AdoDataBook, form->msfDatabook());
+        // The Databook is there now: its tab opens.
+        form->SetTabCaptions();
+        tabs()->setCurrentIndex(2);
+        ASSERT_EQ(tabs()->currentIndex(), 2);
+    }
+    void TearDown() override
+    {
+        ReportGrids::TearDown();
+        ResetDatabookGlobals();
+    }
+
+    FlexGrid& book() const { return form->msfDatabook(); }
+    int rowOf(const char* field) const
+    {
+        for (int row = 0; row < book().Rows(); ++row)
+            if (book().TextMatrix(row, 0).compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                return row;
+        ADD_FAILURE() << field;
+        return 0;
+    }
+    // Fills the value and page columns as a capture does.
+    void capture(const QString& city)
+    {
+        book().SetTextMatrix(rowOf("CENTRALKEY"), 3, QStringLiteral("12 Elm St"));
+        book().SetTextMatrix(rowOf("CITY"), 3, city);
+        book().SetTextMatrix(rowOf("CITY"), 2, city);
+    }
+    QStringList stored() const
+    {
+        DbConnection db;
+        db.openFile(TargetDatabookPath());
+        QSqlQuery q(db.database());
+        q.exec(QStringLiteral("SELECT CENTRALKEY, CITY FROM COMPS"));
+        QStringList records;
+        while (q.next())
+            records << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+        return records;
+    }
+};
+
+TEST_F(DatabookSave, ASaveAddsTheRecordThenOverwritesItOnlyAfterYes)
+{
+    ASSERT_EQ(book().TextMatrix(rowOf("CENTRALKEY"), 0).toUpper(), QStringLiteral("CENTRALKEY"));
+    capture(QStringLiteral("Dover"));
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(), QStringList{"12 ELM ST|Dover"});
+    EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 3), QString()); // emptied after the save
+    EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 2), QString());
+
+    // No: nothing saved, and the values stay to be saved later.
+    capture(QStringLiteral("Salem"));
+    dialogs.answer(Answer::No);
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Overwrite 12 Elm St,  Are you sure?"});
+    EXPECT_EQ(stored(), QStringList{"12 ELM ST|Dover"});
+    EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 3), QStringLiteral("Salem"));
+    EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 2), QStringLiteral("Salem"));
+
+    // Yes: the one record is overwritten, then the columns emptied.
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Overwrite 12 Elm St,  Are you sure?"});
+    EXPECT_EQ(stored(), QStringList{"12 ELM ST|Salem"});
+    EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 3), QString());
+
+    // Find reads the stored record into column 1 by the key box's key.
+    find<QLineEdit>(QStringLiteral("txtDataBookAddress"))->setText(QStringLiteral("12 elm st"));
+    button(QStringLiteral("imaDataDatabook_1"))->click();
+    EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 1), QStringLiteral("Salem"));
+}
+
+} // namespace
+} // namespace ff::test
