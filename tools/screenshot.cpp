@@ -79,6 +79,12 @@ int main(int argc, char** argv)
     if (!form)
         return 1;
     form->ExpertModeOn(expert);
+    // The appraisal tab as a report of form type DT3 shows it (the built-in
+    // field map's rows); without a report the tab stays closed.
+    if (tab == 1) {
+        form->report.txtFormType = QStringLiteral("DT3");
+        form->SetTabCaptions();
+    }
     form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->setTabEnabled(tab, true);
     form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->setCurrentIndex(tab);
     form->resize(size.expandedTo(form->minimumSize()));

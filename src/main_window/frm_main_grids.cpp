@@ -101,6 +101,8 @@ void frmMain::connectGrids()
     databookEdit_ = std::make_unique<GridEditBox>(msfDatabook(), *ui_->txtDataBookGridText);
     for (GridEditBox* edit : {orvEdit_.get(), databookEdit_.get()}) {
         FlexGrid& grid = edit->grid();
+        // One line a cell, as the rows are only as high as the font.
+        grid.setWordWrap(false);
         // Every row holds a field; column 0 names it.
         grid.SetFixedRows(0);
         grid.SetFixedCols(1);
