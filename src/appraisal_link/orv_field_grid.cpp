@@ -39,8 +39,17 @@ void InitOrvFieldGrid(FlexGrid& grid)
 void FillOrvFieldGrid(DataControl& fieldMap, FlexGrid& grid)
 {
     InitOrvFieldGrid(grid);
+    FillOrvFieldTemplates(fieldMap, [&](int row, const QString& description) {
+        msfgridTextcolor(grid, row, 0, description, gPlainScheme);
+    });
+}
+
+void FillOrvFieldTemplates(DataControl& fieldMap,
+                           const std::function<void(int row, const QString& description)>& showRow)
+{
+    ReleaseFieldTemplates();
     ForEachGriddedRecord(fieldMap, [&](int row) {
-        msfgridTextcolor(grid, row, 0, adogetfield(fieldMap, QStringLiteral("Description")), gPlainScheme);
+        showRow(row, adogetfield(fieldMap, QStringLiteral("Description")));
         AddOrvFieldTemplate(fieldMap, row, 1, adogetfield(fieldMap, QStringLiteral("FIELDNAME")));
     });
 }

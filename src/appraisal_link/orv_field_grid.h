@@ -10,6 +10,7 @@
 #include "cells/orv_cells.h"
 
 #include <QString>
+#include <functional>
 
 namespace ff {
 
@@ -30,6 +31,12 @@ void InitOrvFieldGrid(FlexGrid& grid);
 // row i (its Description in column 0) and template "i|1". A control
 // without a record source only gets the field map's connection text.
 void FillOrvFieldGrid(DataControl& fieldMap, FlexGrid& grid);
+
+// The templates alone: released, then template "i|1" for gridded record i,
+// with `showRow` told each row's number and Description (for a field grid
+// kept elsewhere than in a FlexGrid).
+void FillOrvFieldTemplates(DataControl& fieldMap,
+                           const std::function<void(int row, const QString& description)>& showRow);
 
 // Adds the template of the control's current record under "row|column":
 // its cell, row and Description, the given target field, and Index = its

@@ -9,12 +9,25 @@
 
 namespace ff {
 
+namespace {
+
+// One generator for the whole run, seeded once: seeding from the clock for
+// every character gave runs of the same character within a second. Only
+// the user-interface thread makes rules.
+QRandomGenerator& RuleNameGenerator()
+{
+    static QRandomGenerator generator(QRandomGenerator::global()->generate());
+    return generator;
+}
+
+} // namespace
+
+void SeedRuleNames(quint32 seed) { RuleNameGenerator().seed(seed); }
+
 QString RandomRuleChars(int count)
 {
     static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    // One generator for the whole run: seeding from the clock for every
-    // character gave runs of the same character within a second.
-    QRandomGenerator* random = QRandomGenerator::global();
+    QRandomGenerator* random = &RuleNameGenerator();
     QString out;
     out.reserve(count);
     for (int i = 0; i < count; ++i)

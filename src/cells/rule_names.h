@@ -2,11 +2,16 @@
 // New keys for rules and profiles.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace ff {
 
 class rules;
 class ProfileCells;
+
+// Starts the one generator that draws rule keys again from `seed`, so the
+// same draws follow (tests).
+void SeedRuleNames(quint32 seed);
 
 // `count` characters drawn from A-Z and 0-9.
 QString RandomRuleChars(int count);

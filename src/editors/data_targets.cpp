@@ -284,13 +284,14 @@ QStringList PromptEditorSession::DataCellRuleNames(const PromptCell& prompt, con
 
 void PromptEditorSession::ShowOrvCellFields(const std::shared_ptr<orvcell>& cell)
 {
-    txtOrvCellName = cell->Name;
+    // The name box and the applied label mark the cell's grid row as they change.
+    setOrvCellName(cell->Name);
     txtOrvCellTargetField = cell->TargetField;
     lblDescription = cell->Description;
     lblOrvCell = cell->orvcell;
     lblOrvRow = cell->OrvRow;
     lblHOffset = cell->HOffset;
-    lblOrvCellApply = RulesApplied(*gOrvCell);
+    setOrvCellApply(RulesApplied(*gOrvCell));
 }
 
 } // namespace ff

@@ -1,8 +1,11 @@
 #include "editors/editor_forms.h"
 
+#include "editors/data_rule_copy.h"
+#include "editors/frm_data_overwrite.h"
 #include "editors/frm_import_prompt.h"
 #include "editors/frm_name.h"
 #include "editors/frm_prompt_cell_rename.h"
+#include "editors/frm_vrn_forms.h"
 #include "editors/raw_prompt_editor.h"
 
 #include <QApplication>
@@ -35,6 +38,19 @@ public:
         return form.name();
     }
     void editPromptRaw() override { ShowRawPromptEditor(QApplication::activeWindow(), true); }
+    QString chooseFormType() override
+    {
+        frmVrnForms form(QApplication::activeWindow());
+        form.exec();
+        return form.formType();
+    }
+    std::int16_t askRulesOverwrite(const QStringList& ruleDescriptions) override
+    {
+        frmDataOverWrite form(QApplication::activeWindow());
+        form.Form_Load(ruleDescriptions);
+        form.exec();
+        return gOverwriteChoice;
+    }
 };
 
 EditorForms*& Installed()

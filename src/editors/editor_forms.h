@@ -4,6 +4,8 @@
 // message boxes (platform/dialogs).
 
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <memory>
 
 namespace ff {
@@ -24,6 +26,12 @@ public:
     virtual QString renamePrompt(const QString& current) = 0;
     // frmPromptEdit, modally, on gPromptCell.
     virtual void editPromptRaw() = 0;
+    // frmVrnForms: the form code the appraiser chose, upper-cased and
+    // trimmed; "" when none was chosen or the chooser was cancelled.
+    virtual QString chooseFormType() = 0;
+    // frmDataOverWrite over the report cell's rule descriptions: 1 replace
+    // them, 2 keep them and add, 0 leave them (Cancel, the close box).
+    virtual std::int16_t askRulesOverwrite(const QStringList& ruleDescriptions) = 0;
 };
 
 // The forms in use: the real ones unless a test installed its own.

@@ -5,6 +5,7 @@
 #include "common/color_scheme.h"
 #include "common/error_handling.h"
 #include "common/text_utils.h"
+#include "editors/editor_icons.h"
 #include "platform/controls/control_tag.h"
 #include "platform/controls/flex_grid.h"
 #include "platform/controls/form_helpers.h"
@@ -17,9 +18,6 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
-// The icons live in the static library, whose resources register only when asked.
-static void InitEditorIcons() { Q_INIT_RESOURCE(editors_icons); }
-
 namespace ff {
 
 namespace {
@@ -29,14 +27,6 @@ const ColorScheme kPlainScheme{0, QStringLiteral("WHITE"), QStringLiteral("BLACK
 const ColorScheme kSelectedScheme{0, QStringLiteral("Blue"), QStringLiteral("White"), true};
 
 } // namespace
-
-QIcon EditorIcon(const char* file, const char* themeName)
-{
-    static const bool registered = (InitEditorIcons(), true);
-    Q_UNUSED(registered);
-    const QIcon own(QStringLiteral(":/icons/") + QLatin1String(file));
-    return themeName ? QIcon::fromTheme(QLatin1String(themeName), own) : own;
-}
 
 static QStringList ListTexts(const QListWidget* list)
 {
@@ -128,8 +118,7 @@ frmPromptCellDialog::frmPromptCellDialog(QWidget* parent)
     // Commands whose work is not in the dialog yet stay greyed.
     wireRuleLists();
     for (QWidget* later : std::initializer_list<QWidget*>{
-             ui_->imaAddPromptRule, ui_->imaAddDataRule, ui_->imaAddOrvRule, ui_->imaSaveOrvCell, ui_->imaDeleteOrvCell, ui_->ckbDefineConstants, ui_->cmdCopyDataRules,
-             ui_->fracompType, ui_->ckbcopyToDatabook})
+             ui_->imaAddPromptRule, ui_->imaAddDataRule, ui_->imaAddOrvRule, ui_->ckbDefineConstants})
         later->setEnabled(false);
 }
 
@@ -204,6 +193,10 @@ void frmPromptCellDialog::wireEvents()
     connect(ui_->imaSaveDataCell, &QToolButton::clicked, this, &frmPromptCellDialog::imaSaveDataCell_Click);
     connect(ui_->imaDeleteDataCell, &QToolButton::clicked, this, &frmPromptCellDialog::imaDeleteDataCell_Click);
     connect(ui_->TabTarget, &QTabWidget::currentChanged, this, &frmPromptCellDialog::TabTarget_Click);
+    connect(ui_->imaSaveOrvCell, &QToolButton::clicked, this, &frmPromptCellDialog::imaSaveOrvCell_Click);
+    connect(ui_->imaDeleteOrvCell, &QToolButton::clicked, this, &frmPromptCellDialog::imaDeleteOrvCell_Click);
+    connect(ui_->cmdCopyDataRules, &QPushButton::clicked, this, &frmPromptCellDialog::cmdCopyDataRules_Click);
+    connect(ui_->msfOrv, &QTableWidget::cellClicked, this, &frmPromptCellDialog::msfOrv_Click);
 
     // What the user types or ticks is the session's at once.
     connect(ui_->txtdataCellname, &QLineEdit::textEdited, this,
@@ -225,7 +218,7 @@ void frmPromptCellDialog::wireEvents()
                                             ui_->optSaleRentalListing_4, ui_->optSaleRentalListing_5,
                                             ui_->optSaleRentalListing_6};
     for (int i = 0; i < compTypes.size(); ++i)
-        connect(compTypes[i], &QRadioButton::clicked, this, [this, i] { session_.compType = i; });
+        connect(compTypes[i], &QRadioButton::clicked, this, [this, i] { optSaleRentalListing_Click(i); });
 }
 
 bool frmPromptCellDialog::eventFilter(QObject* watched, QEvent* event)
@@ -372,6 +365,11 @@ void frmPromptCellDialog::showSession()
     ui_->lblHOffset->setText(s.lblHOffset);
     ShowText(ui_->txtFormType, s.txtFormType);
     showGrid();
+    if (QRadioButton* option = ui_->fracompType->findChild<QRadioButton*>(
+            QStringLiteral("optSaleRentalListing_%1").arg(s.compType))) {
+        const QSignalBlocker block(option);
+        option->setChecked(true);
+    }
     showRulePickers();
     {
         const QSignalBlocker block(ui_->TabTarget);
@@ -401,11 +399,19 @@ void frmPromptCellDialog::showGrid()
     const QSignalBlocker block(&grid);
     const auto& rows = session_.msfOrv;
     grid.SetRows(std::max<int>(1, static_cast<int>(rows.size())));
+    grid.SetFixedRows(session_.msfOrvFixedRows);
     for (int r = 0; r < rows.size(); ++r) {
         const ColorScheme& scheme = rows[r].marked ? kSelectedScheme : kPlainScheme;
         msfgridTextcolor(grid, r, 0, rows[r].description, scheme);
         msfgridTextcolor(grid, r, 1, rows[r].value, scheme);
+        // The mark travels with the cells themselves, not only their colours.
+        for (int c = 0; c < 2; ++c)
+            if (QTableWidgetItem* item = grid.item(r, c))
+                item->setData(kOrvFieldMarkRole, rows[r].marked);
     }
+    if (rows.isEmpty())
+        for (int c = 0; c < 2; ++c)
+            msfgridTextcolor(grid, 0, c, QString(), kPlainScheme);
 }
 
 void frmPromptCellDialog::imaOk_Click()
@@ -491,7 +497,42 @@ void frmPromptCellDialog::lstOrvCellNames_Click()
 
 void frmPromptCellDialog::TabTarget_Click(int tab)
 {
-    act("TabTarget_Click", [&] { session_.tab = tab; });
+    act("TabTarget_Click", [&] {
+        const int left = session_.tab;
+        session_.tab = tab;
+        session_.TabTarget_Click(left);
+    });
+}
+
+void frmPromptCellDialog::imaSaveOrvCell_Click()
+{
+    act("imaSaveOrvCell_Click", [this] { session_.imaSaveOrvCell_Click(); }, ui_->imaSaveOrvCell);
+}
+
+void frmPromptCellDialog::imaDeleteOrvCell_Click()
+{
+    act("imaDeleteOrvCell_Click", [this] {
+        session_.lstOrvCellNames.selected = SelectedRow(ui_->lstOrvCellNames);
+        session_.imaDeleteOrvCell_Click();
+    }, ui_->imaDeleteOrvCell);
+}
+
+void frmPromptCellDialog::cmdCopyDataRules_Click()
+{
+    act("cmdCopyDataRules_Click", [this] { session_.cmdCopyDataRules_Click(); });
+}
+
+void frmPromptCellDialog::msfOrv_Click(int row, int col)
+{
+    // The description column is fixed: a click on a row's description is a
+    // click on its value cell.
+    const int cell = std::max(col, 1);
+    act("msfOrv_Click", [&] { session_.msfOrv_Click(row, cell); });
+}
+
+void frmPromptCellDialog::optSaleRentalListing_Click(int index)
+{
+    act("optSaleRentalListing_Click", [&] { session_.optSaleRentalListing_Click(index); });
 }
 
 std::int16_t PromptCellDialogRunner::exec()

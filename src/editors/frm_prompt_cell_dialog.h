@@ -25,6 +25,9 @@ class frmPromptCellDialog;
 
 namespace ff {
 
+// The item data role of a form-field grid cell that carries its row's mark.
+inline constexpr int kOrvFieldMarkRole = Qt::UserRole + 1;
+
 class frmPromptCellDialog : public QDialog {
     Q_OBJECT
 public:
@@ -81,6 +84,12 @@ public slots:
     void imaDeleteDataCell_Click();
     void lstOrvCellNames_Click();
     void TabTarget_Click(int tab);
+    void imaSaveOrvCell_Click();
+    void imaDeleteOrvCell_Click();
+    void cmdCopyDataRules_Click();
+    // A click on the form-field grid's cell (row, col).
+    void msfOrv_Click(int row, int col);
+    void optSaleRentalListing_Click(int index);
 
 protected:
     // Every closing (OK, Cancel, Delete, the close box, Escape) unloads once.

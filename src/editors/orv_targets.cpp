@@ -1,5 +1,6 @@
 // The Appraisal tab's report cells: listing, showing and storing them, and
-// making one from a field of the form-field grid.
+// making one from a field of the form-field grid (the grid itself is
+// orv_field_grid_view.cpp).
 
 #include "editors/prompt_editor_session.h"
 
@@ -30,11 +31,7 @@ void PromptEditorSession::lstOrvCellNames_Click(int index)
     gOrvRules = gOrvCell->rules();
     ShowOrvCellFields(gOrvCell);
     setOrvCellApply(RulesApplied(*gOrvCell));
-    // The rules by their descriptions, every rule a line.
-    lstOrvRules = {};
-    if (gOrvCells->ItemExists(txtOrvCellName))
-        for (const auto& rule : *gOrvCell->rules())
-            lstOrvRules.lines.append({rule->Description, QString(rule->Name)});
+    ListOrvCellRuleDescriptions();
 }
 
 void PromptEditorSession::DisplayOrvCell(const std::shared_ptr<orvcell>& cell)
@@ -122,16 +119,6 @@ std::shared_ptr<orvcell> PromptEditorSession::GetOrvCellDefault(const PromptCell
     return ScanOrvCellsByProperty(*prompt.Orvcells(), {}, QStringLiteral("DEFAULT"));
 }
 
-bool PromptEditorSession::IsOrvFieldTarget(const QString& text) const
-{
-    if (!fieldTemplates_)
-        return false;
-    for (const auto& field : *fieldTemplates_)
-        if (field->TargetField == text)
-            return true;
-    return false;
-}
-
 void PromptEditorSession::AddOrvCellFromField(const QString& field)
 {
     if (!IsOrvFieldTarget(field))
@@ -141,9 +128,7 @@ void PromptEditorSession::AddOrvCellFromField(const QString& field)
     const QString key = CleanCellName(UTrim(field));
     if (!TrimBlanks(key).isEmpty() && !lstOrvCellNames.items.contains(key))
         lstOrvCellNames.items.append(key);
-    // The placeholder goes when it is the only report cell.
-    if (gOrvCells->Count() == 1 && UTrim(gOrvCells->itemnumber(1)->Name) == kDefaultTargetName)
-        gOrvCells->Delete(kDefaultTargetName);
+    DropDefaultOrvCell(*gOrvCells);
     gOrvCell = AddOrEditOrvCell(gPromptCell, key);
     SetMyOrvCell(gOrvCell);
     gOrvCell->found = true;
@@ -151,22 +136,6 @@ void PromptEditorSession::AddOrvCellFromField(const QString& field)
         gOrvCells->Add(key);
     gOrvCell = gOrvCells->Item(key);
     ListOrvCellNames();
-}
-
-void PromptEditorSession::MarkOrvFieldRow(const QString& name)
-{
-    if (!fieldTemplates_)
-        return;
-    const QString wanted = UTrim(name);
-    int row = 0;
-    for (const auto& field : *fieldTemplates_) {
-        if (UTrim(field->TargetField) == wanted) {
-            while (msfOrv.size() <= row)
-                msfOrv.append(GridRow{});
-            msfOrv[row] = {field->Description, lblOrvCellApply, true};
-        }
-        ++row;
-    }
 }
 
 } // namespace ff

@@ -4,6 +4,7 @@
 #include "editors/prompt_editor_session.h"
 
 #include "cells/cell_globals.h"
+#include "common/error_handling.h"
 #include "common/text_utils.h"
 #include "editors/prompt_editor_host.h"
 #include "mining/cell_copies.h"
@@ -54,9 +55,19 @@ void PromptEditorSession::InitDialog()
     OpenRulesCatalogue();
     LoadRuleCatalogue();
     ShowPromptRuleCategory(kAppendCategory);
+    // A missing or foreign field map is reported, and the dialog still
+    // opens on the prompt with an empty grid.
+    RunEvent("ShowOrvFieldGrid", [this] { ShowOrvFieldGrid(); });
 }
 
-void PromptEditorSession::CopyFormType() { txtFormType = CurrentPromptEditorHost().formType(); }
+void PromptEditorSession::CopyFormType()
+{
+    // The main window's form type wins; a blank one keeps what the set-up
+    // settled, so the appraiser is not asked again at the next tab switch.
+    const QString main = CurrentPromptEditorHost().formType();
+    if (!TrimBlanks(main).isEmpty())
+        txtFormType = main;
+}
 
 void PromptEditorSession::FillPromptCellList()
 {

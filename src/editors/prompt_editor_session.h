@@ -12,12 +12,15 @@
 //
 // Members are grouped as the dialog's areas are: the dialog as a whole
 // (prompt_editor_session.cpp), the prompt panel (prompt_panel.cpp), the
-// Databook tab (data_targets.cpp), the compasses (direction_compass.cpp)
-// and the report-cell members (orv_targets.cpp).
+// Databook tab (data_targets.cpp), the compasses (direction_compass.cpp),
+// the report-cell members (orv_targets.cpp), the form type and the
+// form-field grid (orv_field_grid_view.cpp), the report-cell commands
+// (orv_cell_commands.cpp) and the tab strip (target_tabs.cpp).
 
 #include "databook/data_control.h"
 #include "editors/rules_catalogue.h"
 #include "mining/cell_list_widgets.h"
+#include "platform/dde_link/dde_link.h"
 
 #include <QHash>
 #include <QList>
@@ -261,13 +264,55 @@ public:
     // Shows the report cell of that name marked in the form-field grid.
     void MarkOrvFieldRow(const QString& name);
 
-    // The form-field grid msfOrv: one row per field of the field map.
+    // The form-field grid msfOrv: one row per field of the field map, or,
+    // after a comparable-type choice, a heading row and the map's features.
+    // A row's mark is kept with the row (not read back from its colours).
     struct GridRow {
         QString description;
         QString value;
         bool marked = false;
+        bool operator==(const GridRow&) const = default;
     };
     QList<GridRow> msfOrv;
+    int msfOrvFixedRows = 0; // 1 while the heading row of the features shows
+
+    // ---- the form type and the form-field grid ----
+    // The dialog's own link to the appraisal program (hidden txtdde).
+    DdeLink txtdde;
+    // The field map of the form type and comparable type in use.
+    DataControl adoComp2vrn10;
+    // Settles the open report's form type: the main window's, else the
+    // dialog's own known one, else the appraisal program's, else the
+    // appraiser's choice; false when none was found or chosen.
+    bool ResolveFormType(const QString& mainFormType);
+    // The main window's form type when it has one, else the dialog's.
+    QString FormTypeInEffect() const;
+    // Settles the form type and fills the grid and its field templates
+    // from the field map (nothing when no form type was settled).
+    void ShowOrvFieldGrid();
+    int SelectedCompType() const { return compType; }
+    // A comparable type chosen: the grid lists that type's features.
+    void optSaleRentalListing_Click(int index);
+    // A click on the grid's cell (row, col).
+    void msfOrv_Click(int row, int col);
+    bool IsOrvFieldCellMarked(int row) const;
+    void UnmarkOrvFieldRow(int row);
+
+    // ---- report-cell commands ----
+    void imaSaveOrvCell_Click() { SaveOrvCell(); }
+    void SaveOrvCell();
+    void imaDeleteOrvCell_Click();
+    // Removes the report cell at that 1-based position of gOrvCells.
+    void DeleteOrvCell(int position);
+    // Removes the placeholder when it is the collection's only report cell.
+    static void DropDefaultOrvCell(Orvcells& cells);
+    void ListOrvCellRuleDescriptions();
+    // The current report cell takes the current data cell's rules.
+    void cmdCopyDataRules_Click();
+
+    // ---- the tab strip ----
+    // The appraiser left tab `previousTab` (tab already holds the new one).
+    void TabTarget_Click(int previousTab);
 
 private:
     std::shared_ptr<datacell> AddCompanionDataCell(const QString& companion, const QString& data,
@@ -280,11 +325,11 @@ private:
     // cell named whenever their text changes.
     void setOrvCellName(const QString& text);
     void setOrvCellApply(const QString& text);
+    // The field map of a form type and comparable type, first comparable.
+    void SelectOrvFieldMap(const QString& formType, int compType);
     void close(std::int16_t answer);
     void pickRule(RuleKind kind, int category, int row);
 
-    // gFieldMapOrvCells of the grid: template n stands for grid row n.
-    std::shared_ptr<Orvcells> fieldTemplates_;
     std::int16_t answer_ = 0;
     // Set by a compass click (and by the opening of a prompt without
     // targets): OK then gives the prompt's direction to every target.

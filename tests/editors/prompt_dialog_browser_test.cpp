@@ -37,13 +37,19 @@ protected:
     {
         test::ResetPassAndPageGlobals();
         host.setDatabookFields(test::kDatabookFields, test::kDatabookTypes);
+        host.setFormType(QStringLiteral("DT3"));
+        gFieldMapConnection = test::SeedFieldMapConnection();
         ASSERT_TRUE(loader->loadFile(QStringLiteral(FF_FIXTURES_DIR "/editors/listing.html")))
             << loader->lastError().toStdString();
         CurrentPage().live = loader;
         capture();
         gCaptureMode = true;
     }
-    void TearDown() override { test::ResetPassAndPageGlobals(); }
+    void TearDown() override
+    {
+        test::ResetPassAndPageGlobals();
+        gFieldMapConnection.clear();
+    }
 
     static void capture()
     {

@@ -68,6 +68,44 @@ public:
     }
     void editPromptRaw() override { asked << QStringLiteral("frmPromptEdit"); }
 
+    // The chooser answers the scripted code ("" as Cancel).
+    ScriptedEditorForms& formType(QString code)
+    {
+        formTypes_.push_back(std::move(code));
+        return *this;
+    }
+    QString chooseFormType() override
+    {
+        asked << QStringLiteral("frmVrnForms");
+        if (formTypes_.empty()) {
+            ADD_FAILURE() << "frmVrnForms shown with no scripted choice";
+            return {};
+        }
+        const QString code = formTypes_.front();
+        formTypes_.pop_front();
+        return code;
+    }
+    // frmDataOverWrite answers 0 Cancel, 1 Overwrite, 2 Append; the rule
+    // descriptions it showed are kept in overwriteShown.
+    ScriptedEditorForms& overwrite(std::int16_t choice)
+    {
+        overwrites_.push_back(choice);
+        return *this;
+    }
+    std::int16_t askRulesOverwrite(const QStringList& ruleDescriptions) override
+    {
+        asked << QStringLiteral("frmDataOverWrite");
+        overwriteShown = ruleDescriptions;
+        if (overwrites_.empty()) {
+            ADD_FAILURE() << "frmDataOverWrite shown with no scripted answer";
+            return 0;
+        }
+        const std::int16_t choice = overwrites_.front();
+        overwrites_.pop_front();
+        return choice;
+    }
+    QStringList overwriteShown;
+
     QStringList asked;
     QString refusal; // the rename form's message line
 
@@ -75,6 +113,8 @@ private:
     std::deque<QString> names_;
     std::deque<std::shared_ptr<PromptCell>> imports_;
     std::deque<QString> renames_;
+    std::deque<QString> formTypes_;
+    std::deque<std::int16_t> overwrites_;
     EditorFormsScope scope_;
 };
 

@@ -1,0 +1,65 @@
+#include "editors/frm_vrn_forms.h"
+
+#include "common/text_utils.h"
+#include "editors/vrn_form_list.h"
+#include "ui_frm_vrn_forms.h"
+
+#include <QKeyEvent>
+
+namespace ff {
+
+frmVrnForms::frmVrnForms(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmVrnForms>())
+{
+    ui_->setupUi(this);
+    // No border, title bar or close box: the list's own buttons end it.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    ui_->lstVrnForms->addItems(VrnFormEntries());
+    connect(ui_->lstVrnForms, &QListWidget::itemClicked, this, &frmVrnForms::lstVrnForms_Click);
+    connect(ui_->lstVrnForms, &QListWidget::itemDoubleClicked, this, &frmVrnForms::lstVrnForms_DblClick);
+    connect(ui_->cmdOk, &QPushButton::clicked, this, &frmVrnForms::cmdOk_Click);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmVrnForms::cmdCancel_Click);
+}
+
+frmVrnForms::~frmVrnForms() = default;
+
+QString frmVrnForms::formType() const
+{
+    // Only OK (or a double-click) hands a choice over; a window closed any
+    // other way chose nothing.
+    return result() == QDialog::Accepted ? UTrim(ui_->lblFormType->text()) : QString();
+}
+
+void frmVrnForms::lstVrnForms_Click()
+{
+    const QListWidgetItem* item = ui_->lstVrnForms->currentItem();
+    const QString entry = item ? item->text() : QString();
+    ui_->lblForms->setText(entry);
+    const VrnFormChoice choice = SplitVrnFormEntry(entry);
+    ui_->lblFormType->setText(choice.code);
+    ui_->lblForm->setText(choice.title);
+}
+
+void frmVrnForms::lstVrnForms_DblClick()
+{
+    lstVrnForms_Click();
+    cmdOk_Click();
+}
+
+void frmVrnForms::cmdOk_Click() { accept(); }
+
+void frmVrnForms::cmdCancel_Click()
+{
+    ui_->lblFormType->clear();
+    reject();
+}
+
+void frmVrnForms::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace ff

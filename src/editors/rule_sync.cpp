@@ -1,0 +1,87 @@
+#include "editors/rule_sync.h"
+
+#include "cells/cell_globals.h"
+#include "cells/data_cell.h"
+#include "cells/orv_cell.h"
+#include "cells/rule_names.h"
+#include "main_window/preference_globals.h"
+
+namespace ff {
+
+namespace {
+
+// What a synchronised copy carries: everything but the key.
+void CopyRuleContent(Rule& to, const Rule& from)
+{
+    to.Description = from.Description;
+    to.Parameter1 = from.Parameter1;
+    to.Parameter2 = from.Parameter2;
+    to.ParameterMemo = from.ParameterMemo;
+    to.PromptCellName = from.PromptCellName;
+    to.regexp = from.regexp;
+    to.RegReplace = from.RegReplace;
+    to.ruletype = from.ruletype;
+    to.TargetField = from.TargetField;
+}
+
+} // namespace
+
+bool RulesEqual(const Rule* a, const Rule* b)
+{
+    if (!a || !b)
+        return false;
+    return a->Description == b->Description && a->Parameter1 == b->Parameter1 && a->Parameter2 == b->Parameter2
+        && a->ParameterMemo == b->ParameterMemo && a->PromptCellName == b->PromptCellName
+        && a->regexp == b->regexp && a->RegReplace == b->RegReplace && a->ruletype == b->ruletype
+        && a->TargetField == b->TargetField;
+}
+
+bool RuleListsEqual(const rules& a, const rules& b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 1; i <= a.Count(); ++i)
+        if (!RulesEqual(a.itemnumber(i).get(), b.itemnumber(i).get()))
+            return false;
+    return true;
+}
+
+std::shared_ptr<Rule> AppendRuleCopy(rules& into, const Rule& rule)
+{
+    // The key is drawn against the list the copy joins, so it can never
+    // collide with a rule already there.
+    const std::shared_ptr<Rule> copy = into.Add(NewRuleName(into));
+    if (copy)
+        CopyRuleContent(*copy, rule);
+    return copy;
+}
+
+void CopyAllDataRulesToOrvCell(const datacell& data, orvcell& report)
+{
+    rules& into = *report.rules();
+    for (const auto& rule : *data.rules())
+        if (const std::shared_ptr<Rule> copy = AppendRuleCopy(into, *rule))
+            gOrvRule = copy;
+}
+
+void SyncDataRulesToOrvCell(const std::shared_ptr<datacell>& data, const std::shared_ptr<orvcell>& report)
+{
+    if (!gCopyCells || !data || !report)
+        return;
+    const rules& from = *data->rules();
+    rules& into = *report->rules();
+    if (from.Count() == 0 || RuleListsEqual(from, into))
+        return;
+    if (into.Count() == 0) {
+        CopyAllDataRulesToOrvCell(*data, *report);
+        return;
+    }
+    if (into.Count() > from.Count())
+        return;
+    // Only the data rules past the report cell's own count are carried.
+    for (int i = into.Count() + 1; i <= from.Count(); ++i)
+        if (const std::shared_ptr<Rule> copy = AppendRuleCopy(into, *from.itemnumber(i)))
+            gOrvRule = copy;
+}
+
+} // namespace ff
