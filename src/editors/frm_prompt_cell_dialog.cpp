@@ -118,7 +118,7 @@ frmPromptCellDialog::frmPromptCellDialog(QWidget* parent)
     // Commands whose work is not in the dialog yet stay greyed.
     wireRuleLists();
     for (QWidget* later : std::initializer_list<QWidget*>{
-             ui_->imaAddPromptRule, ui_->imaAddDataRule, ui_->imaAddOrvRule, ui_->ckbDefineConstants})
+             ui_->ckbDefineConstants})
         later->setEnabled(false);
 }
 

@@ -19,6 +19,12 @@ void frmPromptCellDialog::wireRuleLists()
         bool pressedLook;
     };
     const Button buttons[] = {
+        {ui_->imaAddPromptRule, "imaAddPromptRule_Click", &RuleListEditing::imaAddPromptRule_Click,
+         ui_->lstPromptRules, &PromptEditorSession::lstPromptRules, true},
+        {ui_->imaAddDataRule, "imaAddDataRule_Click", &RuleListEditing::imaAddDataRule_Click, ui_->lstDataRules,
+         &PromptEditorSession::lstDataRules, true},
+        {ui_->imaAddOrvRule, "imaAddOrvRule_Click", &RuleListEditing::imaAddOrvRule_Click, ui_->lstOrvRules,
+         &PromptEditorSession::lstOrvRules, true},
         {ui_->imaDeletePromptRule, "imaDeletePromptRule_Click", &RuleListEditing::imaDeletePromptRule_Click,
          ui_->lstPromptRules, &PromptEditorSession::lstPromptRules, true},
         {ui_->imaPromptRuleUp, "imaPromptRuleUp_Click", &RuleListEditing::imaPromptRuleUp_Click, ui_->lstPromptRules,
@@ -55,7 +61,11 @@ void frmPromptCellDialog::wireRuleLists()
             act(b.event, [&] {
                 // The line the user selected is the one the command acts on.
                 (session_.*b.state).selected = b.list->currentRow();
-                (RuleListEditing(session_).*b.command)();
+                // Add builds the list's last picked entry again from the catalogue.
+                RuleListEditing lists(session_, [this](const QString& description, rules& among) {
+                    return session_.RuleFromCatalogue(description, among);
+                });
+                (lists.*b.command)();
             }, b.pressedLook ? b.image : nullptr);
         });
     }
