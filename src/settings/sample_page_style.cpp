@@ -50,10 +50,18 @@ void Highlight(ProcScope& scope, PageDocument* doc, const QString& id, const QSt
     PageNode* e = nullptr;
     auto run = [&](auto&& statement) { scope.step(statement, PassMissingObject); };
     run([&] { e = Need(doc ? doc->getElementById(id) : nullptr); });
-    run([&] { doc->setStyle(Need(e), QStringLiteral("backgroundColor"), color); });
-    run([&] { doc->setStyle(Need(e), QStringLiteral("borderColor"), color); });
-    run([&] { doc->setStyle(Need(e), QStringLiteral("borderStyle"), style); });
-    run([&] { doc->setStyle(Need(e), QStringLiteral("color"), fontColor); });
+    // The element is found first: without a document there is none, and
+    // nothing may be called on the missing document.
+    auto setStyle = [&](const QString& name, const QString& value) {
+        run([&] {
+            PageNode* found = Need(e);
+            doc->setStyle(found, name, value);
+        });
+    };
+    setStyle(QStringLiteral("backgroundColor"), color);
+    setStyle(QStringLiteral("borderColor"), color);
+    setStyle(QStringLiteral("borderStyle"), style);
+    setStyle(QStringLiteral("color"), fontColor);
 }
 
 void ProfileStyle(const char* procName, PageDocument* doc, LivePage* live, const QString& id,
@@ -64,13 +72,23 @@ void ProfileStyle(const char* procName, PageDocument* doc, LivePage* live, const
     PageNode* inner = nullptr;
     auto run = [&](auto&& statement) { scope.step(statement, PassMissingObject); };
     run([&] { e = Need(doc ? doc->getElementById(id) : nullptr); });
-    run([&] { doc->setStyle(Need(e), QStringLiteral("backgroundColor"), profile.BGColor); });
-    run([&] { doc->setStyle(Need(e), QStringLiteral("color"), profile.FGColor); });
+    // As in Highlight: the element first, then the document's call.
+    run([&] {
+        PageNode* found = Need(e);
+        doc->setStyle(found, QStringLiteral("backgroundColor"), profile.BGColor);
+    });
+    run([&] {
+        PageNode* found = Need(e);
+        doc->setStyle(found, QStringLiteral("color"), profile.FGColor);
+    });
     run([&] {
         inner = FirstElementInside(Need(e));
         doc->setAttribute(inner, QStringLiteral("face"), profile.FontFace);
     });
-    run([&] { doc->setAttribute(Need(inner), QStringLiteral("size"), profile.FontSize); });
+    run([&] {
+        PageNode* found = Need(inner);
+        doc->setAttribute(found, QStringLiteral("size"), profile.FontSize);
+    });
     SendChanges(doc, live);
 }
 
