@@ -2,6 +2,7 @@
 #include "common/program_instance.h"
 #include "editors/editors_install.h"
 #include "editors/raw_prompt_editor.h"
+#include "editors/rule_parameter_forms.h"
 #include "main_window/fferry_startup.h"
 #include "main_window/frm_main.h"
 #include "main_window/main_window_forms.h"
@@ -58,5 +59,10 @@ int main(int argc, char** argv)
     const std::unique_ptr<ff::frmMain> window = ff::StartFferry();
     if (!window)
         return 1;
+    // The report grid's Translation Table edits the pairs in the rule
+    // dialogs' pair list.
+    window->services.translationTable = [](const QString& memo) {
+        return ff::CurrentRuleParameterForms().editPairList(memo);
+    };
     return app.exec();
 }
