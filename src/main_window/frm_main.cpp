@@ -27,6 +27,7 @@
 #include "main_window/grid_edit_box.h"
 #include "main_window/preference_globals.h"
 #include "mining/mining_host.h"
+#include "mining/page_clicks.h"
 #include "mining/page_event_bridge.h"
 #include "mining/recapture.h"
 #include "platform/browser/current_page.h"
@@ -166,7 +167,7 @@ frmMain::~frmMain()
 
 void frmMain::connectControls()
 {
-    for (int i : {2, 3, 4, 6, 7}) {
+    for (int i : {0, 2, 3, 4, 5, 6, 7}) {
         auto* button = findChild<QToolButton*>(QStringLiteral("imaFieldferry_%1").arg(i));
         connect(button, &QToolButton::clicked, this, [this, i] { imaFieldferry_Click(i); });
     }
@@ -226,6 +227,11 @@ void frmMain::imaFieldferry_Click(int index)
     RunEvent("tblgo_ButtonClick", [this, index] {
         SetProcName(QStringLiteral("tblgo_ButtonClick"));
         switch (index) {
+        case 0:
+            // Leaves capture mode: the page's clicks follow links again.
+            ff::SetCaptureMode(false);
+            SetCaptureMode(false);
+            break;
         case 2:
             arrival_.ReCaptureWithLayout();
             break;
@@ -238,6 +244,11 @@ void frmMain::imaFieldferry_Click(int index)
             showMainBrowser();
             FileOpen(*this);
             showCellCounts();
+            break;
+        case 5:
+            showMainBrowser();
+            ConnectAppraisalReport();
+            SetTabCaptions();
             break;
         case 6:
             BrowseThenLoadLinkedLayout(*this);

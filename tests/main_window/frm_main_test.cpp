@@ -460,6 +460,25 @@ TEST_F(FferryRoad, LayoutOpenedFromTheMenuMinesTheShownPageAndLinksItsSite)
     EXPECT_EQ(label("lblLayoutFile"), copy);
 }
 
+// The toolbar's capture image leaves capture mode; its Refresh reads the
+// report link again (no appraisal program here: the report stays unknown
+// and the tabs keep their captions).
+TEST_F(FferryRoad, ToolbarLeavesCaptureModeAndRefreshesTheReportLink)
+{
+    SetCaptureMode(true);
+    form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_0"))->click();
+    EXPECT_FALSE(gCaptureMode);
+    EXPECT_EQ(label("lblFieldferry_0"), QStringLiteral("Idle"));
+
+    const QString caption = form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->tabText(1);
+    dialogs.alwaysAnswer(test::kLaunchQuestion, Answer::No); // do not launch the appraisal program
+    const int asked = dialogs.timesAsked(test::kLaunchQuestion);
+    form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_5"))->click();
+    EXPECT_EQ(dialogs.timesAsked(test::kLaunchQuestion), asked + 1);
+    EXPECT_EQ(form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->tabText(1), caption);
+    EXPECT_EQ(form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->currentIndex(), 0);
+}
+
 // What the toolbar's Open and Save meet on a user's disk: each gives its
 // message, the program goes on, and the user's files stay as they were.
 TEST_F(FferryRoad, ToolbarOpenOfADamagedLayoutOrADatabookShowsWhyAndLeavesNoLayout)
