@@ -28,6 +28,7 @@
 #include "main_window/preference_globals.h"
 #include "mining/mining_host.h"
 #include "mining/page_clicks.h"
+#include "mining/page_walk.h"
 #include "mining/page_event_bridge.h"
 #include "mining/recapture.h"
 #include "platform/browser/current_page.h"
@@ -167,7 +168,7 @@ frmMain::~frmMain()
 
 void frmMain::connectControls()
 {
-    for (int i : {0, 2, 3, 4, 5, 6, 7}) {
+    for (int i = 0; i <= 7; ++i) {
         auto* button = findChild<QToolButton*>(QStringLiteral("imaFieldferry_%1").arg(i));
         connect(button, &QToolButton::clicked, this, [this, i] { imaFieldferry_Click(i); });
     }
@@ -232,6 +233,9 @@ void frmMain::imaFieldferry_Click(int index)
             ff::SetCaptureMode(false);
             SetCaptureMode(false);
             break;
+        case 1:
+            startCapture();
+            break;
         case 2:
             arrival_.ReCaptureWithLayout();
             break;
@@ -261,6 +265,26 @@ void frmMain::imaFieldferry_Click(int index)
         }
     });
     setDefaultPointer();
+}
+
+void frmMain::startCapture()
+{
+    // Capture mode goes on first: a Cancel below leaves it on, unmined.
+    ff::SetCaptureMode(true);
+    SetCaptureMode(true);
+    if (const int n = gPromptCells->Count(); n > 0) {
+        const Answer answer = CurrentDialogs().ask(QStringLiteral("Clear the prompt definitions layout (")
+                                                       + QString::number(n)
+                                                       + QStringLiteral(" definitions)!  Are you sure?"),
+                                                   QString(), Buttons::YesNoCancel);
+        if (answer == Answer::Cancel)
+            return;
+        if (answer == Answer::Yes) {
+            gPromptCells.reset(); // made anew, empty, when next used
+            gPromptCell.reset();
+        }
+    }
+    Capture();
 }
 
 void frmMain::saveLayout()

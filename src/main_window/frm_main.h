@@ -136,6 +136,9 @@ public:
     void ExpertModeOn(bool expert);
     // The toolbar's capture switch shows the mode.
     void SetCaptureMode(bool on);
+    // Toolbar image 1: capture mode on, after asking whether the current
+    // prompts are cleared, then the page mined afresh.
+    void startCapture();
     // Each grid's columns as wide as the frames over them, each frame over
     // its column.
     void AlignGridColumns();

@@ -479,6 +479,34 @@ TEST_F(FferryRoad, ToolbarLeavesCaptureModeAndRefreshesTheReportLink)
     EXPECT_EQ(form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->currentIndex(), 0);
 }
 
+// The toolbar's idle image turns capture mode on; with prompts defined it
+// first asks whether they are cleared: Cancel stops before the page is
+// mined, No keeps them, Yes clears them.
+TEST_F(FferryRoad, ToolbarCaptureAsksBeforeItClearsThePrompts)
+{
+    const struct {
+        Answer answer;
+        int promptsLeft;
+    } cases[] = {{Answer::Cancel, 2}, {Answer::No, 2}, {Answer::Yes, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        SetCaptureMode(false);
+        gPromptCells.reset();
+        gPromptCells->Add(QStringLiteral("PRICE"));
+        gPromptCells->Add(QStringLiteral("BEDS"));
+        const qsizetype shown = dialogs.texts().size();
+        dialogs.answer(c.answer);
+        form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_1"))->click();
+        EXPECT_TRUE(gCaptureMode);
+        EXPECT_EQ(label("lblFieldferry_0"), QStringLiteral("Capture"));
+        ASSERT_EQ(dialogs.texts().size(), shown + 1);
+        EXPECT_EQ(dialogs.texts().back(),
+                  QStringLiteral("Clear the prompt definitions layout (2 definitions)!  Are you sure?"));
+        EXPECT_EQ(gPromptCells->Count(), c.promptsLeft);
+    }
+    SetCaptureMode(false);
+}
+
 // What the toolbar's Open and Save meet on a user's disk: each gives its
 // message, the program goes on, and the user's files stay as they were.
 TEST_F(FferryRoad, ToolbarOpenOfADamagedLayoutOrADatabookShowsWhyAndLeavesNoLayout)
