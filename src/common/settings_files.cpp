@@ -34,7 +34,7 @@ QString ChooseCopy(const QString& fileName)
     return FindPathNoCase(gWinDir + fileName);
 }
 
-// The spec's message, naming the file it looked at.
+// The message a missing settings file gives, naming the file it looked at.
 QString MissingMessage(const QString& path, const QString& why = {})
 {
     QString text = QStringLiteral("The ") + QDir::toNativeSeparators(path) + QStringLiteral(" file does not exist");

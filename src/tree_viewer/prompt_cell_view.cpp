@@ -80,7 +80,8 @@ void DisplayPromptCellNodes(KeyedTree& tree)
         const QString key = QString::fromUtf16(kPromptNodeKeyPrefix) + text;
         if (!AddNode(tree, rootKey, key, text, true))
             CurrentDialogs().message(QStringLiteral("Key ") + text + QStringLiteral(" is not unique."));
-        // On a repeated name the parts go under the node that holds the key.
+        // On a repeated name the prompt's fields and cells go under the node that
+        // holds the key.
         AddPromptCellFieldNodes(tree, *prompt, key);
         AddOrvCellNodes(tree, *prompt, key);
         AddDataCellNodes(tree, *prompt, key);
