@@ -23,33 +23,13 @@ namespace ff {
 QStringList FieldMapStatements()
 {
     InitAppraisalLinkResources();
-    QFile f(QStringLiteral(":/appraisal_link/comp2vrn.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw AppError(dberr::FileNotFound, QStringLiteral("The field map is missing from the program."));
-    return SqlScriptStatements(QString::fromUtf8(f.readAll()));
+    return BuiltInSqlScript(QStringLiteral(":/appraisal_link/comp2vrn.sql"),
+                            QStringLiteral("The field map is missing from the program."));
 }
 
 void WriteFieldMapFile(const QString& path)
 {
-    const QString building = path + QStringLiteral(".new");
-    QFile::remove(building);
-    try {
-        {
-            DbConnection db;
-            db.createFile(building);
-            db.begin();
-            for (const QString& statement : FieldMapStatements())
-                db.exec(statement);
-            db.commit();
-        }
-        QFile::remove(path);
-        if (!QFile::rename(building, path))
-            throw AppError(dberr::FileNotFound,
-                           QStringLiteral("The field map could not be written to %1.").arg(path));
-    } catch (...) {
-        QFile::remove(building);
-        throw;
-    }
+    WriteSqlScriptFile(path, FieldMapStatements(), QStringLiteral("The field map could not be written to %1."));
 }
 
 QString FieldMapConnectionText(const QString& appDir, const QString& comparablesAppDir)

@@ -89,16 +89,21 @@ void CopyOrvCellFields(orvcell& to, const orvcell& from)
     to.TargetType = from.TargetType;
 }
 
-void CopyRuleFields(Rule& to, const Rule& from)
+void CopyRuleParameters(Rule& to, const Rule& from)
 {
     to.Description = from.Description;
     to.Parameter1 = from.Parameter1;
     to.Parameter2 = from.Parameter2;
     to.ParameterMemo = from.ParameterMemo;
-    to.PromptCellName = from.PromptCellName;
     to.regexp = from.regexp;
     to.RegReplace = from.RegReplace;
     to.ruletype = from.ruletype;
+}
+
+void CopyRuleFields(Rule& to, const Rule& from)
+{
+    CopyRuleParameters(to, from);
+    to.PromptCellName = from.PromptCellName;
     to.TargetField = from.TargetField;
 }
 

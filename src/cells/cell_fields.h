@@ -20,5 +20,8 @@ void CopyDataCellFields(datacell& to, const datacell& from);
 void CopyOrvCellFields(orvcell& to, const orvcell& from);
 // Every field of a rule but Name.
 void CopyRuleFields(Rule& to, const Rule& from);
+// What a rule does: Description, both parameters, the memo, regexp,
+// RegReplace and ruletype (not its name, prompt or target).
+void CopyRuleParameters(Rule& to, const Rule& from);
 
 } // namespace ff

@@ -86,13 +86,41 @@ QStringList SqlScriptStatements(const QString& script)
     return out;
 }
 
+QStringList BuiltInSqlScript(const QString& resource, const QString& missing)
+{
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(dberr::FileNotFound, missing);
+    return SqlScriptStatements(QString::fromUtf8(f.readAll()));
+}
+
+void WriteSqlScriptFile(const QString& path, const QStringList& statements, const QString& notWritten)
+{
+    const QString building = path + QStringLiteral(".new");
+    QFile::remove(building);
+    try {
+        {
+            DbConnection db;
+            db.createFile(building);
+            db.begin();
+            for (const QString& statement : statements)
+                db.exec(statement);
+            db.commit();
+        }
+        QFile::remove(path);
+        if (!QFile::rename(building, path))
+            throw AppError(dberr::FileNotFound, notWritten.arg(path));
+    } catch (...) {
+        QFile::remove(building);
+        throw;
+    }
+}
+
 QStringList DatabookSchemaStatements()
 {
     InitDatabookResources();
-    QFile f(QStringLiteral(":/databook/newdata.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw AppError(dberr::FileNotFound, QStringLiteral("The Databook schema is missing from the program."));
-    return SqlScriptStatements(QString::fromUtf8(f.readAll()));
+    return BuiltInSqlScript(QStringLiteral(":/databook/newdata.sql"),
+                            QStringLiteral("The Databook schema is missing from the program."));
 }
 
 QStringList DatabookSchemaStatements(SqlDialect dialect)

@@ -13,6 +13,15 @@ namespace ff {
 
 // The statements of an SQL script: "--" comments dropped, split at ";".
 QStringList SqlScriptStatements(const QString& script);
+// The statements of an SQL script built into the program (a resource path;
+// its module registers its resources first). `missing` is the message when
+// the script is not there.
+QStringList BuiltInSqlScript(const QString& resource, const QString& missing);
+// Writes a database file at `path` from `statements` in one transaction:
+// built beside it and renamed over it, so a failure leaves the file as it
+// was and nothing half-written. `notWritten` is the message when the
+// rename fails ("%1" is the path).
+void WriteSqlScriptFile(const QString& path, const QStringList& statements, const QString& notWritten);
 
 // The Databook's statements as shipped (tables, then indexes).
 QStringList DatabookSchemaStatements();

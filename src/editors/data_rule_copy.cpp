@@ -1,5 +1,6 @@
 #include "editors/data_rule_copy.h"
 
+#include "cells/cell_fields.h"
 #include "cells/data_cell.h"
 #include "cells/orv_cell.h"
 #include "cells/rules_collection.h"
@@ -25,13 +26,7 @@ void CopyDataRules2OrvCell(const datacell& data, orvcell& report)
         const std::shared_ptr<Rule> copy = into.Add(key);
         if (!copy)
             continue;
-        copy->Description = rule->Description;
-        copy->Parameter1 = rule->Parameter1;
-        copy->Parameter2 = rule->Parameter2;
-        copy->ParameterMemo = rule->ParameterMemo;
-        copy->regexp = rule->regexp;
-        copy->RegReplace = rule->RegReplace;
-        copy->ruletype = rule->ruletype;
+        CopyRuleParameters(*copy, *rule);
     }
 }
 

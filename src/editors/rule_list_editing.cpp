@@ -1,5 +1,6 @@
 #include "editors/rule_list_editing.h"
 
+#include "cells/cell_fields.h"
 #include "cells/cell_globals.h"
 #include "cells/rule_names.h"
 #include "common/text_utils.h"
@@ -125,13 +126,7 @@ void PasteRules(rules& target, const std::shared_ptr<rules>& source)
         if (!pasted)
             continue;
         pasted->TargetField = from->TargetField;
-        pasted->Description = from->Description;
-        pasted->Parameter1 = from->Parameter1;
-        pasted->Parameter2 = from->Parameter2;
-        pasted->ParameterMemo = from->ParameterMemo;
-        pasted->regexp = from->regexp;
-        pasted->RegReplace = from->RegReplace;
-        pasted->ruletype = from->ruletype;
+        CopyRuleParameters(*pasted, *from);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "editors/rule_sync.h"
 
+#include "cells/cell_fields.h"
 #include "cells/cell_globals.h"
 #include "cells/data_cell.h"
 #include "cells/orv_cell.h"
@@ -7,24 +8,6 @@
 #include "main_window/preference_globals.h"
 
 namespace ff {
-
-namespace {
-
-// What a synchronised copy carries: everything but the key.
-void CopyRuleContent(Rule& to, const Rule& from)
-{
-    to.Description = from.Description;
-    to.Parameter1 = from.Parameter1;
-    to.Parameter2 = from.Parameter2;
-    to.ParameterMemo = from.ParameterMemo;
-    to.PromptCellName = from.PromptCellName;
-    to.regexp = from.regexp;
-    to.RegReplace = from.RegReplace;
-    to.ruletype = from.ruletype;
-    to.TargetField = from.TargetField;
-}
-
-} // namespace
 
 bool RulesEqual(const Rule* a, const Rule* b)
 {
@@ -52,7 +35,7 @@ std::shared_ptr<Rule> AppendRuleCopy(rules& into, const Rule& rule)
     // collide with a rule already there.
     const std::shared_ptr<Rule> copy = into.Add(NewRuleName(into));
     if (copy)
-        CopyRuleContent(*copy, rule);
+        CopyRuleFields(*copy, rule);
     return copy;
 }
 

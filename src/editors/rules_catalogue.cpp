@@ -39,33 +39,14 @@ int RuleCatalogueRow::firstCategory() const
 QStringList RulesCatalogueStatements()
 {
     InitEditorsData();
-    QFile f(QStringLiteral(":/editors/rules.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw AppError(dberr::FileNotFound, QStringLiteral("The rules catalogue is missing from the program."));
-    return SqlScriptStatements(QString::fromUtf8(f.readAll()));
+    return BuiltInSqlScript(QStringLiteral(":/editors/rules.sql"),
+                            QStringLiteral("The rules catalogue is missing from the program."));
 }
 
 void WriteRulesCatalogueFile(const QString& path)
 {
-    const QString building = path + QStringLiteral(".new");
-    QFile::remove(building);
-    try {
-        {
-            DbConnection db;
-            db.createFile(building);
-            db.begin();
-            for (const QString& statement : RulesCatalogueStatements())
-                db.exec(statement);
-            db.commit();
-        }
-        QFile::remove(path);
-        if (!QFile::rename(building, path))
-            throw AppError(dberr::FileNotFound,
-                           QStringLiteral("The rules catalogue could not be written to %1.").arg(path));
-    } catch (...) {
-        QFile::remove(building);
-        throw;
-    }
+    WriteSqlScriptFile(path, RulesCatalogueStatements(),
+                       QStringLiteral("The rules catalogue could not be written to %1."));
 }
 
 QString RulesCatalogueConnectionText(const QString& appDir)

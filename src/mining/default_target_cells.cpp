@@ -1,5 +1,7 @@
 #include "mining/default_target_cells.h"
 
+#include "cells/cell_fields.h"
+
 
 namespace ff {
 
@@ -76,13 +78,7 @@ void CopyMissingRules(const datacell& cell, const rules& given)
         if (!copy)
             continue;
         copy->TargetField = rule->TargetField;
-        copy->Description = rule->Description;
-        copy->Parameter1 = rule->Parameter1;
-        copy->Parameter2 = rule->Parameter2;
-        copy->ParameterMemo = rule->ParameterMemo;
-        copy->regexp = rule->regexp;
-        copy->RegReplace = rule->RegReplace;
-        copy->ruletype = rule->ruletype;
+        CopyRuleParameters(*copy, *rule);
     }
 }
 
