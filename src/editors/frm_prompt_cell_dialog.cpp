@@ -115,11 +115,8 @@ frmPromptCellDialog::frmPromptCellDialog(QWidget* parent)
     setIcons();
     wireEvents();
     buildRulePickers();
-    // Commands whose work is not in the dialog yet stay greyed.
     wireRuleLists();
-    for (QWidget* later : std::initializer_list<QWidget*>{
-             ui_->ckbDefineConstants})
-        later->setEnabled(false);
+    wireConstants();
 }
 
 frmPromptCellDialog::~frmPromptCellDialog() = default;
@@ -223,6 +220,8 @@ void frmPromptCellDialog::wireEvents()
 
 bool frmPromptCellDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui_->txtorvConstant && event->type() == QEvent::KeyPress)
+        return constantsEditorKey(static_cast<QKeyEvent*>(event)) || QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == ui_->lblOk)
             imaOk_Click();
@@ -365,6 +364,7 @@ void frmPromptCellDialog::showSession()
     ui_->lblHOffset->setText(s.lblHOffset);
     ShowText(ui_->txtFormType, s.txtFormType);
     showGrid();
+    showConstants();
     if (QRadioButton* option = ui_->fracompType->findChild<QRadioButton*>(
             QStringLiteral("optSaleRentalListing_%1").arg(s.compType))) {
         const QSignalBlocker block(option);

@@ -6,6 +6,7 @@
 // session and shows the session's state again.
 
 #include "editors/prompt_editor_session.h"
+#include "editors/rule_list_editing.h"
 #include "mining/prompt_dialog.h"
 
 #include <QDialog>
@@ -15,6 +16,7 @@
 
 class QButtonGroup;
 class QFrame;
+class QKeyEvent;
 class QListWidget;
 class QStackedWidget;
 class QToolButton;
@@ -106,6 +108,13 @@ private:
     void RestoreTab();
     void wireEvents();
     void wireRuleLists(); // frm_prompt_cell_dialog_rules.cpp
+    // Rules built from the rules catalogue, asking through its forms.
+    RuleBuilder catalogueRules();
+    // The constants mode (frm_prompt_cell_dialog_constants.cpp); a key the
+    // constants editor acts on is handled (true) and goes no further.
+    void wireConstants();
+    bool constantsEditorKey(QKeyEvent* event);
+    void showConstants();
     void setIcons();
     void showCompass(const QList<QToolButton*>& images, QButtonGroup* group, int pressed);
     void showGrid();
@@ -123,6 +132,7 @@ private:
     QButtonGroup* orvCompassGroup_ = nullptr;
     std::array<RulePickerWidgets, kRuleKindCount> pickers_;
     bool unloaded_ = false;
+    int placedConstantRow_ = -1; // the grid row the constants editor covers
 };
 
 // The dialog as the page-click road opens it: a new form for each opening,

@@ -62,9 +62,7 @@ void frmPromptCellDialog::wireRuleLists()
                 // The line the user selected is the one the command acts on.
                 (session_.*b.state).selected = b.list->currentRow();
                 // Add builds the list's last picked entry again from the catalogue.
-                RuleListEditing lists(session_, [this](const QString& description, rules& among) {
-                    return session_.RuleFromCatalogue(description, among);
-                });
+                RuleListEditing lists(session_, catalogueRules());
                 (lists.*b.command)();
             }, b.pressedLook ? b.image : nullptr);
         });

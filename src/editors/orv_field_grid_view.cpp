@@ -99,6 +99,10 @@ void PromptEditorSession::UnmarkOrvFieldRow(int row)
 
 void PromptEditorSession::msfOrv_Click(int row, int col)
 {
+    if (ckbDefineConstants != 0) {
+        PlaceOrvConstantEditor(row);
+        return;
+    }
     const std::shared_ptr<Orvcells> templates = gFieldMapOrvCells.peek();
     const QString key = IntToText(static_cast<std::int16_t>(row)) + QLatin1Char('|')
         + IntToText(static_cast<std::int16_t>(col));
@@ -148,6 +152,14 @@ bool PromptEditorSession::IsOrvFieldTarget(const QString& text) const
         if (field->TargetField == text)
             return true;
     return false;
+}
+
+void PromptEditorSession::PlaceOrvConstantEditor(int row)
+{
+    if (row < 0 || row >= msfOrv.size())
+        return;
+    orvConstantRow = row;
+    txtorvConstant = msfOrv[row].value;
 }
 
 void PromptEditorSession::MarkOrvFieldRow(const QString& name)

@@ -100,6 +100,11 @@ public:
     RuleListState lstOrvRules;
     int ckbOrvCellDefault = 0;
     int ckbcopyToDatabook = 0;
+    // The constants mode: "Define Constants", the one-line editor laid over
+    // the value cell of grid row orvConstantRow (-1 none) and its text.
+    int ckbDefineConstants = 0;
+    QString txtorvConstant;
+    int orvConstantRow = -1;
     int orvCompass = -1;
     int compType = 0; // the ticked optSaleRentalListing option
     // Hidden frame.
@@ -293,8 +298,12 @@ public:
     int SelectedCompType() const { return compType; }
     // A comparable type chosen: the grid lists that type's features.
     void optSaleRentalListing_Click(int index);
-    // A click on the grid's cell (row, col).
+    // A click on the grid's cell (row, col); in the constants mode it only
+    // moves the constants editor there.
     void msfOrv_Click(int row, int col);
+    // Lays the constants editor over the value cell of `row`; it takes that
+    // cell's text.
+    void PlaceOrvConstantEditor(int row);
     bool IsOrvFieldCellMarked(int row) const;
     void UnmarkOrvFieldRow(int row);
 
