@@ -19,6 +19,7 @@ namespace ff {
 namespace {
 
 using test::PromptEditorTest;
+using test::Descriptions;
 
 // The catalogue's "CLEAR RESULTS" as the construction builds it: no
 // parameter to ask for.
@@ -29,14 +30,6 @@ std::shared_ptr<Rule> BuildFromCatalogue(const QString& description, rules& amon
     rule->Description = description;
     rule->ruletype = QStringLiteral("FUNCTION");
     return rule;
-}
-
-QStringList Descriptions(const rules& own)
-{
-    QStringList texts;
-    for (const auto& rule : own)
-        texts.append(rule->Description);
-    return texts;
 }
 
 class OrvConstantsTest : public PromptEditorTest {

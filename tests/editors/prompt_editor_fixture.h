@@ -8,6 +8,7 @@
 #include "appraisal_link/field_map_fixture.h"
 #include "appraisal_link/orv_field_grid.h"
 #include "cells/cell_globals.h"
+#include "cells/rules_collection.h"
 #include "databook/ado_connect.h"
 #include "editors/prompt_editor_host.h"
 #include "editors/prompt_editor_session.h"
@@ -32,6 +33,15 @@ inline const QStringList kDatabookTypes = {
     QStringLiteral("202"), QStringLiteral("202"), QStringLiteral("202"), QStringLiteral("5"), QStringLiteral("5"),
     QStringLiteral("202"), QStringLiteral("7"),   QStringLiteral("5"),   QStringLiteral("3"),
 };
+
+// The Descriptions of the rules, in order.
+inline QStringList Descriptions(const rules& own)
+{
+    QStringList texts;
+    for (const auto& rule : own)
+        texts.append(rule->Description);
+    return texts;
+}
 
 // The built-in field map, written once for the whole suite.
 inline QString SeedFieldMapConnection()

@@ -8,6 +8,7 @@ namespace ff {
 namespace {
 
 using test::PromptEditorTest;
+using test::Descriptions;
 
 std::shared_ptr<Rule> AddRule(rules& own, const QString& key, const QString& description,
                               const QString& parameter1 = {})
@@ -24,14 +25,6 @@ QStringList Keys(const rules& own)
     for (const auto& rule : own)
         keys.append(rule->Name);
     return keys;
-}
-
-QStringList Descriptions(const rules& own)
-{
-    QStringList texts;
-    for (const auto& rule : own)
-        texts.append(rule->Description);
-    return texts;
 }
 
 QStringList LineKeys(const RuleListState& list)
