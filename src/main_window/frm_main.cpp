@@ -150,6 +150,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect(ui_->web, &QWebEngineView::loadFinished, this,
             [this](bool) { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
     connectControls();
+    connectToolbar();
+    ExpertModeOn(false); // as the start-up leaves it
+    installKeyPreview();
     connectFramePlaces();
     connectCompTypes();
     connectReport();
@@ -336,6 +339,11 @@ void frmMain::stepRecord(int delta)
 void frmMain::stepRecordOnce(int delta)
 {
     ShowRecordNumber(ui_->lblRecordNumber->text().trimmed().toLongLong() + delta);
+}
+
+bool frmMain::showsRecordPages() const
+{
+    return browserAddress().toUpper().contains(QStringLiteral("PAGE")) || !gImportFile.isEmpty();
 }
 
 void frmMain::ShowRecordNumber(qint64 n)

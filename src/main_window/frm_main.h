@@ -134,8 +134,28 @@ public:
     // Expert mode shows the capture switch, Save Layout and the page-break
     // and hit/miss labels; plain mode hides them.
     void ExpertModeOn(bool expert);
+    // The toolbar laid out for expert mode (every button) and for plain
+    // mode (Fieldferry, Open, Refresh, Browse, Import), Help after them.
+    void AlignAllControlsLeft();
+    void AligncontrolsLeft();
+    // A double click on the Help label switches expert mode.
+    void lblTutorials_DblClick();
     // The toolbar's capture switch shows the mode.
     void SetCaptureMode(bool on);
+    // The developer's labels and buttons (start hidden).
+    void ShowDeveloperControls(bool visible);
+    void cmdTreeToggle_Click();
+    void cmdGDoc_Click();
+    void cmdWebDoc_Click();
+    // A key pressed anywhere in the window, before the control with the
+    // focus sees it: the key code and the shift state (key_codes.h). Runs
+    // the window's key commands; true when the key must go no further
+    // (the command set the code to 0).
+    bool Form_KeyDown(int& keyCode, int shift);
+    // F7 and F8: the next and previous record page, the shown tab's grid
+    // following it.
+    void PageDownKey();
+    void PageUpKey();
     // Toolbar image 1: capture mode on, after asking whether the current
     // prompts are cleared, then the page mined afresh.
     void startCapture();
@@ -289,7 +309,8 @@ public slots:
     // buttons do; it is mined when it has loaded.
     void ShowRecordNumber(qint64 n);
     // The same, returning once the page has loaded and the page road has
-    // handled it (false when it did not load within a bound).
+    // handled it (false when it did not load within a bound, or when no
+    // record pages are there to step through).
     bool ShowRecordAndWait(qint64 n);
 
 protected:
@@ -349,6 +370,17 @@ private:
     bool viewDatabase() const;
     void layOutGridArea(QWidget* area, FlexGrid& grid);
     void stepRecord(int delta);
+    // Whether the record buttons can show another record page: the browser
+    // shows one, or an import file can be converted again.
+    bool showsRecordPages() const;
+    // The keys' helpers (frm_main_keys.cpp).
+    void installKeyPreview();
+    void fillTabGridFromPage(int tab);
+    void updateOrvGridFromPage();
+    void stepRecordWithGrids(int delta, int tab);
+    void refillDatabookGridAt(int delta);
+    // The toolbar's places (frm_main_toolbar.cpp).
+    void connectToolbar();
     void stepRecordOnce(int delta);
     void saveLayout();
     void importLayout();

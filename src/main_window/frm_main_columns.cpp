@@ -7,6 +7,7 @@
 #include "ui_frm_main.h"
 
 #include "platform/controls/flex_grid.h"
+#include "platform/controls/form_helpers.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QEvent>
@@ -18,8 +19,6 @@
 namespace ff {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 // Keeps a grid area as tall as its scroll area's view (the grid takes the
 // height below the frames) and as wide as the grid, or the view when wider.
@@ -57,8 +56,6 @@ private:
     FlexGrid* grid_;
     bool fitting_ = false;
 };
-
-int Twips(int pixels) { return pixels * kTwipsPerPixel; }
 
 // A click on a tool frame itself (its buttons take their own clicks).
 class FrameClickFilter final : public QObject {
@@ -105,9 +102,9 @@ void frmMain::showFramePlace(const QString& name, const QWidget* frame)
 {
     // "(index)" stands in the text as written.
     const QString prefix = name + QStringLiteral("(index).");
-    CurrentDialogs().message(prefix + QStringLiteral("left=") + QString::number(Twips(frame->x())));
-    CurrentDialogs().message(prefix + QStringLiteral("top=") + QString::number(Twips(frame->y())));
-    CurrentDialogs().message(prefix + QStringLiteral("height=") + QString::number(Twips(frame->height())));
+    CurrentDialogs().message(prefix + QStringLiteral("left=") + QString::number(PixelsToTwips(frame->x())));
+    CurrentDialogs().message(prefix + QStringLiteral("top=") + QString::number(PixelsToTwips(frame->y())));
+    CurrentDialogs().message(prefix + QStringLiteral("height=") + QString::number(PixelsToTwips(frame->height())));
 }
 
 QGroupBox* frmMain::fraAppraisal(int k) const
@@ -145,7 +142,7 @@ void frmMain::viewToggled(int index)
 
 void frmMain::ShowOrvReadColumn(bool on)
 {
-    msfOrv().SetColWidth(1, on ? Twips(fraAppraisal(0)->width()) : 0);
+    msfOrv().SetColWidth(1, on ? PixelsToTwips(fraAppraisal(0)->width()) : 0);
     fraAppraisal(0)->setVisible(on);
     if (on)
         fraAppraisal(0)->move(0, fraAppraisal(0)->y()); // placed over its column afterwards
@@ -153,13 +150,13 @@ void frmMain::ShowOrvReadColumn(bool on)
 
 void frmMain::SetOrvReadColumn(bool on)
 {
-    msfOrv().SetColWidth(1, on ? Twips(fraAppraisal(0)->width()) : 0);
+    msfOrv().SetColWidth(1, on ? PixelsToTwips(fraAppraisal(0)->width()) : 0);
     fraAppraisal(0)->setVisible(on);
 }
 
 void frmMain::SetOrvDatabookColumn(bool on)
 {
-    msfOrv().SetColWidth(2, on ? Twips(fraAppraisal(1)->width()) : 0);
+    msfOrv().SetColWidth(2, on ? PixelsToTwips(fraAppraisal(1)->width()) : 0);
     fraAppraisal(1)->setVisible(on);
 }
 
@@ -168,8 +165,8 @@ void frmMain::ShowDatabookColumns(bool on)
     // Off leaves the Databook grid's record column as wide as it was;
     // SetDatabookReadColumn closes it.
     if (on)
-        msfDatabook().SetColWidth(1, Twips(fraDatabase(0)->width()));
-    msfOrv().SetColWidth(2, on ? Twips(fraAppraisal(1)->width()) : 0);
+        msfDatabook().SetColWidth(1, PixelsToTwips(fraDatabase(0)->width()));
+    msfOrv().SetColWidth(2, on ? PixelsToTwips(fraAppraisal(1)->width()) : 0);
     fraDatabase(0)->setVisible(on);
     fraAppraisal(1)->setVisible(on);
 }
@@ -272,9 +269,9 @@ void frmMain::AlignGridColumns()
     // Column 0 keeps the width the grid's fill gave it; each other column
     // is as wide as the frame over it, or closed while that frame is hidden.
     for (int k = 0; k < 4; ++k)
-        msfOrv().SetColWidth(k + 1, fraAppraisal(k)->isHidden() ? 0 : Twips(fraAppraisal(k)->width()));
+        msfOrv().SetColWidth(k + 1, fraAppraisal(k)->isHidden() ? 0 : PixelsToTwips(fraAppraisal(k)->width()));
     for (int k = 0; k < 3; ++k)
-        msfDatabook().SetColWidth(k + 1, fraDatabase(k)->isHidden() ? 0 : Twips(fraDatabase(k)->width()));
+        msfDatabook().SetColWidth(k + 1, fraDatabase(k)->isHidden() ? 0 : PixelsToTwips(fraDatabase(k)->width()));
     PlaceAllFrames();
     FitGridWidth(msfOrv());
     FitGridWidth(msfDatabook());

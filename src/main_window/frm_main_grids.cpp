@@ -374,8 +374,7 @@ void frmMain::imaOrvDataBook_Click(int index)
 void frmMain::imaOrvFieldferry_Click(int index)
 {
     if (index == 0) {
-        UpdateOrvGridFromPage(adoComp2vrn10, msfOrv(), UTrim(report.txtFormType), state.CurrentCompType,
-                              *gPromptCells);
+        updateOrvGridFromPage();
         ShowOrvKeyRecord();
         return;
     }

@@ -67,6 +67,10 @@ bool frmMain::ShowRecordAndWait(qint64 n)
 {
     // The window's own page road handles the page's arrival first (its
     // connection is older); this wait ends after it.
+    if (!showsRecordPages()) {
+        ShowRecordNumber(n); // keeps the number within the count; shows nothing
+        return false;
+    }
     bool loaded = false;
     bool ok = false;
     QEventLoop wait;

@@ -19,6 +19,11 @@ void SetTop(QWidget* form);
 bool IsFormLoaded(const QString& name);
 // Empties a text box, or a list or combo box's items and text, then focuses it.
 void ClearAndFocus(QWidget* control);
+// Positions and sizes kept in twips (15 to a pixel, the unit of the stored
+// widths and places) and the pixels they take on the screen.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 // Lays `target` exactly over `source` (same left and top).
 void AlignTopLeft(const QWidget* source, QWidget* target);
 // Puts `target` at the right edge of `source`, same top.
