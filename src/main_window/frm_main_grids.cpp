@@ -12,9 +12,11 @@
 #include "appraisal_link/orv_field_grid.h"
 #include "appraisal_link/report_grid.h"
 #include "cells/cell_globals.h"
+#include "cells/cell_rule_application.h"
 #include "cells/orv_cell.h"
 #include "cells/orv_cells.h"
 #include "cells/prompt_cells.h"
+#include "cells/rules_collection.h"
 #include "common/color_scheme.h"
 #include "common/error_handling.h"
 #include "common/text_utils.h"
@@ -329,6 +331,10 @@ void frmMain::MPopTextData_Click(int index)
     if (!table || !cell)
         return;
     WriteTranslationTable(*cell, *table);
+    // The cell's result is worked out again, so the row shows the value the
+    // new table gives rather than the one the last pass left.
+    if (cell->found)
+        cell->DataRulesApplied = ApplyRules(cell->BreakText, cell->Data, cell->id, *cell->rules(), *cell);
     FillOrvGridRowFromPage(msfOrv(), TranslationRuleDescription(), row, *gPromptCells, UTrim(cell->TargetField));
     if (ui_->TabFieldferry->currentIndex() == 1)
         ui_->txtGridText->setText(msfOrv().Text());

@@ -6,15 +6,25 @@
 
 #include "appraisal_link/comp_types.h"
 #include "appraisal_link/databook_grid.h"
+#include "appraisal_link/orv_field_grid.h"
+#include "appraisal_link/report_grid.h"
+#include "cells/cell_globals.h"
+#include "cells/orv_cell.h"
+#include "cells/orv_cells.h"
+#include "cells/prompt_cells.h"
+#include "cells/rule.h"
+#include "cells/rules_collection.h"
 #include "common/color_scheme.h"
 #include "common/color_words.h"
 #include "databook/databook_schema.h"
 #include "databook/databook_target.h"
 #include "databook/db_connection.h"
 #include "main_window/preference_globals.h"
+#include "main_window/translation_table.h"
 #include "platform/controls/flex_grid.h"
 #include "support/report_peer_process.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -247,6 +257,73 @@ TEST_F(ReportGrids, TypingOpensTheBoxAndMovingOnWritesIt)
     key(orvBox(), Qt::Key_Right);
     EXPECT_EQ(orv().Col(), 2);
     EXPECT_EQ(orv().TextMatrix(3, 1), QStringLiteral("a"));
+}
+
+// The pop-up's Translation Table after a prompt was defined: it edits the
+// table of the report cell the current row maps to through the window's hook
+// (the rule dialogs lie above the window), and the row shows what the new
+// table gives.
+TEST_F(ReportGrids, TranslationTableWritesTheRowsTableAndShowsItsResult)
+{
+    start();
+    openAppraisalTab();
+    const int row = 2;
+    const QString field = orv().TextMatrix(row, kOrvFieldNameColumn);
+    ASSERT_FALSE(field.isEmpty());
+    // What the prompt definition dialog leaves: one field template per grid
+    // row and the report cells of the prompt it showed. The cell holds the
+    // page's "gas forced air" under a rule whose memo is no table.
+    for (int r = 0; r < orv().Rows(); ++r)
+        gFieldMapOrvCells->Add(QStringLiteral("%1|1").arg(r))->TargetField = orv().TextMatrix(r, kOrvFieldNameColumn);
+    const auto prompt = gPromptCells->Add(QStringLiteral("HEATING:"));
+    const auto cell = prompt->Orvcells()->Add(field);
+    cell->TargetField = field;
+    cell->Data = QStringLiteral("gas forced air");
+    cell->DataRulesApplied = QStringLiteral("GAS FORCED AIR");
+    cell->found = true;
+    const auto upper = cell->rules()->Add(QStringLiteral("K1"));
+    upper->Description = QStringLiteral("UPPERCASE");
+    upper->ParameterMemo = QStringLiteral("Oil|OFWA\r\n");
+    gOrvCells = prompt->Orvcells();
+
+    QStringList opened;
+    std::optional<QString> answer;
+    form->services.translationTable = [&](const QString& memo) {
+        opened << memo;
+        return answer;
+    };
+    QAction* command = find<QAction>(QStringLiteral("MPopTextData_1"));
+    ASSERT_TRUE(command);
+    orv().SetRow(row);
+
+    // Cancelled: the dialog opened on the last rule's pairs; nothing changes.
+    command->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Oil|OFWA\r\n")});
+    EXPECT_EQ(cell->rules()->Count(), 1);
+
+    // OK adds a table after the other rule, which stays as it was.
+    answer = QStringLiteral("GAS FORCED AIR|GFWA\r\n");
+    command->trigger();
+    ASSERT_EQ(cell->rules()->Count(), 2);
+    EXPECT_EQ(upper->Description, QStringLiteral("UPPERCASE"));
+    EXPECT_EQ(upper->ParameterMemo, QStringLiteral("Oil|OFWA\r\n"));
+    EXPECT_TRUE(IsLastRuleTranslation(*cell));
+    EXPECT_EQ(cell->rules()->itemnumber(2)->ParameterMemo, *answer);
+    EXPECT_EQ(orv().TextMatrix(row, kOrvDescriptionColumn), TranslationRuleDescription());
+    EXPECT_EQ(orv().TextMatrix(row, kOrvPageColumn), QStringLiteral("GFWA"));
+    EXPECT_EQ(orvBox()->text(), orv().Text());
+
+    // Again: the table itself is edited; no third rule.
+    answer = QStringLiteral("GAS FORCED AIR|GFWA CAC\r\n");
+    command->trigger();
+    EXPECT_EQ(opened.last(), QStringLiteral("GAS FORCED AIR|GFWA\r\n"));
+    EXPECT_EQ(cell->rules()->Count(), 2);
+    EXPECT_EQ(orv().TextMatrix(row, kOrvPageColumn), QStringLiteral("GFWA CAC"));
+
+    // Away from the report tab the command does nothing.
+    tabs()->setCurrentIndex(0);
+    command->trigger();
+    EXPECT_EQ(opened.size(), 3);
 }
 
 TEST_F(ReportGrids, WriteAsksBeforeOverwritingASlotThenPokesTheValueColumn)
