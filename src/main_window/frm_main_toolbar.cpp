@@ -6,6 +6,7 @@
 
 #include "ui_frm_main.h"
 
+#include "main_window/toolbar_icons.h"
 #include "mining/element_text_children.h"
 #include "mining/mining_host.h"
 #include "mining/page_tree_view.h"
@@ -84,6 +85,12 @@ void frmMain::connectToolbar()
     for (QLabel* caption : captions) {
         caption->setFont(font);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    for (int i = 0; i <= 8; ++i) {
+        auto* button = i < 8 ? findChild<QToolButton*>(QStringLiteral("imaFieldferry_%1").arg(i)) : ui_->imahelp;
+        button->setIcon(ToolbarIcon(i));
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     new DoubleClickFilter(ui_->lblTutorials, [this] { lblTutorials_DblClick(); });
     connect(ui_->cmdTreeToggle, &QPushButton::clicked, this, &frmMain::cmdTreeToggle_Click);

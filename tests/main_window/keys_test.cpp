@@ -1,7 +1,7 @@
 // The main window's keys, pressed as the user presses them (the key event
 // reaches the window before any control), over five record pages of a
-// listing page and a Databook; and expert mode switched by key and by a
-// double click on the Help caption.
+// listing page and a Databook; expert mode switched by key and by a double
+// click on the Help caption; the toolbar's pictures.
 #include "listing_pages_fixture.h"
 
 #include "appraisal_link/databook_grid.h"
@@ -278,6 +278,26 @@ TEST_F(Keys, ADoubleClickOnHelpSwitchesExpertMode)
     doubleClick();
     EXPECT_FALSE(ui.imaFieldferry_1->isVisibleTo(form.get()));
     EXPECT_FALSE(ui.imaFieldferry_3->isVisibleTo(form.get()));
+}
+
+// Every toolbar button shows a picture (the theme's or our own), not the
+// letter it stands on.
+TEST_F(Keys, TheToolbarButtonsShowPictures)
+{
+    for (int i = 0; i <= 8; ++i) {
+        auto* button = i < 8 ? form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_%1").arg(i))
+                             : form->ui().imahelp;
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+        ASSERT_FALSE(picture.isNull());
+        // Something is drawn: not every pixel is the same.
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = picture.pixel(x, y) != picture.pixel(0, 0);
+        EXPECT_TRUE(drawn);
+    }
 }
 
 } // namespace
