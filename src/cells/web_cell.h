@@ -15,7 +15,6 @@ struct webcell {
     QString id;                 // page element id, upper-cased
     QString uniqueid;           // element's unique identifier, upper-cased
     QString Align;              // text alignment of the enclosing box
-    bool Bold = false;
     QString FontFace;
     QString FontSize;           // as the page states it
     QString BGColor;            // a transparent background reads as the document's
@@ -35,6 +34,9 @@ struct webcell {
     QString divwidth;
     QString divFontFamily;
     QString Celltype;           // "TD", "DIV", "BODY" or "OTHER"
+    // The small fields last, together: between the texts each would take
+    // a text's room (a page has tens of thousands of cells).
+    bool Bold = false;
     std::int16_t Direction = 0; // direction code
     bool found = false;
 };

@@ -11,6 +11,7 @@
 // assignment and is seen.
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace ff {
@@ -48,10 +49,13 @@ public:
     {
         // Nearly every record is in one collection: its watch is kept in
         // place, and only further ones go to the list.
-        if (!first_.watcher)
+        if (!first_.watcher) {
             first_ = {watcher, slot};
-        else
-            more_.push_back({watcher, slot});
+            return;
+        }
+        if (!more_)
+            more_ = std::make_unique<std::vector<Watch>>();
+        more_->push_back({watcher, slot});
     }
     void unwatch(NameWatcher* watcher, void* slot);
     // Sets the value without reporting it: a collection naming the record it
@@ -65,8 +69,10 @@ private:
         NameWatcher* watcher = nullptr;
         void* slot = nullptr;
     };
-    Watch first_;             // the first watch, in order; empty when none
-    std::vector<Watch> more_; // the later ones, in order
+    Watch first_; // the first watch, in order; empty when none
+    // The later ones, in order; made by the first of them (a page's tens of
+    // thousands of web cells have none).
+    std::unique_ptr<std::vector<Watch>> more_;
 
     using QString::append;
     using QString::prepend;

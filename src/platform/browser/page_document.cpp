@@ -22,14 +22,8 @@ PageNode* PageDocument::newNode(PageNode* parent, PageNodeType type)
     n->doc_ = this;
     n->type_ = type;
     n->parent_ = parent;
-    if (parent) {
-        // The heap's least block holds three pointers: the first child makes
-        // room for two more, which spares a row of two or three cells its
-        // growing.
-        if (parent->children_.empty())
-            parent->children_.reserve(3);
-        parent->children_.push_back(n);
-    }
+    if (parent)
+        ++parent->childCount_; // placed in the child array by finish()
     else
         roots_.push_back(n);
     return n;
@@ -95,6 +89,23 @@ void PageDocument::setDocumentInfo(const QString& url, const QString& title,
 
 void PageDocument::finish()
 {
+    // Children in one array: each parent's run in the order its children
+    // were made, which is the order they were added.
+    auto eachNode = [this](auto&& f) {
+        for (size_t i = 0; i < madeNodes_; ++i)
+            f(&nodeBlocks_[i / kNodesPerBlock][i % kNodesPerBlock]);
+    };
+    childStore_.assign(madeNodes_ - roots_.size(), nullptr);
+    size_t run = 0;
+    eachNode([&](PageNode* n) {
+        n->children_ = childStore_.data() + run;
+        run += size_t(n->childCount_);
+        n->childCount_ = 0; // counts again as the run is filled
+    });
+    eachNode([](PageNode* n) {
+        if (n->parent_)
+            n->parent_->children_[n->parent_->childCount_++] = n;
+    });
     order_.clear();
     elements_.clear();
     order_.reserve(madeNodes_);
@@ -110,7 +121,7 @@ void PageDocument::finish()
         order_.push_back(root);
         while (!stack.empty()) {
             Frame& f = stack.back();
-            if (f.next < f.node->children_.size()) {
+            if (f.next < size_t(f.node->childCount_)) {
                 PageNode* c = f.node->children_[f.next++];
                 c->order_ = int(order_.size());
                 order_.push_back(c);

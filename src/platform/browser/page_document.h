@@ -162,6 +162,9 @@ private:
     static constexpr size_t kNodesPerBlock = 256;
     std::vector<std::unique_ptr<PageNode[]>> nodeBlocks_;
     size_t madeNodes_ = 0;
+    // Every node's children, a run for each parent (PageNode::children_):
+    // one block for the document rather than one per element.
+    std::vector<PageNode*> childStore_;
     std::vector<PageNode*> order_; // document order
     std::vector<PageNode*> elements_;
     std::vector<PageNode*> roots_;

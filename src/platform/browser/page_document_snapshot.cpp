@@ -34,7 +34,9 @@ public:
     // The next significant character, not taken; 0 at the end.
     char16_t peek()
     {
-        while (p_ < end_ && (*p_ == u' ' || *p_ == u'\n' || *p_ == u'\r' || *p_ == u'\t'))
+        // The page script writes no blanks: the first test nearly always ends it.
+        while (p_ < end_ && p_->unicode() <= u' ' &&
+               (*p_ == u' ' || *p_ == u'\n' || *p_ == u'\r' || *p_ == u'\t'))
             ++p_;
         return p_ < end_ ? p_->unicode() : 0;
     }
@@ -140,41 +142,62 @@ public:
         return string();
     }
 
-    double number()
+    // A plain whole number of at most 15 digits (uids, indexes, counts,
+    // offsets, boxes in 64ths: nearly every number of a snapshot), read
+    // without a double; false, and nothing taken, for any other text.
+    bool wholeNumber(qint64& out)
     {
         peek();
-        const QChar* start = p_;
-        const bool negative = p_ < end_ && *p_ == u'-';
-        if (negative)
-            ++p_;
-        // Most numbers are short whole ones (uids, indexes, offsets): their
-        // digits are summed here, in a local the loop keeps in a register.
-        const QChar* digits = p_;
         const QChar* q = p_;
+        const bool negative = q < end_ && *q == u'-';
+        if (negative)
+            ++q;
+        // The digits are summed in a local the loop keeps in a register.
+        const QChar* digits = q;
         const QChar* stop = end_ - q > 15 ? q + 15 : end_;
         quint64 whole = 0;
         for (unsigned d; q < stop && (d = unsigned(q->unicode()) - u'0') <= 9; ++q)
             whole = whole * 10 + d;
+        if (q == digits || (q < end_ && (*q == u'.' || *q == u'e' || *q == u'E' ||
+                                         (q->unicode() >= u'0' && q->unicode() <= u'9'))))
+            return false;
         p_ = q;
-        if (p_ == digits) {
+        out = negative ? -qint64(whole) : qint64(whole);
+        return true;
+    }
+
+    double number()
+    {
+        qint64 whole;
+        if (wholeNumber(whole))
+            return double(whole);
+        const QChar* start = p_;
+        if (p_ < end_ && *p_ == u'-')
+            ++p_;
+        if (p_ >= end_ || !p_->isDigit()) {
             fail();
             return 0;
         }
-        if (p_ < end_ && (*p_ == u'.' || *p_ == u'e' || *p_ == u'E' ||
-                          (p_->unicode() >= u'0' && p_->unicode() <= u'9'))) {
-            while (p_ < end_ && (p_->isDigit() || *p_ == u'.' || *p_ == u'e' || *p_ == u'E' ||
-                                 *p_ == u'+' || *p_ == u'-'))
-                ++p_;
-            bool ok = false;
-            const double d = QStringView(start, p_ - start).toDouble(&ok);
-            if (!ok)
-                fail();
-            return d;
-        }
-        return negative ? -double(whole) : double(whole);
+        while (p_ < end_ && (p_->isDigit() || *p_ == u'.' || *p_ == u'e' || *p_ == u'E' ||
+                             *p_ == u'+' || *p_ == u'-'))
+            ++p_;
+        bool ok = false;
+        const double d = QStringView(start, p_ - start).toDouble(&ok);
+        if (!ok)
+            fail();
+        return d;
     }
     int integer()
     {
+        qint64 whole;
+        if (wholeNumber(whole)) {
+            if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()) {
+                fail();
+                return 0;
+            }
+            return int(whole);
+        }
+        // Written otherwise ("2.0", "1e3"): whole all the same, or damage.
         const double d = number();
         if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
             || d != std::trunc(d)) {

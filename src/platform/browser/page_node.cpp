@@ -247,7 +247,7 @@ void PageNode::writeHtml(QString& out) const
         open.push_back({this, 0});
     while (!open.empty()) {
         Open& top = open.back();
-        if (top.next < top.node->children_.size()) {
+        if (top.next < size_t(top.node->childCount_)) {
             const PageNode* child = top.node->children_[top.next++];
             if (start(child))
                 open.push_back({child, 0}); // `top` is not used after this
@@ -265,7 +265,7 @@ QString PageNode::innerHTML() const
     if (innerHtmlGeneration_ == doc_->generation())
         return innerHtmlCache_;
     QString out;
-    for (const PageNode* c : children_)
+    for (const PageNode* c : childNodes())
         c->writeHtml(out);
     innerHtmlCache_ = out;
     innerHtmlGeneration_ = doc_->generation();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,7 @@ public:
 
     PageNode* parentNode() const { return parent_; }
     PageNode* parentElement() const;
-    const std::vector<PageNode*>& childNodes() const { return children_; }
+    std::span<PageNode* const> childNodes() const { return {children_, size_t(childCount_)}; }
     // Every element below this one, in document order.
     std::vector<PageNode*> all() const;
 
@@ -126,7 +127,10 @@ private:
     QString data_;
     QList<QPair<QString, QString>> attributes_;
     PageNode* parent_ = nullptr;
-    std::vector<PageNode*> children_;
+    // A run of the document's one child array (PageDocument::finish); until
+    // then childCount_ counts the children added.
+    PageNode** children_ = nullptr;
+    int childCount_ = 0;
     int order_ = 0;
     int subtreeEnd_ = 0; // order of the first node after this subtree
     int offsetLeft_ = 0, offsetTop_ = 0, offsetWidth_ = 0, offsetHeight_ = 0;

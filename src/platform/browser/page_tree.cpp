@@ -83,8 +83,7 @@ void PageTreeNode::recycle()
 
 void PageTreeNode::recycleButLabel()
 {
-    image_ = QString();
-    selectedImage_ = QString();
+    images_.reset();
     text_ = QString();
     labelled_ = false;
     withData_ = false;
@@ -93,6 +92,12 @@ void PageTreeNode::recycleButLabel()
     number_ = 0;
     parent_ = nullptr;
     children_.clear();
+}
+
+const QString& PageTreeNode::noImage()
+{
+    static const QString none;
+    return none;
 }
 
 void PageTreeNode::makeLabelText() const

@@ -35,8 +35,8 @@ public:
     }
     bool bold() const { return bold_; }
     bool expanded() const { return expanded_; }
-    const QString& image() const { return image_; }
-    const QString& selectedImage() const { return selectedImage_; }
+    const QString& image() const { return images_ ? images_->image : noImage(); }
+    const QString& selectedImage() const { return images_ ? images_->selected : noImage(); }
     int number() const { return number_; } // 1-based, in order of adding
     PageTreeNode* parent() const { return parent_; }
     const std::vector<PageTreeNode*>& children() const { return children_; }
@@ -50,8 +50,8 @@ public:
     }
     void setBold(bool bold) { bold_ = bold; }
     void setExpanded(bool expanded) { expanded_ = expanded; }
-    void setImage(const QString& image) { image_ = image; }
-    void setSelectedImage(const QString& image) { selectedImage_ = image; }
+    void setImage(const QString& image) { images().image = image; }
+    void setSelectedImage(const QString& image) { images().selected = image; }
 
 private:
     friend class PageTree;
@@ -60,7 +60,20 @@ private:
     void recycle();
     // As recycle(), but the key, type and data are left to the caller.
     void recycleButLabel();
-    QString key_, image_, selectedImage_;
+    // Images are set on the few nodes a view shows so: kept apart, the page
+    // walk's tens of thousands of nodes do without their room.
+    struct Images {
+        QString image, selected;
+    };
+    static const QString& noImage();
+    Images& images()
+    {
+        if (!images_)
+            images_ = std::make_unique<Images>();
+        return *images_;
+    }
+    QString key_;
+    std::unique_ptr<Images> images_;
     mutable QString text_;
     // The pieces of a text not made yet: "[key]type", then " Data:data"
     // when withData_.
