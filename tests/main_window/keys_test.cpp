@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -298,6 +299,28 @@ TEST_F(Keys, TheToolbarButtonsShowPictures)
                 drawn = picture.pixel(x, y) != picture.pixel(0, 0);
         EXPECT_TRUE(drawn);
     }
+}
+
+// F12's developer controls: Tree Toggle shows the page tree the last page
+// walk built and hides it again; gdoc and web doc read the whole page and
+// change nothing the user sees.
+TEST_F(Keys, TheDeveloperControlsShowThePageTree)
+{
+    Ui::frmMain& ui = form->ui();
+    dialogs.answer(Answer::Yes);
+    press(Qt::Key_F12);
+    ASSERT_TRUE(ui.cmdTreeToggle->isVisibleTo(form.get()));
+
+    ui.cmdTreeToggle->click();
+    EXPECT_TRUE(ui.treewebcells->isVisibleTo(form.get()));
+    EXPECT_GT(ui.treewebcells->topLevelItemCount(), 0);
+    ui.cmdGDoc->click();
+    ui.cmdWebDoc->click();
+    ui.cmdTreeToggle->click();
+    EXPECT_FALSE(ui.treewebcells->isVisibleTo(form.get()));
+
+    EXPECT_EQ(dialogs.texts(), QStringList{kOn});
+    EXPECT_EQ(shownKey(), QStringLiteral("1 ASH ST"));
 }
 
 } // namespace
