@@ -50,6 +50,11 @@ void EndQuietlyWithoutAPage(const std::function<void()>& handler)
     }
 }
 
+// Ten ticks of the timer (half a minute): far longer than any page takes to
+// load, short enough that a page the browser gave up on silently does not
+// hold the next hand-over back for long.
+constexpr int kTicksToWaitForAPage = 10;
+
 } // namespace
 
 QString TakenPagePath(const QString& userDir)
@@ -182,6 +187,10 @@ void PageArrival::tick()
         }
     } reenable{this};
 
+    if (ticksWaitingForPage_ >= 0 && ++ticksWaitingForPage_ <= kTicksToWaitForAPage)
+        return;
+    ticksWaitingForPage_ = -1;
+
     const QString userDir = host_.userDir();
     bool ready = false;
     bool navigated = false;
@@ -210,7 +219,9 @@ void PageArrival::tick()
     }
     // A page on its way is mined when it has loaded; reading the browser
     // now would wait for a page that is not there yet.
-    if (!navigated && host_.webCellCount() == 0)
+    if (navigated)
+        ticksWaitingForPage_ = 0;
+    else if (host_.webCellCount() == 0)
         reCaptureWithLayout();
 }
 
@@ -243,6 +254,7 @@ void PageArrival::clearTakenHandover()
 void PageArrival::documentComplete()
 {
     ProcScope proc("Web_DocumentComplete");
+    ticksWaitingForPage_ = -1; // the page on its way has come (or another has)
     // The completed page is mined once, at the end (not also here, before
     // its layout has been looked up).
     const QString u = host_.browserAddress().trimmed().toUpper();
@@ -305,6 +317,9 @@ void PageArrival::documentComplete()
             }
         }
     }
+    if (navigated)
+        ticksWaitingForPage_ = 0; // a split page's first record page
+
     host_.moveAddressToHistoryTop(host_.browserAddress());
     host_.hideFrameBrowser();
     // Steps never run inside one another here, so the completed page is

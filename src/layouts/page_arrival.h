@@ -71,6 +71,11 @@ private:
 
     PageRoadHost& host_;
     std::optional<HandoverKeys> taken_;
+    // Ticks met while a page the road sent the browser to has not completed
+    // (-1: none on its way). Such a page is mined when it completes; a hand-over
+    // taken meanwhile would replace it unmined. A page that never completes
+    // holds the hand-overs back for a bounded number of ticks only.
+    int ticksWaitingForPage_ = -1;
     std::deque<std::function<void()>> queue_;
     bool running_ = false;
     QString unloadable_; // the stamp of the file that gave no prompts

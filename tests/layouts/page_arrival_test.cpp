@@ -105,15 +105,47 @@ TEST_F(PageArrivalTest, APageHandedOverWhileTheLastIsTakenWaitsForTheNextTick)
     EXPECT_EQ(ReadAll(taken), "<html>first</html>");
     EXPECT_EQ(host.ini.value(QStringLiteral("ViewSource")), viewSource) << "the second page stays waiting";
 
+    // Ticks before the first page has completed leave the second waiting:
+    // taking it now would replace the first page unmined.
+    host.log.clear();
+    arrival.timFieldferry_Timer();
+    arrival.timFieldferry_Timer();
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join('|').toStdString();
+    EXPECT_EQ(ReadAll(taken), "<html>first</html>");
+    EXPECT_EQ(host.ini.value(QStringLiteral("ViewSource")), viewSource);
+
     // The first page completes with its own address, not the waiting one's.
     host.browser = QUrl::fromLocalFile(taken).toString();
     arrival.web_DocumentComplete();
-    EXPECT_EQ(host.log.mid(0, 3), (QStringList{"lookup WWW.LISTINGS.COM", "navigate " + taken,
-                                               "lookup WWW.LISTINGS.COM"}));
+    EXPECT_EQ(host.log.mid(0, 2), (QStringList{"lookup WWW.LISTINGS.COM", "load " + layout}));
 
     host.log.clear();
     arrival.timFieldferry_Timer();
     EXPECT_EQ(host.log, (QStringList{"lookup HOMES.EXAMPLE.NET", "navigate " + taken}));
+    EXPECT_EQ(ReadAll(taken), "<html>second</html>");
+    EXPECT_TRUE(host.ini.value(QStringLiteral("ViewSource")).isEmpty());
+}
+
+// A page the browser never completes holds the next hand-over back for half
+// a minute of ticks, not for the rest of the run.
+TEST_F(PageArrivalTest, APageThatNeverCompletesHoldsTheNextHandOverBackForTenTicks)
+{
+    WriteFile(viewSource, "<html>first</html>");
+    handOver(QStringLiteral("http://www.listings.com/homes/1.htm"));
+    host.links.insert(QStringLiteral("WWW.LISTINGS.COM"), layout);
+    arrival.timFieldferry_Timer();
+    const QString taken = TakenPagePath(userDir.path());
+    ASSERT_EQ(host.navigations.size(), 1);
+
+    WriteFile(viewSource, "<html>second</html>");
+    handOver(QStringLiteral("http://www.listings.com/homes/2.htm"));
+    for (int tick = 1; tick <= 10; ++tick)
+        arrival.timFieldferry_Timer();
+    EXPECT_EQ(host.navigations.size(), 1);
+    EXPECT_EQ(ReadAll(taken), "<html>first</html>");
+
+    arrival.timFieldferry_Timer();
+    EXPECT_EQ(host.navigations.size(), 2);
     EXPECT_EQ(ReadAll(taken), "<html>second</html>");
     EXPECT_TRUE(host.ini.value(QStringLiteral("ViewSource")).isEmpty());
 }
