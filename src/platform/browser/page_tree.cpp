@@ -26,7 +26,7 @@ PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key
     if (count_ <= stale_)
         n->recycleButLabel();
     Reassign(n->key_, key);
-    Reassign(n->type_, type);
+    Reassign(n->text_, type);
     Reassign(n->data_, data);
     n->number_ = int(count_);
     n->parent_ = parent;
@@ -76,7 +76,7 @@ void PageTree::indexRest() const
 void PageTreeNode::recycle()
 {
     key_ = QString();
-    type_ = QString();
+    text_ = QString();
     data_ = QString();
     recycleButLabel();
 }
@@ -84,7 +84,6 @@ void PageTreeNode::recycle()
 void PageTreeNode::recycleButLabel()
 {
     images_.reset();
-    text_ = QString();
     labelled_ = false;
     withData_ = false;
     bold_ = false;
@@ -103,13 +102,13 @@ const QString& PageTreeNode::noImage()
 void PageTreeNode::makeLabelText() const
 {
     QString text;
-    text.reserve(key_.size() + type_.size() + 2 + (withData_ ? data_.size() + 6 : 0));
-    text.append(QLatin1Char('[')).append(key_).append(QLatin1Char(']')).append(type_);
+    const QString& type = text_;
+    text.reserve(key_.size() + type.size() + 2 + (withData_ ? data_.size() + 6 : 0));
+    text.append(QLatin1Char('[')).append(key_).append(QLatin1Char(']')).append(type);
     if (withData_)
         text.append(QLatin1String(" Data:")).append(data_);
     text_ = std::move(text);
     labelled_ = false;
-    type_ = QString();
     data_ = QString();
 }
 

@@ -45,7 +45,6 @@ public:
     {
         text_ = text;
         labelled_ = false;
-        type_ = QString();
         data_ = QString();
     }
     void setBold(bool bold) { bold_ = bold; }
@@ -58,7 +57,8 @@ private:
     void makeLabelText() const;
     // Back to a new node's state; the child list keeps its room.
     void recycle();
-    // As recycle(), but the key, type and data are left to the caller.
+    // As recycle(), but the key, text (the type) and data are left to the
+    // caller.
     void recycleButLabel();
     // Images are set on the few nodes a view shows so: kept apart, the page
     // walk's tens of thousands of nodes do without their room.
@@ -74,10 +74,11 @@ private:
     }
     QString key_;
     std::unique_ptr<Images> images_;
+    // A text not made yet is "[key]type", then " Data:data" when withData_:
+    // until it is made, text_ holds the type (one text's room less on each
+    // of a page walk's tens of thousands of nodes).
     mutable QString text_;
-    // The pieces of a text not made yet: "[key]type", then " Data:data"
-    // when withData_.
-    mutable QString type_, data_;
+    mutable QString data_;
     mutable bool labelled_ = false;
     bool withData_ = false;
     bool bold_ = false, expanded_ = false;
