@@ -71,8 +71,24 @@ QString PageNode::KeyText(qint64 uid)
 
 bool PageNode::IsKeyText(const QString& text, qint64 uid)
 {
-    char16_t key[kKeyRoom];
-    return QStringView(text) == QStringView(key, WriteKey(uid, key));
+    // Read rather than written and compared: a re-capture asks this of
+    // every element of the page. The key's number has no leading zero and
+    // no sign (unique numbers count from 1).
+    const qsizetype prefix = kKeyPrefix.size();
+    const qsizetype digits = text.size() - prefix;
+    if (uid < 0 || digits < 1 || digits > 19 || !QStringView(text).startsWith(kKeyPrefix))
+        return false;
+    const QChar* d = text.constData() + prefix;
+    if (d[0] == u'0' && digits > 1)
+        return false;
+    std::uint64_t n = 0;
+    for (qsizetype i = 0; i < digits; ++i) {
+        const unsigned digit = unsigned(d[i].unicode()) - u'0';
+        if (digit > 9)
+            return false;
+        n = n * 10 + digit;
+    }
+    return n == std::uint64_t(uid);
 }
 
 const QString& PageNode::uniqueKey() const

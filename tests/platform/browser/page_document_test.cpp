@@ -260,11 +260,12 @@ TEST(PageDocumentIds, KeysGivenAsIdsAreFoundAsAnyIdWouldBe)
     expectLikeTheLongWay(*again, "read again");
 
     doc.setId(td1, td2->uniqueKey());
+    doc.setId(td2, td2->uniqueKey() + "0");
     doc.setId(td3, "MS__ID0" + QString::number(td3->uniqueNumber()));
     auto lookalikes = PageDocument::fromSnapshot(doc.toSnapshot());
     ASSERT_TRUE(lookalikes);
     lookalikes->giveKeysAsIds({lookalikes->body()});
-    EXPECT_EQ(lookalikes->takePendingChanges().size(), 2);
+    EXPECT_EQ(lookalikes->takePendingChanges().size(), 3);
     for (PageNode* e : lookalikes->body()->all())
         EXPECT_EQ(e->id(), "MS__ID" + QString::number(e->uniqueNumber()));
     expectLikeTheLongWay(*lookalikes, "look-alike ids");
@@ -357,6 +358,11 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     auto bare = PageDocument::fromSnapshot(R"({"v":2,"url":"http://a.test/b","base":null,"n":[]})");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->baseUrl(), "http://a.test/b");
+
+    // Whole numbers written with a point or an exponent are whole all the same.
+    auto spelled = PageDocument::fromSnapshot(R"({"v":2e0,"n":[1.0,-1,7,"html",0.0]})");
+    ASSERT_TRUE(spelled);
+    EXPECT_EQ(spelled->documentElement()->uniqueNumber(), 7);
 }
 
 } // namespace
