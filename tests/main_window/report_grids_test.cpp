@@ -37,6 +37,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 
 namespace ff::test {
 namespace {
@@ -204,6 +205,27 @@ TEST_F(ReportGrids, PickingACellProposesItsValueAndTheColumnToolsSelectWithTheir
     EXPECT_EQ(orv().Col(), 1);
     EXPECT_EQ(orv().TextMatrix(1, 4), QStringLiteral("r1"));
     EXPECT_EQ(orv().TextMatrix(0, 4), QStringLiteral("r0"));
+}
+
+// F7 on the appraisal tab steps to the next record page with the page's
+// and the value column emptied; the report's own column stays.
+TEST_F(ReportGrids, F7OnTheAppraisalTabEmptiesThePageAndValueColumns)
+{
+    start();
+    form->show();
+    openAppraisalTab();
+    for (int row = 0; row < orv().Rows(); ++row)
+        for (const int col : {1, 3, 4})
+            orv().SetTextMatrix(row, col, QStringLiteral("c%1").arg(col));
+
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->windowHandle(), &f7);
+
+    for (int row = 0; row < orv().Rows(); ++row) {
+        EXPECT_EQ(orv().TextMatrix(row, 1), QStringLiteral("c1")) << row;
+        EXPECT_EQ(orv().TextMatrix(row, 3), QString()) << row;
+        EXPECT_EQ(orv().TextMatrix(row, 4), QString()) << row;
+    }
 }
 
 TEST_F(ReportGrids, TypingOpensTheBoxAndMovingOnWritesIt)
