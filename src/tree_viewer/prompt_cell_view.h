@@ -31,7 +31,7 @@ QString PromptNodeText(const QString& name);
 // Empties the tree and builds the view into it.
 void DisplayPromptCellNodes(KeyedTree& tree);
 
-// The parts of one prompt's subtree, each under the node of parentKey.
+// The branches of one prompt's subtree, each under the node of parentKey.
 void AddPromptCellFieldNodes(KeyedTree& tree, const PromptCell& cell, const QString& parentKey);
 void AddOrvCellNodes(KeyedTree& tree, const PromptCell& cell, const QString& parentKey);
 void AddDataCellNodes(KeyedTree& tree, const PromptCell& cell, const QString& parentKey);

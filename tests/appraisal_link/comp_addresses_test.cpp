@@ -43,25 +43,10 @@ QJsonObject Fields()
     return fields;
 }
 
+// The third slot of each page is left unset by the macro.
 QJsonObject Macros()
 {
-    QJsonObject macros;
-    const struct {
-        const char* file;
-        const char* prefix;
-        int first;
-    } sets[] = {{"KVDSALE1.BAS", "SC_", 1}, {"KVDSALE2.BAS", "SC_", 4}, {"KVDSALE3.BAS", "SC_", 7},
-                {"KVDRENT1.BAS", "RC_", 1}, {"KVDRENT2.BAS", "RC_", 4}, {"KVDRENT3.BAS", "RC_", 7},
-                {"KVDLIST1.BAS", "LC_", 1}, {"KVDLIST2.BAS", "LC_", 4}};
-    for (const auto& s : sets) {
-        QJsonObject vars;
-        // The third slot of each page is left unset by the macro.
-        for (int k = s.first; k < s.first + 2; ++k)
-            vars.insert(QLatin1String(s.prefix) + QString::number(k),
-                        QStringLiteral(" %1 Macro Way ").arg(QLatin1String(s.prefix) + QString::number(k)));
-        macros.insert(QLatin1String(s.file), vars);
-    }
-    return macros;
+    return test::SlotMacros(2, [](const QString& var) { return QStringLiteral(" %1 Macro Way ").arg(var); });
 }
 
 QStringList Conversation(const QString& topic, const QStringList& steps)

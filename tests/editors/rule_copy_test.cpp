@@ -19,12 +19,12 @@ namespace ff {
 namespace {
 
 // A rule written as "KEY:Description=Parameter1"; the key may be left out.
-void AddRules(rules& into, const QStringList& specs)
+void AddRules(rules& into, const QStringList& lines)
 {
-    for (const QString& spec : specs) {
-        const qsizetype colon = spec.indexOf(QLatin1Char(':'));
-        const QString key = colon < 0 ? NewRuleName(into) : spec.left(colon);
-        const QString body = spec.mid(colon + 1);
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        const QString key = colon < 0 ? NewRuleName(into) : line.left(colon);
+        const QString body = line.mid(colon + 1);
         const std::shared_ptr<Rule> rule = into.Add(key);
         rule->Description = body.section(QLatin1Char('='), 0, 0);
         rule->Parameter1 = body.section(QLatin1Char('='), 1);

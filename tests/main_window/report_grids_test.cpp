@@ -48,21 +48,7 @@ const QString kReport = QStringLiteral("/home/ann/Reports/Oak.zap");
 // read directly: they leave every slot they name empty.
 QJsonObject EmptySlotMacros()
 {
-    QJsonObject macros;
-    const struct {
-        const char* file;
-        const char* prefix;
-        int first;
-    } sets[] = {{"KVDSALE1.BAS", "SC_", 1}, {"KVDSALE2.BAS", "SC_", 4}, {"KVDSALE3.BAS", "SC_", 7},
-                {"KVDRENT1.BAS", "RC_", 1}, {"KVDRENT2.BAS", "RC_", 4}, {"KVDRENT3.BAS", "RC_", 7},
-                {"KVDLIST1.BAS", "LC_", 1}, {"KVDLIST2.BAS", "LC_", 4}};
-    for (const auto& set : sets) {
-        QJsonObject vars;
-        for (int k = set.first; k < set.first + 3; ++k)
-            vars.insert(QLatin1String(set.prefix) + QString::number(k), QString());
-        macros.insert(QLatin1String(set.file), vars);
-    }
-    return macros;
+    return test::SlotMacros(3, [](const QString&) { return QString(); });
 }
 
 class ReportGrids : public MainWindowTest {

@@ -13,9 +13,34 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
 
 namespace ff::test {
+
+// The comparable-slot macros a report peer answers (macro file -> the slot
+// variables it sets): the first `setPerPage` slots of each page of three are
+// set, each to value(variable name).
+inline QJsonObject SlotMacros(int setPerPage, const std::function<QString(const QString& var)>& value)
+{
+    const struct {
+        const char* file;
+        const char* prefix;
+        int first;
+    } sets[] = {{"KVDSALE1.BAS", "SC_", 1}, {"KVDSALE2.BAS", "SC_", 4}, {"KVDSALE3.BAS", "SC_", 7},
+                {"KVDRENT1.BAS", "RC_", 1}, {"KVDRENT2.BAS", "RC_", 4}, {"KVDRENT3.BAS", "RC_", 7},
+                {"KVDLIST1.BAS", "LC_", 1}, {"KVDLIST2.BAS", "LC_", 4}};
+    QJsonObject macros;
+    for (const auto& set : sets) {
+        QJsonObject vars;
+        for (int k = set.first; k < set.first + setPerPage; ++k) {
+            const QString var = QLatin1String(set.prefix) + QString::number(k);
+            vars.insert(var, value(var));
+        }
+        macros.insert(QLatin1String(set.file), vars);
+    }
+    return macros;
+}
 
 class ReportPeerProcess {
 public:
