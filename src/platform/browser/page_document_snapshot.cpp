@@ -20,6 +20,10 @@ namespace ff {
 
 namespace {
 
+// The form the snapshot script writes (PageSnapshotScript); any other is
+// refused.
+constexpr int kSnapshotVersion = 3;
+
 // A forward reader over the JSON text (UTF-16, as the page hands it over).
 class JsonReader {
 public:
@@ -390,79 +394,126 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
 
     auto readNodes = [&]() -> bool {
         // Every node takes at least three values; a fair first guess. An
-        // element takes some 70 characters with its box: its uid's entry is
+        // element takes some 40 characters with its box: its uid's entry is
         // made room for at once rather than by growing the index step by step.
-        byIndex.reserve(size_t(json.size() / 24));
-        doc->byUid_.reserve(json.size() / 64);
+        byIndex.reserve(size_t(json.size() / 12));
+        doc->byUid_.reserve(json.size() / 40);
+        // The elements open at this point of document order, innermost last.
+        std::vector<PageNode*> open;
+        // Tag and attribute names by the number the script gives each on its
+        // first use (which it sends as text).
+        std::vector<const Names::Tag*> tags;
+        std::vector<QString> attributeNames;
+        qint64 lastUid = 0;
         in.expect(u'[');
         bool first = true;
         QString scratch;
         QStringView view;
         while (in.nextInArray(first)) {
             const qsizetype i = qsizetype(byIndex.size());
-            const int kind = in.integer();
-            in.expect(u',');
-            const int parentIndex = in.integer();
+            const int head = in.integer();
             if (in.failed())
                 return false;
-            if (parentIndex >= i || parentIndex < -1) {
+            const int kind = head & 3;
+            const size_t up = size_t(head >> 2);
+            if (head < 0 || up > open.size()) {
                 damaged(i);
                 return false;
             }
-            PageNode* parent = parentIndex >= 0 ? byIndex[size_t(parentIndex)] : nullptr;
-            if (parent && !parent->isElement()) {
-                damaged(i);
-                return false;
-            }
+            open.resize(open.size() - up);
+            PageNode* parent = open.empty() ? nullptr : open.back();
             in.expect(u',');
             PageNode* n = nullptr;
-            if (kind == 1) {
-                const std::optional<qint64> number = RoundedWhole<qint64>(in.number());
+            if (kind <= 1) {
+                qint64 uid = lastUid + 1;
+                if (kind == 1) {
+                    const std::optional<qint64> number = RoundedWhole<qint64>(in.number());
+                    if (!number) {
+                        damaged(i);
+                        return false;
+                    }
+                    uid = *number;
+                    in.expect(u',');
+                }
                 // The page numbers its nodes from 1 with script numbers,
                 // which are whole only up to 2^53.
-                if (!number || *number < 0 || *number > (qint64(1) << 53)) {
+                if (uid < 0 || uid > (qint64(1) << 53)) {
                     damaged(i);
                     return false;
                 }
-                const qint64 uid = *number;
-                in.expect(u',');
-                if (!in.stringView(view, scratch))
-                    return false;
-                const Names::Tag& tag = names.tag(view);
+                lastUid = uid;
+                const Names::Tag* tag = nullptr;
+                if (in.peek() == u'"') {
+                    if (!in.stringView(view, scratch))
+                        return false;
+                    tag = &names.tag(view);
+                    tags.push_back(tag);
+                } else {
+                    const int t = in.integer();
+                    if (in.failed())
+                        return false;
+                    if (t < 0 || size_t(t) >= tags.size()) {
+                        damaged(i);
+                        return false;
+                    }
+                    tag = tags[size_t(t)];
+                }
                 in.expect(u',');
                 const int count = in.integer();
-                // Each attribute takes at least six characters (,"",""),
-                // so a larger count is damage, not a reason to reserve.
-                if (count < 0 || in.failed() || count > in.remaining() / 6) {
+                // Each attribute takes at least four characters (,0,0), so
+                // a larger count is damage, not a reason to reserve.
+                if (count < 0 || in.failed() || count > in.remaining() / 4) {
                     damaged(i);
                     return false;
                 }
                 n = doc->newNode(parent, PageNodeType::Element);
-                n->tagName_ = tag.upper;
-                n->typeName_ = tag.typeName;
+                n->tagName_ = tag->upper;
+                n->typeName_ = tag->typeName;
                 n->uid_ = uid;
                 if (count)
                     n->attributes_.reserve(count);
                 for (int k = 0; k < count && !in.failed(); ++k) {
                     in.expect(u',');
-                    if (!in.stringView(view, scratch))
-                        break;
-                    QString name = names.attribute(view);
+                    QString name;
+                    if (in.peek() == u'"') {
+                        if (!in.stringView(view, scratch))
+                            break;
+                        name = attributeNames.emplace_back(names.attribute(view));
+                    } else {
+                        const int a = in.integer();
+                        if (in.failed())
+                            break;
+                        if (a < 0 || size_t(a) >= attributeNames.size()) {
+                            damaged(i);
+                            return false;
+                        }
+                        name = attributeNames[size_t(a)];
+                    }
                     in.expect(u',');
+                    if (in.peek() != u'"') {
+                        // 0: the element's own key, which a captured page
+                        // holds as every element's id.
+                        if (in.integer() != 0 || in.failed()) {
+                            if (!in.failed())
+                                damaged(i);
+                            return false;
+                        }
+                        if (n->uniqueKey_.isEmpty())
+                            n->uniqueKey_ = PageNode::KeyText(uid);
+                        n->attributes_.append({name, n->uniqueKey_});
+                        continue;
+                    }
                     if (!in.stringView(view, scratch))
                         break;
                     n->attributes_.append({name, names.value(name, view)});
                 }
                 doc->byUid_.insert(uid, n);
                 maxUid = std::max(maxUid, uid);
-            } else if (kind == 3 || kind == 8) {
-                n = doc->newNode(parent, kind == 3 ? PageNodeType::Text : PageNodeType::Comment);
-                n->typeName_ = kind == 3 ? kTextNodeTypeName : kCommentNodeTypeName;
-                n->data_ = in.string();
+                open.push_back(n);
             } else {
-                if (!in.failed())
-                    damaged(i);
-                return false;
+                n = doc->newNode(parent, kind == 2 ? PageNodeType::Text : PageNodeType::Comment);
+                n->typeName_ = kind == 2 ? kTextNodeTypeName : kCommentNodeTypeName;
+                n->data_ = in.string();
             }
             if (in.failed())
                 return false;
@@ -471,12 +522,16 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         haveNodes = true;
         return !in.failed();
     };
-    auto nodeAt = [&](int index) -> PageNode* {
-        return index >= 0 && size_t(index) < byIndex.size() ? byIndex[size_t(index)] : nullptr;
+    auto nodeAt = [&](double index) -> PageNode* {
+        const int at = IndexOf(index);
+        return at >= 0 && size_t(at) < byIndex.size() ? byIndex[size_t(at)] : nullptr;
     };
     auto readGeometry = [&]() -> bool {
         in.expect(u'[');
         bool first = true;
+        // Most numbers go as differences from the row before; the offset
+        // sizes as differences from the box's size in whole pixels.
+        double node = 0, offsetTop = 0, offsetParent = 0, boxTop = 0, boxWidth = 0, boxHeight = 0;
         while (in.nextInArray(first)) {
             double v[10];
             v[0] = in.number();
@@ -486,15 +541,24 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
             }
             if (in.failed())
                 return false;
-            PageNode* e = nodeAt(IndexOf(v[0]));
+            node += v[0];
+            offsetTop += v[2];
+            offsetParent += v[5];
+            boxTop += v[7];
+            boxWidth += v[8];
+            boxHeight += v[9];
+            PageNode* e = nodeAt(node);
             if (!e || !e->isElement()) {
-                damaged(IndexOf(v[0]));
+                damaged(IndexOf(node));
                 return false;
             }
-            PageNode* op = nodeAt(IndexOf(v[5]));
-            doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(v[2]), ClampedInt(v[3]), ClampedInt(v[4]),
+            PageNode* op = nodeAt(offsetParent);
+            // Rounded half up, as the script rounds.
+            auto pixels = [](double sixtyfourths) { return std::floor(sixtyfourths / 64 + 0.5); };
+            doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(offsetTop),
+                             ClampedInt(pixels(boxWidth) + v[3]), ClampedInt(pixels(boxHeight) + v[4]),
                              op && op->isElement() ? op : nullptr,
-                             PageBox{v[6] / 64, v[7] / 64, v[8] / 64, v[9] / 64});
+                             PageBox{v[6] / 64, boxTop / 64, boxWidth / 64, boxHeight / 64});
         }
         return !in.failed();
     };
@@ -544,7 +608,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         auto is = [&key](const char* name) { return key == QLatin1String(name); };
         if (is("v")) {
             version = in.integer();
-            if (version != 2)
+            if (version != kSnapshotVersion)
                 return fail(QStringLiteral("The page snapshot has an unknown form."));
         } else if (is("url")) {
             url = in.stringOrNull();
@@ -581,7 +645,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
     }
     if (in.peek() != 0)
         return fail(notJson);
-    if (version != 2 || !haveNodes)
+    if (version != kSnapshotVersion || !haveNodes)
         return fail(QStringLiteral("The page snapshot has an unknown form."));
     for (const QChar* at : {geometryAt, stylesAt}) {
         if (!at)
@@ -618,9 +682,9 @@ void AppendNumber(QByteArray& out, double v)
 
 QByteArray PageDocument::toSnapshot() const
 {
-    // One node (one geometry, one style) per line, so that committed
-    // snapshots read and compare well.
-    QByteArray out = "{\"v\":2,\"url\":";
+    // One node (one geometry, one style) per line, with names and ids
+    // spelled out, so that committed snapshots read and compare well.
+    QByteArray out = "{\"v\":" + QByteArray::number(kSnapshotVersion) + ",\"url\":";
     AppendJson(out, url_);
     out += ",\"title\":";
     AppendJson(out, title_);
@@ -633,21 +697,31 @@ QByteArray PageDocument::toSnapshot() const
     out += ",\"n\":[";
     QByteArray geometry, styles;
     const char* sep = "\n";
+    std::vector<const PageNode*> open;
+    qint64 lastUid = 0;
+    double last[6] = {}; // node, offsetTop, offsetParent, box top, width, height
     for (const PageNode* n : order_) {
         out += sep;
         sep = ",\n";
-        const int parent = n->parent_ ? n->parent_->order_ : -1;
+        int up = 0;
+        while (!open.empty() && open.back() != n->parent_) {
+            open.pop_back();
+            ++up;
+        }
         if (!n->isElement()) {
-            out += n->isText() ? "3," : "8,";
-            AppendNumber(out, parent);
+            AppendNumber(out, up * 4 + (n->isText() ? 2 : 3));
             out += ',';
             AppendJson(out, n->data_);
             continue;
         }
-        out += "1,";
-        AppendNumber(out, parent);
-        out += ',';
-        AppendNumber(out, double(n->uid_));
+        open.push_back(n);
+        const bool nextUid = n->uid_ == lastUid + 1;
+        AppendNumber(out, up * 4 + (nextUid ? 0 : 1));
+        if (!nextUid) {
+            out += ',';
+            AppendNumber(out, double(n->uid_));
+        }
+        lastUid = n->uid_;
         out += ',';
         AppendJson(out, n->tagName_);
         out += ',';
@@ -663,15 +737,22 @@ QByteArray PageDocument::toSnapshot() const
                             n->box_.height;
         if (placed) {
             geometry += geometry.isEmpty() ? "\n" : ",\n";
-            for (double v : {double(n->order_), double(n->offsetLeft_), double(n->offsetTop_),
-                             double(n->offsetWidth_), double(n->offsetHeight_),
-                             double(n->offsetParent_ ? n->offsetParent_->order_ : -1),
-                             std::round(n->box_.left * 64), std::round(n->box_.top * 64),
-                             std::round(n->box_.width * 64), std::round(n->box_.height * 64)}) {
-                if (!geometry.endsWith('\n'))
-                    geometry += ',';
+            const double row = n->order_;
+            const double offsetParent = n->offsetParent_ ? n->offsetParent_->order_ : -1;
+            const double box[4] = {std::round(n->box_.left * 64), std::round(n->box_.top * 64),
+                                   std::round(n->box_.width * 64), std::round(n->box_.height * 64)};
+            auto pixels = [](double sixtyfourths) { return std::floor(sixtyfourths / 64 + 0.5); };
+            const char* comma = "";
+            const double now[6] = {row, double(n->offsetTop_), offsetParent, box[1], box[2], box[3]};
+            for (double v : {row - last[0], double(n->offsetLeft_), now[1] - last[1],
+                             n->offsetWidth_ - pixels(box[2]), n->offsetHeight_ - pixels(box[3]),
+                             offsetParent - last[2], box[0], box[1] - last[3], box[2] - last[4],
+                             box[3] - last[5]}) {
+                geometry += comma;
+                comma = ",";
                 AppendNumber(geometry, v);
             }
+            std::copy(std::begin(now), std::end(now), std::begin(last));
         }
         if (n->hasAttribute(QStringLiteral("style"))) {
             styles += styles.isEmpty() ? "\n" : ",\n";

@@ -39,6 +39,9 @@ QString PageSnapshotScript(qint64 stamp)
   // Nodes go out in pieces: on a large page one long array of fresh strings
   // keeps the collector busy.
   var pieces = [], N = [], G = [], S = [], count = 0, ops = new Map();
+  // What goes as numbers rather than text (see the format): names by their
+  // first use, uids and geometry rows against the last ones sent.
+  var tagNo = new Map(), attrNo = new Map(), lastUid = 0, last = [0, 0, 0, 0, 0, 0];
   var anc = [], ancIdx = [];
   var sx = window.scrollX || 0, sy = window.scrollY || 0, body = document.body;
   // What an offsetParent needs once: where offsets relative to it count
@@ -72,15 +75,18 @@ QString PageSnapshotScript(qint64 stamp)
     var tg = e.tagName;
     return (tg === 'DIV' || tg === 'TD' || tg === 'TH' || tg === 'BODY') && e instanceof HTMLElement;
   }
+  function row(i, ol, ot, r, opi) {
+    var w = r64(r.width), h = r64(r.height), top = r64(r.top + sy), L = last;
+    G.push(i - L[0], ol, ot - L[1], Math.round(r.width) - Math.round(w / 64),
+           Math.round(r.height) - Math.round(h / 64), opi - L[2], r64(r.left + sx), top - L[3],
+           w - L[4], h - L[5]);
+    L[0] = i; L[1] = ot; L[2] = opi; L[3] = top; L[4] = w; L[5] = h;
+  }
   function geo(n, i) {
     var op = n.offsetParent, r = n.getBoundingClientRect(), o = null;
     if (op) { o = ops.get(op); if (o === undefined) o = opInfo(op); }
-    if (o && o.ok)
-      G.push(i, Math.round(r.left - o.x), Math.round(r.top - o.y), Math.round(r.width),
-             Math.round(r.height), o.i, r64(r.left + sx), r64(r.top + sy), r64(r.width), r64(r.height));
-    else // the size is still the box's
-      G.push(i, n.offsetLeft, n.offsetTop, Math.round(r.width), Math.round(r.height), o ? o.i : -1,
-             r64(r.left + sx), r64(r.top + sy), r64(r.width), r64(r.height));
+    if (o && o.ok) row(i, Math.round(r.left - o.x), Math.round(r.top - o.y), r, o.i);
+    else row(i, n.offsetLeft, n.offsetTop, r, o ? o.i : -1); // the size is still the box's
   }
   var INDENT = /^[ \t\n\r\f]*[\t\n\r][ \t\n\r\f]*$/;
   var root = document.documentElement;
@@ -98,19 +104,22 @@ QString PageSnapshotScript(qint64 stamp)
         if (c0 <= 32 && INDENT.test(n.data)) continue;
       }
       var par = n.parentNode;
-      while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); }
-      var p = anc.length ? ancIdx[ancIdx.length - 1] : -1, i = count++;
+      var up = 0, i = count++;
+      while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); up++; }
       if (N.length > 30000) { pieces.push(JSON.stringify(N).slice(1, -1)); N = []; }
       if (t === 1) {
-        var tg = n.tagName, styled = false;
-        N.push(1, p, uid(n), tg);
+        var tg = n.tagName, styled = false, u = uid(n), tn = tagNo.get(tg);
+        if (u === lastUid + 1) N.push(up * 4); else N.push(up * 4 + 1, u);
+        lastUid = u;
+        if (tn === undefined) { tagNo.set(tg, tagNo.size); N.push(tg); } else N.push(tn);
         if (n.hasAttributes()) {
           var names = n.getAttributeNames();
           N.push(names.length);
           for (var k = 0; k < names.length; k++) {
-            var a = names[k];
+            var a = names[k], an = attrNo.get(a), v = n.getAttribute(a);
             if (a === 'style') styled = true;
-            N.push(a, n.getAttribute(a));
+            if (an === undefined) { attrNo.set(a, attrNo.size); N.push(a); } else N.push(an);
+            N.push(a === 'id' && v === '%2' + u ? 0 : v); // 0: the element's own key
           }
         } else {
           N.push(0);
@@ -125,7 +134,7 @@ QString PageSnapshotScript(qint64 stamp)
         }
         anc.push(n); ancIdx.push(i);
       } else {
-        N.push(t, p, n.data);
+        N.push(up * 4 + (t === 3 ? 2 : 3), n.data);
       }
     }
   }
@@ -138,14 +147,14 @@ QString PageSnapshotScript(qint64 stamp)
   // (data:) address; its base, mostly the same text, goes only when it differs.
   W.stamp = { n: %1, mut: W.mut, w: innerWidth, h: innerHeight };
   var url = document.URL, base = document.baseURI;
-  var head = JSON.stringify({ v: 2, url: url, title: document.title,
+  var head = JSON.stringify({ v: 3, url: url, title: document.title,
                               base: base === url ? null : base, bg: bg, fg: fg,
                               tok: window.__ffToken || null });
   if (N.length) pieces.push(JSON.stringify(N).slice(1, -1));
   var nodes = pieces.join(','), rest = JSON.stringify({ g: G, s: S });
   return head.slice(0, -1) + ',"ms":' + (performance.now() - t0) + ',"n":[' + nodes + '],' +
          rest.slice(1);
-})())JS").arg(stamp);
+})())JS").arg(QString::number(stamp), PageNode::kKeyPrefix.toString());
 }
 
 QString PageUnchangedScript(qint64 stamp)

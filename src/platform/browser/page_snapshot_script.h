@@ -4,22 +4,37 @@
 // JSON snapshot, and one that applies a batch of changes made to a snapshot.
 //
 // Snapshot JSON (one string, flat arrays: cheap to build in the page and to
-// read back):
-//   {"v":2,"url","title","base","bg","fg","tok","ms","n":[...],"g":[...],"s":[...]}
+// read back; numbers that repeat or grow by steps go as small differences,
+// as the text crossing out of the page costs by its length):
+//   {"v":3,"url","title","base","bg","fg","tok","ms","n":[...],"g":[...],"s":[...]}
 // ("base" null or missing: the same as "url"; "tok" the token under which
 // the page-event script reports this document's clicks, null before it ran).
-// "n" holds the nodes in document order, one after another:
-//   element: 1, parent, uid, tagName, attributeCount, name, value, ...
-//   text:    3, parent, data          comment: 8, parent, data
+// "n" holds the nodes in document order, one after another, each opened by
+// head = 4 * up + kind:
+//   kind 0: element: head, tag, attributeCount, name, value, ...
+//   kind 1: element: head, uid, tag, attributeCount, name, value, ...
+//   kind 2: text: head, data               kind 3: comment: head, data
+// up counts the open elements that close before the node: open are the
+// previous node's element ancestors and the previous node itself if it is
+// an element; the node's parent is the innermost one still open (none when
+// all closed). uid numbers elements for the document's life; kind 0 is an
+// element whose uid is the last element's plus one (the first's: 1).
+// A tag or attribute name goes as text the first time, then as the number
+// of its first use (tags and attribute names counted apart, from 0). A
+// value 0 in place of an attribute's text is the element's own key
+// (PageNode::uniqueKey), the id a captured page gives every element.
 // Text nodes of indentation (white space holding a line break or a tab) are
 // left out, as the document model the layouts were taught on had them.
-// parent is the document-order index of the parent node (-1 for the top);
-// uid numbers elements for the document's life.
+// Nodes are counted in document order from 0 (indexes below).
 // "g" holds geometry in groups of ten: node, offsetLeft, offsetTop,
 // offsetWidth, offsetHeight, offsetParent node (-1 for none), boxLeft,
 // boxTop, boxWidth, boxHeight (the box in page pixels, as whole 64ths of a
-// pixel). Only DIV, TD, TH and BODY elements and the elements their
-// offsetParent chains reach have it.
+// pixel), where node, offsetTop, offsetParent and the box's top, width and
+// height go less the same number of the row before (of 0 for the first
+// row), and offsetWidth and offsetHeight less the box's width and height
+// in whole pixels (rounded half up). offsetLeft and boxLeft, which take
+// turns between a row's columns, go as they are. Only DIV, TD, TH and BODY
+// elements and the elements their offsetParent chains reach have it.
 // "s" holds inline styles in groups of nine: node, color, backgroundColor,
 // fontFamily, fontSize, fontWeight, textAlign, borderStyle, borderColor
 // (only for elements with a style attribute). "ms" is the script's own

@@ -275,23 +275,25 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
 {
     const char* cases[] = {
         "not json",
-        R"({"v":1,"n":[[1,-1,1,"HTML",[]]]})",                         // an older form
-        R"({"v":2})",                                                   // no nodes
-        R"({"v":2,"n":[1,0,1,"HTML",0]})",                             // its own parent
-        R"({"v":2,"n":[3,-1,"t",1,0,2,"B",0]})",                       // element under a text node
-        R"({"v":2,"n":[5,-1,"?"]})",                                   // no such kind of node
-        R"({"v":2,"n":[1,-1,1,"HTML",2,"a","b"]})",                    // attributes missing
-        R"({"v":2,"n":[1,-1,1,"HTML",0],"g":[3,0,0,0,0,-1,0,0,0,0]})", // geometry of no node
-        R"({"v":2,"n":[1,-1,1,"HTML",0],"s":[0,"red"]})",              // style cut short
-        R"({"v":2,"n":[1,-1,1,"HTML",0)",                              // cut off
-        R"({"v":2,"n":[1,-1,1,"HTML",0]} x)",                          // trailing text
+        R"({"v":2,"n":[1,-1,1,"HTML",0]})",                            // an older form
+        R"({"v":3})",                                                   // no nodes
+        R"({"v":3,"n":[0,"HTML",0,8,"B",0]})",                         // closes more than is open
+        R"({"v":3,"n":[-1,"?"]})",                                      // no such kind of node
+        R"({"v":3,"n":[0,0,0]})",                                       // a tag number never given
+        R"({"v":3,"n":[0,"HTML",1,0,"x"]})",                           // a name number never given
+        R"({"v":3,"n":[0,"HTML",1,"id",5]})",                          // a number for a value
+        R"({"v":3,"n":[0,"HTML",2,"a","b"]})",                         // attributes missing
+        R"({"v":3,"n":[0,"HTML",0],"g":[3,0,0,0,0,-1,0,0,0,0]})",      // geometry of no node
+        R"({"v":3,"n":[0,"HTML",0],"s":[0,"red"]})",                   // style cut short
+        R"({"v":3,"n":[0,"HTML",0)",                                    // cut off
+        R"({"v":3,"n":[0,"HTML",0]} x)",                                // trailing text
         // Numbers out of range: refused, never wrapped around or reserved for.
-        R"({"v":2,"n":[1,-1,1,"HTML",2147483647,"a","b"]})",          // more attributes than text
-        R"({"v":2,"n":[1,-1,1e300,"HTML",0]})",                        // a node number past any count
-        R"({"v":2,"n":[1,-1,1e17,"HTML",0]})",                          // past the script's whole numbers
-        R"({"v":2,"n":[1,-1,1,"HTML",0],"g":[1e300,0,0,0,0,-1,0,0,0,0]})",
-        R"({"v":2,"n":[1,-1,1,"HTML",0],"s":[4294967296,"","","","","","","",""]})",
-        R"({"v":2,"n":[1,4294967296,1,"HTML",0]})",
+        R"({"v":3,"n":[0,"HTML",2147483647,"a","b"]})",                // more attributes than text
+        R"({"v":3,"n":[1,1e300,"HTML",0]})",                            // a node number past any count
+        R"({"v":3,"n":[1,1e17,"HTML",0]})",                             // past the script's whole numbers
+        R"({"v":3,"n":[0,"HTML",0],"g":[1e300,0,0,0,0,-1,0,0,0,0]})",
+        R"({"v":3,"n":[0,"HTML",0],"s":[4294967296,"","","","","","","",""]})",
+        R"({"v":3,"n":[4294967296,"HTML",0]})",
         R"({"v":2e10,"n":[]})",
     };
     for (const char* c : cases) {
@@ -307,7 +309,7 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
 TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
 {
     auto doc = PageDocument::fromSnapshot(
-        R"({"v":2,"n":[1,-1,1,"HTML",0],"g":[0,1e300,-1e300,5e9,20,1e300,0,0,0,0]})");
+        R"({"v":3,"n":[0,"HTML",0],"g":[0,1e300,-1e300,5e9,20,1e300,0,0,0,0]})");
     ASSERT_TRUE(doc);
     PageNode* html = doc->nodeByUniqueNumber(1);
     ASSERT_TRUE(html);
@@ -316,7 +318,7 @@ TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
     EXPECT_EQ(html->offsetWidth(), std::numeric_limits<int>::max());
     EXPECT_EQ(html->offsetParent(), nullptr);
 
-    const QString deep = QStringLiteral(R"({"v":2,"extra":)") + QString(100000, QLatin1Char('['))
+    const QString deep = QStringLiteral(R"({"v":3,"extra":)") + QString(100000, QLatin1Char('['))
                          + QString(100000, QLatin1Char(']')) + QStringLiteral(R"(,"n":[]})");
     QString why;
     EXPECT_FALSE(PageDocument::fromSnapshot(QStringView(deep), &why));
@@ -325,12 +327,16 @@ TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
 
 // The page's text arrives with every JSON escape and numbers in any JSON
 // form; geometry and styles may come ahead of the nodes they describe.
+// Names sent once are then given by number, an element's own key as id by
+// 0, and geometry rows by their differences from the row before.
 TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
 {
     const QString json = QString::fromUtf8(
-        R"({"g":[1,-3,2.5e1,100,20,-1,80,-32,6.4E3,1280],"s":[1,"red","","","","bold","","",""],)"
-        R"("v":2,"title":"A \"q\" \\ \/ \u00e9 \ud83d\ude00","url":null,"extra":{"k":[true,false,null]},)"
-        R"("n":[1,-1,7,"html",0, 1,0,9,"dIv",1,"Title","x\ty\n", 3,1,"caf\u00e9 &amp;", 8,1,"c"]})");
+        R"({"g":[1,-3,2.5e1,-1,0,-1,80,-32,6.4E3,1280, 3,4,-20,0,0,0,0,64,-5760,-640],)"
+        R"("s":[1,"red","","","","bold","","",""],)"
+        R"("v":3,"title":"A \"q\" \\ \/ \u00e9 \ud83d\ude00","url":null,"extra":{"k":[true,false,null]},)"
+        R"("n":[1,7,"html",0, 1,9,"dIv",1,"Title","x\ty\n", 2,"caf\u00e9 &amp;", 3,"c",)"
+        R"( 4,1,2,"id",0,0,"t"]})");
     QString why;
     auto doc = PageDocument::fromSnapshot(QStringView(json), &why);
     ASSERT_TRUE(doc) << why.toStdString();
@@ -343,7 +349,8 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     EXPECT_EQ(div->getAttribute("title"), "x\ty\n");
     EXPECT_EQ(div->offsetLeft(), -3);
     EXPECT_EQ(div->offsetTop(), 25);
-    EXPECT_EQ(div->offsetWidth(), 100);
+    EXPECT_EQ(div->offsetWidth(), 99);
+    EXPECT_EQ(div->offsetHeight(), 20);
     EXPECT_EQ(div->offsetParent(), nullptr);
     EXPECT_EQ(div->box().left, 1.25);
     EXPECT_EQ(div->box().top, -0.5);
@@ -354,13 +361,34 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     EXPECT_EQ(div->childNodes()[0]->data(), QString::fromUtf8("caf\u00e9 &amp;"));
     EXPECT_TRUE(div->childNodes()[1]->isComment());
 
+    // The element after the comment closes the DIV: its sibling, numbered
+    // next, its tag and a name by number, its own key as id.
+    PageNode* next = doc->nodeByUniqueNumber(10);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->parentNode(), doc->documentElement());
+    EXPECT_EQ(next->tagName(), "DIV");
+    EXPECT_EQ(next->id(), "MS__ID10");
+    EXPECT_EQ(next->uniqueKey(), "MS__ID10");
+    EXPECT_EQ(next->getAttribute("title"), "t");
+    EXPECT_EQ(next->outerHTML(), R"(<div id="MS__ID10" Title="t"></div>)");
+    // Its geometry row against the DIV's: node 1 + 3, offsetTop 25 - 20,
+    // offsetParent -1 + 0 (none), box top -32 + 64 and width 6400 - 5760
+    // in 64ths; offsetLeft as it is.
+    EXPECT_EQ(next->offsetLeft(), 4);
+    EXPECT_EQ(next->offsetTop(), 5);
+    EXPECT_EQ(next->offsetParent(), nullptr);
+    EXPECT_EQ(next->box().top, 0.5);
+    EXPECT_EQ(next->box().width, 10.0);
+    EXPECT_EQ(next->offsetWidth(), 10);
+    EXPECT_EQ(next->offsetHeight(), 10);
+
     // No base address: the page's own.
-    auto bare = PageDocument::fromSnapshot(R"({"v":2,"url":"http://a.test/b","base":null,"n":[]})");
+    auto bare = PageDocument::fromSnapshot(R"({"v":3,"url":"http://a.test/b","base":null,"n":[]})");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->baseUrl(), "http://a.test/b");
 
     // Whole numbers written with a point or an exponent are whole all the same.
-    auto spelled = PageDocument::fromSnapshot(R"({"v":2e0,"n":[1.0,-1,7,"html",0.0]})");
+    auto spelled = PageDocument::fromSnapshot(R"({"v":3e0,"n":[1.0,7,"html",0.0]})");
     ASSERT_TRUE(spelled);
     EXPECT_EQ(spelled->documentElement()->uniqueNumber(), 7);
 }
