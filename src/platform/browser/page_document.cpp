@@ -196,11 +196,14 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
                 Prefetch(order_[size_t(i + 16)]);
             if (i + 8 < end)
                 Prefetch(order_[size_t(i + 8)]->attributes_.constData());
-            if (i + 4 < end)
-                if (const QString* ahead = std::as_const(*order_[size_t(i + 4)]).idAttribute())
-                    PrefetchText(*ahead);
+            if (const PageNode* ahead = i + 4 < end ? order_[size_t(i + 4)] : nullptr;
+                ahead && ahead->ownKeyAt_ < 0) // an own key is not read (nor made) here
+                if (const QString* id = ahead->idAttribute())
+                    PrefetchText(*id);
             PageNode* e = order_[size_t(i)];
             if (!e->isElement())
+                continue;
+            if (e->ownKeyAt_ >= 0) // read with its own key as id
                 continue;
             if (QString* id = e->idAttribute()) {
                 // A page captured before holds its keys: its id text becomes
@@ -270,7 +273,7 @@ PageNode* PageDocument::keyedElementById(const QString& upperId) const
     PageNode* own = nullptr;
     bool ok = false;
     const qint64 uid = QStringView(upperId).mid(PageNode::kKeyPrefix.size()).toLongLong(&ok);
-    PageNode* e = ok ? byUid_.value(uid) : nullptr;
+    PageNode* e = ok ? byUid_.find(uid) : nullptr;
     if (e && e->isElement() && keyed_.covers(e->order_) && PageNode::IsKeyText(upperId, uid))
         own = e;
     if (!own || (other && other->order_ < own->order_))
@@ -336,12 +339,14 @@ void PageDocument::setAttribute(PageNode* e, const QString& name, const QString&
 {
     if (!e || !e->isElement())
         return;
+    e->resolveOwnKey();
     const QString lower = name.toLower();
     int at = -1;
-    for (int i = 0; i < e->attributes_.size() && at < 0; ++i)
-        if (e->attributes_[i].first.compare(lower, Qt::CaseInsensitive) == 0)
+    const auto& attributes = std::as_const(e->attributes_); // read without making it its own
+    for (int i = 0; i < attributes.size() && at < 0; ++i)
+        if (attributes[i].first.compare(lower, Qt::CaseInsensitive) == 0)
             at = i;
-    if (at < 0 ? value.isNull() : e->attributes_[at].second == value && !value.isNull())
+    if (at < 0 ? value.isNull() : attributes[at].second == value && !value.isNull())
         return; // nothing changes, nothing to send
     keepNotedInnerHtml();
     if (at < 0)

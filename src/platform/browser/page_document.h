@@ -59,7 +59,7 @@ public:
     const std::vector<PageNode*>& all() const { return elements_; }
     // The first element, in document order, whose id equals `id` in any case.
     PageNode* getElementById(const QString& id) const;
-    PageNode* nodeByUniqueNumber(qint64 uid) const { return byUid_.value(uid); }
+    PageNode* nodeByUniqueNumber(qint64 uid) const { return byUid_.find(uid); }
     // Every node in document order.
     int nodeCount() const { return int(order_.size()); }
     PageNode* nodeAt(int order) const { return order_[size_t(order)]; }
@@ -168,7 +168,34 @@ private:
     std::vector<PageNode*> order_; // document order
     std::vector<PageNode*> elements_;
     std::vector<PageNode*> roots_;
-    QHash<qint64, PageNode*> byUid_;
+    // Elements by unique number. The page numbers its elements from 1 as it
+    // meets them, so the numbers are nearly all dense: those are an array
+    // index, and only the few far beyond the rest are hashed.
+    class UidIndex {
+    public:
+        void reserve(size_t count) { dense_.reserve(count); }
+        void insert(qint64 uid, PageNode* e)
+        {
+            if (uid >= 0 && uid < qint64(dense_.size()))
+                dense_[size_t(uid)] = e;
+            else if (uid >= 0 && uint64_t(uid) < 2 * dense_.size() + kDenseSlack)
+                (dense_.resize(size_t(uid) + 1), dense_[size_t(uid)] = e);
+            else
+                sparse_.insert(uid, e);
+        }
+        PageNode* find(qint64 uid) const
+        {
+            if (uid >= 0 && uid < qint64(dense_.size()))
+                return dense_[size_t(uid)];
+            return sparse_.isEmpty() ? nullptr : sparse_.value(uid);
+        }
+
+    private:
+        static constexpr size_t kDenseSlack = 4096;
+        std::vector<PageNode*> dense_;
+        QHash<qint64, PageNode*> sparse_;
+    };
+    UidIndex byUid_;
     mutable QHash<QString, PageNode*> byId_;
     mutable bool idIndexDirty_ = true;
     KeyedIds keyed_;

@@ -170,7 +170,27 @@ public:
         return true;
     }
 
-    double number()
+    // The script's own numbers: up to nine digits, perhaps a sign, right
+    // where the reader stands and ending the value (no blanks). False, and
+    // nothing taken, for any other text.
+    bool shortWhole(qint64& out)
+    {
+        const QChar* q = p_;
+        const bool negative = q < end_ && *q == u'-';
+        q += negative;
+        const QChar* const digits = q;
+        const QChar* const stop = end_ - q > 9 ? q + 9 : end_;
+        unsigned whole = 0;
+        for (unsigned d; q < stop && (d = unsigned(q->unicode()) - u'0') <= 9; ++q)
+            whole = whole * 10 + d;
+        if (q == digits || q >= end_ || (*q != u',' && *q != u']'))
+            return false;
+        p_ = q;
+        out = negative ? -qint64(whole) : qint64(whole);
+        return true;
+    }
+
+    [[gnu::noinline]] double longNumber()
     {
         qint64 whole;
         if (wholeNumber(whole))
@@ -191,7 +211,18 @@ public:
             fail();
         return d;
     }
+    // Nearly every number is short: that case is read in line, the rest apart.
     int integer()
+    {
+        qint64 whole;
+        return shortWhole(whole) ? int(whole) : longInteger();
+    }
+    double number()
+    {
+        qint64 whole;
+        return shortWhole(whole) ? double(whole) : longNumber();
+    }
+    [[gnu::noinline]] int longInteger()
     {
         qint64 whole;
         if (wholeNumber(whole)) {
@@ -314,14 +345,14 @@ public:
         recent = &e;
         return e.tag;
     }
-    QString attribute(QStringView raw) { return shared(raw); }
-    // An attribute's value: shared when short, as repeated values are;
-    // ids, unique by nature, are made apart.
-    QString value(const QString& name, QStringView raw)
+    const QString& attribute(QStringView raw) { return shared(raw); }
+    // An attribute's value when it is shared: short values are, as repeated
+    // values are; ids, unique by nature, are made apart (null).
+    const QString* sharedValue(const QString& name, QStringView raw)
     {
         if (raw.size() > kSharedValueLength || name == QLatin1String("id"))
-            return raw.toString();
-        return shared(raw);
+            return nullptr;
+        return &shared(raw);
     }
 
 private:
@@ -331,7 +362,7 @@ private:
         QString key; // as the page spells it
         Tag tag;
     };
-    QString shared(QStringView raw)
+    const QString& shared(QStringView raw)
     {
         for (const QString* r : recentSpellings_)
             if (r && r->size() == raw.size() && QStringView(*r) == raw)
@@ -357,6 +388,53 @@ private:
     std::array<TagEntry*, kRecent> recentTags_{};
     std::array<const QString*, kRecent> recentSpellings_{};
     size_t nextRecent_ = 0, nextSpelling_ = 0;
+};
+
+// Whether an attribute's name is "id", in any case.
+bool IsIdName(const QString& name)
+{
+    return name.size() == 2 && (name[0].unicode() | 0x20) == u'i' && (name[1].unicode() | 0x20) == u'd';
+}
+
+// An attribute as read: its name and value as shared spellings (the value
+// null for the element's own key).
+struct AttributeRef {
+    const QString* name;
+    const QString* value;
+    bool operator==(const AttributeRef&) const = default;
+};
+
+// Rows of a listing page repeat the same attributes (a class, and the own
+// key as id, which the list does not hold): the last few lists made are
+// kept, and an element whose attributes are the same spellings shares one,
+// which spares the heap a block per element.
+class AttributeLists {
+public:
+    using List = QList<QPair<QString, QString>>;
+    List take(const std::vector<AttributeRef>& attributes, int ownKeyAt, bool shareable)
+    {
+        if (shareable)
+            for (const Entry& e : recent_)
+                if (e.ownKeyAt == ownKeyAt && e.refs == attributes)
+                    return e.list;
+        List list;
+        list.reserve(qsizetype(attributes.size()));
+        for (const AttributeRef& a : attributes)
+            list.append({*a.name, a.value ? *a.value : QString()});
+        if (shareable)
+            recent_[next_++ % kKept] = Entry{attributes, ownKeyAt, list};
+        return list;
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    struct Entry {
+        std::vector<AttributeRef> refs;
+        int ownKeyAt = -1;
+        List list;
+    };
+    std::array<Entry, kKept> recent_;
+    size_t next_ = 0;
 };
 
 } // namespace
@@ -397,13 +475,16 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         // element takes some 40 characters with its box: its uid's entry is
         // made room for at once rather than by growing the index step by step.
         byIndex.reserve(size_t(json.size() / 12));
-        doc->byUid_.reserve(json.size() / 40);
+        doc->byUid_.reserve(size_t(json.size() / 24));
         // The elements open at this point of document order, innermost last.
         std::vector<PageNode*> open;
         // Tag and attribute names by the number the script gives each on its
         // first use (which it sends as text).
         std::vector<const Names::Tag*> tags;
-        std::vector<QString> attributeNames;
+        std::vector<const QString*> attributeNames;
+        std::vector<AttributeRef> attributes; // the element's, as read
+        std::vector<QString> fresh;           // its values not shared
+        AttributeLists lists;
         qint64 lastUid = 0;
         in.expect(u'[');
         bool first = true;
@@ -466,19 +547,21 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                     damaged(i);
                     return false;
                 }
-                n = doc->newNode(parent, PageNodeType::Element);
-                n->tagName_ = tag->upper;
-                n->typeName_ = tag->typeName;
-                n->uid_ = uid;
-                if (count)
-                    n->attributes_.reserve(count);
+                // The attributes are read first: an element whose list (own
+                // key aside) equals one of the last few made shares it.
+                attributes.clear();
+                fresh.clear();
+                fresh.reserve(size_t(count)); // `attributes` points into it
+                int ownKeyAt = -1;
+                bool shareable = true;
                 for (int k = 0; k < count && !in.failed(); ++k) {
                     in.expect(u',');
-                    QString name;
+                    const QString* name = nullptr;
                     if (in.peek() == u'"') {
                         if (!in.stringView(view, scratch))
                             break;
-                        name = attributeNames.emplace_back(names.attribute(view));
+                        name = &names.attribute(view);
+                        attributeNames.push_back(name);
                     } else {
                         const int a = in.integer();
                         if (in.failed())
@@ -493,20 +576,35 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                     if (in.peek() != u'"') {
                         // 0: the element's own key, which a captured page
                         // holds as every element's id.
-                        if (in.integer() != 0 || in.failed()) {
-                            if (!in.failed())
-                                damaged(i);
+                        const int zero = in.integer();
+                        if (in.failed())
+                            break;
+                        if (zero != 0 || ownKeyAt >= 0 || !IsIdName(*name)) {
+                            damaged(i);
                             return false;
                         }
-                        if (n->uniqueKey_.isEmpty())
-                            n->uniqueKey_ = PageNode::KeyText(uid);
-                        n->attributes_.append({name, n->uniqueKey_});
+                        ownKeyAt = k;
+                        attributes.push_back({name, nullptr});
                         continue;
                     }
                     if (!in.stringView(view, scratch))
                         break;
-                    n->attributes_.append({name, names.value(name, view)});
+                    const QString* value = names.sharedValue(*name, view);
+                    if (!value) {
+                        value = &fresh.emplace_back(view.toString());
+                        shareable = false;
+                    }
+                    attributes.push_back({name, value});
                 }
+                if (in.failed())
+                    return false;
+                n = doc->newNode(parent, PageNodeType::Element);
+                n->tagName_ = tag->upper;
+                n->typeName_ = tag->typeName;
+                n->uid_ = uid;
+                n->ownKeyAt_ = ownKeyAt;
+                if (count)
+                    n->attributes_ = lists.take(attributes, ownKeyAt, shareable);
                 doc->byUid_.insert(uid, n);
                 maxUid = std::max(maxUid, uid);
                 open.push_back(n);
@@ -726,11 +824,16 @@ QByteArray PageDocument::toSnapshot() const
         AppendJson(out, n->tagName_);
         out += ',';
         AppendNumber(out, double(n->attributes_.size()));
-        for (const auto& a : n->attributes_) {
+        for (qsizetype i = 0; i < n->attributes_.size(); ++i) {
             out += ',';
-            AppendJson(out, a.first);
+            AppendJson(out, n->attributes_[i].first);
             out += ',';
-            AppendJson(out, a.second);
+            // The own key as id goes as the script sends it.
+            const QString& value = n->attributeValue(i);
+            if (IsIdName(n->attributes_[i].first) && PageNode::IsKeyText(value, n->uid_))
+                out += '0';
+            else
+                AppendJson(out, value);
         }
         const bool placed = n->offsetLeft_ || n->offsetTop_ || n->offsetWidth_ || n->offsetHeight_ ||
                             n->offsetParent_ || n->box_.left || n->box_.top || n->box_.width ||

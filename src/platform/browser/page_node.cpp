@@ -111,14 +111,33 @@ bool SameAttributeName(const QString& a, const QString& b)
 
 QString PageNode::getAttribute(const QString& name) const
 {
-    for (const auto& a : attributes_)
-        if (SameAttributeName(a.first, name))
-            return a.second;
+    for (qsizetype i = 0; i < attributes_.size(); ++i)
+        if (SameAttributeName(attributes_[i].first, name))
+            return attributeValue(i);
     return QString();
+}
+
+QList<QPair<QString, QString>> PageNode::attributes() const
+{
+    QList<QPair<QString, QString>> all = attributes_;
+    if (ownKeyAt_ >= 0)
+        all[ownKeyAt_].second = uniqueKey();
+    return all;
+}
+
+void PageNode::resolveOwnKey()
+{
+    if (ownKeyAt_ < 0)
+        return;
+    const qsizetype at = ownKeyAt_;
+    ownKeyAt_ = -1;
+    attributes_[at].second = uniqueKey();
 }
 
 const QString* PageNode::idAttribute() const
 {
+    if (ownKeyAt_ >= 0) // only an id holds the own key
+        return &uniqueKey();
     for (const auto& a : attributes_) {
         if (a.first.size() != 2)
             continue;
@@ -242,9 +261,9 @@ void PageNode::writeHtml(QString& out) const
         case PageNodeType::Element:
             out.append(QLatin1Char('<'));
             appendLowerTag(out, n->tagName_);
-            for (const auto& a : n->attributes_) {
-                out.append(QLatin1Char(' ')).append(a.first).append(QLatin1String("=\""));
-                appendEscaped(out, a.second, true);
+            for (qsizetype i = 0; i < n->attributes_.size(); ++i) {
+                out.append(QLatin1Char(' ')).append(n->attributes_[i].first).append(QLatin1String("=\""));
+                appendEscaped(out, n->attributeValue(i), true);
                 out.append(QLatin1Char('"'));
             }
             out.append(QLatin1Char('>'));

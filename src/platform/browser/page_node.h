@@ -74,7 +74,8 @@ public:
     }
     QString getAttribute(const QString& name) const; // any case; "" when absent
     bool hasAttribute(const QString& name) const;
-    const QList<QPair<QString, QString>>& attributes() const { return attributes_; }
+    // Every attribute in the page's order, with its value.
+    QList<QPair<QString, QString>> attributes() const;
     // The table cell's and body's bgColor: the attribute, normalised.
     QString bgColor() const;
 
@@ -117,7 +118,19 @@ private:
     // The id attribute's value, found without a general name compare (the
     // id index reads every element's); null when there is none.
     const QString* idAttribute() const;
-    QString* idAttribute() { return const_cast<QString*>(std::as_const(*this).idAttribute()); }
+    QString* idAttribute()
+    {
+        resolveOwnKey();
+        return const_cast<QString*>(std::as_const(*this).idAttribute());
+    }
+    // The value of attribute `i` of attributes_.
+    const QString& attributeValue(qsizetype i) const
+    {
+        return i == ownKeyAt_ ? uniqueKey() : attributes_[i].second;
+    }
+    // Writes the own key into the attribute list (which is then the
+    // element's alone) before the list is changed.
+    void resolveOwnKey();
 
     PageDocument* doc_ = nullptr;
     PageNodeType type_ = PageNodeType::Element;
@@ -125,7 +138,12 @@ private:
     QString tagName_;
     QString typeName_;
     QString data_;
+    // Read through attributeValue(): the id of a captured page is the
+    // element's own key, which the list holds as a null value at ownKeyAt_
+    // (-1: none), so that elements with the same other attributes share
+    // one list (QList is implicitly shared; changes make it the element's).
     QList<QPair<QString, QString>> attributes_;
+    int ownKeyAt_ = -1;
     PageNode* parent_ = nullptr;
     // A run of the document's one child array (PageDocument::finish); until
     // then childCount_ counts the children added.

@@ -282,6 +282,8 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
         R"({"v":3,"n":[0,0,0]})",                                       // a tag number never given
         R"({"v":3,"n":[0,"HTML",1,0,"x"]})",                           // a name number never given
         R"({"v":3,"n":[0,"HTML",1,"id",5]})",                          // a number for a value
+        R"({"v":3,"n":[0,"HTML",1,"title",0]})",                       // an own key but for an id
+        R"({"v":3,"n":[0,"HTML",2,"id",0,0,0]})",                      // two own keys
         R"({"v":3,"n":[0,"HTML",2,"a","b"]})",                         // attributes missing
         R"({"v":3,"n":[0,"HTML",0],"g":[3,0,0,0,0,-1,0,0,0,0]})",      // geometry of no node
         R"({"v":3,"n":[0,"HTML",0],"s":[0,"red"]})",                   // style cut short
@@ -329,6 +331,46 @@ TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
 // form; geometry and styles may come ahead of the nodes they describe.
 // Names sent once are then given by number, an element's own key as id by
 // 0, and geometry rows by their differences from the row before.
+// A captured page's rows hold the same attributes but for their own keys as
+// ids: they share what is alike, and each changes apart.
+TEST(PageDocumentSnapshot, RowsReadWithTheirOwnKeysChangeApart)
+{
+    auto doc = PageDocument::fromSnapshot(QStringLiteral(
+        R"({"v":3,"n":[0,"HTML",0, 0,"BODY",0, 0,"TD",2,"class","label","id",0, 2,"a",)"
+        R"( 4,2,2,0,"label",1,0, 2,"b", 4,2,2,0,"label",1,0, 2,"c"]})"));
+    ASSERT_TRUE(doc);
+    const std::vector<PageNode*> td = doc->getElementsByTagName("TD");
+    ASSERT_EQ(td.size(), 3u);
+    for (PageNode* e : td) {
+        const QString key = "MS__ID" + QString::number(e->uniqueNumber());
+        EXPECT_EQ(e->id(), key);
+        EXPECT_EQ(e->getAttribute("ID"), key);
+        EXPECT_EQ(e->attributes(), (QList<QPair<QString, QString>>{{"class", "label"}, {"id", key}}));
+        EXPECT_EQ(doc->getElementById(key.toLower()), e);
+    }
+    EXPECT_EQ(td[1]->outerHTML(), R"(<td class="label" id="MS__ID4">b</td>)");
+    const quint64 before = doc->generation();
+    doc->giveKeysAsIds({doc->body()});
+    EXPECT_EQ(doc->generation(), before);
+    EXPECT_FALSE(doc->hasPendingChanges());
+
+    doc->setAttribute(td[0], "class", "value");
+    doc->setId(td[1], "price");
+    EXPECT_EQ(td[0]->outerHTML(), R"(<td class="value" id="MS__ID3">a</td>)");
+    EXPECT_EQ(td[1]->outerHTML(), R"(<td class="label" id="price">b</td>)");
+    EXPECT_EQ(td[2]->outerHTML(), R"(<td class="label" id="MS__ID5">c</td>)");
+    EXPECT_EQ(doc->getElementById("price"), td[1]);
+    EXPECT_EQ(doc->getElementById("MS__ID4"), nullptr);
+    EXPECT_EQ(doc->getElementById("MS__ID5"), td[2]);
+    EXPECT_EQ(doc->takePendingChanges().size(), 2);
+
+    // Written out and read again, the same page.
+    auto again = PageDocument::fromSnapshot(doc->toSnapshot());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body()->innerHTML(), doc->body()->innerHTML());
+    EXPECT_EQ(again->toSnapshot(), doc->toSnapshot());
+}
+
 TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
 {
     const QString json = QString::fromUtf8(
