@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -179,7 +180,7 @@ private:
             if (uid >= 0 && uid < qint64(dense_.size()))
                 dense_[size_t(uid)] = e;
             else if (uid >= 0 && uint64_t(uid) < 2 * dense_.size() + kDenseSlack)
-                (dense_.resize(size_t(uid) + 1), dense_[size_t(uid)] = e);
+                grow(size_t(uid), e);
             else
                 sparse_.insert(uid, e);
         }
@@ -191,6 +192,12 @@ private:
         }
 
     private:
+        void grow(size_t uid, PageNode* e)
+        {
+            // By half again at least: elements come numbered one by one.
+            dense_.resize(std::max(uid + 1, dense_.size() + dense_.size() / 2));
+            dense_[uid] = e;
+        }
         static constexpr size_t kDenseSlack = 4096;
         std::vector<PageNode*> dense_;
         QHash<qint64, PageNode*> sparse_;

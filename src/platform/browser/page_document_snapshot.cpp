@@ -46,6 +46,10 @@ public:
     }
     bool take(char16_t c)
     {
+        if (p_ < end_ && *p_ == c) { // the script's own text: no blanks to skip
+            ++p_;
+            return true;
+        }
         if (peek() != c)
             return false;
         ++p_;
