@@ -607,6 +607,10 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                 n->typeName_ = tag->typeName;
                 n->uid_ = uid;
                 n->ownKeyAt_ = ownKeyAt;
+                // Made now, as the document's own: a capture reads every
+                // element's key, and the memory is the page's, not its cells'.
+                if (ownKeyAt >= 0)
+                    n->uniqueKey_ = PageNode::KeyText(uid);
                 if (count)
                     n->attributes_ = lists.take(attributes, ownKeyAt, shareable);
                 doc->byUid_.insert(uid, n);
