@@ -42,12 +42,14 @@ void MakePage(int cells)
         c->divtop = QString::number(10 + (pair / 4) * 20);
         c->divwidth = QStringLiteral("180");
         c->divheight = QStringLiteral("18");
-        c->FontFace = QStringLiteral("DejaVu Sans");
-        c->FontSize = QStringLiteral("13px");
+        c->setFontFace(QStringLiteral("DejaVu Sans"));
+        c->setFontSize(QStringLiteral("13px"));
         c->Bold = value;
-        c->OriginalBgColor = c->BGColor = QStringLiteral("#ffffff");
-        c->OriginalFgColor = c->FGColor = QStringLiteral("#000000");
-        c->Celltype = QStringLiteral("TD");
+        c->setBGColor(QStringLiteral("#ffffff"));
+        c->setOriginalBgColor(c->BGColor());
+        c->setFGColor(QStringLiteral("#000000"));
+        c->setOriginalFgColor(c->FGColor());
+        c->setCelltype(QStringLiteral("TD"));
     }
 }
 

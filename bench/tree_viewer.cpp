@@ -32,11 +32,13 @@ void MakePage(int cells)
         c->divtop = QString::number(10 + i / 4 * 20);
         c->divwidth = QStringLiteral("180");
         c->divheight = QStringLiteral("18");
-        c->FontFace = QStringLiteral("DejaVu Sans");
-        c->FontSize = QStringLiteral("13px");
-        c->BGColor = c->OriginalBgColor = QStringLiteral("#ffffff");
-        c->FGColor = c->OriginalFgColor = QStringLiteral("#000000");
-        c->Celltype = QStringLiteral("TD");
+        c->setFontFace(QStringLiteral("DejaVu Sans"));
+        c->setFontSize(QStringLiteral("13px"));
+        c->setOriginalBgColor(QStringLiteral("#ffffff"));
+        c->setBGColor(c->OriginalBgColor());
+        c->setOriginalFgColor(QStringLiteral("#000000"));
+        c->setFGColor(c->OriginalFgColor());
+        c->setCelltype(QStringLiteral("TD"));
     }
 }
 

@@ -4,29 +4,18 @@ namespace ff {
 
 void CopyWebCellFields(webcell& to, const webcell& from)
 {
-    to.Align = from.Align;
-    to.BGColor = from.BGColor;
+    to.setLook(from.sharedLook());
     to.Bold = from.Bold;
     to.BreakText = from.BreakText;
-    to.Celltype = from.Celltype;
     to.Data = from.Data;
-    to.DataOffset = from.DataOffset;
     to.Direction = from.Direction;
-    to.divFontFamily = from.divFontFamily;
     to.divheight = from.divheight;
     to.divleft = from.divleft;
     to.divtop = from.divtop;
     to.divwidth = from.divwidth;
-    to.FGColor = from.FGColor;
-    to.FontFace = from.FontFace;
-    to.FontSize = from.FontSize;
     to.id = from.id;
     to.Index = from.Index;
-    to.OriginalBgColor = from.OriginalBgColor;
-    to.OriginalFgColor = from.OriginalFgColor;
-    to.Title = from.Title;
     to.uniqueid = from.uniqueid;
-    to.url = from.url;
 }
 
 void CopyPromptCellFields(PromptCell& to, const PromptCell& from)

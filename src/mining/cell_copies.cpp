@@ -30,7 +30,7 @@ void WebCell2Target(const webcell& cell, Target& target)
 {
     target.id = UpperTrimmed(cell.id);
     target.BreakText = UpperTrimmed(cell.BreakText);
-    target.Celltype = UpperTrimmed(cell.Celltype);
+    target.Celltype = UpperTrimmed(cell.Celltype());
     target.Data = cell.Data;
     target.DataRulesApplied = ApplyRules(cell.BreakText, cell.Data, cell.uniqueid, *target.rules(), target);
     target.DataIndex = cell.Index;
@@ -44,17 +44,17 @@ void WebCell2Target(const webcell& cell, Target& target)
 std::shared_ptr<PromptCell> WebCell2PromptCell(const webcell& cell, const std::shared_ptr<PromptCell>& prompt)
 {
     prompt->id = UpperTrimmed(cell.id);
-    prompt->BGColor = cell.OriginalBgColor;
+    prompt->BGColor = cell.OriginalBgColor();
     if (cell.Bold)
         prompt->Bold = true;
     prompt->BreakText = cell.BreakText;
     prompt->Data = cell.Data;
     prompt->DataRulesApplied = ApplyRules(cell.Data, cell.Data, cell.uniqueid, *prompt->rules(), *prompt);
-    prompt->FGColor = cell.OriginalFgColor;
-    prompt->FontFace = cell.FontFace;
-    prompt->FontSize = cell.FontSize;
+    prompt->FGColor = cell.OriginalFgColor();
+    prompt->FontFace = cell.FontFace();
+    prompt->FontSize = cell.FontSize();
     prompt->Index = cell.Index;
-    prompt->Celltype = cell.Celltype;
+    prompt->Celltype = cell.Celltype();
     prompt->found = true;
     return prompt;
 }
@@ -75,27 +75,16 @@ std::shared_ptr<orvcell> WebCell2OrvCell(const webcell& cell, const std::shared_
 
 void CopyWebCell(const webcell& source, webcell& destination, std::int16_t offset)
 {
-    destination.Align = source.Align;
-    destination.BGColor = source.BGColor;
+    destination.setLook(source.sharedLook());
     destination.Bold = source.Bold;
-    destination.Celltype = source.Celltype;
     destination.Data = source.Data;
-    destination.DataOffset = source.DataOffset;
-    destination.divFontFamily = source.divFontFamily;
     destination.divheight = source.divheight;
     destination.divleft = source.divleft;
     destination.divtop = source.divtop;
     destination.divwidth = source.divwidth;
-    destination.FGColor = source.FGColor;
-    destination.FontFace = source.FontFace;
-    destination.FontSize = source.FontSize;
     destination.id = UpperTrimmed(source.id);
     destination.Name = source.Name;
-    destination.OriginalBgColor = source.OriginalBgColor;
-    destination.OriginalFgColor = source.OriginalFgColor;
-    destination.Title = source.Title;
     destination.uniqueid = source.uniqueid;
-    destination.url = source.url;
     if (CDouble(destination.Index) == 0)
         destination.Index = source.Index;
     else

@@ -84,6 +84,77 @@ BoxTexts& Boxes()
     return texts;
 }
 
+// The texts of a look as the walk finds them, held elsewhere (in the page
+// document, the cell's last look, or the walk's locals).
+struct LookParts {
+    const QString *url, *Title, *Celltype, *Align, *FontFace, *FontSize, *divFontFamily, *BGColor, *FGColor,
+        *OriginalBgColor, *OriginalFgColor, *DataOffset;
+
+    explicit LookParts(const WebCellLook& l)
+        : url(&l.url), Title(&l.Title), Celltype(&l.Celltype), Align(&l.Align), FontFace(&l.FontFace),
+          FontSize(&l.FontSize), divFontFamily(&l.divFontFamily), BGColor(&l.BGColor), FGColor(&l.FGColor),
+          OriginalBgColor(&l.OriginalBgColor), OriginalFgColor(&l.OriginalFgColor), DataOffset(&l.DataOffset)
+    {
+    }
+};
+
+// A text the walk gives a look is mostly the very text of another look or
+// of the document, so the address is compared before the characters.
+bool SameText(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() ? a.size() == b.size() : a == b;
+}
+
+// The looks the walk gave last. The cells of a page have a handful of looks
+// between them, mostly met again and again in a row, so a cell that looks
+// like one of the last few shares its record; another gets a record of its
+// own, which later cells share in turn.
+class RecentLooks {
+public:
+    QExplicitlySharedDataPointer<WebCellLook> share(const LookParts& p)
+    {
+        for (const auto& held : looks_)
+            if (held && Matches(*held, p))
+                return held;
+        auto& slot = looks_[next_];
+        next_ = (next_ + 1) % looks_.size();
+        slot = new WebCellLook;
+        slot->url = *p.url;
+        slot->Title = *p.Title;
+        slot->Celltype = *p.Celltype;
+        slot->Align = *p.Align;
+        slot->FontFace = *p.FontFace;
+        slot->FontSize = *p.FontSize;
+        slot->divFontFamily = *p.divFontFamily;
+        slot->BGColor = *p.BGColor;
+        slot->FGColor = *p.FGColor;
+        slot->OriginalBgColor = *p.OriginalBgColor;
+        slot->OriginalFgColor = *p.OriginalFgColor;
+        slot->DataOffset = *p.DataOffset;
+        return slot;
+    }
+
+private:
+    static bool Matches(const WebCellLook& l, const LookParts& p)
+    {
+        return SameText(l.BGColor, *p.BGColor) && SameText(l.FGColor, *p.FGColor)
+            && SameText(l.FontFace, *p.FontFace) && SameText(l.FontSize, *p.FontSize)
+            && SameText(l.Celltype, *p.Celltype) && SameText(l.Align, *p.Align)
+            && SameText(l.divFontFamily, *p.divFontFamily) && SameText(l.OriginalBgColor, *p.OriginalBgColor)
+            && SameText(l.OriginalFgColor, *p.OriginalFgColor) && SameText(l.url, *p.url)
+            && SameText(l.Title, *p.Title) && SameText(l.DataOffset, *p.DataOffset);
+    }
+
+    std::array<QExplicitlySharedDataPointer<WebCellLook>, 8> looks_;
+    std::size_t next_ = 0;
+};
+
+RecentLooks& Looks()
+{
+    static RecentLooks looks;
+    return looks;
+}
+
 // The centre of a box edge to edge, as text; halves stay (".5") and whole
 // values have no point. The sum size / 2 + edge is taken in single
 // precision, as box texts have always been written.
@@ -200,63 +271,70 @@ void GetParentData(webcell& cell, const PageNode* node)
     const PageDocument* doc = c->ownerDocument();
     cell.BreakText = LazyInnerHtml::of(c);
     // 2.-5. Type and box.
-    cell.Celltype = GetCellType(c);
+    LookParts look(cell.look()); // the fields the steps below leave keep their texts
+    const QString celltype = GetCellType(c);
+    look.Celltype = &celltype;
     BoxTexts& box = Boxes();
     cell.divleft = CentreText(box.left, c->offsetWidth(), AddUpAllFrameLefts(c));
     cell.divtop = CentreText(box.top, c->offsetHeight(), AddUpAllFrametops(c));
     cell.divwidth = WholeText(box.width, c->offsetWidth());
     cell.divheight = WholeText(box.height, c->offsetHeight());
     // 6. The page.
-    cell.url = doc->url();
-    cell.Title = doc->title();
+    look.url = &doc->url();
+    look.Title = &doc->title();
 
     const PageInlineStyle& st = c->style();
-    auto styleBackground = [&] {
-        return UTrimEquals(st.backgroundColor, QLatin1StringView("TRANSPARENT")) ? doc->bgColor()
-                                                                          : st.backgroundColor;
-    };
-    if (cell.Celltype == QLatin1String("DIV")) {
-        cell.FGColor = st.color;
-        cell.BGColor = styleBackground();
-        if (cell.OriginalFgColor.isEmpty())
-            cell.OriginalFgColor = doc->fgColor();
-        if (cell.OriginalBgColor.isEmpty())
-            cell.OriginalBgColor = doc->bgColor();
-        cell.divFontFamily = st.fontFamily;
-        cell.FontFace = st.fontFamily;
-        cell.FontSize = SizeText(st.fontSize);
+    const QString& background = UTrimEquals(st.backgroundColor, QLatin1StringView("TRANSPARENT"))
+        ? doc->bgColor()
+        : st.backgroundColor;
+    QString fontFace, fontSize, bg, sizeText;
+    if (celltype == QLatin1String("DIV")) {
+        look.FGColor = &st.color;
+        look.BGColor = &background;
+        if (look.OriginalFgColor->isEmpty())
+            look.OriginalFgColor = &doc->fgColor();
+        if (look.OriginalBgColor->isEmpty())
+            look.OriginalBgColor = &doc->bgColor();
+        look.divFontFamily = &st.fontFamily;
+        look.FontFace = &st.fontFamily;
+        sizeText = SizeText(st.fontSize);
+        look.FontSize = &sizeText;
         cell.Bold = UTrimEquals(st.fontWeight, QLatin1StringView("BOLD"));
-        cell.Align = st.textAlign;
-    } else if (cell.Celltype == QLatin1String("TD")) {
+        look.Align = &st.textAlign;
+    } else if (celltype == QLatin1String("TD")) {
         if (const PageNode* font = GETFontElement(c)) {
-            cell.FontFace = font->getAttribute(QStringLiteral("face"));
-            cell.FontSize = font->getAttribute(QStringLiteral("size"));
+            fontFace = font->getAttribute(QStringLiteral("face"));
+            fontSize = font->getAttribute(QStringLiteral("size"));
+            look.FontFace = &fontFace;
+            look.FontSize = &fontSize;
         }
         if (IsElementAvailable(c, QStringLiteral("B")))
             cell.Bold = true;
-        const QString bg = c->bgColor();
+        bg = c->bgColor();
         if (!bg.isEmpty()) {
-            cell.BGColor = UTrimEquals(bg, QLatin1StringView("TRANSPARENT")) ? doc->bgColor() : bg;
-            if (cell.OriginalFgColor.isEmpty())
-                cell.OriginalFgColor = doc->fgColor();
-            if (cell.OriginalBgColor.isEmpty())
-                cell.OriginalBgColor = bg;
+            look.BGColor = UTrimEquals(bg, QLatin1StringView("TRANSPARENT")) ? &doc->bgColor() : &bg;
+            if (look.OriginalFgColor->isEmpty())
+                look.OriginalFgColor = &doc->fgColor();
+            if (look.OriginalBgColor->isEmpty())
+                look.OriginalBgColor = &bg;
         } else {
-            cell.BGColor = styleBackground();
-            if (cell.OriginalFgColor.isEmpty())
-                cell.OriginalFgColor = doc->fgColor();
-            if (cell.OriginalBgColor.isEmpty())
-                cell.OriginalBgColor = doc->bgColor();
-            cell.divFontFamily = st.fontFamily;
-            cell.FontFace = st.fontFamily;
-            cell.FontSize = SizeText(st.fontSize);
-            cell.Align = st.textAlign;
+            look.BGColor = &background;
+            if (look.OriginalFgColor->isEmpty())
+                look.OriginalFgColor = &doc->fgColor();
+            if (look.OriginalBgColor->isEmpty())
+                look.OriginalBgColor = &doc->bgColor();
+            look.divFontFamily = &st.fontFamily;
+            look.FontFace = &st.fontFamily;
+            sizeText = SizeText(st.fontSize);
+            look.FontSize = &sizeText;
+            look.Align = &st.textAlign;
         }
-    } else if (cell.Celltype == QLatin1String("BODY")) {
-        cell.BGColor = doc->bgColor();
+    } else if (celltype == QLatin1String("BODY")) {
+        look.BGColor = &doc->bgColor();
         cell.Direction = 4;
-        cell.FGColor = doc->fgColor();
+        look.FGColor = &doc->fgColor();
     }
+    cell.setLook(Looks().share(look));
 }
 
 } // namespace ff

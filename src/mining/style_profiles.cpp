@@ -9,8 +9,8 @@ namespace ff {
 bool MatchesDataProfile(const webcell& cell)
 {
     for (const auto& profile : *gDataProfiles) {
-        if (profile->Bold == cell.Bold && profile->FGColor == cell.FGColor && profile->BGColor == cell.BGColor
-            && profile->FontFace == cell.FontFace && profile->FontSize == cell.FontSize)
+        if (profile->Bold == cell.Bold && profile->FGColor == cell.FGColor() && profile->BGColor == cell.BGColor()
+            && profile->FontFace == cell.FontFace() && profile->FontSize == cell.FontSize())
             return true;
     }
     return false;
@@ -37,10 +37,10 @@ void RenewDataProfiles(const webcell& cell)
     const std::shared_ptr<ProfileCell> profile = gDataProfiles->Add(name);
     if (!profile)
         return;
-    profile->FGColor = cell.FGColor;
-    profile->BGColor = cell.BGColor;
-    profile->FontFace = cell.FontFace;
-    profile->FontSize = cell.FontSize;
+    profile->FGColor = cell.FGColor();
+    profile->BGColor = cell.BGColor();
+    profile->FontFace = cell.FontFace();
+    profile->FontSize = cell.FontSize();
     profile->Bold = cell.Bold;
 }
 
@@ -57,12 +57,12 @@ std::shared_ptr<ProfileCells> Add2Profile(const std::shared_ptr<ProfileCells>& p
 
 std::shared_ptr<ProfileCell> WebCell2ProfileCell(const webcell& cell, const std::shared_ptr<ProfileCell>& profile)
 {
-    profile->BGColor = cell.OriginalBgColor;
+    profile->BGColor = cell.OriginalBgColor();
     profile->Bold = cell.Bold;
-    profile->FGColor = cell.OriginalFgColor;
-    profile->FontFace = cell.FontFace;
-    profile->FontSize = cell.FontSize;
-    profile->Celltype = cell.Celltype;
+    profile->FGColor = cell.OriginalFgColor();
+    profile->FontFace = cell.FontFace();
+    profile->FontSize = cell.FontSize();
+    profile->Celltype = cell.Celltype();
     profile->found = true;
     return profile;
 }

@@ -70,8 +70,11 @@ bool IsRightOf(const webcell& cell, const webcell& other) { return WebCellCentre
 
 bool SameWebCellStyle(const webcell& a, const webcell& b)
 {
-    return a.FontFace == b.FontFace && a.FontSize == b.FontSize && a.Bold == b.Bold
-        && a.OriginalBgColor == b.OriginalBgColor && a.OriginalFgColor == b.OriginalFgColor;
+    // Cells of one look (most of a page's) differ at most in boldness.
+    if (a.sharedLook() == b.sharedLook())
+        return a.Bold == b.Bold;
+    return a.FontFace() == b.FontFace() && a.FontSize() == b.FontSize() && a.Bold == b.Bold
+        && a.OriginalBgColor() == b.OriginalBgColor() && a.OriginalFgColor() == b.OriginalFgColor();
 }
 
 QVariant Direction2Name(std::int32_t code)

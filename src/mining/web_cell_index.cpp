@@ -64,7 +64,7 @@ private:
 // The fields of a cell the index reads.
 void PrefetchFields(const webcell& c)
 {
-    for (const void* field : {static_cast<const void*>(&c.FontFace), static_cast<const void*>(&c.OriginalBgColor),
+    for (const void* field : {static_cast<const void*>(&c.sharedLook()),
                               static_cast<const void*>(&c.Data), static_cast<const void*>(&c.Index),
                               static_cast<const void*>(&c.divleft), static_cast<const void*>(&c.divwidth)})
         Prefetch(field);
@@ -107,7 +107,7 @@ size_t qHash(const WebCellStyleNumbers::Key& key, size_t seed)
 
 WebCellStyleNumbers::Key WebCellStyleNumbers::KeyOf(const webcell& cell)
 {
-    return {cell.FontFace, cell.FontSize, cell.Bold, cell.OriginalBgColor, cell.OriginalFgColor};
+    return {cell.FontFace(), cell.FontSize(), cell.Bold, cell.OriginalBgColor(), cell.OriginalFgColor()};
 }
 
 std::int32_t WebCellStyleNumbers::find(const webcell& cell) const

@@ -33,6 +33,14 @@ FieldRow Row(const Record& record, const Record& chosenBy, Field Record::*field,
     return {label, word, Shown(record.*field), IsFieldChosen(chosenBy.*field)};
 }
 
+// The same for a field read through its accessor.
+template <class Record>
+FieldRow Row(const Record& record, const Record& chosenBy, const QString& (Record::*read)() const,
+             const char* label, const char* word)
+{
+    return {label, word, (record.*read)(), IsFieldChosen((chosenBy.*read)())};
+}
+
 // The keys the chosen rows add after keyBase.
 QStringList ChosenKeys(const QString& keyBase, const Rows& rows)
 {

@@ -179,16 +179,16 @@ void AddWebCellsDetail(KeyedTree& tree, const QString& groupKey)
             return;
         const QString cellKey = QStringLiteral("WEBCELL") + Num(n);
         tree.addChild(item.item, cellKey + QStringLiteral("ALIGN"),
-                      QStringLiteral("Align=") + w->Align + QStringLiteral(", BgColor=") + w->BGColor +
-                          QStringLiteral(", FgColor=") + w->FGColor + QStringLiteral(", Bold=") + TrueFalse(w->Bold) +
-                          QStringLiteral(", OriginalBgColor=") + w->OriginalBgColor +
-                          QStringLiteral(", OriginalFgColor=") + w->OriginalFgColor + QStringLiteral(", FontFace=") +
-                          w->FontFace + QStringLiteral(", FontSize=") + w->FontSize + QStringLiteral(", id=") + w->id +
+                      QStringLiteral("Align=") + w->Align() + QStringLiteral(", BgColor=") + w->BGColor() +
+                          QStringLiteral(", FgColor=") + w->FGColor() + QStringLiteral(", Bold=") + TrueFalse(w->Bold) +
+                          QStringLiteral(", OriginalBgColor=") + w->OriginalBgColor() +
+                          QStringLiteral(", OriginalFgColor=") + w->OriginalFgColor() + QStringLiteral(", FontFace=") +
+                          w->FontFace() + QStringLiteral(", FontSize=") + w->FontSize() + QStringLiteral(", id=") + w->id +
                           QStringLiteral(", Index=") + w->Index + QStringLiteral(", UniqueId=") + w->uniqueid +
-                          QStringLiteral(", CellType=") + w->Celltype);
+                          QStringLiteral(", CellType=") + w->Celltype());
         tree.addChild(item.item, cellKey + QStringLiteral("DATA"),
                       QStringLiteral(", Data=") + w->Data + QStringLiteral(", Datarulesapplied=") +
-                          w->DataRulesApplied + QStringLiteral(", DataOffset=") + w->DataOffset +
+                          w->DataRulesApplied + QStringLiteral(", DataOffset=") + w->DataOffset() +
                           QStringLiteral(", BreakText=") + w->BreakText + QStringLiteral(", DivLeft=") + w->divleft +
                           QStringLiteral(", DivTop=") + w->divtop + QStringLiteral(", DivWidth=") + w->divwidth +
                           QStringLiteral(", DivHeight=") + w->divheight);

@@ -31,6 +31,13 @@ Marker Mark(Record PrintTemplates::*record, Field Record::*field, const char* te
     return [=](PrintTemplates& t) { SetMark(t.*record.*field, QString::fromLatin1(text)); };
 }
 
+// The same for a text field set through its setter.
+template <class Record>
+Marker Mark(Record PrintTemplates::*record, void (Record::*set)(const QString&), const char* text = "PRINT")
+{
+    return [=](PrintTemplates& t) { ((t.*record).*set)(QString::fromLatin1(text)); };
+}
+
 struct ChoiceField {
     const char* text;
     Marker mark; // empty: the node marks nothing
@@ -65,27 +72,27 @@ const std::vector<ChoiceGroup>& Groups()
                      {{"NAME", Mark(w, &webcell::Name)},
                       {"ID", Mark(w, &webcell::id)},
                       {"UNIQUEID", Mark(w, &webcell::uniqueid)},
-                      {"ALIGN", Mark(w, &webcell::Align)},
+                      {"ALIGN", Mark(w, &webcell::setAlign)},
                       {"BOLD", Mark(w, &webcell::Bold)},
-                      {"FONTFACE", Mark(w, &webcell::FontFace)},
-                      {"FONTSIZE", Mark(w, &webcell::FontSize)},
-                      {"BGCOLOR", Mark(w, &webcell::BGColor)},
-                      {"FGCOLOR", Mark(w, &webcell::FGColor)},
-                      {"ORIGINALBGCOLOR", Mark(w, &webcell::OriginalBgColor)},
-                      {"ORIGINALFGCOLOR", Mark(w, &webcell::OriginalFgColor)},
+                      {"FONTFACE", Mark(w, &webcell::setFontFace)},
+                      {"FONTSIZE", Mark(w, &webcell::setFontSize)},
+                      {"BGCOLOR", Mark(w, &webcell::setBGColor)},
+                      {"FGCOLOR", Mark(w, &webcell::setFGColor)},
+                      {"ORIGINALBGCOLOR", Mark(w, &webcell::setOriginalBgColor)},
+                      {"ORIGINALFGCOLOR", Mark(w, &webcell::setOriginalFgColor)},
                       {"DATA", Mark(w, &webcell::Data)},
                       {"DATARULESAPPLIED", Mark(w, &webcell::DataRulesApplied)},
-                      {"URL", Mark(w, &webcell::url)},
-                      {"TITLE", Mark(w, &webcell::Title)},
+                      {"URL", Mark(w, &webcell::setUrl)},
+                      {"TITLE", Mark(w, &webcell::setTitle)},
                       {"INDEX", Mark(w, &webcell::Index)},
-                      {"DATAOFFSET", Mark(w, &webcell::DataOffset)},
+                      {"DATAOFFSET", Mark(w, &webcell::setDataOffset)},
                       {"BreakText", Mark(w, &webcell::BreakText)},
                       {"DIVLEFT", Mark(w, &webcell::divleft)},
                       {"DIVTOP", Mark(w, &webcell::divtop)},
                       {"DIVHEIGHT", Mark(w, &webcell::divheight)},
                       {"DIVWIDTH", Mark(w, &webcell::divwidth)},
                       {"DIVFONTFAMILY", {}},
-                      {"CELLTYPE", Mark(w, &webcell::Celltype)}}});
+                      {"CELLTYPE", Mark(w, &webcell::setCelltype)}}});
         g.push_back({QStringLiteral("PROFILEPROMPTCELLS"), "PROFILEPROMPTCELL", "", "PROFILEPROMPTCELLKEY",
                      ProfileFields(&PrintTemplates::ProfilePromptCellPrint)});
         g.push_back({QStringLiteral("PROFILEDATACELLS"), "PROFILEDATACELL", "DATAPROFILE", "PROFILEDATACELLKEY",

@@ -53,32 +53,32 @@ TEST_F(CellPositionStyleTest, ValueCellsLieRightOfOrBelowTheirLabels)
     auto plain = cell("plain"), bold = cell("bold");
     EXPECT_EQ(plain->divleft, bold->divleft);
     EXPECT_EQ(plain->BreakText, "plain<b id=\"" + bold->id + "\">bold</b>");
-    EXPECT_EQ(price->Celltype, "TD");
-    EXPECT_EQ(price->url, "http://fixtures.test/page_style.html");
-    EXPECT_EQ(price->Title, "Style");
+    EXPECT_EQ(price->Celltype(), "TD");
+    EXPECT_EQ(price->url(), "http://fixtures.test/page_style.html");
+    EXPECT_EQ(price->Title(), "Style");
 }
 
 TEST_F(CellPositionStyleTest, DivStyleAndHalfPixelCentres)
 {
     auto div = cell("DivText");
-    EXPECT_EQ(div->Celltype, "DIV");
+    EXPECT_EQ(div->Celltype(), "DIV");
     EXPECT_EQ(div->divwidth, "101");
     EXPECT_EQ(div->divleft, "60.5"); // 10 + 101 / 2
     EXPECT_EQ(div->divtop, "315");
     EXPECT_EQ(div->divheight, "30");
     EXPECT_TRUE(div->Bold);
-    EXPECT_EQ(div->FontSize, "12");
-    EXPECT_EQ(div->FontFace, "Arial");
-    EXPECT_EQ(div->divFontFamily, "Arial");
-    EXPECT_EQ(div->FGColor, "#ff0000");
-    EXPECT_EQ(div->BGColor, "#ffffff"); // transparent reads as the document's
-    EXPECT_EQ(div->OriginalFgColor, "#000000");
-    EXPECT_EQ(div->OriginalBgColor, "#ffffff");
+    EXPECT_EQ(div->FontSize(), "12");
+    EXPECT_EQ(div->FontFace(), "Arial");
+    EXPECT_EQ(div->divFontFamily(), "Arial");
+    EXPECT_EQ(div->FGColor(), "#ff0000");
+    EXPECT_EQ(div->BGColor(), "#ffffff"); // transparent reads as the document's
+    EXPECT_EQ(div->OriginalFgColor(), "#000000");
+    EXPECT_EQ(div->OriginalBgColor(), "#ffffff");
 
     auto w700 = cell("W700");
     EXPECT_FALSE(w700->Bold); // only the word bold counts
-    EXPECT_EQ(w700->FontSize, "0");
-    EXPECT_EQ(w700->BGColor, "#00ff00");
+    EXPECT_EQ(w700->FontSize(), "0");
+    EXPECT_EQ(w700->BGColor(), "#00ff00");
     EXPECT_EQ(w700->divleft, "60");
 
     // Far down a long page the centre is still written.
@@ -88,20 +88,20 @@ TEST_F(CellPositionStyleTest, DivStyleAndHalfPixelCentres)
 TEST_F(CellPositionStyleTest, TableCellStyleRules)
 {
     auto taxes = cell("Taxes");
-    EXPECT_EQ(taxes->FontFace, "Arial");
-    EXPECT_EQ(taxes->FontSize, "2");
-    EXPECT_EQ(taxes->BGColor, "#ffcc00");
-    EXPECT_EQ(taxes->OriginalBgColor, "#ffcc00");
-    EXPECT_EQ(taxes->OriginalFgColor, "#000000");
-    EXPECT_EQ(taxes->Align, "");
-    EXPECT_EQ(taxes->FGColor, "");
-    EXPECT_EQ(taxes->divFontFamily, "");
+    EXPECT_EQ(taxes->FontFace(), "Arial");
+    EXPECT_EQ(taxes->FontSize(), "2");
+    EXPECT_EQ(taxes->BGColor(), "#ffcc00");
+    EXPECT_EQ(taxes->OriginalBgColor(), "#ffcc00");
+    EXPECT_EQ(taxes->OriginalFgColor(), "#000000");
+    EXPECT_EQ(taxes->Align(), "");
+    EXPECT_EQ(taxes->FGColor(), "");
+    EXPECT_EQ(taxes->divFontFamily(), "");
 
     auto value = cell("$250,000");
-    EXPECT_EQ(value->Align, "right");
-    EXPECT_EQ(value->BGColor, "");
-    EXPECT_EQ(value->FontSize, "0");
-    EXPECT_EQ(value->OriginalBgColor, "#ffffff");
+    EXPECT_EQ(value->Align(), "right");
+    EXPECT_EQ(value->BGColor(), "");
+    EXPECT_EQ(value->FontSize(), "0");
+    EXPECT_EQ(value->OriginalBgColor(), "#ffffff");
 
     const struct {
         const char* data;
@@ -117,19 +117,19 @@ TEST_F(CellPositionStyleTest, TableCellStyleRules)
         EXPECT_EQ(cell(c.data)->Bold, c.bold) << c.data;
 
     auto head = cell("Head"); // in a SPAN inside a TH
-    EXPECT_EQ(head->Celltype, "TD");
+    EXPECT_EQ(head->Celltype(), "TD");
 }
 
 TEST_F(CellPositionStyleTest, TextOutsideAnyBoxBelongsToTheBody)
 {
     auto para = cell("Para in body");
-    EXPECT_EQ(para->Celltype, "BODY");
+    EXPECT_EQ(para->Celltype(), "BODY");
     EXPECT_EQ(para->Direction, 4);
-    EXPECT_EQ(para->BGColor, "#ffffff");
-    EXPECT_EQ(para->FGColor, "#000000");
+    EXPECT_EQ(para->BGColor(), "#ffffff");
+    EXPECT_EQ(para->FGColor(), "#000000");
     EXPECT_EQ(para->BreakText, doc->body()->innerHTML());
-    EXPECT_EQ(para->FontFace, "");
-    EXPECT_EQ(para->OriginalBgColor, "");
+    EXPECT_EQ(para->FontFace(), "");
+    EXPECT_EQ(para->OriginalBgColor(), "");
     EXPECT_FALSE(para->Bold);
 }
 
@@ -154,15 +154,22 @@ TEST(CellPositionStyle, OnlyEightOffsetParentsCountAndOriginalColoursStick)
     EXPECT_EQ(AddUpAllFrameLefts(chain.back()), 90); // itself and eight above
     EXPECT_EQ(AddUpAllFrametops(chain[1]), 2);       // the chain ends at BODY
 
-    webcell cell;
+    webcell cell, alike;
     GetParentData(cell, text);
+    GetParentData(alike, text);
     EXPECT_EQ(cell.divleft, "140");
-    EXPECT_EQ(cell.OriginalBgColor, "#ffffff");
-    cell.OriginalBgColor = "#123456";
-    cell.BGColor = "changed";
+    EXPECT_EQ(cell.OriginalBgColor(), "#ffffff");
+    // Cells that look alike share one record of their look; a change to one
+    // of them changes that cell alone.
+    EXPECT_EQ(cell.sharedLook(), alike.sharedLook());
+    cell.setOriginalBgColor("#123456");
+    cell.setBGColor("changed");
+    EXPECT_EQ(alike.OriginalBgColor(), "#ffffff");
+    EXPECT_EQ(alike.BGColor(), "");
     GetParentData(cell, text);
-    EXPECT_EQ(cell.OriginalBgColor, "#123456");
-    EXPECT_EQ(cell.BGColor, "");
+    EXPECT_EQ(cell.OriginalBgColor(), "#123456");
+    EXPECT_EQ(cell.BGColor(), "");
+    EXPECT_EQ(alike.OriginalBgColor(), "#ffffff");
 }
 
 } // namespace

@@ -53,11 +53,11 @@ TEST(WebCellGeometry, DirectionWordsAndStyle)
     EXPECT_FALSE(Direction2Name(-1).isValid());
 
     webcell a, b;
-    a.OriginalFgColor = QStringLiteral("#ff0000");
-    b.OriginalFgColor = QStringLiteral("#FF0000");
+    a.setOriginalFgColor(QStringLiteral("#ff0000"));
+    b.setOriginalFgColor(QStringLiteral("#FF0000"));
     EXPECT_FALSE(SameWebCellStyle(a, b)); // a colour's case makes another style
-    b.OriginalFgColor = a.OriginalFgColor;
-    b.FGColor = QStringLiteral("other"); // current colours play no part
+    b.setOriginalFgColor(a.OriginalFgColor());
+    b.setFGColor(QStringLiteral("other")); // current colours play no part
     EXPECT_TRUE(SameWebCellStyle(a, b));
 }
 

@@ -18,14 +18,14 @@ protected:
 webcell Styled(const char* fg, bool bold)
 {
     webcell c;
-    c.FGColor = QString::fromLatin1(fg);
-    c.BGColor = QStringLiteral("#ffffff");
-    c.OriginalFgColor = QStringLiteral("#111111");
-    c.OriginalBgColor = QStringLiteral("#eeeeee");
-    c.FontFace = QStringLiteral("Arial");
-    c.FontSize = QStringLiteral("10pt");
+    c.setFGColor(QString::fromLatin1(fg));
+    c.setBGColor(QStringLiteral("#ffffff"));
+    c.setOriginalFgColor(QStringLiteral("#111111"));
+    c.setOriginalBgColor(QStringLiteral("#eeeeee"));
+    c.setFontFace(QStringLiteral("Arial"));
+    c.setFontSize(QStringLiteral("10pt"));
     c.Bold = bold;
-    c.Celltype = QStringLiteral("TD");
+    c.setCelltype(QStringLiteral("TD"));
     return c;
 }
 

@@ -25,15 +25,19 @@ inline std::shared_ptr<webcell> AddWebCell(WebCells& cells, const QString& name,
     c->divheight = QStringLiteral("0");
     c->Data = data.isNull() ? name : data;
     c->BreakText = c->Data;
-    c->FontFace = QStringLiteral("Arial");
-    c->FontSize = QStringLiteral("10pt");
-    c->OriginalBgColor = c->BGColor = QStringLiteral("#ffffff");
-    c->OriginalFgColor = c->FGColor = QStringLiteral("#000000");
-    if (style == QLatin1String("B"))
+    c->setFontFace(QStringLiteral("Arial"));
+    c->setFontSize(QStringLiteral("10pt"));
+    c->setBGColor(QStringLiteral("#ffffff"));
+    c->setOriginalBgColor(c->BGColor());
+    c->setFGColor(QStringLiteral("#000000"));
+    c->setOriginalFgColor(c->FGColor());
+    if (style == QLatin1String("B")) {
         c->Bold = true;
-    else if (style != QLatin1String("A"))
-        c->OriginalFgColor = c->FGColor = QStringLiteral("#") + style;
-    c->Celltype = QStringLiteral("TD");
+    } else if (style != QLatin1String("A")) {
+        c->setFGColor(QStringLiteral("#") + style);
+        c->setOriginalFgColor(c->FGColor());
+    }
+    c->setCelltype(QStringLiteral("TD"));
     return c;
 }
 

@@ -268,7 +268,7 @@ TEST_F(Binding, CopiesIntoTargets)
     cell.id = QStringLiteral(" ms__id4 ");
     cell.uniqueid = QStringLiteral("MS__ID4");
     cell.BreakText = QStringLiteral("<b>Price</b> $100");
-    cell.Celltype = QStringLiteral("td");
+    cell.setCelltype(QStringLiteral("td"));
     cell.Data = QStringLiteral(" $100 ");
     cell.Index = QStringLiteral("4");
     auto data = std::make_shared<datacell>();

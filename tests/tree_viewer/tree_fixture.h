@@ -78,16 +78,18 @@ inline std::shared_ptr<webcell> AddListingWebCell(const QString& name, const QSt
     c->id = name.toUpper();
     c->uniqueid = QStringLiteral("MS__ID%1").arg(index);
     c->Index = QString::number(index);
-    c->Align = QStringLiteral("left");
-    c->BGColor = c->OriginalBgColor = QStringLiteral("#ffffff");
-    c->FGColor = c->OriginalFgColor = QStringLiteral("#000000");
-    c->FontFace = QStringLiteral("Arial");
-    c->FontSize = QStringLiteral("10pt");
+    c->setAlign(QStringLiteral("left"));
+    c->setOriginalBgColor(QStringLiteral("#ffffff"));
+    c->setBGColor(c->OriginalBgColor());
+    c->setOriginalFgColor(QStringLiteral("#000000"));
+    c->setFGColor(c->OriginalFgColor());
+    c->setFontFace(QStringLiteral("Arial"));
+    c->setFontSize(QStringLiteral("10pt"));
     c->divleft = QString::number(40 + 80 * index);
     c->divtop = QStringLiteral("40");
     c->divwidth = QStringLiteral("80");
     c->divheight = QStringLiteral("18");
-    c->Celltype = QStringLiteral("TD");
+    c->setCelltype(QStringLiteral("TD"));
     return c;
 }
 
