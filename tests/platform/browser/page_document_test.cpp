@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <array>
 #include <iterator>
 #include <limits>
 
@@ -180,11 +181,30 @@ TEST_F(BuiltPage, StyleChangesLeaveTheMarkupButLaterIdChangesReachIt)
 TEST_F(BuiltPage, SnapshotFormRoundTrips)
 {
     doc.setId(td, "K1");
+    doc.setId(span, span->uniqueKey());
+    // Rows whose numbers go as differences from the row before: later rows
+    // higher and lower, sizes that differ from the box's rounding.
+    doc.setGeometry(body, 0, 0, 800, 600, nullptr, PageBox{0, 0, 800, 600});
+    doc.setGeometry(td, 8, 1030, 121, 20, body, PageBox{8.5, 1030.25, 120.5, 19.5});
+    doc.setGeometry(span, -3, 2, 40, 17, td, PageBox{5.5, 1032.25, 40.015625, 16.5});
     auto copy = PageDocument::fromSnapshot(doc.toSnapshot());
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->toSnapshot(), doc.toSnapshot());
     EXPECT_EQ(copy->getElementById("k1")->uniqueNumber(), td->uniqueNumber());
     EXPECT_EQ(copy->url(), "file:///x.htm");
+    for (const PageNode* e : doc.all()) {
+        const PageNode* c = copy->nodeByUniqueNumber(e->uniqueNumber());
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->outerHTML(), e->outerHTML());
+        EXPECT_EQ(c->parentNode() ? c->parentNode()->uniqueNumber() : -1,
+                  e->parentNode() ? e->parentNode()->uniqueNumber() : -1);
+        EXPECT_EQ((std::array{c->offsetLeft(), c->offsetTop(), c->offsetWidth(), c->offsetHeight()}),
+                  (std::array{e->offsetLeft(), e->offsetTop(), e->offsetWidth(), e->offsetHeight()}));
+        EXPECT_EQ(c->offsetParent() ? c->offsetParent()->uniqueNumber() : -1,
+                  e->offsetParent() ? e->offsetParent()->uniqueNumber() : -1);
+        EXPECT_EQ((std::array{c->box().left, c->box().top, c->box().width, c->box().height}),
+                  (std::array{e->box().left, e->box().top, e->box().width, e->box().height}));
+    }
 }
 
 // The first element in document order whose id is `id` in any case, found
@@ -423,6 +443,15 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     EXPECT_EQ(next->box().width, 10.0);
     EXPECT_EQ(next->offsetWidth(), 10);
     EXPECT_EQ(next->offsetHeight(), 10);
+
+    // Written out (numbers 7, 9 and 10: a jump, then the next) and read again.
+    auto again = PageDocument::fromSnapshot(doc->toSnapshot());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->documentElement()->uniqueNumber(), 7);
+    EXPECT_EQ(again->documentElement()->innerHTML(), doc->documentElement()->innerHTML());
+    ASSERT_TRUE(again->nodeByUniqueNumber(10));
+    EXPECT_EQ(again->nodeByUniqueNumber(10)->offsetTop(), 5);
+    EXPECT_EQ(again->toSnapshot(), doc->toSnapshot());
 
     // No base address: the page's own.
     auto bare = PageDocument::fromSnapshot(R"({"v":3,"url":"http://a.test/b","base":null,"n":[]})");
