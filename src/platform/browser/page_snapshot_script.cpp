@@ -75,18 +75,20 @@ QString PageSnapshotScript(qint64 stamp)
     var tg = e.tagName;
     return (tg === 'DIV' || tg === 'TD' || tg === 'TH' || tg === 'BODY') && e instanceof HTMLElement;
   }
-  function row(i, ol, ot, r, opi) {
-    var w = r64(r.width), h = r64(r.height), top = r64(r.top + sy), L = last;
-    G.push(i - L[0], ol, ot - L[1], Math.round(r.width) - Math.round(w / 64),
-           Math.round(r.height) - Math.round(h / 64), opi - L[2], r64(r.left + sx), top - L[3],
+  // bx, by, bw, bh: the box's sides, read from the engine once each.
+  function row(i, ol, ot, bx, by, bw, bh, opi) {
+    var w = r64(bw), h = r64(bh), top = r64(by + sy), L = last;
+    G.push(i - L[0], ol, ot - L[1], Math.round(bw) - Math.round(w / 64),
+           Math.round(bh) - Math.round(h / 64), opi - L[2], r64(bx + sx), top - L[3],
            w - L[4], h - L[5]);
     L[0] = i; L[1] = ot; L[2] = opi; L[3] = top; L[4] = w; L[5] = h;
   }
   function geo(n, i) {
     var op = n.offsetParent, r = n.getBoundingClientRect(), o = null;
+    var bx = r.left, by = r.top, bw = r.width, bh = r.height;
     if (op) { o = ops.get(op); if (o === undefined) o = opInfo(op); }
-    if (o && o.ok) row(i, Math.round(r.left - o.x), Math.round(r.top - o.y), r, o.i);
-    else row(i, n.offsetLeft, n.offsetTop, r, o ? o.i : -1); // the size is still the box's
+    if (o && o.ok) row(i, Math.round(bx - o.x), Math.round(by - o.y), bx, by, bw, bh, o.i);
+    else row(i, n.offsetLeft, n.offsetTop, bx, by, bw, bh, o ? o.i : -1); // the size is still the box's
   }
   var INDENT = /^[ \t\n\r\f]*[\t\n\r][ \t\n\r\f]*$/;
   var root = document.documentElement;
@@ -94,15 +96,12 @@ QString PageSnapshotScript(qint64 stamp)
     var w = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT |
                                       NodeFilter.SHOW_COMMENT);
     for (var n = root; n; n = w.nextNode()) {
-      var t = n.nodeType;
+      var t = n.nodeType, d = t === 1 ? null : n.data; // a text's data is read once
       // Indentation between tags (white space holding a line break or a
       // tab) is no text of the page: the document model the layouts were
       // taught on kept no node for it, and cell names count child
       // positions without it. Blanks alone, or a non-breaking space, stay.
-      if (t === 3) {
-        var c0 = n.data.charCodeAt(0);
-        if (c0 <= 32 && INDENT.test(n.data)) continue;
-      }
+      if (t === 3 && d.charCodeAt(0) <= 32 && INDENT.test(d)) continue;
       var par = n.parentNode;
       var up = 0, i = count++;
       while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); up++; }
@@ -134,7 +133,7 @@ QString PageSnapshotScript(qint64 stamp)
         }
         anc.push(n); ancIdx.push(i);
       } else {
-        N.push(up * 4 + (t === 3 ? 2 : 3), n.data);
+        N.push(up * 4 + (t === 3 ? 2 : 3), d);
       }
     }
   }
