@@ -1,7 +1,8 @@
 #pragma once
 // One piece of text of the page, with the box that holds it and its style.
-// Positions, coordinates and sizes are decimal text.
+// Positions, coordinates and sizes read as decimal text.
 
+#include "cells/box_text.h"
 #include "common/cell_name.h"
 #include "platform/browser/lazy_inner_html.h"
 
@@ -38,10 +39,10 @@ struct webcell {
     QString DataRulesApplied;   // the text after rules
     QString Index;              // position in page order, from "1"
     LazyInnerHtml BreakText;    // inner HTML of the enclosing DIV, TD or BODY (written out when read)
-    QString divleft;            // horizontal centre of the enclosing box
-    QString divtop;             // vertical centre of the enclosing box
-    QString divheight;
-    QString divwidth;
+    BoxText divleft;            // horizontal centre of the enclosing box
+    BoxText divtop;             // vertical centre of the enclosing box
+    BoxText divheight;
+    BoxText divwidth;
 
     // The look, read and set field by field; a set changes this cell only.
     const QString& url() const { return look().url; }

@@ -37,53 +37,6 @@ int AddUpOffsets(const PageNode* element, Offset offset)
     return sum;
 }
 
-// The texts of the numbers a walk writes into one box field of every cell.
-// Boxes repeat from cell to cell (the cells of a row share its top, those
-// of a column its left, a table's cells their sizes), so the field keeps
-// the few texts it made last and shares them; a value not among them is
-// written afresh. (A table of every value met would fetch its texts, and
-// let go of those it drops, from all over the memory of a large page,
-// which costs more than writing them.)
-class RecentTexts {
-public:
-    template <class Make>
-    const QString& get(qint64 key, Make make)
-    {
-        for (std::size_t i = 0; i < kSize; ++i)
-            if (keys_[i] == key)
-                return texts_[i];
-        const std::size_t slot = next_;
-        next_ = (next_ + 1) % kSize;
-        texts_[slot] = make();
-        keys_[slot] = key;
-        return texts_[slot];
-    }
-
-private:
-    static constexpr std::size_t kSize = 8;
-    // No box field's key is the least 64-bit number.
-    std::array<qint64, kSize> keys_ = MakeEmptyKeys();
-    std::array<QString, kSize> texts_;
-    std::size_t next_ = 0;
-
-    static constexpr std::array<qint64, kSize> MakeEmptyKeys()
-    {
-        std::array<qint64, kSize> keys{};
-        keys.fill(std::numeric_limits<qint64>::min());
-        return keys;
-    }
-};
-
-struct BoxTexts {
-    RecentTexts left, top, width, height;
-};
-
-BoxTexts& Boxes()
-{
-    static BoxTexts texts;
-    return texts;
-}
-
 // The texts of a look as the walk finds them, held elsewhere (in the page
 // document, the cell's last look, or the walk's locals).
 struct LookParts {
@@ -155,21 +108,16 @@ RecentLooks& Looks()
     return looks;
 }
 
-// The centre of a box edge to edge, as text; halves stay (".5") and whole
-// values have no point. The sum size / 2 + edge is taken in single
-// precision, as box texts have always been written.
-QString CentreText(RecentTexts& recent, int size, int edge)
+// The centre of a box edge to edge; halves stay (".5") and whole values
+// have no point. The sum size / 2 + edge is taken in single precision, as
+// box texts have always been written.
+BoxText CentreText(int size, int edge)
 {
     const float centre = float(size) / 2.0f + float(edge);
     const float twice = centre * 2.0f;
     if (twice == float(qint64(twice)) && std::fabs(twice) < 16777216.0f)
-        return recent.get(qint64(twice), [twice] { return HalvesToText(qint64(twice)); });
+        return BoxText::halves(qint64(twice));
     return SingleToText(centre);
-}
-
-const QString& WholeText(RecentTexts& recent, int value)
-{
-    return recent.get(value, [value] { return QString::number(value); });
 }
 
 QString SizeText(const QString& fontSize)
@@ -274,11 +222,10 @@ void GetParentData(webcell& cell, const PageNode* node)
     LookParts look(cell.look()); // the fields the steps below leave keep their texts
     const QString celltype = GetCellType(c);
     look.Celltype = &celltype;
-    BoxTexts& box = Boxes();
-    cell.divleft = CentreText(box.left, c->offsetWidth(), AddUpAllFrameLefts(c));
-    cell.divtop = CentreText(box.top, c->offsetHeight(), AddUpAllFrametops(c));
-    cell.divwidth = WholeText(box.width, c->offsetWidth());
-    cell.divheight = WholeText(box.height, c->offsetHeight());
+    cell.divleft = CentreText(c->offsetWidth(), AddUpAllFrameLefts(c));
+    cell.divtop = CentreText(c->offsetHeight(), AddUpAllFrametops(c));
+    cell.divwidth = BoxText::whole(c->offsetWidth());
+    cell.divheight = BoxText::whole(c->offsetHeight());
     // 6. The page.
     look.url = &doc->url();
     look.Title = &doc->title();

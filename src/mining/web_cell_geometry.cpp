@@ -44,6 +44,18 @@ std::int32_t BoxNumber(const QString& text)
     return CLong(text);
 }
 
+// The same for a box field held as the number the walk measured: its text
+// is read without writing it out where the digits above would take it.
+std::int32_t BoxNumber(const BoxText& field)
+{
+    const std::int64_t v = field.number();
+    if (field.holdsHalves() && (v == 0 || (v >= 2 && v / 2 < (v % 2 ? 1000000 : 10000000))))
+        return std::int32_t(v % 2 != 0 && (v / 2) % 2 != 0 ? v / 2 + 1 : v / 2);
+    if (field.holdsWhole() && v >= 0 && v <= 999999999)
+        return std::int32_t(v);
+    return BoxNumber(field.text());
+}
+
 } // namespace
 
 std::int32_t WebCellCentreX(const webcell& cell)

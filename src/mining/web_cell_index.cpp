@@ -75,7 +75,6 @@ void PrefetchTexts(const webcell& c)
 {
     PrefetchText(c.Data);
     PrefetchText(c.Index);
-    PrefetchText(c.divtop);
 }
 
 } // namespace

@@ -23,6 +23,7 @@ void SetMark(QString& field, const QString& text) { field = text; }
 void SetMark(CellName& field, const QString& text) { field = text; }
 void SetMark(bool& field, const QString&) { field = true; }
 void SetMark(LazyInnerHtml& field, const QString& text) { field = text; }
+void SetMark(BoxText& field, const QString& text) { field = text; }
 
 // Marks one field of one template; text fields take `text`.
 template <class Record, class Field>

@@ -1,5 +1,7 @@
 // The value-cell search on web cells: sides, ties, style relations, the
 // non-geometric directions, and the index agreeing with the page walk.
+#include "common/number_text.h"
+#include "databook/number_converters.h"
 #include "mining/direction_codes.h"
 #include "mining/neighbour_search.h"
 #include "mining/web_cell_geometry.h"
@@ -39,8 +41,41 @@ TEST(WebCellGeometry, ReferencePointRoundsHalvesToEven)
         {"2.5", 2}, {"121.5", 122}, {"120.5", 120}, {".5", 0}, {"3.25", 3}, {"1.55", 2}};
     for (const auto& r : reads) {
         c.divtop = QString::fromLatin1(r.top);
-        c.divheight.clear();
+        c.divheight = QString();
         EXPECT_EQ(WebCellCentreY(c), r.y) << r.top;
+    }
+}
+
+// The walk keeps a box's centre and size as numbers: each reads as the text
+// the walk always wrote, and places its cell as that text does.
+TEST(WebCellGeometry, BoxNumbersReadAndPlaceAsTheirTexts)
+{
+    const std::int64_t twices[] = {0,       1,        2,        3,        5,        240,     241,
+                                   243,     -1,       -3,       -240,     1999999,  2000001, 19999998,
+                                   19999999, 20000000, 20000001, 33554431};
+    const std::int64_t sizes[] = {0, 1, 7, 999999999, 1000000000, -4};
+    for (const std::int64_t t : twices) {
+        for (const std::int64_t size : sizes) {
+            webcell c;
+            c.divleft = BoxText::halves(t);
+            c.divtop = BoxText::halves(t);
+            c.divwidth = BoxText::whole(size);
+            c.divheight = BoxText::whole(size);
+            const QString centre = HalvesToText(t), sizeText = QString::number(size);
+            ASSERT_EQ(c.divleft.text(), centre);
+            ASSERT_EQ(c.divwidth.text(), sizeText);
+            const double expected = RoundHalfEven(double(CLong(centre)) + CLong(sizeText) / 2.0);
+            EXPECT_EQ(WebCellCentreX(c), std::int32_t(expected)) << t << " " << size;
+            EXPECT_EQ(WebCellCentreY(c), std::int32_t(expected)) << t << " " << size;
+        }
+    }
+    // Any other text set outright is kept as it is, copies included.
+    for (const char* text : {"", "0", "140", "-7", "007", "-0", "12.5", ".5", "abc", "1.677722E+07", " 5",
+                             "123456789012345678901"}) {
+        BoxText field(QString::fromLatin1(text));
+        const BoxText copy = field;
+        EXPECT_EQ(field.text(), QString::fromLatin1(text));
+        EXPECT_EQ(copy.text(), QString::fromLatin1(text));
     }
 }
 
