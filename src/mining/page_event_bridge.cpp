@@ -29,14 +29,19 @@ const char* const kEventsScript = R"JS((function () {
   var token = Math.random().toString(36).slice(2) + Date.now().toString(36);
   window.__ffToken = token;
   var bridge = null, early = [];
+  // Only the user's own clicks and pointer moves are reported: a page's
+  // scripts can fire these events too (element.click(), dispatchEvent), and
+  // would then teach the program prompts nobody chose. In capture mode any
+  // click is still cancelled, whoever fired it.
   document.addEventListener('click', function (e) {
     var n = e.target, uid = (n && n.__ffUid) || 0;
     if (window.__ffCancelClicks === token) e.preventDefault();
+    if (!e.isTrusted) return;
     if (bridge) bridge.click(uid, token); else early.push(uid);
   }, true);
   document.addEventListener('mouseover', function (e) {
     var n = e.target;
-    if (bridge && n && n.__ffUid) bridge.mouseOver(n.__ffUid, token);
+    if (e.isTrusted && bridge && n && n.__ffUid) bridge.mouseOver(n.__ffUid, token);
   }, true);
   new QWebChannel(qt.webChannelTransport, function (channel) {
     bridge = channel.objects.ffPageEvents;

@@ -13,7 +13,9 @@
 #include "platform/browser/page_loader.h"
 #include "support/scripted_dialogs.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -40,7 +42,34 @@ protected:
     test::ScriptedDialogs boxes;
 };
 
-TEST_F(PageEvents, SyntheticClickOnALabelReachesTheDialogWithItsCell)
+// Clicks the first element the CSS selector names as the user does: a mouse
+// press and release on the view at the element's centre, which the page takes
+// as the user's own input (a script's element.click() is not).
+bool UserClick(PageLoader& loader, const QString& selector)
+{
+    QWebEngineView* view = loader.view();
+    if (!view->isVisible())
+        view->show();
+    const QVariant centre = loader.runScript(
+        QStringLiteral("(function(){var r=document.querySelector('%1').getBoundingClientRect();"
+                       "return [r.left+r.width/2, r.top+r.height/2];})()")
+            .arg(selector),
+        QWebEngineScript::MainWorld);
+    const QVariantList xy = centre.toList();
+    QWidget* target = view->focusProxy();
+    if (xy.size() != 2 || !target)
+        return false;
+    const QPointF at(xy[0].toDouble(), xy[1].toDouble());
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+    return true;
+}
+
+TEST_F(PageEvents, AUsersClickOnALabelReachesTheDialogWithItsCell)
 {
     PageLoader loader(QSize(800, 600));
     PageEventBridge bridge(loader.view()->page());
@@ -66,7 +95,7 @@ TEST_F(PageEvents, SyntheticClickOnALabelReachesTheDialogWithItsCell)
         loop.quit();
     });
     QTimer::singleShot(15000, &loop, &QEventLoop::quit); // the bound on the wait
-    loader.runScript(QStringLiteral("document.getElementById('lbl').click(); 1"), QWebEngineScript::MainWorld);
+    ASSERT_TRUE(UserClick(loader, QStringLiteral("td")));
     if (handled == 0)
         loop.exec();
     ASSERT_EQ(handled, 1);
@@ -116,37 +145,53 @@ TEST_F(PageEvents, OnlyCaptureModeOnTheBoundPageCancelsClicks)
     ASSERT_TRUE(label);
     test::AddWebCell(*gWebCells, label->uniqueID().toUpper(), 10, 10, QStringLiteral("Price:"));
 
-    // Clicks the box and the link as a user would; answers what they did.
+    // Clicks the box and the link from the page's own script (capture mode
+    // cancels any click, the user's or a script's); answers what they did.
+    // Elements are found by tag: a click in capture mode gives the clicked
+    // element its key as id.
     const auto clickBoxAndLink = [&] {
         const QVariant v = loader.runScript(
-            QStringLiteral("(function(){var b=document.getElementById('box');b.click();"
-                           "document.getElementById('away').click();"
+            QStringLiteral("(function(){var b=document.querySelector('input');b.click();"
+                           "document.querySelector('a').click();"
                            "return (b.checked?'ticked':'unticked')+' '+location.hash;})()"),
             QWebEngineScript::MainWorld);
         return v.toString();
     };
     const auto reset = [&] {
-        loader.runScript(QStringLiteral("document.getElementById('box').checked=false;"
-                                        "location.hash='start';1"),
+        // The address changes in place: a page set from text would be
+        // loaded again by a new fragment.
+        loader.runScript(QStringLiteral("document.querySelector('input').checked=false;"
+                                        "history.replaceState(null,'','#start');1"),
                          QWebEngineScript::MainWorld);
     };
 
-    // Out of capture mode the page works as in any browser, bound or not.
-    EXPECT_EQ(clickBoxAndLink(), QStringLiteral("ticked #moved"));
-    ASSERT_TRUE(WaitForClicks(bridge, handled, 2)); // reported, and nothing opened
+    // Out of capture mode a click is reported, and nothing opened.
+    ASSERT_TRUE(UserClick(loader, QStringLiteral("td")));
+    ASSERT_TRUE(WaitForClicks(bridge, handled, 1));
     EXPECT_TRUE(dialog.cells.empty());
 
     // In capture mode a click captures, and nothing navigates or ticks.
     reset();
     SetCaptureMode(true);
-    loader.runScript(QStringLiteral("document.getElementById('lbl').click(); 1"), QWebEngineScript::MainWorld);
-    ASSERT_TRUE(WaitForClicks(bridge, handled, 3));
+    ASSERT_TRUE(UserClick(loader, QStringLiteral("td")));
+    ASSERT_TRUE(WaitForClicks(bridge, handled, 2));
     ASSERT_EQ(dialog.cells.size(), 1u);
     EXPECT_EQ(QString(dialog.prompts[0]->Name), QStringLiteral("PRICE"));
     EXPECT_EQ(clickBoxAndLink(), QStringLiteral("unticked #start"));
-    ASSERT_TRUE(WaitForClicks(bridge, handled, 5));
 
-    // Capture mode off again: the page's clicks are its own again.
+    // The page's script clicking the label teaches nothing: the next click
+    // reported is the user's on the box, which names no cell.
+    gClickDoneTime.clear(); // not taken for the user's click repeated
+    ASSERT_EQ(loader.runScript(QStringLiteral("document.querySelector('td').click(); 1"), QWebEngineScript::MainWorld),
+              QVariant(1));
+    ASSERT_TRUE(UserClick(loader, QStringLiteral("input")));
+    ASSERT_TRUE(WaitForClicks(bridge, handled, 3));
+    EXPECT_EQ(dialog.cells.size(), 1u);
+    EXPECT_EQ(loader.runScript(QStringLiteral("document.querySelector('input').checked"),
+                               QWebEngineScript::MainWorld),
+              QVariant(false)); // the user's click cancelled too
+
+    // Out of capture mode the page works as in any browser, bound or not.
     SetCaptureMode(false);
     EXPECT_EQ(clickBoxAndLink(), QStringLiteral("ticked #moved"));
 
