@@ -146,27 +146,62 @@ bool UTrimEquals(const QString& text, QLatin1StringView word)
     return true;
 }
 
+// The kind of container an element is, found once (the walk asks it of
+// every ancestor on the way up and then of the container found).
+enum class Container { None, Cell, Div, Body };
+
+Container ContainerOf(const PageNode* e)
+{
+    const QString& t = e->typeName();
+    if (t == kCell)
+        return Container::Cell;
+    if (t == kDiv)
+        return Container::Div;
+    if (t == kBody)
+        return Container::Body;
+    return Container::None;
+}
+
+const QString& CellTypeText(Container kind)
+{
+    static const QString td = QStringLiteral("TD"), div = QStringLiteral("DIV"), body = QStringLiteral("BODY"),
+                         other = QStringLiteral("OTHER");
+    switch (kind) {
+    case Container::Cell: return td;
+    case Container::Div: return div;
+    case Container::Body: return body;
+    case Container::None: break;
+    }
+    return other;
+}
+
+// GETFontElement and IsElementAvailable(.., "B") in one pass over the
+// children of a table cell.
+struct FontAndBold {
+    const PageNode* font = nullptr;
+    bool bold = false;
+};
+
+FontAndBold FindFontAndBold(const PageNode* e)
+{
+    FontAndBold found;
+    for (const PageNode* c : e->childNodes()) {
+        const QString& t = c->typeName();
+        if (!found.font && t == kFont)
+            found.font = c;
+        if (!found.bold && ((t == kPhrase && c->tagName() == QLatin1String("B")) || t == QLatin1String("B")))
+            found.bold = true;
+        if (found.font && found.bold)
+            break;
+    }
+    return found;
+}
+
 } // namespace
 
-bool IsParentNode(const PageNode* e)
-{
-    if (!e)
-        return false;
-    const QString& t = e->typeName();
-    return t == kDiv || t == kCell || t == kBody;
-}
+bool IsParentNode(const PageNode* e) { return e && ContainerOf(e) != Container::None; }
 
-QString GetCellType(const PageNode* e)
-{
-    const QString& t = e ? e->typeName() : QString();
-    if (t == kCell)
-        return QStringLiteral("TD");
-    if (t == kDiv)
-        return QStringLiteral("DIV");
-    if (t == kBody)
-        return QStringLiteral("BODY");
-    return QStringLiteral("OTHER");
-}
+QString GetCellType(const PageNode* e) { return CellTypeText(e ? ContainerOf(e) : Container::None); }
 
 const PageNode* GETFontElement(const PageNode* e)
 {
@@ -212,7 +247,8 @@ void GetParentData(webcell& cell, const PageNode* node)
     // 1. The container; the search stops at the top of the tree (a node
     // outside BODY keeps its fields).
     const PageNode* c = node->parentNode();
-    while (c && !IsParentNode(c))
+    Container kind = Container::None;
+    while (c && (kind = ContainerOf(c)) == Container::None)
         c = c->parentNode();
     if (!c)
         return;
@@ -220,8 +256,7 @@ void GetParentData(webcell& cell, const PageNode* node)
     cell.BreakText = LazyInnerHtml::of(c);
     // 2.-5. Type and box.
     LookParts look(cell.look()); // the fields the steps below leave keep their texts
-    const QString celltype = GetCellType(c);
-    look.Celltype = &celltype;
+    look.Celltype = &CellTypeText(kind);
     cell.divleft = CentreText(c->offsetWidth(), AddUpAllFrameLefts(c));
     cell.divtop = CentreText(c->offsetHeight(), AddUpAllFrametops(c));
     cell.divwidth = BoxText::whole(c->offsetWidth());
@@ -235,7 +270,7 @@ void GetParentData(webcell& cell, const PageNode* node)
         ? doc->bgColor()
         : st.backgroundColor;
     QString fontFace, fontSize, bg, sizeText;
-    if (celltype == QLatin1String("DIV")) {
+    if (kind == Container::Div) {
         look.FGColor = &st.color;
         look.BGColor = &background;
         if (look.OriginalFgColor->isEmpty())
@@ -248,14 +283,15 @@ void GetParentData(webcell& cell, const PageNode* node)
         look.FontSize = &sizeText;
         cell.Bold = UTrimEquals(st.fontWeight, QLatin1StringView("BOLD"));
         look.Align = &st.textAlign;
-    } else if (celltype == QLatin1String("TD")) {
-        if (const PageNode* font = GETFontElement(c)) {
+    } else if (kind == Container::Cell) {
+        const FontAndBold fontAndBold = FindFontAndBold(c);
+        if (const PageNode* font = fontAndBold.font) {
             fontFace = font->getAttribute(QStringLiteral("face"));
             fontSize = font->getAttribute(QStringLiteral("size"));
             look.FontFace = &fontFace;
             look.FontSize = &fontSize;
         }
-        if (IsElementAvailable(c, QStringLiteral("B")))
+        if (fontAndBold.bold)
             cell.Bold = true;
         bg = c->bgColor();
         if (!bg.isEmpty()) {
@@ -276,7 +312,7 @@ void GetParentData(webcell& cell, const PageNode* node)
             look.FontSize = &sizeText;
             look.Align = &st.textAlign;
         }
-    } else if (celltype == QLatin1String("BODY")) {
+    } else if (kind == Container::Body) {
         look.BGColor = &doc->bgColor();
         cell.Direction = 4;
         look.FGColor = &doc->fgColor();
