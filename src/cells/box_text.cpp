@@ -6,7 +6,6 @@ namespace ff {
 
 namespace {
 
-
 // The number a text of plain digits (a minus first, no leading zero) is
 // written from, as QString::number writes it back; false for any other.
 bool PlainWhole(const QString& text, std::int64_t& value)

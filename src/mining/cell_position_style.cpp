@@ -270,19 +270,28 @@ void GetParentData(webcell& cell, const PageNode* node)
         ? doc->bgColor()
         : st.backgroundColor;
     QString fontFace, fontSize, bg, sizeText;
-    if (kind == Container::Div) {
-        look.FGColor = &st.color;
-        look.BGColor = &background;
+    // A colour the cell had before this walk stays its original.
+    const auto keepOriginals = [&](const QString& bgColor) {
         if (look.OriginalFgColor->isEmpty())
             look.OriginalFgColor = &doc->fgColor();
         if (look.OriginalBgColor->isEmpty())
-            look.OriginalBgColor = &doc->bgColor();
+            look.OriginalBgColor = &bgColor;
+    };
+    // The look the container's own style gives (a DIV's, or a cell's
+    // without a colour of its own).
+    const auto styledLook = [&] {
+        look.BGColor = &background;
+        keepOriginals(doc->bgColor());
         look.divFontFamily = &st.fontFamily;
         look.FontFace = &st.fontFamily;
         sizeText = SizeText(st.fontSize);
         look.FontSize = &sizeText;
-        cell.Bold = UTrimEquals(st.fontWeight, QLatin1StringView("BOLD"));
         look.Align = &st.textAlign;
+    };
+    if (kind == Container::Div) {
+        look.FGColor = &st.color;
+        styledLook();
+        cell.Bold = UTrimEquals(st.fontWeight, QLatin1StringView("BOLD"));
     } else if (kind == Container::Cell) {
         const FontAndBold fontAndBold = FindFontAndBold(c);
         if (const PageNode* font = fontAndBold.font) {
@@ -296,21 +305,9 @@ void GetParentData(webcell& cell, const PageNode* node)
         bg = c->bgColor();
         if (!bg.isEmpty()) {
             look.BGColor = UTrimEquals(bg, QLatin1StringView("TRANSPARENT")) ? &doc->bgColor() : &bg;
-            if (look.OriginalFgColor->isEmpty())
-                look.OriginalFgColor = &doc->fgColor();
-            if (look.OriginalBgColor->isEmpty())
-                look.OriginalBgColor = &bg;
+            keepOriginals(bg);
         } else {
-            look.BGColor = &background;
-            if (look.OriginalFgColor->isEmpty())
-                look.OriginalFgColor = &doc->fgColor();
-            if (look.OriginalBgColor->isEmpty())
-                look.OriginalBgColor = &doc->bgColor();
-            look.divFontFamily = &st.fontFamily;
-            look.FontFace = &st.fontFamily;
-            sizeText = SizeText(st.fontSize);
-            look.FontSize = &sizeText;
-            look.Align = &st.textAlign;
+            styledLook();
         }
     } else if (kind == Container::Body) {
         look.BGColor = &doc->bgColor();
