@@ -146,9 +146,9 @@ TEST(CellPositionStyle, OnlyEightOffsetParentsCountAndOriginalColoursStick)
     }
     PageNode* text = doc.addText(parent, "x");
     doc.setDocumentInfo("u", "t");
-    doc.setGeometry(body, 0, 0, 1000, 1000, nullptr, {});
+    doc.setGeometry(body, 0, 0, 1000, 1000, nullptr);
     for (size_t i = 0; i < chain.size(); ++i)
-        doc.setGeometry(chain[i], 10, 1, 100, 20, i ? chain[i - 1] : body, {});
+        doc.setGeometry(chain[i], 10, 1, 100, 20, i ? chain[i - 1] : body);
     doc.finish();
 
     EXPECT_EQ(AddUpAllFrameLefts(chain.back()), 90); // itself and eight above

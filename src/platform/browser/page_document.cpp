@@ -58,14 +58,13 @@ PageNode* PageDocument::addComment(PageNode* parent, const QString& text)
 }
 
 void PageDocument::setGeometry(PageNode* e, int offsetLeft, int offsetTop, int offsetWidth,
-                               int offsetHeight, PageNode* offsetParent, const PageBox& box)
+                               int offsetHeight, PageNode* offsetParent)
 {
     e->offsetLeft_ = offsetLeft;
     e->offsetTop_ = offsetTop;
     e->offsetWidth_ = offsetWidth;
     e->offsetHeight_ = offsetHeight;
     e->offsetParent_ = offsetParent;
-    e->box_ = box;
 }
 
 void PageDocument::setInlineStyle(PageNode* e, const PageInlineStyle& style)

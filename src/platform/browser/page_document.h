@@ -118,7 +118,7 @@ public:
     PageNode* addText(PageNode* parent, const QString& text);
     PageNode* addComment(PageNode* parent, const QString& text);
     void setGeometry(PageNode* element, int offsetLeft, int offsetTop, int offsetWidth,
-                     int offsetHeight, PageNode* offsetParent, const PageBox& box);
+                     int offsetHeight, PageNode* offsetParent);
     void setInlineStyle(PageNode* element, const PageInlineStyle& style);
     void setDocumentInfo(const QString& url, const QString& title, const QString& bgColor = {},
                          const QString& fgColor = {});

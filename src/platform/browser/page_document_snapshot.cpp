@@ -22,7 +22,7 @@ namespace {
 
 // The form the snapshot script writes (PageSnapshotScript); any other is
 // refused.
-constexpr int kSnapshotVersion = 3;
+constexpr int kSnapshotVersion = 4;
 
 // A forward reader over the JSON text (UTF-16, as the page hands it over).
 class JsonReader {
@@ -635,13 +635,13 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
     auto readGeometry = [&]() -> bool {
         in.expect(u'[');
         bool first = true;
-        // Most numbers go as differences from the row before; the offset
-        // sizes as differences from the box's size in whole pixels.
-        double node = 0, offsetTop = 0, offsetParent = 0, boxTop = 0, boxWidth = 0, boxHeight = 0;
+        // The node, offsetTop and offsetParent go as differences from the
+        // row before.
+        double node = 0, offsetTop = 0, offsetParent = 0;
         while (in.nextInArray(first)) {
-            double v[10];
+            double v[6];
             v[0] = in.number();
-            for (int k = 1; k < 10; ++k) {
+            for (int k = 1; k < 6; ++k) {
                 in.expect(u',');
                 v[k] = in.number();
             }
@@ -650,21 +650,14 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
             node += v[0];
             offsetTop += v[2];
             offsetParent += v[5];
-            boxTop += v[7];
-            boxWidth += v[8];
-            boxHeight += v[9];
             PageNode* e = nodeAt(node);
             if (!e || !e->isElement()) {
                 damaged(IndexOf(node));
                 return false;
             }
             PageNode* op = nodeAt(offsetParent);
-            // Rounded half up, as the script rounds.
-            auto pixels = [](double sixtyfourths) { return std::floor(sixtyfourths / 64 + 0.5); };
-            doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(offsetTop),
-                             ClampedInt(pixels(boxWidth) + v[3]), ClampedInt(pixels(boxHeight) + v[4]),
-                             op && op->isElement() ? op : nullptr,
-                             PageBox{v[6] / 64, boxTop / 64, boxWidth / 64, boxHeight / 64});
+            doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(offsetTop), ClampedInt(v[3]),
+                             ClampedInt(v[4]), op && op->isElement() ? op : nullptr);
         }
         return !in.failed();
     };
@@ -805,7 +798,7 @@ QByteArray PageDocument::toSnapshot() const
     const char* sep = "\n";
     std::vector<const PageNode*> open;
     qint64 lastUid = 0;
-    double last[6] = {}; // node, offsetTop, offsetParent, box top, width, height
+    double last[3] = {}; // node, offsetTop, offsetParent
     for (const PageNode* n : order_) {
         out += sep;
         sep = ",\n";
@@ -844,26 +837,21 @@ QByteArray PageDocument::toSnapshot() const
                 AppendJson(out, value);
         }
         const bool placed = n->offsetLeft_ || n->offsetTop_ || n->offsetWidth_ || n->offsetHeight_ ||
-                            n->offsetParent_ || n->box_.left || n->box_.top || n->box_.width ||
-                            n->box_.height;
+                            n->offsetParent_;
         if (placed) {
             geometry += geometry.isEmpty() ? "\n" : ",\n";
             const double row = n->order_;
             const double offsetParent = n->offsetParent_ ? n->offsetParent_->order_ : -1;
-            const double box[4] = {std::round(n->box_.left * 64), std::round(n->box_.top * 64),
-                                   std::round(n->box_.width * 64), std::round(n->box_.height * 64)};
-            auto pixels = [](double sixtyfourths) { return std::floor(sixtyfourths / 64 + 0.5); };
             const char* comma = "";
-            const double now[6] = {row, double(n->offsetTop_), offsetParent, box[1], box[2], box[3]};
-            for (double v : {row - last[0], double(n->offsetLeft_), now[1] - last[1],
-                             n->offsetWidth_ - pixels(box[2]), n->offsetHeight_ - pixels(box[3]),
-                             offsetParent - last[2], box[0], box[1] - last[3], box[2] - last[4],
-                             box[3] - last[5]}) {
+            for (double v : {row - last[0], double(n->offsetLeft_), n->offsetTop_ - last[1],
+                             double(n->offsetWidth_), double(n->offsetHeight_), offsetParent - last[2]}) {
                 geometry += comma;
                 comma = ",";
                 AppendNumber(geometry, v);
             }
-            std::copy(std::begin(now), std::end(now), std::begin(last));
+            last[0] = row;
+            last[1] = n->offsetTop_;
+            last[2] = offsetParent;
         }
         if (n->hasAttribute(QStringLiteral("style"))) {
             styles += styles.isEmpty() ? "\n" : ",\n";

@@ -20,11 +20,6 @@ class PageDocument;
 
 enum class PageNodeType { Element = 1, Text = 3, Comment = 8 };
 
-// The element's box in page pixels (page origin, scrolling undone).
-struct PageBox {
-    double left = 0, top = 0, width = 0, height = 0;
-};
-
 // The element's own style attribute, property by property, as the page
 // wrote it ("" for a property it does not set). Colours come normalised
 // (#rrggbb). Properties beyond the named ones are kept in `other`.
@@ -95,7 +90,6 @@ public:
     int offsetWidth() const { return offsetWidth_; }
     int offsetHeight() const { return offsetHeight_; }
     PageNode* offsetParent() const { return offsetParent_; }
-    const PageBox& box() const { return box_; }
     const PageInlineStyle& style() const;
 
     // The markup of the children (of the node itself), as the browser writes
@@ -153,7 +147,6 @@ private:
     int subtreeEnd_ = 0; // order of the first node after this subtree
     int offsetLeft_ = 0, offsetTop_ = 0, offsetWidth_ = 0, offsetHeight_ = 0;
     PageNode* offsetParent_ = nullptr;
-    PageBox box_;
     std::unique_ptr<PageInlineStyle> style_; // most nodes have none: kept apart
     mutable QString uniqueKey_;
     mutable QString innerHtmlCache_;

@@ -33,15 +33,12 @@ QString PageSnapshotScript(qint64 stamp)
     if (u === undefined) { u = W.next++; n.__ffUid = u; W.nodes[u] = n; }
     return u;
   }
-  // Box numbers travel as whole 64ths of a pixel (the engine's own unit):
-  // small integers cost the script far less than fractions.
-  function r64(x) { return Math.round(x * 64); }
   // Nodes go out in pieces: on a large page one long array of fresh strings
   // keeps the collector busy.
   var pieces = [], N = [], G = [], S = [], count = 0, ops = new Map();
   // What goes as numbers rather than text (see the format): names by their
   // first use, uids and geometry rows against the last ones sent.
-  var tagNo = new Map(), attrNo = new Map(), lastUid = 0, last = [0, 0, 0, 0, 0, 0];
+  var tagNo = new Map(), attrNo = new Map(), lastUid = 0, last = [0, 0, 0];
   var anc = [], ancIdx = [];
   var sx = window.scrollX || 0, sy = window.scrollY || 0, body = document.body;
   // What an offsetParent needs once: where offsets relative to it count
@@ -75,20 +72,17 @@ QString PageSnapshotScript(qint64 stamp)
     var tg = e.tagName;
     return (tg === 'DIV' || tg === 'TD' || tg === 'TH' || tg === 'BODY') && e instanceof HTMLElement;
   }
-  // bx, by, bw, bh: the box's sides, read from the engine once each.
-  function row(i, ol, ot, bx, by, bw, bh, opi) {
-    var w = r64(bw), h = r64(bh), top = r64(by + sy), L = last;
-    G.push(i - L[0], ol, ot - L[1], Math.round(bw) - Math.round(w / 64),
-           Math.round(bh) - Math.round(h / 64), opi - L[2], r64(bx + sx), top - L[3],
-           w - L[4], h - L[5]);
-    L[0] = i; L[1] = ot; L[2] = opi; L[3] = top; L[4] = w; L[5] = h;
+  // The offset sizes are the box's, rounded as the engine rounds them.
+  function row(i, ol, ot, r, opi) {
+    var L = last;
+    G.push(i - L[0], ol, ot - L[1], Math.round(r.width), Math.round(r.height), opi - L[2]);
+    L[0] = i; L[1] = ot; L[2] = opi;
   }
   function geo(n, i) {
     var op = n.offsetParent, r = n.getBoundingClientRect(), o = null;
-    var bx = r.left, by = r.top, bw = r.width, bh = r.height;
     if (op) { o = ops.get(op); if (o === undefined) o = opInfo(op); }
-    if (o && o.ok) row(i, Math.round(bx - o.x), Math.round(by - o.y), bx, by, bw, bh, o.i);
-    else row(i, n.offsetLeft, n.offsetTop, bx, by, bw, bh, o ? o.i : -1); // the size is still the box's
+    if (o && o.ok) row(i, Math.round(r.left - o.x), Math.round(r.top - o.y), r, o.i);
+    else row(i, n.offsetLeft, n.offsetTop, r, o ? o.i : -1);
   }
   var INDENT = /^[ \t\n\r\f]*[\t\n\r][ \t\n\r\f]*$/;
   var root = document.documentElement;
@@ -146,7 +140,7 @@ QString PageSnapshotScript(qint64 stamp)
   // (data:) address; its base, mostly the same text, goes only when it differs.
   W.stamp = { n: %1, mut: W.mut, w: innerWidth, h: innerHeight };
   var url = document.URL, base = document.baseURI;
-  var head = JSON.stringify({ v: 3, url: url, title: document.title,
+  var head = JSON.stringify({ v: 4, url: url, title: document.title,
                               base: base === url ? null : base, bg: bg, fg: fg,
                               tok: window.__ffToken || null });
   if (N.length) pieces.push(JSON.stringify(N).slice(1, -1));

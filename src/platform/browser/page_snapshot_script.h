@@ -6,7 +6,7 @@
 // Snapshot JSON (one string, flat arrays: cheap to build in the page and to
 // read back; numbers that repeat or grow by steps go as small differences,
 // as the text crossing out of the page costs by its length):
-//   {"v":3,"url","title","base","bg","fg","tok","ms","n":[...],"g":[...],"s":[...]}
+//   {"v":4,"url","title","base","bg","fg","tok","ms","n":[...],"g":[...],"s":[...]}
 // ("base" null or missing: the same as "url"; "tok" the token under which
 // the page-event script reports this document's clicks, null before it ran).
 // "n" holds the nodes in document order, one after another, each opened by
@@ -26,14 +26,10 @@
 // Text nodes of indentation (white space holding a line break or a tab) are
 // left out, as the document model the layouts were taught on had them.
 // Nodes are counted in document order from 0 (indexes below).
-// "g" holds geometry in groups of ten: node, offsetLeft, offsetTop,
-// offsetWidth, offsetHeight, offsetParent node (-1 for none), boxLeft,
-// boxTop, boxWidth, boxHeight (the box in page pixels, as whole 64ths of a
-// pixel), where node, offsetTop, offsetParent and the box's top, width and
-// height go less the same number of the row before (of 0 for the first
-// row), and offsetWidth and offsetHeight less the box's width and height
-// in whole pixels (rounded half up). offsetLeft and boxLeft, which take
-// turns between a row's columns, go as they are. Only DIV, TD, TH and BODY
+// "g" holds geometry in groups of six: node, offsetLeft, offsetTop,
+// offsetWidth, offsetHeight, offsetParent node (-1 for none), where node,
+// offsetTop and offsetParent go less the same number of the row before (of
+// 0 for the first row) and the rest as they are. Only DIV, TD, TH and BODY
 // elements and the elements their offsetParent chains reach have it.
 // "s" holds inline styles in groups of nine: node, color, backgroundColor,
 // fontFamily, fontSize, fontWeight, textAlign, borderStyle, borderColor

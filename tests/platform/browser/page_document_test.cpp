@@ -183,10 +183,10 @@ TEST_F(BuiltPage, SnapshotFormRoundTrips)
     doc.setId(td, "K1");
     doc.setId(span, span->uniqueKey());
     // Rows whose numbers go as differences from the row before: later rows
-    // higher and lower, sizes that differ from the box's rounding.
-    doc.setGeometry(body, 0, 0, 800, 600, nullptr, PageBox{0, 0, 800, 600});
-    doc.setGeometry(td, 8, 1030, 121, 20, body, PageBox{8.5, 1030.25, 120.5, 19.5});
-    doc.setGeometry(span, -3, 2, 40, 17, td, PageBox{5.5, 1032.25, 40.015625, 16.5});
+    // higher and lower, with and without an offsetParent.
+    doc.setGeometry(body, 0, 0, 800, 600, nullptr);
+    doc.setGeometry(td, 8, 1030, 121, 20, body);
+    doc.setGeometry(span, -3, 2, 40, 17, td);
     auto copy = PageDocument::fromSnapshot(doc.toSnapshot());
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->toSnapshot(), doc.toSnapshot());
@@ -202,8 +202,6 @@ TEST_F(BuiltPage, SnapshotFormRoundTrips)
                   (std::array{e->offsetLeft(), e->offsetTop(), e->offsetWidth(), e->offsetHeight()}));
         EXPECT_EQ(c->offsetParent() ? c->offsetParent()->uniqueNumber() : -1,
                   e->offsetParent() ? e->offsetParent()->uniqueNumber() : -1);
-        EXPECT_EQ((std::array{c->box().left, c->box().top, c->box().width, c->box().height}),
-                  (std::array{e->box().left, e->box().top, e->box().width, e->box().height}));
     }
 }
 
@@ -295,27 +293,28 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
 {
     const char* cases[] = {
         "not json",
-        R"({"v":2,"n":[1,-1,1,"HTML",0]})",                            // an older form
-        R"({"v":3})",                                                   // no nodes
-        R"({"v":3,"n":[0,"HTML",0,8,"B",0]})",                         // closes more than is open
-        R"({"v":3,"n":[-1,"?"]})",                                      // no such kind of node
-        R"({"v":3,"n":[0,0,0]})",                                       // a tag number never given
-        R"({"v":3,"n":[0,"HTML",1,0,"x"]})",                           // a name number never given
-        R"({"v":3,"n":[0,"HTML",1,"id",5]})",                          // a number for a value
-        R"({"v":3,"n":[0,"HTML",1,"title",0]})",                       // an own key but for an id
-        R"({"v":3,"n":[0,"HTML",2,"id",0,0,0]})",                      // two own keys
-        R"({"v":3,"n":[0,"HTML",2,"a","b"]})",                         // attributes missing
-        R"({"v":3,"n":[0,"HTML",0],"g":[3,0,0,0,0,-1,0,0,0,0]})",      // geometry of no node
-        R"({"v":3,"n":[0,"HTML",0],"s":[0,"red"]})",                   // style cut short
-        R"({"v":3,"n":[0,"HTML",0)",                                    // cut off
-        R"({"v":3,"n":[0,"HTML",0]} x)",                                // trailing text
+        R"({"v":3,"n":[0,"HTML",0],"g":[0,0,0,0,0,-1,0,0,0,0]})",      // an older form
+        R"({"v":4})",                                                   // no nodes
+        R"({"v":4,"n":[0,"HTML",0,8,"B",0]})",                         // closes more than is open
+        R"({"v":4,"n":[-1,"?"]})",                                      // no such kind of node
+        R"({"v":4,"n":[0,0,0]})",                                       // a tag number never given
+        R"({"v":4,"n":[0,"HTML",1,0,"x"]})",                           // a name number never given
+        R"({"v":4,"n":[0,"HTML",1,"id",5]})",                          // a number for a value
+        R"({"v":4,"n":[0,"HTML",1,"title",0]})",                       // an own key but for an id
+        R"({"v":4,"n":[0,"HTML",2,"id",0,0,0]})",                      // two own keys
+        R"({"v":4,"n":[0,"HTML",2,"a","b"]})",                         // attributes missing
+        R"({"v":4,"n":[0,"HTML",0],"g":[3,0,0,0,0,-1]})",              // geometry of no node
+        R"({"v":4,"n":[0,"HTML",0],"g":[0,0,0,0,0,-1,0,0,0,0]})",      // a row cut short
+        R"({"v":4,"n":[0,"HTML",0],"s":[0,"red"]})",                   // style cut short
+        R"({"v":4,"n":[0,"HTML",0)",                                    // cut off
+        R"({"v":4,"n":[0,"HTML",0]} x)",                                // trailing text
         // Numbers out of range: refused, never wrapped around or reserved for.
-        R"({"v":3,"n":[0,"HTML",2147483647,"a","b"]})",                // more attributes than text
-        R"({"v":3,"n":[1,1e300,"HTML",0]})",                            // a node number past any count
-        R"({"v":3,"n":[1,1e17,"HTML",0]})",                             // past the script's whole numbers
-        R"({"v":3,"n":[0,"HTML",0],"g":[1e300,0,0,0,0,-1,0,0,0,0]})",
-        R"({"v":3,"n":[0,"HTML",0],"s":[4294967296,"","","","","","","",""]})",
-        R"({"v":3,"n":[4294967296,"HTML",0]})",
+        R"({"v":4,"n":[0,"HTML",2147483647,"a","b"]})",                // more attributes than text
+        R"({"v":4,"n":[1,1e300,"HTML",0]})",                            // a node number past any count
+        R"({"v":4,"n":[1,1e17,"HTML",0]})",                             // past the script's whole numbers
+        R"({"v":4,"n":[0,"HTML",0],"g":[1e300,0,0,0,0,-1]})",
+        R"({"v":4,"n":[0,"HTML",0],"s":[4294967296,"","","","","","","",""]})",
+        R"({"v":4,"n":[4294967296,"HTML",0]})",
         R"({"v":2e10,"n":[]})",
     };
     for (const char* c : cases) {
@@ -331,7 +330,7 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
 TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
 {
     auto doc = PageDocument::fromSnapshot(
-        R"({"v":3,"n":[0,"HTML",0],"g":[0,1e300,-1e300,5e9,20,1e300,0,0,0,0]})");
+        R"({"v":4,"n":[0,"HTML",0],"g":[0,1e300,-1e300,5e9,20,1e300]})");
     ASSERT_TRUE(doc);
     PageNode* html = doc->nodeByUniqueNumber(1);
     ASSERT_TRUE(html);
@@ -340,7 +339,7 @@ TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
     EXPECT_EQ(html->offsetWidth(), std::numeric_limits<int>::max());
     EXPECT_EQ(html->offsetParent(), nullptr);
 
-    const QString deep = QStringLiteral(R"({"v":3,"extra":)") + QString(100000, QLatin1Char('['))
+    const QString deep = QStringLiteral(R"({"v":4,"extra":)") + QString(100000, QLatin1Char('['))
                          + QString(100000, QLatin1Char(']')) + QStringLiteral(R"(,"n":[]})");
     QString why;
     EXPECT_FALSE(PageDocument::fromSnapshot(QStringView(deep), &why));
@@ -356,7 +355,7 @@ TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
 TEST(PageDocumentSnapshot, RowsReadWithTheirOwnKeysChangeApart)
 {
     auto doc = PageDocument::fromSnapshot(QStringLiteral(
-        R"({"v":3,"n":[0,"HTML",0, 0,"BODY",0, 0,"TD",2,"class","label","id",0, 2,"a",)"
+        R"({"v":4,"n":[0,"HTML",0, 0,"BODY",0, 0,"TD",2,"class","label","id",0, 2,"a",)"
         R"( 4,2,2,0,"label",1,0, 2,"b", 4,2,2,0,"label",1,0, 2,"c"]})"));
     ASSERT_TRUE(doc);
     const std::vector<PageNode*> td = doc->getElementsByTagName("TD");
@@ -394,9 +393,9 @@ TEST(PageDocumentSnapshot, RowsReadWithTheirOwnKeysChangeApart)
 TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
 {
     const QString json = QString::fromUtf8(
-        R"({"g":[1,-3,2.5e1,-1,0,-1,80,-32,6.4E3,1280, 3,4,-20,0,0,0,0,64,-5760,-640],)"
+        R"({"g":[1,-3,2.5e1,9.9E1,20,-1, 3,4,-20,10,10,0],)"
         R"("s":[1,"red","","","","bold","","",""],)"
-        R"("v":3,"title":"A \"q\" \\ \/ \u00e9 \ud83d\ude00","url":null,"extra":{"k":[true,false,null]},)"
+        R"("v":4,"title":"A \"q\" \\ \/ \u00e9 \ud83d\ude00","url":null,"extra":{"k":[true,false,null]},)"
         R"("n":[1,7,"html",0, 1,9,"dIv",1,"Title","x\ty\n", 2,"caf\u00e9 &amp;", 3,"c",)"
         R"( 4,1,2,"id",0,0,"t"]})");
     QString why;
@@ -414,9 +413,6 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     EXPECT_EQ(div->offsetWidth(), 99);
     EXPECT_EQ(div->offsetHeight(), 20);
     EXPECT_EQ(div->offsetParent(), nullptr);
-    EXPECT_EQ(div->box().left, 1.25);
-    EXPECT_EQ(div->box().top, -0.5);
-    EXPECT_EQ(div->box().width, 100.0);
     EXPECT_EQ(div->style().color, "#ff0000");
     EXPECT_EQ(div->style().fontWeight, "bold");
     ASSERT_EQ(div->childNodes().size(), 2u);
@@ -434,13 +430,10 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     EXPECT_EQ(next->getAttribute("title"), "t");
     EXPECT_EQ(next->outerHTML(), R"(<div id="MS__ID10" Title="t"></div>)");
     // Its geometry row against the DIV's: node 1 + 3, offsetTop 25 - 20,
-    // offsetParent -1 + 0 (none), box top -32 + 64 and width 6400 - 5760
-    // in 64ths; offsetLeft as it is.
+    // offsetParent -1 + 0 (none); offsetLeft and the sizes as they are.
     EXPECT_EQ(next->offsetLeft(), 4);
     EXPECT_EQ(next->offsetTop(), 5);
     EXPECT_EQ(next->offsetParent(), nullptr);
-    EXPECT_EQ(next->box().top, 0.5);
-    EXPECT_EQ(next->box().width, 10.0);
     EXPECT_EQ(next->offsetWidth(), 10);
     EXPECT_EQ(next->offsetHeight(), 10);
 
@@ -454,12 +447,12 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     EXPECT_EQ(again->toSnapshot(), doc->toSnapshot());
 
     // No base address: the page's own.
-    auto bare = PageDocument::fromSnapshot(R"({"v":3,"url":"http://a.test/b","base":null,"n":[]})");
+    auto bare = PageDocument::fromSnapshot(R"({"v":4,"url":"http://a.test/b","base":null,"n":[]})");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->baseUrl(), "http://a.test/b");
 
     // Whole numbers written with a point or an exponent are whole all the same.
-    auto spelled = PageDocument::fromSnapshot(R"({"v":3e0,"n":[1.0,7,"html",0.0]})");
+    auto spelled = PageDocument::fromSnapshot(R"({"v":4e0,"n":[1.0,7,"html",0.0]})");
     ASSERT_TRUE(spelled);
     EXPECT_EQ(spelled->documentElement()->uniqueNumber(), 7);
 }

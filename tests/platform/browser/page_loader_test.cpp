@@ -68,9 +68,13 @@ TEST_F(PageLoaderTest, SnapshotHoldsTheDocumentInTheOldControlsTerms)
     EXPECT_EQ(tds[3]->childNodes()[0]->typeName(), "HTMLFONTELEMENT");
     EXPECT_EQ(tds[3]->childNodes()[0]->getAttribute("FACE"), "Arial");
     EXPECT_EQ(tds[1]->childNodes()[0]->typeName(), "HTMLPHRASEELEMENT");
-    // The value cell lies right of its label and the next row below it.
-    EXPECT_GE(tds[1]->box().left, lbl->box().left + lbl->box().width - 1);
-    EXPECT_GT(tds[2]->box().top, lbl->box().top);
+    // The value cell lies right of its label and the next row below it,
+    // all three placed against the table.
+    EXPECT_EQ(lbl->offsetParent(), doc->getElementById("facts"));
+    EXPECT_EQ(tds[1]->offsetParent(), lbl->offsetParent());
+    EXPECT_EQ(tds[2]->offsetParent(), lbl->offsetParent());
+    EXPECT_GE(tds[1]->offsetLeft(), lbl->offsetLeft() + lbl->offsetWidth() - 1);
+    EXPECT_GT(tds[2]->offsetTop(), lbl->offsetTop());
 
     PageNode* div = doc->getElementById("D1");
     ASSERT_TRUE(div);
