@@ -1,10 +1,11 @@
 #pragma once
-// A box field of a web cell (the centre or the size of the box that holds
-// its text, in page pixels), read as decimal text. The walk measures
-// numbers, and a page has tens of thousands of cells: the field keeps the
-// number in one word and writes its text when read, as the walk always
-// wrote it (a centre with ".5" for a half, see HalvesToText; a size as
-// plain digits). A text set outright is kept as it is.
+// A number field of a web cell (the centre or the size of the box that
+// holds its text, in page pixels, and its position in page order), read as
+// decimal text. The walk makes numbers, and a page has tens of thousands of
+// cells: the field keeps the number in one word and writes its text when
+// read, as the walk always wrote it (a centre with ".5" for a half, see
+// HalvesToText; a size or a position as plain digits). A text set outright
+// is kept as it is.
 
 #include <QString>
 #include <cstdint>
@@ -25,6 +26,8 @@ public:
     // A centre given as twice its value; a size.
     static BoxText halves(std::int64_t twice) { return BoxText(twice, kHalves); }
     static BoxText whole(std::int64_t value) { return BoxText(value, kWhole); }
+
+    void clear() { release(); }
 
     QString text() const;
     operator QString() const { return text(); } // NOLINT: read as the text it is

@@ -37,7 +37,7 @@ struct webcell {
     QString uniqueid;           // element's unique identifier, upper-cased
     QString Data;               // the text itself
     QString DataRulesApplied;   // the text after rules
-    QString Index;              // position in page order, from "1"
+    BoxText Index;              // position in page order, from "1" (kept as its number)
     LazyInnerHtml BreakText;    // inner HTML of the enclosing DIV, TD or BODY (written out when read)
     BoxText divleft;            // horizontal centre of the enclosing box
     BoxText divtop;             // vertical centre of the enclosing box

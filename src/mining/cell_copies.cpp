@@ -14,7 +14,7 @@ namespace {
 
 // A page-order Index read as a number; one that is no number is a type
 // mismatch.
-double IndexNumber(const QString& index)
+double IndexValue(const QString& index)
 {
     bool ok = false;
     const double v = index.trimmed().toDouble(&ok);
@@ -105,7 +105,7 @@ QString ScanPromptCells4Match(const webcell& cell)
                     return prompt->Name;
                 const QString a = ApplyRules(prompt->BreakText, cell.Data, prompt->id, *prompt->rules(), *prompt);
                 const QString b = ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt);
-                if (samecell && Val(b) == IndexNumber(cell.Index))
+                if (samecell && Val(b) == IndexValue(cell.Index))
                     return prompt->Name;
                 const QString ta = a.trimmed();
                 if (!ta.isEmpty() && ta == b.trimmed())

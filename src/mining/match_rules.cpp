@@ -79,6 +79,14 @@ std::optional<std::int64_t> IndexNumber(const QString& index)
     return static_cast<std::int64_t>(std::floor(*read));
 }
 
+std::optional<std::int64_t> IndexNumber(const BoxText& index)
+{
+    // The walk's positions are kept as their numbers: no text to read.
+    if (index.holdsWhole())
+        return index.number();
+    return IndexNumber(index.text());
+}
+
 namespace {
 
 bool FieldNumberIs(const webcell& cell, const MatchPlan& plan)

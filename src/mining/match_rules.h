@@ -27,6 +27,7 @@ MatchPlan PlanMatch(const PromptCell& prompt);
 // A web cell's Index as the field-number match reads it: a whole number,
 // rounded down; nullopt when it is none.
 std::optional<std::int64_t> IndexNumber(const QString& index);
+std::optional<std::int64_t> IndexNumber(const BoxText& index);
 bool MatchesByRules(const webcell& cell, const PromptCell& prompt, const MatchPlan& plan);
 
 // The first match word found, rule by rule (the words tested in the order

@@ -16,7 +16,7 @@ namespace ff {
 QString NextIndexText(const webcell& cell)
 {
     bool ok = false;
-    const double value = cell.Index.trimmed().toDouble(&ok);
+    const double value = cell.Index.text().trimmed().toDouble(&ok);
     if (!ok)
         RaiseError(err::TypeMismatch);
     const double next = std::nearbyint(value + 1); // halves to even

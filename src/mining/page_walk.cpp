@@ -2,7 +2,6 @@
 
 #include "cells/cell_globals.h"
 #include "common/error_handling.h"
-#include "common/number_text.h"
 #include "common/text_utils.h"
 #include "mining/cell_position_style.h"
 #include "mining/mining_host.h"
@@ -233,8 +232,7 @@ private:
         std::shared_ptr<webcell> cell = cellsWereEmpty_ ? cells_.AddNewKey(name) : nullptr;
         if (cell) {
             cells_.setTheCell(nullptr);
-            char16_t index[20];
-            cell->Index = QString(reinterpret_cast<const QChar*>(index), WriteDecimal(cells_.Count(), index));
+            cell->Index = BoxText::whole(cells_.Count());
         } else {
             cell = cells_.Item(name);
             cells_.setTheCell(cell);
@@ -242,7 +240,7 @@ private:
                 cell = cells_.Add(name);
                 if (!cell)
                     RaiseError(err::DuplicateKey);
-                cell->Index = QString::number(cells_.Count());
+                cell->Index = BoxText::whole(cells_.Count());
             }
         }
         gWebCell = cell;
@@ -282,7 +280,7 @@ void GatherWebCellData(PageNode* OBJ, const QString& TheName, const QString& THE
             cell = gWebCells->Add(TheName);
             if (!cell)
                 RaiseError(err::DuplicateKey);
-            cell->Index = QString::number(gWebCells->Count());
+            cell->Index = BoxText::whole(gWebCells->Count());
         }
         gWebCell = cell;
         cell->id = UTrim(TheName);

@@ -1,6 +1,7 @@
 #include "mining/web_cell_index.h"
 
 #include "common/prefetch.h"
+#include "common/number_text.h"
 #include "common/text_utils.h"
 #include "mining/match_rules.h"
 #include "mining/open_table.h"
@@ -44,22 +45,6 @@ bool IsNormalForm(QStringView text)
     return true;
 }
 
-// A text's normal form, read in place when the text is one already.
-class NormalForm {
-public:
-    explicit NormalForm(const QString& text) : view_(text)
-    {
-        if (!IsNormalForm(text)) {
-            owned_ = UTrim(text);
-            view_ = owned_;
-        }
-    }
-    QStringView view() const { return view_; }
-
-private:
-    QString owned_;
-    QStringView view_;
-};
 
 // The fields of a cell the index reads.
 void PrefetchFields(const webcell& c)
@@ -74,7 +59,6 @@ void PrefetchFields(const webcell& c)
 void PrefetchTexts(const webcell& c)
 {
     PrefetchText(c.Data);
-    PrefetchText(c.Index);
 }
 
 } // namespace
@@ -85,7 +69,42 @@ QString UpperTrimmed(const QString& text)
     return IsNormalForm(text) ? text : UTrim(text);
 }
 
+// A text's normal form, read in place when the text is one already; a
+// number field's, written into the form itself when it holds its number.
+class NormalForm {
+public:
+    explicit NormalForm(const QString& text) : view_(text)
+    {
+        if (!IsNormalForm(text)) {
+            owned_ = UTrim(text);
+            view_ = owned_;
+        }
+    }
+    explicit NormalForm(const BoxText& field)
+    {
+        if (field.holdsWhole()) {
+            view_ = QStringView(digits_, WriteDecimal(field.number(), digits_));
+        } else {
+            owned_ = UpperTrimmed(field.text());
+            view_ = owned_;
+        }
+    }
+    NormalForm(const NormalForm&) = delete;
+    NormalForm& operator=(const NormalForm&) = delete;
+    QStringView view() const { return view_; }
+
+private:
+    QString owned_;
+    char16_t digits_[20];
+    QStringView view_;
+};
+
 namespace {
+
+// How the tables of first cells read their fields.
+NormalForm IdForm(const webcell& c) { return NormalForm(c.id); }
+NormalForm UniqueIdForm(const webcell& c) { return NormalForm(c.uniqueid); }
+NormalForm IndexForm(const webcell& c) { return NormalForm(c.Index); }
 
 std::uint32_t KeyHash(QStringView normalForm)
 {
@@ -162,7 +181,7 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
         const webcell& c = *cells_[i];
         boxes.push_back({WebCellCentreX(c), WebCellCentreY(c), styles_.numberOf(c), 0});
         indexNumbers_.push_back(IndexNumber(c.Index).value_or(kNoIndexNumber));
-        byIndex_.hashes.push_back(KeyHash(NormalForm(c.Index).view()));
+        byIndex_.hashes.push_back(KeyHash(IndexForm(c).view()));
         const QStringView text = TrimmedOfBlanks(c.Data);
         textFacts_.push_back({HashPageText(text), static_cast<std::int32_t>(text.size())});
     }
@@ -198,17 +217,17 @@ std::shared_ptr<webcell> WebCellIndex::closest(const webcell& label, std::int32_
 
 std::shared_ptr<webcell> WebCellIndex::firstById(const QString& key) const
 {
-    return first(byId_, &webcell::id, key);
+    return first(byId_, IdForm, key);
 }
 
 std::shared_ptr<webcell> WebCellIndex::firstByIndex(const QString& key) const
 {
-    return first(byIndex_, &webcell::Index, key);
+    return first(byIndex_, IndexForm, key);
 }
 
 std::shared_ptr<webcell> WebCellIndex::firstByUniqueId(const QString& key) const
 {
-    return first(byUniqueId_, &webcell::uniqueid, key);
+    return first(byUniqueId_, UniqueIdForm, key);
 }
 
 void WebCellIndex::build(FirstTable& table, Field field) const
@@ -217,7 +236,7 @@ void WebCellIndex::build(FirstTable& table, Field field) const
         table.hashes.clear();
         table.hashes.reserve(cells_.size());
         for (const webcell* cell : cells_)
-            table.hashes.push_back(KeyHash(NormalForm(cell->*field).view()));
+            table.hashes.push_back(KeyHash(field(*cell).view()));
     }
     table.built = true;
     const int n = static_cast<int>(cells_.size());
@@ -235,7 +254,7 @@ void WebCellIndex::build(FirstTable& table, Field field) const
                 break;
             }
             if (table.hashes[static_cast<std::size_t>(held)] == h
-                && NormalForm(cellAt(held).*field).view() == NormalForm(cellAt(p).*field).view())
+                && field(cellAt(held)).view() == field(cellAt(p)).view())
                 break;
         }
     }
@@ -253,7 +272,7 @@ std::shared_ptr<webcell> WebCellIndex::first(FirstTable& table, Field field, con
         const std::int32_t held = table.entries[s] - 1;
         if (held < 0)
             return nullptr;
-        if (table.hashes[static_cast<std::size_t>(held)] == h && NormalForm(cellAt(held).*field).view() == key)
+        if (table.hashes[static_cast<std::size_t>(held)] == h && field(cellAt(held)).view() == key)
             return sharedCellAt(held);
     }
 }

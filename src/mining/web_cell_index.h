@@ -33,6 +33,8 @@
 
 namespace ff {
 
+class NormalForm; // a cell field's text as ids compare (web_cell_index.cpp)
+
 // Numbers for the text styles of a page's cells (equal numbers, equal
 // styles as SameWebCellStyle compares them). Styles come in runs and from a
 // handful of kinds, so the last few numbers handed out are tried before the
@@ -104,7 +106,8 @@ public:
     const std::vector<TextFacts>& textFacts() const { return textFacts_; }
 
 private:
-    using Field = QString webcell::*;
+    // Reads a field of a cell in its normal form (web_cell_index.cpp).
+    using Field = NormalForm (*)(const webcell&);
     // The first position of each distinct normal-form value of one field,
     // in an open-addressed table of positions: no key texts are copied, the
     // cells' own texts are compared when hashes agree. Made on first use: a

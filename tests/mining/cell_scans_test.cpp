@@ -48,13 +48,16 @@ TEST_F(CellScans, IndexedScansGiveTheFirstCellOfEachValueAsTheWalkDoes)
     for (int i = 1; i <= 300; ++i) {
         const auto c = test::AddWebCell(cells, QStringLiteral("C%1").arg(i), i, 0);
         c->id = i % 3 == 0 ? QStringLiteral(" g%1 ").arg(i % 37) : QStringLiteral("G%1").arg(i % 37);
-        c->Index = QString::number(i % 150);
+        // Most indexes are kept as their numbers, some as the texts set.
+        c->Index = i % 7 == 0    ? QStringLiteral(" %1 ").arg(i % 150)
+                   : i % 11 == 0 ? QStringLiteral("0%1").arg(i % 150)
+                                 : QString::number(i % 150);
         c->uniqueid = i % 50 == 0 ? QString() : QStringLiteral("u%1").arg(i % 101);
     }
     QStringList keys = {QString(), QStringLiteral(" "), QStringLiteral("G99"), QStringLiteral("1000")};
     for (int k = 0; k < 160; ++k)
         keys << QStringLiteral("g%1").arg(k) << QStringLiteral(" G%1").arg(k) << QString::number(k)
-             << QStringLiteral("U%1 ").arg(k);
+             << QStringLiteral("U%1 ").arg(k) << QStringLiteral("0%1").arg(k);
     for (const QString& property : {QStringLiteral("ID"), QStringLiteral("INDEX"), QStringLiteral("UNIQUEID")}) {
         for (const QString& key : keys) {
             SCOPED_TRACE((property + QStringLiteral(" '") + key + QLatin1Char('\'')).toStdString());
