@@ -1,6 +1,7 @@
 #include "platform/browser/page_node.h"
 
 #include "common/number_text.h"
+#include "common/packed_texts.h"
 #include "platform/browser/page_colors.h"
 #include "platform/browser/page_document.h"
 
@@ -64,23 +65,11 @@ int WriteKey(qint64 uid, char16_t* out)
 
 QString PageNode::KeyText(qint64 uid)
 {
-    if (uid < 0)
-        return [&] {
-            char16_t key[kKeyRoom];
-            return QString(reinterpret_cast<const QChar*>(key), WriteKey(uid, key));
-        }();
-    // Written straight into the string: every capture makes one for every
-    // element of the page.
-    int digits = 1;
-    for (std::uint64_t v = std::uint64_t(uid); v >= 10; v /= 10)
-        ++digits;
-    const auto prefix = int(kKeyPrefix.size());
-    QString key(prefix + digits, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(key.data());
-    std::copy(kKeyPrefix.utf16(), kKeyPrefix.utf16() + prefix, out);
-    for (std::uint64_t v = std::uint64_t(uid); digits > 0; v /= 10)
-        out[prefix + --digits] = char16_t(u'0' + v % 10);
-    return key;
+    // Every capture makes one for every element of the page, and the keys
+    // of a page go together: they are packed side by side.
+    thread_local PackedTexts keys;
+    char16_t key[kKeyRoom];
+    return keys.copy(QStringView(key, WriteKey(uid, key)));
 }
 
 bool PageNode::IsKeyText(const QString& text, qint64 uid)
