@@ -22,7 +22,7 @@ namespace {
 
 // The form the snapshot script writes (PageSnapshotScript); any other is
 // refused.
-constexpr int kSnapshotVersion = 4;
+constexpr int kSnapshotVersion = 5;
 
 // A forward reader over the JSON text (UTF-16, as the page hands it over).
 class JsonReader {
@@ -476,10 +476,11 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
 
     auto readNodes = [&]() -> bool {
         // Every node takes at least three values; a fair first guess. An
-        // element takes some 40 characters with its box: its uid's entry is
-        // made room for at once rather than by growing the index step by step.
+        // element takes some 30 characters with its geometry: its uid's entry
+        // is made room for at once rather than by growing the index step by
+        // step.
         byIndex.reserve(size_t(json.size() / 12));
-        doc->byUid_.reserve(size_t(json.size() / 24));
+        doc->byUid_.reserve(size_t(json.size() / 20));
         // The elements open at this point of document order, innermost last.
         std::vector<PageNode*> open;
         // Tag and attribute names by the number the script gives each on its
@@ -544,10 +545,13 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                     tag = tags[size_t(t)];
                 }
                 in.expect(u',');
-                const int count = in.integer();
+                // Twice the pairs that follow, plus 1 for the own key as a
+                // last id.
+                const int listed = in.integer();
+                const int count = listed >> 1;
                 // Each attribute takes at least four characters (,0,0), so
                 // a larger count is damage, not a reason to reserve.
-                if (count < 0 || in.failed() || count > in.remaining() / 4) {
+                if (listed < 0 || in.failed() || count > in.remaining() / 4) {
                     damaged(i);
                     return false;
                 }
@@ -602,6 +606,14 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                 }
                 if (in.failed())
                     return false;
+                if (listed & 1) {
+                    if (ownKeyAt >= 0) { // two own keys
+                        damaged(i);
+                        return false;
+                    }
+                    ownKeyAt = count;
+                    attributes.push_back({&names.attribute(u"id"), nullptr});
+                }
                 n = doc->newNode(parent, PageNodeType::Element);
                 n->tagName_ = tag->upper;
                 n->typeName_ = tag->typeName;
@@ -611,7 +623,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                 // element's key, and the memory is the page's, not its cells'.
                 if (ownKeyAt >= 0)
                     n->uniqueKey_ = PageNode::KeyText(uid);
-                if (count)
+                if (!attributes.empty())
                     n->attributes_ = lists.take(attributes, ownKeyAt, shareable);
                 doc->byUid_.insert(uid, n);
                 maxUid = std::max(maxUid, uid);
@@ -824,7 +836,7 @@ QByteArray PageDocument::toSnapshot() const
         out += ',';
         AppendJson(out, n->tagName_);
         out += ',';
-        AppendNumber(out, double(n->attributes_.size()));
+        AppendNumber(out, double(n->attributes_.size() * 2)); // the own key spelled where it stands
         for (qsizetype i = 0; i < n->attributes_.size(); ++i) {
             out += ',';
             AppendJson(out, n->attributes_[i].first);

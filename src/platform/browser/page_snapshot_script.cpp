@@ -84,6 +84,20 @@ QString PageSnapshotScript(qint64 stamp)
     if (o && o.ok) row(i, Math.round(r.left - o.x), Math.round(r.top - o.y), r, o.i);
     else row(i, n.offsetLeft, n.offsetTop, r, o ? o.i : -1);
   }
+  // Whether v is the own key of element u (the prefix and u's digits),
+  // read without making that text: a captured page has one per element.
+  var KEY = '%2', KL = KEY.length;
+  function isKey(v, u) {
+    var L = v.length;
+    if (L <= KL || L > KL + 15 || !v.startsWith(KEY) || v.charCodeAt(KL) === 48) return false;
+    var x = 0;
+    for (var k = KL; k < L; k++) {
+      var c = v.charCodeAt(k) - 48;
+      if (c < 0 || c > 9) return false;
+      x = x * 10 + c;
+    }
+    return x === u;
+  }
   var INDENT = /^[ \t\n\r\f]*[\t\n\r][ \t\n\r\f]*$/;
   var root = document.documentElement;
   if (root) {
@@ -106,13 +120,16 @@ QString PageSnapshotScript(qint64 stamp)
         lastUid = u;
         if (tn === undefined) { tagNo.set(tg, tagNo.size); N.push(tg); } else N.push(tn);
         if (n.hasAttributes()) {
-          var names = n.getAttributeNames();
-          N.push(names.length);
-          for (var k = 0; k < names.length; k++) {
+          var names = n.getAttributeNames(), m = names.length, own = 0;
+          // The own key as the last attribute (where setting it puts it)
+          // goes as the count's low bit.
+          if (names[m - 1] === 'id' && isKey(n.getAttribute('id'), u)) { own = 1; m--; }
+          N.push(2 * m + own);
+          for (var k = 0; k < m; k++) {
             var a = names[k], an = attrNo.get(a), v = n.getAttribute(a);
             if (a === 'style') styled = true;
             if (an === undefined) { attrNo.set(a, attrNo.size); N.push(a); } else N.push(an);
-            N.push(a === 'id' && v === '%2' + u ? 0 : v); // 0: the element's own key
+            N.push(a === 'id' && isKey(v, u) ? 0 : v); // 0: the element's own key
           }
         } else {
           N.push(0);
@@ -140,7 +157,7 @@ QString PageSnapshotScript(qint64 stamp)
   // (data:) address; its base, mostly the same text, goes only when it differs.
   W.stamp = { n: %1, mut: W.mut, w: innerWidth, h: innerHeight };
   var url = document.URL, base = document.baseURI;
-  var head = JSON.stringify({ v: 4, url: url, title: document.title,
+  var head = JSON.stringify({ v: 5, url: url, title: document.title,
                               base: base === url ? null : base, bg: bg, fg: fg,
                               tok: window.__ffToken || null });
   if (N.length) pieces.push(JSON.stringify(N).slice(1, -1));

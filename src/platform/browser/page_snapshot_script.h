@@ -6,23 +6,26 @@
 // Snapshot JSON (one string, flat arrays: cheap to build in the page and to
 // read back; numbers that repeat or grow by steps go as small differences,
 // as the text crossing out of the page costs by its length):
-//   {"v":4,"url","title","base","bg","fg","tok","ms","n":[...],"g":[...],"s":[...]}
+//   {"v":5,"url","title","base","bg","fg","tok","ms","n":[...],"g":[...],"s":[...]}
 // ("base" null or missing: the same as "url"; "tok" the token under which
 // the page-event script reports this document's clicks, null before it ran).
 // "n" holds the nodes in document order, one after another, each opened by
 // head = 4 * up + kind:
-//   kind 0: element: head, tag, attributeCount, name, value, ...
-//   kind 1: element: head, uid, tag, attributeCount, name, value, ...
+//   kind 0: element: head, tag, count, name, value, ...
+//   kind 1: element: head, uid, tag, count, name, value, ...
 //   kind 2: text: head, data               kind 3: comment: head, data
 // up counts the open elements that close before the node: open are the
 // previous node's element ancestors and the previous node itself if it is
 // an element; the node's parent is the innermost one still open (none when
 // all closed). uid numbers elements for the document's life; kind 0 is an
 // element whose uid is the last element's plus one (the first's: 1).
-// A tag or attribute name goes as text the first time, then as the number
-// of its first use (tags and attribute names counted apart, from 0). A
-// value 0 in place of an attribute's text is the element's own key
-// (PageNode::uniqueKey), the id a captured page gives every element.
+// count is twice the number of name, value pairs that follow, plus 1 when
+// the element's last attribute is an id holding its own key
+// (PageNode::uniqueKey), the id a captured page gives every element, which
+// then goes no further. A tag or attribute name goes as text the first
+// time, then as the number of its first use (tags and attribute names
+// counted apart, from 0). A value 0 in place of an attribute's text is the
+// element's own key as an id elsewhere in the list.
 // Text nodes of indentation (white space holding a line break or a tab) are
 // left out, as the document model the layouts were taught on had them.
 // Nodes are counted in document order from 0 (indexes below).

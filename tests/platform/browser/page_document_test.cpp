@@ -293,28 +293,29 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
 {
     const char* cases[] = {
         "not json",
-        R"({"v":3,"n":[0,"HTML",0],"g":[0,0,0,0,0,-1,0,0,0,0]})",      // an older form
-        R"({"v":4})",                                                   // no nodes
-        R"({"v":4,"n":[0,"HTML",0,8,"B",0]})",                         // closes more than is open
-        R"({"v":4,"n":[-1,"?"]})",                                      // no such kind of node
-        R"({"v":4,"n":[0,0,0]})",                                       // a tag number never given
-        R"({"v":4,"n":[0,"HTML",1,0,"x"]})",                           // a name number never given
-        R"({"v":4,"n":[0,"HTML",1,"id",5]})",                          // a number for a value
-        R"({"v":4,"n":[0,"HTML",1,"title",0]})",                       // an own key but for an id
-        R"({"v":4,"n":[0,"HTML",2,"id",0,0,0]})",                      // two own keys
-        R"({"v":4,"n":[0,"HTML",2,"a","b"]})",                         // attributes missing
-        R"({"v":4,"n":[0,"HTML",0],"g":[3,0,0,0,0,-1]})",              // geometry of no node
-        R"({"v":4,"n":[0,"HTML",0],"g":[0,0,0,0,0,-1,0,0,0,0]})",      // a row cut short
-        R"({"v":4,"n":[0,"HTML",0],"s":[0,"red"]})",                   // style cut short
-        R"({"v":4,"n":[0,"HTML",0)",                                    // cut off
-        R"({"v":4,"n":[0,"HTML",0]} x)",                                // trailing text
+        R"({"v":4,"n":[0,"HTML",1,"id",0],"g":[0,0,0,0,0,-1]})",       // an older form
+        R"({"v":5})",                                                   // no nodes
+        R"({"v":5,"n":[0,"HTML",0,8,"B",0]})",                         // closes more than is open
+        R"({"v":5,"n":[-1,"?"]})",                                      // no such kind of node
+        R"({"v":5,"n":[0,0,0]})",                                       // a tag number never given
+        R"({"v":5,"n":[0,"HTML",2,0,"x"]})",                           // a name number never given
+        R"({"v":5,"n":[0,"HTML",2,"id",5]})",                          // a number for a value
+        R"({"v":5,"n":[0,"HTML",2,"title",0]})",                       // an own key but for an id
+        R"({"v":5,"n":[0,"HTML",4,"id",0,0,0]})",                      // two own keys
+        R"({"v":5,"n":[0,"HTML",3,"id",0]})",                          // two own keys, one last
+        R"({"v":5,"n":[0,"HTML",4,"a","b"]})",                         // attributes missing
+        R"({"v":5,"n":[0,"HTML",0],"g":[3,0,0,0,0,-1]})",              // geometry of no node
+        R"({"v":5,"n":[0,"HTML",0],"g":[0,0,0,0,0,-1,0,0,0,0]})",      // a row cut short
+        R"({"v":5,"n":[0,"HTML",0],"s":[0,"red"]})",                   // style cut short
+        R"({"v":5,"n":[0,"HTML",0)",                                    // cut off
+        R"({"v":5,"n":[0,"HTML",0]} x)",                                // trailing text
         // Numbers out of range: refused, never wrapped around or reserved for.
-        R"({"v":4,"n":[0,"HTML",2147483647,"a","b"]})",                // more attributes than text
-        R"({"v":4,"n":[1,1e300,"HTML",0]})",                            // a node number past any count
-        R"({"v":4,"n":[1,1e17,"HTML",0]})",                             // past the script's whole numbers
-        R"({"v":4,"n":[0,"HTML",0],"g":[1e300,0,0,0,0,-1]})",
-        R"({"v":4,"n":[0,"HTML",0],"s":[4294967296,"","","","","","","",""]})",
-        R"({"v":4,"n":[4294967296,"HTML",0]})",
+        R"({"v":5,"n":[0,"HTML",2147483647,"a","b"]})",                // more attributes than text
+        R"({"v":5,"n":[1,1e300,"HTML",0]})",                            // a node number past any count
+        R"({"v":5,"n":[1,1e17,"HTML",0]})",                             // past the script's whole numbers
+        R"({"v":5,"n":[0,"HTML",0],"g":[1e300,0,0,0,0,-1]})",
+        R"({"v":5,"n":[0,"HTML",0],"s":[4294967296,"","","","","","","",""]})",
+        R"({"v":5,"n":[4294967296,"HTML",0]})",
         R"({"v":2e10,"n":[]})",
     };
     for (const char* c : cases) {
@@ -330,7 +331,7 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
 TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
 {
     auto doc = PageDocument::fromSnapshot(
-        R"({"v":4,"n":[0,"HTML",0],"g":[0,1e300,-1e300,5e9,20,1e300]})");
+        R"({"v":5,"n":[0,"HTML",0],"g":[0,1e300,-1e300,5e9,20,1e300]})");
     ASSERT_TRUE(doc);
     PageNode* html = doc->nodeByUniqueNumber(1);
     ASSERT_TRUE(html);
@@ -339,7 +340,7 @@ TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
     EXPECT_EQ(html->offsetWidth(), std::numeric_limits<int>::max());
     EXPECT_EQ(html->offsetParent(), nullptr);
 
-    const QString deep = QStringLiteral(R"({"v":4,"extra":)") + QString(100000, QLatin1Char('['))
+    const QString deep = QStringLiteral(R"({"v":5,"extra":)") + QString(100000, QLatin1Char('['))
                          + QString(100000, QLatin1Char(']')) + QStringLiteral(R"(,"n":[]})");
     QString why;
     EXPECT_FALSE(PageDocument::fromSnapshot(QStringView(deep), &why));
@@ -349,14 +350,15 @@ TEST(PageDocumentSnapshot, OutOfRangeGeometryIsClampedAndDeepExtrasRefused)
 // The page's text arrives with every JSON escape and numbers in any JSON
 // form; geometry and styles may come ahead of the nodes they describe.
 // Names sent once are then given by number, an element's own key as id by
-// 0, and geometry rows by their differences from the row before.
+// 0 (or, as its last attribute, by the count's low bit), and geometry rows
+// by their differences from the row before.
 // A captured page's rows hold the same attributes but for their own keys as
 // ids: they share what is alike, and each changes apart.
 TEST(PageDocumentSnapshot, RowsReadWithTheirOwnKeysChangeApart)
 {
     auto doc = PageDocument::fromSnapshot(QStringLiteral(
-        R"({"v":4,"n":[0,"HTML",0, 0,"BODY",0, 0,"TD",2,"class","label","id",0, 2,"a",)"
-        R"( 4,2,2,0,"label",1,0, 2,"b", 4,2,2,0,"label",1,0, 2,"c"]})"));
+        R"({"v":5,"n":[0,"HTML",0, 0,"BODY",0, 0,"TD",3,"class","label", 2,"a",)"
+        R"( 4,2,3,0,"label", 2,"b", 4,2,3,0,"label", 2,"c"]})"));
     ASSERT_TRUE(doc);
     const std::vector<PageNode*> td = doc->getElementsByTagName("TD");
     ASSERT_EQ(td.size(), 3u);
@@ -395,9 +397,9 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     const QString json = QString::fromUtf8(
         R"({"g":[1,-3,2.5e1,9.9E1,20,-1, 3,4,-20,10,10,0],)"
         R"("s":[1,"red","","","","bold","","",""],)"
-        R"("v":4,"title":"A \"q\" \\ \/ \u00e9 \ud83d\ude00","url":null,"extra":{"k":[true,false,null]},)"
-        R"("n":[1,7,"html",0, 1,9,"dIv",1,"Title","x\ty\n", 2,"caf\u00e9 &amp;", 3,"c",)"
-        R"( 4,1,2,"id",0,0,"t"]})");
+        R"("v":5,"title":"A \"q\" \\ \/ \u00e9 \ud83d\ude00","url":null,"extra":{"k":[true,false,null]},)"
+        R"("n":[1,7,"html",0, 1,9,"dIv",2,"Title","x\ty\n", 2,"caf\u00e9 &amp;", 3,"c",)"
+        R"( 4,1,4,"id",0,0,"t", 0,1,3,0,"u"]})");
     QString why;
     auto doc = PageDocument::fromSnapshot(QStringView(json), &why);
     ASSERT_TRUE(doc) << why.toStdString();
@@ -428,7 +430,14 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     EXPECT_EQ(next->id(), "MS__ID10");
     EXPECT_EQ(next->uniqueKey(), "MS__ID10");
     EXPECT_EQ(next->getAttribute("title"), "t");
-    EXPECT_EQ(next->outerHTML(), R"(<div id="MS__ID10" Title="t"></div>)");
+    // Its child, numbered next, sends its own key as the last attribute
+    // by the count's low bit alone.
+    PageNode* child = doc->nodeByUniqueNumber(11);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->parentNode(), next);
+    EXPECT_EQ(child->attributes(), (QList<QPair<QString, QString>>{{"Title", "u"}, {"id", "MS__ID11"}}));
+    EXPECT_EQ(doc->getElementById("ms__id11"), child);
+    EXPECT_EQ(next->outerHTML(), R"(<div id="MS__ID10" Title="t"><div Title="u" id="MS__ID11"></div></div>)");
     // Its geometry row against the DIV's: node 1 + 3, offsetTop 25 - 20,
     // offsetParent -1 + 0 (none); offsetLeft and the sizes as they are.
     EXPECT_EQ(next->offsetLeft(), 4);
@@ -447,12 +456,12 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     EXPECT_EQ(again->toSnapshot(), doc->toSnapshot());
 
     // No base address: the page's own.
-    auto bare = PageDocument::fromSnapshot(R"({"v":4,"url":"http://a.test/b","base":null,"n":[]})");
+    auto bare = PageDocument::fromSnapshot(R"({"v":5,"url":"http://a.test/b","base":null,"n":[]})");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->baseUrl(), "http://a.test/b");
 
     // Whole numbers written with a point or an exponent are whole all the same.
-    auto spelled = PageDocument::fromSnapshot(R"({"v":4e0,"n":[1.0,7,"html",0.0]})");
+    auto spelled = PageDocument::fromSnapshot(R"({"v":5e0,"n":[1.0,7,"html",0.0]})");
     ASSERT_TRUE(spelled);
     EXPECT_EQ(spelled->documentElement()->uniqueNumber(), 7);
 }
