@@ -44,16 +44,6 @@ BoxText& BoxText::operator=(const BoxText& other)
     return *this;
 }
 
-BoxText& BoxText::operator=(BoxText&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        bits_ = other.bits_;
-        other.bits_ = 0;
-    }
-    return *this;
-}
-
 BoxText& BoxText::operator=(const QString& text)
 {
     release();
@@ -72,12 +62,7 @@ void BoxText::set(const QString& text)
         bits_ = reinterpret_cast<std::uint64_t>(new QString(text));
 }
 
-void BoxText::release()
-{
-    if (holdsText())
-        delete reinterpret_cast<QString*>(bits_);
-    bits_ = 0;
-}
+void BoxText::dropText() { delete reinterpret_cast<QString*>(bits_); }
 
 QString BoxText::text() const
 {

@@ -19,7 +19,15 @@ public:
     BoxText(const BoxText& other);
     BoxText(BoxText&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
     BoxText& operator=(const BoxText& other);
-    BoxText& operator=(BoxText&& other) noexcept;
+    BoxText& operator=(BoxText&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            bits_ = other.bits_;
+            other.bits_ = 0;
+        }
+        return *this;
+    }
     BoxText& operator=(const QString& text);
     ~BoxText() { release(); }
 
@@ -54,7 +62,15 @@ private:
     bool holdsText() const { return bits_ != 0 && (bits_ & kTagMask) == 0; }
     const QString& ownText() const { return *reinterpret_cast<const QString*>(bits_); }
     void set(const QString& text);
-    void release();
+    // Inline: the walk sets and drops several fields of every cell, which
+    // hold numbers nearly always.
+    void release()
+    {
+        if (holdsText())
+            dropText();
+        bits_ = 0;
+    }
+    void dropText();
 
     std::uint64_t bits_ = 0;
 };

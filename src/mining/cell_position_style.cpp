@@ -64,8 +64,15 @@ bool SameText(const QString& a, const QString& b)
 // own, which later cells share in turn.
 class RecentLooks {
 public:
-    QExplicitlySharedDataPointer<WebCellLook> share(const LookParts& p)
+    QExplicitlySharedDataPointer<WebCellLook> share(const LookParts& p, const PageDocument* doc)
     {
+        // The looks of another page would match by their characters alone
+        // (a page taken again spells its looks alike), text by text and
+        // cell by cell: a page starts with looks of its own.
+        if (doc != doc_) {
+            looks_ = {};
+            doc_ = doc;
+        }
         for (const auto& held : looks_)
             if (held && Matches(*held, p))
                 return held;
@@ -100,6 +107,7 @@ private:
 
     std::array<QExplicitlySharedDataPointer<WebCellLook>, 8> looks_;
     std::size_t next_ = 0;
+    const PageDocument* doc_ = nullptr; // whose looks these are
 };
 
 RecentLooks& Looks()
@@ -314,7 +322,7 @@ void GetParentData(webcell& cell, const PageNode* node)
         cell.Direction = 4;
         look.FGColor = &doc->fgColor();
     }
-    cell.setLook(Looks().share(look));
+    cell.setLook(Looks().share(look, doc));
 }
 
 } // namespace ff
