@@ -490,6 +490,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         std::vector<AttributeRef> attributes; // the element's, as read
         std::vector<QString> fresh;           // its values not shared
         AttributeLists lists;
+        const QString* idName = nullptr; // the own key's attribute name
         qint64 lastUid = 0;
         in.expect(u'[');
         bool first = true;
@@ -612,7 +613,9 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                         return false;
                     }
                     ownKeyAt = count;
-                    attributes.push_back({&names.attribute(u"id"), nullptr});
+                    if (!idName) // spelled once: every element of a captured page has one
+                        idName = &names.attribute(u"id");
+                    attributes.push_back({idName, nullptr});
                 }
                 n = doc->newNode(parent, PageNodeType::Element);
                 n->tagName_ = tag->upper;
