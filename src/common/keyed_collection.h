@@ -292,7 +292,7 @@ public:
         at.reserve(qsizetype(order_.size()));
         for (std::size_t i = 0; i < order_.size(); ++i)
             at.insert(order_[i]->item.get(), i);
-        std::vector<std::unique_ptr<Slot>> placed;
+        std::vector<SlotPtr> placed;
         placed.reserve(order_.size());
         for (const Ptr& record : first) {
             const auto it = at.constFind(record.get());
@@ -340,7 +340,26 @@ private:
         std::uint64_t seq;   // list order, for the name index's tie-break
         std::size_t hash;    // of the key, for the key index
         Slot* nextSameName = nullptr;
+        bool withItem = false; // made in one block with its record (Joined)
     };
+    // A record made here and its slot, in one heap block: a page walk makes
+    // tens of thousands. The slot's `item` shares the block's count, so the
+    // block lives while the collection holds the record or anyone else
+    // does; the slot in it is done with once the collection lets go.
+    struct Joined {
+        Slot slot;
+        T record;
+    };
+    struct LetGo {
+        void operator()(Slot* slot) const
+        {
+            if (slot->withItem)
+                Ptr(std::move(slot->item)).reset(); // the block goes with the last holder
+            else
+                delete slot;
+        }
+    };
+    using SlotPtr = std::unique_ptr<Slot, LetGo>;
 
     Slot* findByName(const QString& n) const
     {
@@ -356,14 +375,24 @@ private:
     // apart) but not yet in the key index.
     Slot* append(const QString& key, Ptr item = nullptr)
     {
-        if (!item) {
-            item = std::make_shared<T>();
-            item->Name.setInitial(key);
+        Slot* slot = nullptr;
+        if (item) {
+            slot = new Slot;
+            slot->item = std::move(item);
+        } else {
+            auto joined = std::make_shared<Joined>();
+            slot = &joined->slot;
+            T* record = &joined->record;
+            slot->withItem = true;
+            slot->item = Ptr(std::move(joined), record);
+            slot->item->Name.setInitial(key);
         }
+        order_.push_back(SlotPtr(slot));
+        slot->key = key;
+        slot->indexedName = key;
+        slot->seq = nextSeq_++;
         // The key is hashed now, while it is at hand, for its filing later.
-        order_.push_back(std::make_unique<Slot>(
-            Slot{key, key, std::move(item), nextSeq_++, KeyTable<Slot>::HashOf(key)}));
-        Slot* slot = order_.back().get();
+        slot->hash = KeyTable<Slot>::HashOf(key);
         if (namesApart_)
             addToNames(slot);
         slot->item->Name.watch(this, slot);
@@ -458,14 +487,14 @@ private:
         keys_.remove(slot);
         // From the back: recently added records are the usual ones to go.
         auto it = std::find_if(order_.rbegin(), order_.rend(),
-                               [&](const std::unique_ptr<Slot>& s) { return s.get() == slot; });
+                               [&](const SlotPtr& s) { return s.get() == slot; });
         if (it != order_.rend())
             order_.erase(std::next(it).base());
         filed_ = order_.size();
     }
 
     KeyedCollectionPolicy policy_;
-    std::vector<std::unique_ptr<Slot>> order_;
+    std::vector<SlotPtr> order_;
     // Records order_[0, filed_) are filed in keys_; the rest wait for the
     // next look-up (AddNewKey).
     mutable KeyTable<Slot> keys_;

@@ -378,3 +378,30 @@ TEST_F(KeyedCollections, CurrentCellGlobalsMakeAFreshCellWhenEmptied)
     EXPECT_TRUE(gPromptCell->Name.isEmpty());
     EXPECT_NE(gPromptCell.peek(), held);
 }
+
+TEST_F(KeyedCollections, RecordsHeldElsewhereOutliveTheirDeletionAndTheirCollection)
+{
+    // A record is made in one block with the collection's own bookkeeping:
+    // letting go of either must leave the other whole.
+    std::shared_ptr<webcell> kept, moved;
+    {
+        WebCells cells;
+        for (int i = 0; i < 50; ++i)
+            cells.AddNewKey(QStringLiteral("MS__ID%1").arg(i))->Data = QString::number(i);
+        kept = cells.Item(QStringLiteral("MS__ID7"));
+        moved = cells.Item(QStringLiteral("MS__ID9"));
+        cells.Delete(QStringLiteral("MS__ID9"));
+        EXPECT_EQ(cells.Item(QStringLiteral("MS__ID9")), nullptr);
+        EXPECT_EQ(moved->Data, QStringLiteral("9"));
+        WebCells other;
+        moved->Name = QStringLiteral("MOVED");
+        ASSERT_TRUE(other.Adopt(moved));
+        EXPECT_EQ(other.Item(QStringLiteral("moved")), moved);
+        cells.reorder({kept});
+        EXPECT_EQ(cells.itemnumber(1), kept);
+    } // both collections go; the records held here stay
+    EXPECT_EQ(kept->Data, QStringLiteral("7"));
+    EXPECT_EQ(moved->Data, QStringLiteral("9"));
+    kept->Name = QStringLiteral("RENAMED"); // no collection watches it now
+    EXPECT_EQ(kept->Name, QStringLiteral("RENAMED"));
+}
