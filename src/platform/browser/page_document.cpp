@@ -422,22 +422,44 @@ QString PageDocument::takePendingChangesJson()
     out.reserve(qsizetype(pending_.size()) * 10);
     out += u'[';
     bool inKeys = false; // inside a ["keys", ...] record
+    // Elements take their keys in page order, and their numbers mostly
+    // follow one another: a run of numbers each one past the last written
+    // goes as its length, negative (a first capture of a page sends one
+    // short record instead of every number).
+    qint64 lastKey = 0, run = 0;
+    const auto endRun = [&] {
+        if (run > 0) {
+            out += u',';
+            AppendInteger(out, -run);
+            lastKey += run;
+            run = 0;
+        }
+    };
     for (const PendingChange& c : pending_) {
         // An element taking its own key as id (every element, on a first
         // capture) goes by its number alone: the page spells the key.
         if (c.ownKey && inKeys) {
+            if (c.uid == lastKey + run + 1) {
+                ++run;
+                continue;
+            }
+            endRun();
             out += u',';
             AppendInteger(out, c.uid);
+            lastKey = c.uid;
             continue;
         }
-        if (inKeys)
+        if (inKeys) {
+            endRun();
             out += u']';
+        }
         inKeys = c.ownKey;
         if (out.size() > 1)
             out += u',';
         if (c.ownKey) {
             out += QLatin1String("[\"keys\",");
             AppendInteger(out, c.uid);
+            lastKey = c.uid;
             continue;
         }
         out += c.style ? QLatin1String("[\"style\",") : QLatin1String("[\"attr\",");
@@ -451,8 +473,10 @@ QString PageDocument::takePendingChangesJson()
             AppendJsonString(out, c.value);
         out += u']';
     }
-    if (inKeys)
+    if (inKeys) {
+        endRun();
         out += u']';
+    }
     out += u']';
     pending_.clear();
     return out;
@@ -467,9 +491,14 @@ QJsonArray PageDocument::ChangesFromJson(const QString& changesJson)
             out.append(r);
             continue;
         }
-        for (qsizetype i = 1; i < r.size(); ++i)
-            out.append(QJsonArray{QStringLiteral("attr"), r[i], QStringLiteral("id"),
-                                  PageNode::KeyText(r[i].toInteger())});
+        qint64 last = 0;
+        for (qsizetype i = 1; i < r.size(); ++i) {
+            const qint64 v = r[i].toInteger();
+            const qint64 from = v < 0 ? last + 1 : v, to = v < 0 ? last - v : v;
+            for (qint64 uid = from; uid <= to; ++uid)
+                out.append(QJsonArray{QStringLiteral("attr"), uid, QStringLiteral("id"), PageNode::KeyText(uid)});
+            last = to;
+        }
     }
     return out;
 }

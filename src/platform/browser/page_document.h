@@ -79,7 +79,9 @@ public:
     // The queued changes, in order, for the live page, as the JSON text of
     // an array of ["attr", uid, name, value|null] and ["style", uid,
     // property, value] records; elements taking their own keys as ids, one
-    // after another, go as one ["keys", uid, uid, ...] record. The queue is
+    // after another, go as one ["keys", uid, uid, ...] record, where a
+    // negative -n stands for the n numbers after the one before it
+    // (["keys", 5, -3, 12] is 5, 6, 7, 8 and 12). The queue is
     // emptied. Written straight from the queue: a first capture queues one
     // change per element.
     QString takePendingChangesJson();

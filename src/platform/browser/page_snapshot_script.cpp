@@ -190,9 +190,14 @@ QString PageChangesScript(const QString& changesJson)
   for (var i = 0; i < ch.length; i++) {
     var c = ch[i];
     if (c[0] === 'keys') { // elements taking their own keys as ids
-      for (var k = 1; k < c.length; k++) {
-        var e = W.nodes[c[k]];
-        if (e) { e.setAttribute('id', '%1' + c[k]); done++; }
+      // A number, or (negative) how many numbers follow the last one.
+      for (var k = 1, last = 0; k < c.length; k++) {
+        var to = c[k] < 0 ? last - c[k] : c[k];
+        for (var u = c[k] < 0 ? last + 1 : c[k]; u <= to; u++) {
+          var e = W.nodes[u];
+          if (e) { e.setAttribute('id', '%1' + u); done++; }
+        }
+        last = to;
       }
       continue;
     }

@@ -146,23 +146,28 @@ TEST_F(BuiltPage, ChangesReachTheLivePageAsJsonThatKeepsEveryCharacter)
 
 TEST_F(BuiltPage, ElementsTakingTheirOwnKeysGoToTheLivePageAsOneRecord)
 {
-    doc.setId(td, td->uniqueKey());
-    doc.setId(br, br->uniqueKey());
+    // Numbers following one another go as a run (a negative length), any
+    // other number as itself; an id that is not the element's key goes as
+    // an attribute.
+    ASSERT_EQ(br->uniqueNumber(), td->uniqueNumber() + 1);
+    ASSERT_EQ(span->uniqueNumber(), td->uniqueNumber() + 2);
+    ASSERT_LT(body->uniqueNumber(), td->uniqueNumber());
+    for (PageNode* e : {td, br, span, body})
+        doc.setId(e, e->uniqueKey());
     doc.setId(span, "MS__ID0" + QString::number(span->uniqueNumber())); // not its key
-    doc.setId(body, body->uniqueKey());
     const QString json = doc.takePendingChangesJson();
     const auto number = [](const PageNode* e) { return QString::number(e->uniqueNumber()); };
-    EXPECT_EQ(json, "[[\"keys\"," + number(td) + "," + number(br) + "],[\"attr\"," + number(span) +
-                        ",\"id\",\"MS__ID0" + number(span) + "\"],[\"keys\"," + number(body) + "]]");
+    EXPECT_EQ(json, "[[\"keys\"," + number(td) + ",-2," + number(body) + "],[\"attr\"," + number(span) +
+                        ",\"id\",\"MS__ID0" + number(span) + "\"]]");
 
     const QJsonArray records = PageDocument::ChangesFromJson(json);
-    ASSERT_EQ(records.size(), 4);
-    const PageNode* order[] = {td, br, span, body};
-    for (qsizetype i = 0; i < 4; ++i) {
+    ASSERT_EQ(records.size(), 5);
+    const PageNode* order[] = {td, br, span, body, span};
+    for (qsizetype i = 0; i < 5; ++i) {
         EXPECT_EQ(records[i].toArray()[0].toString(), "attr");
         EXPECT_EQ(records[i].toArray()[1].toInteger(), order[i]->uniqueNumber());
         EXPECT_EQ(records[i].toArray()[2].toString(), "id");
-        EXPECT_EQ(records[i].toArray()[3].toString(), order[i]->id());
+        EXPECT_EQ(records[i].toArray()[3].toString(), i < 4 ? order[i]->uniqueKey() : span->id());
     }
 }
 

@@ -124,6 +124,10 @@ TEST_F(PageLoaderTest, ChangesReachTheLivePageInOneBatch)
     doc->setStyle(td, "outline", "2px solid red");
     EXPECT_EQ(doc->getElementById(td->uniqueID()), td);
     EXPECT_TRUE(td->outerHTML().contains("id=\"" + td->uniqueID().toUpper() + "\""));
+    // Every element under BODY takes its key, as a capture gives them: the
+    // keys go in runs of numbers.
+    const std::vector<PageNode*> bodies = doc->getElementsByTagName("BODY");
+    doc->giveKeysAsIds(bodies);
 
     CurrentPage().doc = doc;
     CurrentPage().live = loader;
@@ -143,6 +147,12 @@ TEST_F(PageLoaderTest, ChangesReachTheLivePageInOneBatch)
     auto again = loader->snapshot();
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->getElementById(td->uniqueID()));
+    int keyed = 0;
+    for (const PageNode* e : again->getElementsByTagName("BODY").front()->all()) {
+        EXPECT_EQ(e->id(), e->uniqueKey()) << e->tagName().toStdString();
+        ++keyed;
+    }
+    EXPECT_GT(keyed, 10);
 }
 
 // A snapshot holds until the page changes its nodes, texts or attributes,
