@@ -179,18 +179,31 @@ std::int32_t CLngOfText(const QString& text)
 
 int WriteDecimal(std::int64_t n, char16_t* out)
 {
-    char16_t digits[20];
-    int count = 0;
-    for (std::uint64_t v = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);; v /= 10) {
-        digits[count++] = char16_t(u'0' + v % 10);
-        if (v < 10)
-            break;
-    }
+    // Two digits a division, from the end: a capture writes a number for
+    // every element of the page.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    std::uint64_t v = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
+    int digits = 1;
+    for (std::uint64_t bound = 10; digits < 20 && v >= bound; bound *= 10)
+        ++digits;
     int length = 0;
     if (n < 0)
         out[length++] = u'-';
-    while (count > 0)
-        out[length++] = digits[--count];
+    length += digits;
+    int at = length;
+    for (; v >= 100; v /= 100) {
+        const std::size_t pair = std::size_t(v % 100) * 2;
+        out[--at] = char16_t(kPairs[pair + 1]);
+        out[--at] = char16_t(kPairs[pair]);
+    }
+    if (v >= 10) {
+        out[--at] = char16_t(kPairs[v * 2 + 1]);
+        out[--at] = char16_t(kPairs[v * 2]);
+    } else {
+        out[--at] = char16_t(u'0' + v);
+    }
     return length;
 }
 
