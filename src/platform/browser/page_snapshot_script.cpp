@@ -26,7 +26,8 @@ QString PageSnapshotScript(qint64 stamp)
   // out as the changes script makes them.
   if (!W.watch) {
     W.watch = new MutationObserver(function (records) { W.mut += records.length; });
-    W.watch.observe(document, { childList: true, characterData: true, attributes: true, subtree: true });
+    W.watchOptions = { childList: true, characterData: true, attributes: true, subtree: true };
+    W.watch.observe(document, W.watchOptions);
   }
   function uid(n) {
     var u = n.__ffUid;
@@ -184,8 +185,14 @@ QString PageChangesScript(const QString& changesJson)
     return QStringLiteral(R"JS((function (ch) {
   var W = window.__ffPage;
   if (!W) return 0;
-  // What the page changed before counts; what follows is the program's.
-  if (W.watch) W.mut += W.watch.takeRecords().length;
+  // What the page changed before counts; what follows is the program's,
+  // made while the watch is off: a capture's ids are one change per element,
+  // and records of them, made only to be dropped, cost the page more than
+  // the changes themselves.
+  if (W.watch) {
+    W.mut += W.watch.takeRecords().length;
+    W.watch.disconnect();
+  }
   var done = 0;
   for (var i = 0; i < ch.length; i++) {
     var c = ch[i];
@@ -210,7 +217,7 @@ QString PageChangesScript(const QString& changesJson)
     }
     done++;
   }
-  if (W.watch) W.watch.takeRecords();
+  if (W.watch) W.watch.observe(document, W.watchOptions);
   return done;
 })()JS").arg(PageNode::kKeyPrefix) + changesJson + QStringLiteral(")");
 }

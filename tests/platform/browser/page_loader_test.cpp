@@ -157,7 +157,7 @@ TEST_F(PageLoaderTest, ChangesReachTheLivePageInOneBatch)
 
 // A snapshot holds until the page changes its nodes, texts or attributes,
 // navigates, or its view changes size; the program's own ids and highlights
-// leave it holding, and do not hide a change the page made before them.
+// leave it holding, and hide no change the page made before or after them.
 TEST_F(PageLoaderTest, ASnapshotHoldsUntilThePageChanges)
 {
     const QString page = QString::fromUtf8(kPage);
@@ -184,6 +184,12 @@ TEST_F(PageLoaderTest, ASnapshotHoldsUntilThePageChanges)
          [&](PageDocument& doc) {
              inPage("document.body.title='x'; 1")(doc);
              ownHighlight(doc);
+         },
+         false},
+        {"the program's outline, then a class set by the page",
+         [&](PageDocument& doc) {
+             ownHighlight(doc);
+             inPage("document.getElementsByTagName('td')[0].className='gone'; 1")(doc);
          },
          false},
         {"a text changed by the page", inPage("document.getElementsByTagName('td')[1].firstChild.firstChild.data='$1'; 1"),
