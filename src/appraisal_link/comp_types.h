@@ -19,8 +19,9 @@ enum CompType : int {
     kSpecificListings = 6,
 };
 
-// "SALE", "RENT", "LIST", "ALT", "REO", "REO2", "SPEC" for 0 to 6; "" for
-// any other index.
+// "SALE", "RENT", "LIST", "ALT", "REO", "REO2", "SPEC" for 0 to 6 (the
+// report's own codes, kept in field maps; "SPEC" is specific listings); ""
+// for any other index.
 QString CompTypeCode(int type);
 // "Comp ", "Rental ", "Listing ", "Alt-Comp ", "REO Listing ",
 // "REO 2008 Listing ", "Specific Listing " (each ends in a blank); "" for
