@@ -45,7 +45,6 @@ bool IsNormalForm(QStringView text)
     return true;
 }
 
-
 // The fields of a cell the index reads.
 void PrefetchFields(const webcell& c)
 {
