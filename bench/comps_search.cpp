@@ -1,7 +1,11 @@
-// The comparables search over a Databook of 100k records with the usual
+// The comparables search over a Databook of 100k records: with the usual
 // criteria (a city, a price range, sales since a date, a living area with
-// its tolerance), through the indexes the Databook schema declares: the
-// query, its run and reading every found record.
+// its tolerance), and by a part of the address. Each is timed as it runs
+// now and as it ran before (arg 0): the combined search left to the
+// engine's own choice of index, the address search on a Databook file
+// without its trigram index. Compare the two only in paired, interleaved
+// runs (scripts/bench_pairs). The time covers building the query, its run
+// and reading every found record.
 
 #include "databook/comps_search.h"
 #include "databook/databook_schema.h"
@@ -11,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -48,7 +54,7 @@ void Fill(ff::DbConnection& db)
         db.exec(QStringLiteral("ANALYZE"));
 }
 
-void Search(benchmark::State& state, ff::DbConnection& db)
+ff::CompsSearchCriteria Combined()
 {
     ff::CompsSearchCriteria k;
     k.txtcity = QStringLiteral("Springfield");
@@ -58,9 +64,24 @@ void Search(benchmark::State& state, ff::DbConnection& db)
     k.cboSaleRange = QStringLiteral("On or After");
     k.txtSQFt = QStringLiteral("1800");
     k.txtSQftRange = QStringLiteral("270");
+    return k;
+}
+
+ff::CompsSearchCriteria AddressPart()
+{
+    ff::CompsSearchCriteria k;
+    k.cboAddr = QStringLiteral("main st unit 4711");
+    return k;
+}
+
+// `asBefore`: without the index the query now names (the engine's choice).
+void Search(benchmark::State& state, ff::DbConnection& db, const ff::CompsSearchCriteria& k, bool asBefore = false)
+{
     qint64 found = 0;
     for (auto _ : state) {
-        const ff::CompsSearchQuery query = ff::BuildSearchSql(k, db);
+        ff::CompsSearchQuery query = ff::BuildSearchSql(k, db);
+        if (asBefore)
+            query.sql.remove(QRegularExpression(QStringLiteral(" INDEXED BY \\S+")));
         QSqlQuery q(db.database());
         q.setForwardOnly(true);
         q.prepare(query.sql);
@@ -77,9 +98,10 @@ void Search(benchmark::State& state, ff::DbConnection& db)
     state.counters["found"] = static_cast<double>(found);
 }
 
-// The runner calls a benchmark several times (to size its runs); each
-// Databook is made and filled once per process, on its first call.
-void BM_SearchDatabookFile(benchmark::State& state)
+// The Databook file of 100k records, made and filled once per process (the
+// runner calls a benchmark several times to size its runs); `indexed`:
+// with the address search's index, else as a Databook made before it.
+QString DatabookFile(bool indexed)
 {
     static QTemporaryDir dir;
     static const QString path = [] {
@@ -90,11 +112,36 @@ void BM_SearchDatabookFile(benchmark::State& state)
         Fill(db);
         return file;
     }();
-    ff::DbConnection db;
-    db.openFile(path);
-    Search(state, db);
+    static const QString bare = [] {
+        const QString file = dir.filePath(QStringLiteral("Bare.mdb"));
+        QFile::copy(path, file);
+        ff::DbConnection db;
+        db.openFile(file);
+        for (const char* s : {"DROP TRIGGER COMPS_ADDRESS_SEARCH_INSERT", "DROP TRIGGER COMPS_ADDRESS_SEARCH_DELETE",
+                              "DROP TRIGGER COMPS_ADDRESS_SEARCH_UPDATE", "DROP TABLE COMPS_ADDRESS_SEARCH",
+                              "DROP INDEX COMPS_CENTRALKEY_WIDE", "DROP INDEX COMPS_ADDRESS_WIDE"})
+            db.exec(QString::fromLatin1(s));
+        db.exec(QStringLiteral("VACUUM"));
+        return file;
+    }();
+    return indexed ? path : bare;
 }
-BENCHMARK(BM_SearchDatabookFile)->Unit(benchmark::kMillisecond);
+
+void BM_SearchDatabookFile(benchmark::State& state)
+{
+    ff::DbConnection db;
+    db.openFile(DatabookFile(true));
+    Search(state, db, Combined(), state.range(0) == 0);
+}
+BENCHMARK(BM_SearchDatabookFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_AddressSearchDatabookFile(benchmark::State& state)
+{
+    ff::DbConnection db;
+    db.openFile(DatabookFile(state.range(0) != 0));
+    Search(state, db, AddressPart());
+}
+BENCHMARK(BM_AddressSearchDatabookFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SearchDatabookServer(benchmark::State& state)
 {
@@ -113,7 +160,7 @@ void BM_SearchDatabookServer(benchmark::State& state)
     }();
     ff::DbConnection db;
     db.openDataSource(source);
-    Search(state, db);
+    Search(state, db, Combined());
 }
 BENCHMARK(BM_SearchDatabookServer)->Unit(benchmark::kMillisecond);
 

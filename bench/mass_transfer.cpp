@@ -4,6 +4,11 @@
 // The pages are played (the mining has benchmarks of its own); the walk, the
 // key look-ups, the saves and the progress dialog are the real ones. The
 // progress dialog's share is the difference between the two runs.
+//
+// BM_MassTransferAsBefore saves the same pages the way the walk did before
+// it saved in batches: every record its own durable commit, its key looked
+// up again inside the save and after it. Compare it with BM_MassTransfer
+// only in paired, interleaved runs (scripts/bench_pairs).
 
 #include "cells/cell_globals.h"
 #include "cells/data_cells.h"
@@ -62,7 +67,23 @@ private:
     std::unique_ptr<ff::MassTransferProgress> progress_;
 };
 
-void MassTransfer(benchmark::State& state, bool withProgress)
+// The walk as it was: each record selected by its key, then saved in its own
+// transaction (which selects it again) and selected once more after.
+ff::MassTransferResult SavedOneByOne(PlayedListing& pages, ff::DataControl& dc)
+{
+    ff::MassTransferResult result;
+    for (int i = 1; i <= pages.recordCount(); ++i) {
+        pages.showRecord(i);
+        const QString key = ff::FindCentralKeyValue(*ff::gPromptCells, QStringLiteral("CENTRALKEY"), true);
+        ff::SelectCompByKey(dc, key);
+        const bool exists = dc.recordset().RecordCount() == 1;
+        if (ff::SaveCompRecord(dc, ff::PageValueRows(*ff::gPromptCells), key, exists))
+            ++(exists ? result.overwritten : result.added);
+    }
+    return result;
+}
+
+void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false)
 {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -76,7 +97,7 @@ void MassTransfer(benchmark::State& state, bool withProgress)
             ff::SaveCompRecord(dc, ff::FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}), Key(i), false);
         PlayedListing pages(n, withProgress);
         state.ResumeTiming();
-        const ff::MassTransferResult result = ff::MassFieldferry(pages, dc);
+        const ff::MassTransferResult result = asBefore ? SavedOneByOne(pages, dc) : ff::MassFieldferry(pages, dc);
         pages.finish();
         state.PauseTiming();
         if (result.added + result.overwritten != n)
@@ -91,7 +112,10 @@ void MassTransfer(benchmark::State& state, bool withProgress)
 void BM_MassTransfer(benchmark::State& state) { MassTransfer(state, false); }
 void BM_MassTransferWithProgress(benchmark::State& state) { MassTransfer(state, true); }
 
+void BM_MassTransferAsBefore(benchmark::State& state) { MassTransfer(state, false, true); }
+
 BENCHMARK(BM_MassTransfer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MassTransferAsBefore)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferWithProgress)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

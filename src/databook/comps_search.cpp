@@ -4,6 +4,8 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/text_utils.h"
+#include "databook/address_search.h"
+#include "databook/search_index_choice.h"
 #include "databook/column_info.h"
 #include "databook/db_connection.h"
 #include "databook/db_values.h"
@@ -29,7 +31,7 @@ double NumberOf(const QString& text)
 // Builds the WHERE part from the criteria in their order.
 class Criteria {
 public:
-    Criteria(DbConnection& db, const QString& table) : db_(db), columns_(db.columns(table)) {}
+    Criteria(DbConnection& db, const QString& table) : db_(db), table_(table), columns_(db.columns(table)) {}
 
     bool empty() const { return parts_.isEmpty(); }
     QString text() const { return parts_.join(QStringLiteral(" AND ")); }
@@ -79,6 +81,14 @@ public:
         const QString op = db_.dialect() == SqlDialect::Postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
         add(QStringLiteral("%1 %2 ? ESCAPE '\\'").arg(textOf(*c), op),
             {QLatin1Char('%') + pattern + QLatin1Char('%')});
+        // The address parts' index names the records that can hold the
+        // text; the comparison above still decides.
+        const AddressCandidates narrowed =
+            AddressSearchCandidates(db_, DbConnection::quoted(table_), c->name, box.trimmed());
+        if (!narrowed.sql.isEmpty()) {
+            add(narrowed.sql, narrowed.values);
+            narrowedByText_ = true;
+        }
     }
 
     void range(const QString& field, const QString& valueBox, const QString& toleranceBox)
@@ -89,7 +99,7 @@ public:
         if (!c)
             return;
         const double v = NumberOf(valueBox), t = NumberOf(toleranceBox);
-        add(QStringLiteral("%1 BETWEEN ? AND ?").arg(DbConnection::quoted(c->name)), {v - t, v + t});
+        addRange(c->name, QStringLiteral("%1 BETWEEN ? AND ?").arg(DbConnection::quoted(c->name)), {v - t, v + t});
     }
 
     void date(const QString& field, const QString& label, const QString& dateBox, const QString& operatorBox)
@@ -115,11 +125,18 @@ public:
         const QString q = DbConnection::quoted(c->name);
         const QVariant day = ToStorage(*c, value->date), next = ToStorage(*c, value->date.addDays(1));
         if (op == u"<=")
-            add(QStringLiteral("%1 < ?").arg(q), {next});
+            addRange(c->name, QStringLiteral("%1 < ?").arg(q), {next});
         else if (op == u"=")
-            add(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(q), {day, next});
+            addRange(c->name, QStringLiteral("(%1 >= ? AND %1 < ?)").arg(q), {day, next});
         else
-            add(QStringLiteral("%1 >= ?").arg(q), {day});
+            addRange(c->name, QStringLiteral("%1 >= ?").arg(q), {day});
+    }
+
+    // The index the search walks ("" leaves it to the engine): the
+    // narrowest range's, unless the text index already names few records.
+    QString indexToWalk() const
+    {
+        return narrowedByText_ ? QString() : NarrowestRangeIndex(db_, table_, ranges_);
     }
 
 private:
@@ -129,10 +146,19 @@ private:
         values_ << values;
     }
 
+    void addRange(const QString& column, const QString& part, const QVariantList& values)
+    {
+        add(part, values);
+        ranges_.append({column, part, values});
+    }
+
     DbConnection& db_;
+    QString table_;
     QList<ColumnInfo> columns_;
     QStringList parts_;
     QVariantList values_;
+    QList<RangeTerm> ranges_;
+    bool narrowedByText_ = false;
     QString error_;
 };
 
@@ -212,6 +238,8 @@ CompsSearchQuery BuildSearchSql(const CompsSearchCriteria& k, DbConnection& db)
         values << ToStorage(*saleDate, QDate(1900, 1, 1));
     }
     out.sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), DbConnection::quoted(table));
+    if (const QString index = w.indexToWalk(); !index.isEmpty())
+        out.sql += QStringLiteral(" INDEXED BY ") + DbConnection::quoted(index);
     if (!where.isEmpty())
         out.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     // Newest sale first; records without a sale date last, on both engines.

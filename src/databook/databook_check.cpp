@@ -8,6 +8,7 @@
 #include "common/path_case.h"
 #include "common/system_folders.h"
 #include "common/text_utils.h"
+#include "databook/address_search.h"
 #include "databook/ado_connect.h"
 #include "databook/ado_fields.h"
 #include "databook/data_control.h"
@@ -152,6 +153,9 @@ bool Check4NewListingFields(DataControl& dc)
         ShowNotADatabook(path);
         return false;
     }
+    // A Databook file made before the address-part search had its index
+    // gets it now (once; quietly: without it the search is only slower).
+    EnsureAddressSearchIndex(dc.connection());
     if (HasField(dc, "ORIGLISTPRICE"))
         return true;
 

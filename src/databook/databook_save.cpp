@@ -76,7 +76,7 @@ void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QStri
 }
 
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
-                    bool overwriteAllowed)
+                    bool overwriteAllowed, KeySelection selection)
 {
     ProcScope proc("SaveCompRecord");
     if (IsBlankKey(key)) {
@@ -85,7 +85,8 @@ bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString
     }
     bool appeared = false;
     const QString why = RunInTransaction(dc, [&] {
-        SelectCompByKey(dc, key);
+        if (selection == KeySelection::SelectFirst)
+            SelectCompByKey(dc, key);
         Recordset& rs = dc.recordset();
         if (rs.RecordCount() == 1 && !overwriteAllowed) {
             appeared = true;
@@ -102,10 +103,15 @@ bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString
     } else if (!why.isEmpty()) {
         ShowNotSaved(QStringLiteral("The record of ") + UTrim(key), why);
     }
-    try {
-        SelectCompByKey(dc, key);
-    } catch (const AppError&) {
-        // The save's own report stands; the grid shows what it can.
+    // The control is left on the key's records as stored. A selection the
+    // caller made holds the saved record already; after a failure it is
+    // stale.
+    if (selection == KeySelection::SelectFirst || !why.isEmpty()) {
+        try {
+            SelectCompByKey(dc, key);
+        } catch (const AppError&) {
+            // The save's own report stands; the grid shows what it can.
+        }
     }
     return why.isEmpty();
 }

@@ -35,13 +35,21 @@ void SelectCompById(DataControl& dc, qint64 id);
 // updates the record. Runs inside the caller's transaction.
 void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key);
 
+// Where the key's records come from for a save: the save selects them
+// itself, or the caller selected them on the control in the transaction the
+// save runs in (SelectCompByKey, nothing between: the mass transfer has just
+// looked the key up), so they are not read again.
+enum class KeySelection { SelectFirst, AlreadySelected };
+
 // Saves the grid as the record of the key: overwrites the one record of
 // that key when overwriteAllowed, adds a record when there is none (or
 // several). A blank key saves nothing ("No address was present.  Nothing to
 // Save"). A failure, and a record of the key that appeared since the user
 // was asked, leave the Databook as it was and are reported. True when saved.
+// Inside a caller's transaction the record is saved whole or not at all and
+// made durable by the caller's commit.
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
-                    bool overwriteAllowed);
+                    bool overwriteAllowed, KeySelection selection = KeySelection::SelectFirst);
 
 // The id of a new ClickForms record: one above the highest stored COMPSID
 // (1 for an empty table). Runs inside the caller's transaction, which on a

@@ -1,5 +1,6 @@
 #include "databook/databook_schema.h"
 
+#include "databook/address_search.h"
 #include "databook/ado_connect.h"
 #include "databook/column_info.h"
 #include "databook/db_errors.h"
@@ -146,6 +147,7 @@ void WriteDatabookSchema(DbConnection& db)
     try {
         for (const QString& s : statements)
             db.exec(s);
+        EnsureAddressSearchIndex(db);
         db.commit();
     } catch (...) {
         db.rollback();

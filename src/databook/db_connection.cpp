@@ -199,6 +199,7 @@ void DbConnection::openDriver(const QString& driver, const QString& databaseName
 void DbConnection::close()
 {
     forgetSchema();
+    depth_ = 0;
     if (name_.isEmpty())
         return;
     {
@@ -234,8 +235,12 @@ QStringList DbConnection::tables() const
     const QString sql = dialect_ == SqlDialect::Postgres
         ? QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') ORDER BY c.oid")
+        // The engine's own tables and those that hold a search index (a
+        // virtual table and its shadow tables) are not the user's.
         : QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
-                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                         "AND name NOT IN (SELECT name FROM pragma_table_list WHERE schema = 'main' "
+                         "AND type IN ('shadow', 'virtual')) ORDER BY rowid");
     if (!q.exec(sql))
         RaiseSqlError(q.lastError(), q.driver());
     while (q.next())
@@ -339,20 +344,52 @@ QVariant DbConnection::scalar(const QString& sql, const QVariantList& values)
     return q.next() ? q.value(0) : QVariant();
 }
 
+namespace {
+
+QString SavepointName(int depth)
+{
+    return QStringLiteral("ff_nested_%1").arg(depth);
+}
+
+} // namespace
+
 void DbConnection::begin()
 {
-    if (!database().transaction())
+    if (depth_ > 0) {
+        // A savepoint changes no schema: the schema read stays.
+        QSqlQuery q(database());
+        RunBound(q, QStringLiteral("SAVEPOINT ") + SavepointName(depth_), {});
+    } else if (!database().transaction()) {
         RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("begin"));
+    }
+    ++depth_;
 }
 
 void DbConnection::commit()
 {
+    if (depth_ > 1) {
+        QSqlQuery q(database());
+        RunBound(q, QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(depth_ - 1), {});
+        --depth_;
+        return;
+    }
     if (!database().commit())
         RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("commit"));
+    depth_ = 0;
 }
 
 void DbConnection::rollback()
 {
+    if (depth_ > 1) {
+        --depth_;
+        QSqlQuery q(database());
+        // Undone and let go; the outer transaction goes on. A savepoint the
+        // engine has already dropped leaves nothing to undo.
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + SavepointName(depth_));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(depth_));
+        return;
+    }
+    depth_ = 0;
     database().rollback();
 }
 

@@ -95,9 +95,16 @@ public:
     // A single value (first column of the first row), or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
+    // Transactions nest: the outermost begin() starts one, an inner begin()
+    // marks a savepoint in it. An inner commit() keeps its work within the
+    // outer transaction; an inner rollback() undoes only its own work. So a
+    // writer that makes one record all or nothing may run inside a caller's
+    // longer transaction (many records, one durable commit).
     void begin();
     void commit();
     void rollback();
+    // How many begin() are open (0: none).
+    int transactionDepth() const { return depth_; }
 
 private:
     void openWith(const QString& driver, SqlDialect dialect);
@@ -111,6 +118,7 @@ private:
     mutable std::optional<QStringList> tables_;
     mutable QHash<QString, QList<ColumnInfo>> columns_;
     mutable qint64 schemaVersion_ = -1; // another connection may change the schema
+    int depth_ = 0;
 };
 
 } // namespace ff

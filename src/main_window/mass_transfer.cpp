@@ -8,6 +8,9 @@
 #include "common/text_utils.h"
 #include "databook/data_control.h"
 #include "databook/databook_save.h"
+#include "databook/db_connection.h"
+#include "databook/save_batch.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace ff {
 
@@ -24,6 +27,38 @@ bool MustAsk(std::int16_t answer)
 bool MayOverwrite(std::int16_t answer)
 {
     return answer == kYesNoYes || answer == kYesNoYesToAll;
+}
+
+// The key's records on the control, looked up in a nested transaction: a
+// look-up that fails spoils nothing the batch holds (a server gives up the
+// whole transaction after any failed statement in it).
+int RecordsOfKey(DataControl& databook, const QString& key)
+{
+    DbConnection& db = databook.connection();
+    db.begin();
+    try {
+        SelectCompByKey(databook, key);
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    return databook.recordset().RecordCount();
+}
+
+// Commits the batch (only when its time has come with whenDue). A commit
+// that fails loses the batch's records: the user is told, and the walk
+// stops.
+bool KeepBatch(SaveBatch& batch, MassTransferResult& result, bool whenDue = false)
+{
+    const QString why = whenDue ? batch.saved() : batch.commit();
+    if (why.isEmpty())
+        return true;
+    result.failed = true;
+    CurrentDialogs().message(QStringLiteral("The records of the last record pages could not be saved: %1  "
+                                            "The mass transfer stopped there.")
+                                 .arg(why));
+    return false;
 }
 
 } // namespace
@@ -70,6 +105,11 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
     MassTransferResult result;
     gYesNoAnswer = 0;
     const int n = host.recordCount();
+    if (n <= 0)
+        return result;
+    // The records go into the Databook in batches, each one durable commit;
+    // whatever ends the walk, the records saved before it stay.
+    SaveBatch batch(databook.connection());
     for (int i = 1; i <= n; ++i) {
         if (!host.progress(i, n)) {
             result.cancelled = true;
@@ -84,12 +124,21 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             ++result.skipped;
             continue;
         }
-        SelectCompByKey(databook, key);
+        batch.open();
         // Two or more records of the key count as none: one more is added.
-        const bool exists = databook.recordset().RecordCount() == 1;
+        const bool exists = RecordsOfKey(databook, key) == 1;
+        // The save writes into this selection, unless the user was asked
+        // meanwhile: nothing is held while the question waits, so the key
+        // is looked up again after it.
+        KeySelection selection = KeySelection::AlreadySelected;
         if (exists) {
-            if (MustAsk(gYesNoAnswer))
+            if (MustAsk(gYesNoAnswer)) {
+                if (!KeepBatch(batch, result))
+                    break;
                 gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
+                selection = KeySelection::SelectFirst;
+                batch.open();
+            }
             if (gYesNoAnswer == kYesNoCancel) {
                 result.cancelled = true;
                 break;
@@ -101,12 +150,15 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         }
         // The key is stored trimmed and upper-cased, as the single save
         // stores it, so the record is found again by it.
-        if (!SaveCompRecord(databook, PageValueRows(*gPromptCells), key, exists)) {
+        if (!SaveCompRecord(databook, PageValueRows(*gPromptCells), key, exists, selection)) {
             result.failed = true;
             break;
         }
         ++(exists ? result.overwritten : result.added);
+        if (!KeepBatch(batch, result, /*whenDue=*/true))
+            break;
     }
+    KeepBatch(batch, result);
     return result;
 }
 

@@ -4,7 +4,9 @@
 // targets CENTRALKEY). A record of that key that is there once is
 // overwritten only after the overwrite question, whose "to all" answers
 // hold for the rest of the walk; other records are added. Each record is
-// saved whole, in its own transaction, or not at all.
+// saved whole or not at all; the records reach the Databook in batches, one
+// durable commit each, and a walk that ends early (Cancel, a failure) keeps
+// every record saved before it.
 //
 // The walk itself knows no window: the host shows record pages, asks the
 // question and reports progress (the main window with its browser and a

@@ -22,6 +22,7 @@
 #include "support/temp_drive_root.h"
 
 #include <QAction>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -47,7 +48,7 @@ class PlayedPages final : public MassTransferHost {
 public:
     explicit PlayedPages(QList<Page> pages) : pages_(std::move(pages)) {}
     int recordCount() override { return static_cast<int>(pages_.size()); }
-    bool progress(int, int) override { return true; }
+    bool progress(int n, int) override { return n != cancelAt; }
     bool showRecord(int n) override
     {
         shown << n;
@@ -65,10 +66,14 @@ public:
     std::int16_t askOverwrite(const QString& question) override
     {
         asked << question;
+        if (onQuestion)
+            onQuestion();
         return answers.isEmpty() ? gYesNoAnswer : answers.takeFirst();
     }
 
     QString keyField = QStringLiteral("CENTRALKEY");
+    int cancelAt = 0; // the progress dialog's Cancel before this page
+    std::function<void()> onQuestion;
     QList<std::int16_t> answers;
     QStringList asked;
     QList<int> shown;
@@ -172,6 +177,55 @@ TEST_F(MassTransferWalk, KeysAreFoundTrimmedAndUpperCasedAndPagesWithoutOneArePa
     spelled.keyField = QStringLiteral("CentralKey");
     MassFieldferry(spelled, dc);
     EXPECT_FALSE(Records(path).contains(QStringLiteral("9 OAK ST")));
+}
+
+// The records go into the Databook in batches; whatever ends the walk,
+// every whole record before it stays, and nothing of a record that failed.
+TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
+{
+    {
+        SCOPED_TRACE("Cancel on the progress before page 4");
+        PlayedPages pages(kFive);
+        pages.answers = {kYesNoYesToAll};
+        pages.cancelAt = 4;
+        const MassTransferResult result = MassFieldferry(pages, dc);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3}));
+        // Read on a connection of its own: committed.
+        EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe"));
+    }
+    {
+        SCOPED_TRACE("the Databook refuses page 4's record");
+        SetUp();
+        {
+            DbConnection db;
+            db.openFile(path);
+            db.exec(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON COMPS WHEN new.CITY = 'Derby' "
+                                   "BEGIN SELECT RAISE(ABORT, 'The disk is full.'); END"));
+        }
+        PlayedPages pages(kFive);
+        pages.answers = {kYesNoYesToAll};
+        const MassTransferResult result = MassFieldferry(pages, dc);
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.added + result.overwritten, 3);
+        EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3, 4}));
+        EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe"));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("The disk is full."))) << dialogs.messages()[0].toStdString();
+        dialogs.clear();
+    }
+    {
+        SCOPED_TRACE("the question waits with the records before it committed");
+        SetUp();
+        PlayedPages pages(kFive);
+        pages.answers = {kYesNoYes, kYesNoYes};
+        QStringList seen;
+        pages.onQuestion = [&] { seen << Records(path); };
+        MassFieldferry(pages, dc);
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("1 ASH ST=Old A|3 CEDAR ST=Old C"),
+                                     QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Old C")}));
+        EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe|4 DOGWOOD ST=Derby|5 ELM ST=Ely"));
+    }
 }
 
 TEST(MassTransferKey, TheLastRuleAppliedValueOrTheFirstRawValue)
