@@ -12,6 +12,16 @@
 #include "main_window/preference_globals.h"
 #include "main_window/setup_form_hook.h"
 #include "mining/prompt_dialog.h"
+#include "settings/frm_setup.h"
+#include "databook/databook_files.h"
+#include "common/ini_file.h"
+#include "common/settings_files.h"
+#include "ui_frm_setup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QDir>
 #include <QTabWidget>
@@ -106,6 +116,58 @@ TEST_F(Composition, AFreshDriveRootGetsAWorkingDatabook)
     ASSERT_TRUE(form);
     EXPECT_EQ(QFileInfo(databook).lastModified(), made);
     EXPECT_TRUE(find<QTabWidget>(QStringLiteral("TabFieldferry"))->isTabEnabled(2));
+}
+
+// Setup > Configuration's "Target &Path" picks the Databook file itself: its
+// folder, file and table show, and after Ok it is the target the window
+// connects, names in its caption and keeps for the next start.
+TEST_F(Composition, TheSettingsFormsTargetPathMakesAWorkingTarget)
+{
+    form = ComposeFferry();
+    ASSERT_TRUE(form);
+    ASSERT_FALSE(find<QTabWidget>(QStringLiteral("TabFieldferry"))->isTabEnabled(2));
+    const QString office = root.file(QStringLiteral("Books/Office.mdb"));
+    QDir().mkpath(root.file(QStringLiteral("Books")));
+    ASSERT_TRUE(CreateDatabookFile(office));
+    const QString notADatabook = root.write(QStringLiteral("Books/notes.mdb"), "just some text");
+
+    QStringList shown;
+    bool done = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* setup = qobject_cast<frmSetup*>(QApplication::activeModalWidget());
+        if (!setup || done)
+            return;
+        done = true;
+        Ui::frmSetup& ui = setup->ui();
+        const auto labels = [&] {
+            return QStringList{ui.lblTargetDir->text(), ui.lblTargetDataFile->text(), ui.lblTargetTable->text()}.join(
+                QLatin1Char('|'));
+        };
+        ui.cmdDatabook->click(); // a file that is no Databook: named, nothing taken
+        shown << labels();
+        ui.cmdDatabook->click();
+        shown << labels();
+        ui.cmdOk->click();
+    });
+    dialogs.pickFile(notADatabook);
+    dialogs.pickFile(office);
+    watch.start(20);
+    find<QAction>(QStringLiteral("SetupMenuItem_1"))->trigger();
+    watch.stop();
+
+    ASSERT_TRUE(done);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("||"));
+    EXPECT_EQ(shown[1], root.file(QStringLiteral("Books/")) + QStringLiteral("|Office.mdb|COMPS"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().contains(QStringLiteral("notes.mdb"))) << dialogs.messages().front().toStdString();
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("[Data Source: %1]").arg(office)))
+        << form->windowTitle().toStdString();
+    EXPECT_TRUE(find<QTabWidget>(QStringLiteral("TabFieldferry"))->isTabEnabled(2));
+    EXPECT_EQ(gTargetTable, QStringLiteral("COMPS"));
+    EXPECT_EQ(IniRead(gZolt700IniPath, QStringLiteral("DIRECTORIES"), QStringLiteral("DATAFILE"), QString()),
+              QStringLiteral("Office.mdb"));
 }
 
 } // namespace
