@@ -4,7 +4,7 @@
 //   fferry_screenshot OUT.png [WIDTHxHEIGHT] [TAB] [expert]
 // TAB is 0 (browser), 1 (appraisal) or 2 (Databook); "expert" shows the
 // expert toolbar. Message boxes are answered No and printed.
-#include "main_window/fferry_startup.h"
+#include "fferry/compose_fferry.h"
 #include "main_window/frm_main.h"
 #include "platform/browser/browser_environment.h"
 #include "platform/dialogs/dialogs.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
 
     PrintedDialogs dialogs;
     ff::InstallDialogs(&dialogs);
-    std::unique_ptr<ff::frmMain> form = ff::StartFferry();
+    std::unique_ptr<ff::frmMain> form = ff::ComposeFferry();
     if (!form)
         return 1;
     form->ExpertModeOn(expert);
@@ -85,11 +85,16 @@ int main(int argc, char** argv)
         form->report.txtFormType = QStringLiteral("DT3");
         form->SetTabCaptions();
     }
-    form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->setTabEnabled(tab, true);
-    form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"))->setCurrentIndex(tab);
+    QTabWidget* tabs = form->findChild<QTabWidget*>(QStringLiteral("TabFieldferry"));
+    if (!tabs->isTabEnabled(tab))
+        QTextStream(stderr) << "tab " << tab << " is disabled; shown all the same\n";
+    tabs->setTabEnabled(tab, true);
+    tabs->setCurrentIndex(tab);
     form->resize(size.expandedTo(form->minimumSize()));
     Settle(20);
     const bool saved = form->grab().save(args.first());
+    // The caption is the window frame's, which a grab leaves out.
+    QTextStream(stderr) << "caption: " << form->windowTitle() << '\n';
     QTextStream(stderr) << (saved ? "saved " : "could not save ") << args.first() << ' ' << form->width() << 'x'
                         << form->height() << '\n';
     form.reset();

@@ -15,4 +15,11 @@ QString DefaultSettingsText();
 // A key's value in the shipped settings ("" when it has none).
 QString DefaultSetting(const QString& section, const QString& key);
 
+// The comparables program's settings file as Fieldferry ships it
+// (data/zolt700.ini) for a machine without that program: it names the
+// Databook in the data folder. The text a first start writes, and a key of
+// its [DIRECTORIES] section ("" when it has none).
+QString DefaultZolt700Text();
+QString DefaultZolt700Setting(const QString& key);
+
 } // namespace ff

@@ -53,6 +53,30 @@ QString MakeFolder(const QString& folder)
     return {};
 }
 
+// Writes a whole file or nothing; "" or why not.
+QString WriteWhole(const QString& path, const QString& text)
+{
+    QSaveFile out(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return out.errorString();
+    return {};
+}
+
+// The first start on a machine without the comparables program: its
+// settings file as shipped, naming the Databook in the data folder, so the
+// Databook tab works from the start. A copy already there is the user's.
+void WriteFirstZolt700()
+{
+    const QString name = QStringLiteral("zolt700.ini");
+    for (const QString& copy : {FindPathNoCase(gAppraiseDir + name), FindPathNoCase(gWinDir + name)}) {
+        if (QFileInfo(copy).exists() || QFileInfo(copy).isSymLink())
+            return;
+    }
+    // Without it the program still starts, with no Databook.
+    WriteWhole(gAppraiseDir + name, DefaultZolt700Text());
+}
+
 // The first start: the drive root's folders and the default settings file.
 // "" or why it could not be done; a failure leaves no half-written file.
 QString WriteFirstSettings(const QString& path)
@@ -67,11 +91,7 @@ QString WriteFirstSettings(const QString& path)
         if (!why.isEmpty())
             return why;
     }
-    QSaveFile out(path);
-    const QByteArray text = DefaultSettingsText().toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        return out.errorString();
-    return {};
+    return WriteWhole(path, DefaultSettingsText());
 }
 
 // Whether the chosen copy can be read through.
@@ -110,6 +130,7 @@ QString PrepareSettingsFiles()
     const QString why = WriteFirstSettings(path);
     if (!why.isEmpty())
         return MissingMessage(path, why);
+    WriteFirstZolt700();
     if (!LocateSettingsFiles())
         return MissingMessage(path);
     return {};

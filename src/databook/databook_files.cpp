@@ -1,7 +1,10 @@
 #include "databook/databook_files.h"
 
 #include "common/error_handling.h"
+#include "common/default_settings.h"
 #include "common/files.h"
+#include "common/ini_file.h"
+#include "common/settings_files.h"
 #include "databook/ado_connect.h"
 #include "databook/data_control.h"
 #include "databook/database_file.h"
@@ -70,6 +73,36 @@ bool CreateDatabookFile(const QString& path)
     CurrentDialogs().message(QStringLiteral("The new Databook '%1' could not be created: %2")
                                  .arg(QDir::toNativeSeparators(path), why));
     return false;
+}
+
+bool MakeShippedDatabook()
+{
+    ProcScope proc("MakeShippedDatabook");
+    if (GetTargetVendor() != kMakersDatabook)
+        return true;
+    // The maker's target as the comparables settings name it (the target
+    // globals are read from there, and only for a Databook that exists).
+    const QString section = QStringLiteral("DIRECTORIES");
+    QString dir = IniRead(gZolt700IniPath, section, QStringLiteral("DATADIR"), QString());
+    const QString file = IniRead(gZolt700IniPath, section, QStringLiteral("DATAFILE"), QString());
+    if (dir.trimmed().isEmpty() || file.trimmed().isEmpty() || FileExistsIn(dir, file))
+        return true;
+    QString shippedDir = DefaultZolt700Setting(QStringLiteral("DATADIR"));
+    const QString shipped = CkRSlash(shippedDir) + DefaultZolt700Setting(QStringLiteral("DATAFILE"));
+    const QString path = CkRSlash(dir) + file.trimmed();
+    if (QDir::cleanPath(path).compare(QDir::cleanPath(shipped), Qt::CaseInsensitive) != 0)
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!Fileexists(DatabookTemplatePath())) {
+        const QString folder = DatabookTemplateFolder();
+        QDir().mkpath(folder);
+        try {
+            WriteDatabookTemplate(folder + QStringLiteral("newdata.mdb"));
+        } catch (const AppError&) {
+            // The new Databook is then written from the built-in schema.
+        }
+    }
+    return CreateDatabookFile(path);
 }
 
 void ConnectDestination(DataControl& dc, const QString& path)

@@ -26,6 +26,16 @@ bool CreateDatabookFile(const QString& path);
 // path keeps its case.
 void ConnectDestination(DataControl& dc, const QString& path);
 
+// The Databook that the shipped comparables settings name (data/zolt700.ini,
+// written on a first start): when the settings choose the maker's Databook
+// and the comparables settings name that very file, a missing one is made
+// from the template newdata.mdb, which is first written into the
+// comparables program's folder when it is not there. Another Databook is
+// left alone: it is the user's. Runs before the preferences are read, which
+// take a target only when its file exists. False after a message when the
+// file could not be made.
+bool MakeShippedDatabook();
+
 void FileNewDatabase(DatabookHost& host, DataControl& dc);
 void FileOpenDatabase(DatabookHost& host, DataControl& dc);
 

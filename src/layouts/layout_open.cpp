@@ -89,9 +89,9 @@ void FileOpen(PageRoadHost& host)
             return;
         }
         gCurrentLayoutFile = chosen;
-        // The page's site: the address shown in the main browser stands for
-        // the outside browser's address box, which does not exist here.
-        const QString site = WebSiteFromUrl(host.browserAddress());
+        // The page's site: its own address, also for a page shown from the
+        // local copy a hand-over made.
+        const QString site = WebSiteFromUrl(host.pageAddress());
         host.displayUrl(site);
         const QString linked = host.findLayoutLink(site, chosen);
         gCurrentLayoutFile = PickLayoutFile(gCurrentLayoutFile, linked, chosen);

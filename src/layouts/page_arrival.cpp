@@ -122,6 +122,11 @@ void PageArrival::saveAssociations()
     }
 }
 
+QString PageArrival::PageAddress() const
+{
+    return handedOverAddress_.isEmpty() ? host_.browserAddress() : handedOverAddress_;
+}
+
 bool PageArrival::ViewSourceReady()
 {
     if (host_.handoverValue(QStringLiteral("ViewSource")).isEmpty())
@@ -281,8 +286,15 @@ void PageArrival::documentComplete()
         const bool takenPage =
             taken_ && QDir::cleanPath(QUrl(host_.browserAddress()).toLocalFile()) ==
                           QDir::cleanPath(TakenPagePath(userDir));
-        const QString site = WebSiteFromUrl(
-            takenPage ? taken_->originalUrl : host_.handoverValue(QStringLiteral("Original Url")));
+        const QString recorded =
+            takenPage ? taken_->originalUrl : host_.handoverValue(QStringLiteral("Original Url"));
+        const QString site = WebSiteFromUrl(recorded);
+        // The address box shows the page's own address, as the outside
+        // browser's did, so the commands that take the page's address (the
+        // layout link of Open A Layout File and Save Association(s)) link
+        // the site and not the local copy.
+        handedOverAddress_ = recorded.trimmed();
+        host_.setAddressText(handedOverAddress_);
         host_.displayUrl(site);
         gCurrentLayoutFile = host_.findLayoutLink(site, gCurrentLayoutFile);
         host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
@@ -296,6 +308,9 @@ void PageArrival::documentComplete()
             loadLayout(gCurrentLayoutFile);
         }
     } else {
+        // A record page split from a handed-over page is still that page.
+        if (RecordPageNumber(QFileInfo(QUrl(host_.browserAddress()).toLocalFile()).fileName()) == 0)
+            handedOverAddress_.clear();
         if (IsText2HtmlPage(u)) {
             if (!IsNonEmptyFile(gImportFile))
                 return;
@@ -320,13 +335,22 @@ void PageArrival::documentComplete()
     if (navigated)
         ticksWaitingForPage_ = 0; // a split page's first record page
 
-    host_.moveAddressToHistoryTop(host_.browserAddress());
+    host_.moveAddressToHistoryTop(PageAddress());
     host_.hideFrameBrowser();
     // Steps never run inside one another here, so the completed page is
     // mined now that it is there (unless it was split: its first record
-    // page comes next and is mined when it completes).
-    if (!navigated)
+    // page comes next and is mined when it completes). A page without a
+    // layout is still walked into its web cells: a new site is taught on
+    // it, by clicks in capture mode that look for them.
+    if (navigated)
+        return;
+    if (IsNonEmptyFile(gCurrentLayoutFile)) {
         reCaptureWithLayout();
+    } else {
+        host_.setBusyPointer(true);
+        host_.reCapture();
+        host_.setBusyPointer(false);
+    }
 }
 
 } // namespace ff

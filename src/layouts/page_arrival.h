@@ -50,6 +50,11 @@ public:
 
     bool busy() const { return running_; }
 
+    // The page's address: the one the page catcher recorded when the shown
+    // page came through a hand-over (the taken page, or a record page split
+    // from it), else the browser's.
+    QString PageAddress() const;
+
 private:
     void post(std::function<void()> step);
     void tick();
@@ -79,6 +84,7 @@ private:
     std::deque<std::function<void()>> queue_;
     bool running_ = false;
     QString unloadable_; // the stamp of the file that gave no prompts
+    QString handedOverAddress_; // the shown page's recorded address, "" when it was not handed over
 };
 
 } // namespace ff

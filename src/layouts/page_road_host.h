@@ -44,6 +44,10 @@ public:
     virtual void updateHandover(const std::function<bool(HandoverKeys&)>& change);
 
     virtual QString browserAddress() const = 0;   // web's address
+    // The address of the page shown: the browser's, or the address recorded
+    // with it when it came through a hand-over. Commands that link the
+    // page's site to a layout take this one.
+    virtual QString pageAddress() const { return browserAddress(); }
     virtual void showBrowserTab() = 0;            // tab 0
     virtual void hideFrameBrowser() = 0;          // webFrame
     virtual void setBrowsersSilent() = 0;

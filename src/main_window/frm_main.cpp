@@ -34,11 +34,11 @@
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
 #include "platform/browser/page_settings.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -113,15 +113,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
         gPromptCells = cells;
     };
     services.reCapture = [] { ReCapture(); };
-    services.fileDialog = [this](bool save, const QString& initialDir, const QStringList& filters,
+    services.fileDialog = [](bool save, const QString& initialDir, const QStringList& filters,
                                  const QString& initialName) {
         QStringList entries;
         for (const QString& f : filters)
             entries << QStringLiteral("%1 (%1)").arg(f);
-        const QString start = initialDir + initialName;
-        const QString filter = entries.join(QStringLiteral(";;"));
-        return save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
-                    : QFileDialog::getOpenFileName(this, QString(), start, filter);
+        // Through the dialogs in use, as every other box of the program.
+        return CurrentDialogs()
+            .chooseFile(FileDialogRequest{QString(), initialDir, initialName, entries.join(QStringLiteral(";;")), save})
+            .value_or(QString());
     };
     services.webCellCount = [] { return gWebCells->Count(); };
     services.promptCellCount = [] { return gPromptCells->Count(); };
@@ -456,6 +456,7 @@ void frmMain::updateHandover(const std::function<bool(HandoverKeys&)>& change)
 }
 
 QString frmMain::browserAddress() const { return ui_->web->url().toString(); }
+QString frmMain::pageAddress() const { return arrival_.PageAddress(); }
 void frmMain::showBrowserTab() { ui_->TabFieldferry->setCurrentIndex(0); }
 void frmMain::hideFrameBrowser() { ui_->webFrame->hide(); }
 

@@ -257,6 +257,7 @@ public:
     void writeHandoverValue(const QString& key, const QString& value) override;
     void updateHandover(const std::function<bool(HandoverKeys&)>& change) override;
     QString browserAddress() const override;
+    QString pageAddress() const override;
     void showBrowserTab() override;
     void hideFrameBrowser() override;
     void setBrowsersSilent() override;

@@ -11,6 +11,7 @@
 #include "common/program_version.h"
 #include "common/settings_files.h"
 #include "databook/databook_check.h"
+#include "databook/databook_files.h"
 #include "databook/databook_target.h"
 #include "main_window/main_shell.h"
 #include "main_window/working_databases.h"
@@ -98,6 +99,9 @@ bool frmMain::Form_Load()
 
 void frmMain::InitMainWindow()
 {
+    // A new user's Databook, which the shipped comparables settings name,
+    // is made before anything looks for it.
+    MakeShippedDatabook();
     ReadSetupPreferences();
     TagLoadForm(this);
     state.LoadBound();

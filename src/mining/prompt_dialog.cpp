@@ -23,10 +23,15 @@ public:
     }
 };
 
-PromptDefinitionDialog*& Installed()
+QuestionDialog& Fallback()
 {
     static QuestionDialog fallback;
-    static PromptDefinitionDialog* dialog = &fallback;
+    return fallback;
+}
+
+PromptDefinitionDialog*& Installed()
+{
+    static PromptDefinitionDialog* dialog = &Fallback();
     return dialog;
 }
 
@@ -38,6 +43,8 @@ PromptDialogScope::PromptDialogScope(PromptDefinitionDialog& dialog) : previous_
 }
 
 PromptDialogScope::~PromptDialogScope() { Installed() = previous_; }
+
+bool PromptDialogInstalled() { return Installed() != &Fallback(); }
 
 void ShowPromptCellDialog()
 {

@@ -40,6 +40,9 @@ private:
     PromptDefinitionDialog* previous_;
 };
 
+// Whether a dialog is installed; false while the question box stands in.
+bool PromptDialogInstalled();
+
 // frmPromptCellDialog: runs the installed dialog and carries out its answer.
 // Until the editors install theirs, a question box stands in ("Yes" keeps
 // the definition, "No" deletes it, "Cancel" leaves it).

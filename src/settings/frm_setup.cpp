@@ -159,12 +159,14 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
     const std::pair<QPushButton*, QWidget*> folderButtons[] = {
         {ui_->cmdDataPath, ui_->txtdatadir},   {ui_->cmdProgramPath, ui_->txtProgramPath},
         {ui_->cmdUser, ui_->txtUserPath},      {ui_->cmdImport, ui_->txtImportPath},
-        {ui_->cmdDatabook, ui_->lblTargetDir},
     };
     for (const auto& [button, target] : folderButtons) {
         connect(button, &QPushButton::clicked, this,
                 [this, target = target] { RunEvent("PickFolderInto", [&] { PickFolderInto(target); }); });
     }
+
+    connect(ui_->cmdDatabook, &QPushButton::clicked, this,
+            [this] { RunEvent("cmdDatabook_Click", [this] { cmdDatabook_Click(); }); });
 
     const std::pair<QPushButton*, ExchangeCommand> exchange[] = {
         {ui_->cmdGet, ExchangeCommand::Get},
@@ -446,6 +448,20 @@ void frmSetup::PaintPreviewGrids()
 
 // ---- Folders ---------------------------------------------------------------
 
+void frmSetup::cmdDatabook_Click()
+{
+    const auto choice = ChooseTargetDatabook(ui_->lblTargetDir->text(), ui_->lblTargetDataFile->text());
+    if (!choice)
+        return;
+    // A Databook file is the maker's kind of target; the vendor's click
+    // shows its stored target first, the choice replaces it.
+    SetOptionValue(ui_->optVendor_0, true);
+    ui_->lblTargetDir->setText(choice->dir);
+    ui_->lblTargetDataFile->setText(choice->file);
+    ui_->lblTargetTable->setText(choice->table);
+    targetChosen_ = choice;
+}
+
 void frmSetup::PickFolderInto(QWidget* target)
 {
     const QString current = ControlText(target);
@@ -557,6 +573,10 @@ void frmSetup::cmdOk_Click()
     RunEvent("cmdOk_Click", [this] {
         takeSettings();
         settings_.Save(/*labels=*/true);
+        // A Databook picked as the maker's target is kept where that target
+        // is read, so the read that follows the form finds it.
+        if (targetChosen_ && OptionValue(ui_->optVendor_0))
+            StoreTargetDatabook(*targetChosen_);
     });
     accept();
 }

@@ -14,6 +14,7 @@
 #include "cells/my_colors.h"
 #include "main_window/setup_settings.h"
 #include "settings/layout_link_page.h"
+#include "settings/target_databook_choice.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -70,6 +71,8 @@ public slots:
     void cmdCancel_Click();
     void TabSetup_Click();
     void optVendor_Click(int index);
+    // "Target &Path": the target Databook file.
+    void cmdDatabook_Click();
     // Links page.
     void grdlayoutlink_RowColChange();
     void Command1_Click();            // Show Layouts
@@ -110,6 +113,7 @@ private:
     SetupSettings settings_;
     LayoutLinkPage linkPage_;
     std::unique_ptr<myColors> tempcolors;
+    std::optional<TargetDatabookChoice> targetChosen_;
     bool showingLinkRecord_ = false;
     bool cancelled_ = false;
     bool unloaded_ = false;

@@ -82,6 +82,35 @@ TEST_F(PageArrivalTest, AHandOverIsTakenOnceAndItsPageMinedWithTheSiteLayout)
     EXPECT_TRUE(host.log.isEmpty());
 }
 
+// A handed-over page is shown from a local copy, but its address is the one
+// the page catcher recorded: the address box shows it and Save
+// Association(s) links that site, also from a record page split from it; a
+// page browsed to afterwards has its own address again.
+TEST_F(PageArrivalTest, AHandedOverPageKeepsItsRecordedAddressForTheCommands)
+{
+    WriteFile(viewSource, "<html>listing</html>");
+    const QString address = QStringLiteral("https://www.listings.com/homes/12.htm");
+    handOver(address);
+    arrival.timFieldferry_Timer();
+    host.browser = QUrl::fromLocalFile(TakenPagePath(userDir.path())).toString();
+    arrival.web_DocumentComplete();
+
+    EXPECT_EQ(host.address, address);
+    EXPECT_EQ(arrival.PageAddress(), address);
+    gCurrentLayoutFile = layout;
+    host.log.clear();
+    arrival.SaveAssociations();
+    EXPECT_EQ(host.log, QStringList{"link WWW.LISTINGS.COM " + layout});
+
+    host.browser = QUrl::fromLocalFile(QDir(userDir.path()).filePath(QStringLiteral("PAGE2.htm"))).toString();
+    arrival.web_DocumentComplete();
+    EXPECT_EQ(arrival.PageAddress(), address);
+
+    host.browser = QStringLiteral("http://homes.example.net/1");
+    arrival.web_DocumentComplete();
+    EXPECT_EQ(arrival.PageAddress(), host.browser);
+}
+
 TEST_F(PageArrivalTest, APageHandedOverWhileTheLastIsTakenWaitsForTheNextTick)
 {
     WriteFile(viewSource, "<html>first</html>");

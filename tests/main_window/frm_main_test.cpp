@@ -210,7 +210,7 @@ TEST_F(FrmMainTest, EachRecordPageIsWalkedIntoTheWebCells)
     EXPECT_TRUE(mined.back().page.endsWith(QStringLiteral("|Price 200"))) << mined.back().page.toStdString();
 }
 
-TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageButNeitherSplitsNorLoads)
+TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageWalkedButNeitherSplitsNorLoads)
 {
     link(QStringLiteral("WWW.LISTINGS.COM"), QDir(gAppDir).filePath(QStringLiteral("gone.mdb")),
          QStringLiteral("<hr class=rec>"));
@@ -237,7 +237,9 @@ TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageButNeitherSplitsNorLoads)
     EXPECT_GE(picker.shown, 1);
     EXPECT_TRUE(gCurrentLayoutFile.isEmpty());
     EXPECT_TRUE(loaded.isEmpty());
-    EXPECT_TRUE(mined.isEmpty());
+    // Walked into its web cells all the same, for a layout to be taught on.
+    ASSERT_EQ(mined.size(), 1);
+    EXPECT_TRUE(mined.front().page.endsWith(QStringLiteral("/ViewSource.Htm"))) << mined.front().page.toStdString();
     EXPECT_FALSE(QFile::exists(QDir(gUserDir).filePath(QStringLiteral("PAGE1.htm"))));
     EXPECT_TRUE(ini.value(QStringLiteral("ViewSource")).isEmpty());
 }
@@ -389,7 +391,7 @@ TEST_F(FferryRoad, HandOverWithoutItsFileOrAddressIsLeftWaiting)
     }
 }
 
-TEST_F(FferryRoad, SiteWhoseLayoutFileIsMissingShowsThePageUnmined)
+TEST_F(FferryRoad, SiteWhoseLayoutFileIsMissingShowsThePageWithItsCellsButNoLayout)
 {
     const QString gone = root.file(QStringLiteral("Fieldferry/gone.mdb"));
     link(QStringLiteral("WWW.LISTINGS.COM"), gone, QStringLiteral("<hr class=rec>"));
@@ -409,7 +411,8 @@ TEST_F(FferryRoad, SiteWhoseLayoutFileIsMissingShowsThePageUnmined)
     WaitFor([] { return false; }, 300); // the completed page's step
     EXPECT_TRUE(shownPage().endsWith(QStringLiteral("/ViewSource.Htm"))) << shownPage().toStdString();
     EXPECT_EQ(gPromptCells->Count(), 0);
-    EXPECT_EQ(gWebCells->Count(), 0);
+    // The page's cells are there to be taught on, without Alt+C.
+    EXPECT_GT(gWebCells->Count(), 0);
     EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("user/PAGE1.htm"))));
 }
 

@@ -41,9 +41,14 @@ TEST_F(IndentedPages, NoCellIsIndentationAndReadersFindTheValues)
         {"flex_rows.html", "Erf Size", direction::EAST, "1\u00a0200 m\u00b2"},
         {"flex_rows.html", "Rates and Taxes", direction::EAST, "R 1 850"},
         {"flex_rows.html", "Pets Allowed", direction::INDEX, "Yes"},
+        // An icon element between a label and its value, blanks around it.
+        {"icon_rows.html", "Living Area:", direction::INDEX, "2,140 sq ft"},
+        {"icon_rows.html", "Living Area:", direction::EAST, "2,140 sq ft"},
+        {"icon_rows.html", "Lot:", direction::INDEX, "0.31 acres"},
+        {"icon_rows.html", "Days on Market:", direction::INDEX, "12"},
     };
     for (const char* page : {"label_value_table.html", "definition_list.html", "label_above_value.html",
-                             "flex_rows.html"}) {
+                             "flex_rows.html", "icon_rows.html"}) {
         SCOPED_TRACE(page);
         test::ResetPassGlobals();
         load(QString::fromLatin1(page));
@@ -79,6 +84,27 @@ TEST_F(IndentedPages, NoCellIsIndentationAndReadersFindTheValues)
             EXPECT_EQ(t->Data.trimmed(), QString::fromUtf8(k->value));
         }
     }
+}
+
+// Blanks alone between two elements are no text of the page unless they
+// part the words of running text.
+TEST_F(IndentedPages, BlanksBetweenElementsStayOnlyInRunningText)
+{
+    load(QStringLiteral("icon_rows.html"));
+    const std::shared_ptr<PageDocument> doc = loader->snapshot();
+    const auto blanksIn = [](const PageNode* element) {
+        int n = 0;
+        for (const PageNode* child : element->childNodes())
+            n += child->isText() && child->data().trimmed().isEmpty();
+        return n;
+    };
+    const auto items = doc->getElementsByTagName(QStringLiteral("LI"));
+    ASSERT_EQ(items.size(), 3u);
+    for (const PageNode* item : items)
+        EXPECT_EQ(blanksIn(item), 0) << item->textContent().toStdString();
+    const auto paragraphs = doc->getElementsByTagName(QStringLiteral("P"));
+    ASSERT_EQ(paragraphs.size(), 1u);
+    EXPECT_EQ(blanksIn(paragraphs.front()), 1); // "12" and "days" stay apart
 }
 
 } // namespace

@@ -99,7 +99,23 @@ QString PageSnapshotScript(qint64 stamp)
     }
     return x === u;
   }
-  var INDENT = /^[ \t\n\r\f]*[\t\n\r][ \t\n\r\f]*$/;
+  var INDENT = /^[ \t\n\r\f]*[\t\n\r][ \t\n\r\f]*$/, BLANKS = /^[ \t\n\r\f]+$/;
+  // Whether an element holds running text: a text child of its own that is
+  // more than white space (asked once per element).
+  var runs = new Map();
+  function running(p) {
+    var r = runs.get(p);
+    if (r === undefined) {
+      r = false;
+      for (var c = p.firstChild; c && !r; c = c.nextSibling) r = c.nodeType === 3 && !BLANKS.test(c.data);
+      runs.set(p, r);
+    }
+    return r;
+  }
+  function between(n) {
+    var a = n.previousSibling, b = n.nextSibling;
+    return a !== null && b !== null && a.nodeType === 1 && b.nodeType === 1 && !running(n.parentNode);
+  }
   var root = document.documentElement;
   if (root) {
     var w = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT |
@@ -109,8 +125,10 @@ QString PageSnapshotScript(qint64 stamp)
       // Indentation between tags (white space holding a line break or a
       // tab) is no text of the page: the document model the layouts were
       // taught on kept no node for it, and cell names count child
-      // positions without it. Blanks alone, or a non-breaking space, stay.
-      if (t === 3 && d.charCodeAt(0) <= 32 && INDENT.test(d)) continue;
+      // positions without it. Blanks alone between two elements (around an
+      // icon, between inline tags) are none either, unless the parent holds
+      // running text, where they part its words. A non-breaking space stays.
+      if (t === 3 && d.charCodeAt(0) <= 32 && (INDENT.test(d) || (BLANKS.test(d) && between(n)))) continue;
       var par = n.parentNode;
       var up = 0, i = count++;
       while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); up++; }

@@ -27,7 +27,9 @@
 // counted apart, from 0). A value 0 in place of an attribute's text is the
 // element's own key as an id elsewhere in the list.
 // Text nodes of indentation (white space holding a line break or a tab) are
-// left out, as the document model the layouts were taught on had them.
+// left out, as the document model the layouts were taught on had them; so
+// are blanks alone between two elements whose parent holds no running text
+// (no text child of its own beyond white space).
 // Nodes are counted in document order from 0 (indexes below).
 // "g" holds geometry in groups of six: node, offsetLeft, offsetTop,
 // offsetWidth, offsetHeight, offsetParent node (-1 for none), where node,

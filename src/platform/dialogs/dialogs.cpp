@@ -80,7 +80,7 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
 std::optional<QString> QtDialogs::chooseFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(QApplication::activeWindow(), titleOr(request.title), request.folder, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);

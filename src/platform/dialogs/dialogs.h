@@ -19,6 +19,7 @@ struct FileDialogRequest {
     QString folder;
     QString fileName;
     QString filter;
+    bool save = false; // a file to write (the dialog's Save mode)
 };
 
 class Dialogs {
