@@ -309,6 +309,18 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
                                             : QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
 }
 
+QString DbConnection::textLike(const QString& quotedColumn) const
+{
+    // SQLite's LIKE ignores the case of A-Z only: both sides are folded
+    // first (nocase_fold, installed with NOCASE). The server's ILIKE folds
+    // every letter; under ICU's root locale it does so whatever the
+    // database's own locale, and a column with a case-insensitive collation
+    // (which LIKE does not take) is compared through it.
+    return dialect_ == SqlDialect::Postgres
+        ? QStringLiteral("%1 COLLATE \"und-x-icu\" ILIKE ? ESCAPE '\\'").arg(quotedColumn)
+        : QStringLiteral("nocase_fold(%1) LIKE nocase_fold(?) ESCAPE '\\'").arg(quotedColumn);
+}
+
 QString DbConnection::leadingNumber(const QString& quotedColumn) const
 {
     // SQLite's cast already reads the leading number and gives 0 without
