@@ -324,9 +324,10 @@ QString DbConnection::textLike(const QString& quotedColumn) const
 QString DbConnection::leadingNumber(const QString& quotedColumn) const
 {
     // SQLite's cast already reads the leading number and gives 0 without
-    // one; PostgreSQL's refuses any text that is not wholly a number.
+    // one; PostgreSQL's refuses any text that is not wholly a number, and
+    // its patterns refuse a case-insensitive column's collation.
     return dialect_ == SqlDialect::Postgres
-        ? QStringLiteral("COALESCE(CAST(substring(%1 from '^\\s*([-+]?[0-9]*\\.?[0-9]+)') AS DOUBLE PRECISION), 0)")
+        ? QStringLiteral("COALESCE(CAST(substring(%1 COLLATE \"C\" from '^\\s*([-+]?[0-9]*\\.?[0-9]+)') AS DOUBLE PRECISION), 0)")
               .arg(quotedColumn)
         : QStringLiteral("CAST(%1 AS REAL)").arg(quotedColumn);
 }
