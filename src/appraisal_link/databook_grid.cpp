@@ -42,15 +42,17 @@ void FillDatabookGridFromRecord(DataControl& databook, FlexGrid& grid, const QSt
 {
     ConnectTargetDatabookIfNeeded(databook);
     const QString wanted = UTrim(key);
-    // A blank key would select the whole table and show its first record
-    // as if it were the one asked for.
-    if (wanted.isEmpty())
-        return;
-    AdoRecordExists(databook, QStringLiteral("comps"), QStringLiteral("CENTRALKEY"), wanted);
-    if (!databook.hasRecordset() || databook.recordset().RecordCount() == 0)
-        return;
+    // A key without a stored record empties the column: left as it was, it
+    // would show the record of the page before as this page's. A blank key
+    // stands for no record, not for the table's first one.
+    bool found = false;
+    if (!wanted.isEmpty()) {
+        AdoRecordExists(databook, QStringLiteral("comps"), QStringLiteral("CENTRALKEY"), wanted);
+        found = databook.hasRecordset() && databook.recordset().RecordCount() > 0;
+    }
     for (int row = 0; row < grid.Rows(); ++row) {
-        const QString value = AdoGetTextByFieldName(databook, msfgettext(grid, row, kDatabookFieldColumn));
+        const QString value =
+            found ? AdoGetTextByFieldName(databook, msfgettext(grid, row, kDatabookFieldColumn)) : QString();
         msfgridTextcolor(grid, row, kDatabookRecordColumn, value,
                          TrimBlanks(value).isEmpty() ? gPlainScheme : gOrvDatabaseScheme);
     }

@@ -31,8 +31,7 @@ void FillInDatabookHeader(FlexGrid& grid);
 void FillDatabookGridFields(DataControl& databook, FlexGrid& grid);
 
 // Column 1 from the record whose key (CENTRALKEY) is `key` (the first of
-// several). A blank key, or one without a record, leaves the column as it
-// was.
+// several). A blank key, or one without a record, empties the column.
 void FillDatabookGridFromRecord(DataControl& databook, FlexGrid& grid, const QString& key);
 
 // Column 2 from the page: each data cell of the prompts with a target field

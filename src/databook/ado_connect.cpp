@@ -215,11 +215,11 @@ bool IsUserTable(const QString& table)
 void ListTables(const QString& path, QStringList& list)
 {
     ProcScope proc("ListTables");
-    if (path.trimmed().isEmpty() || !QFileInfo::exists(path))
+    if (path.trimmed().isEmpty() || (!IsServerDataSource(path) && !QFileInfo::exists(path)))
         return;
     try {
         DbConnection db;
-        db.openFile(path);
+        db.openDataSource(path);
         const QStringList tables = db.tables(); // the engine's own tables are not listed
         list.clear();
         for (const QString& t : tables) {
@@ -267,9 +267,15 @@ bool AdoFieldexists(DataControl& dc, QString& field)
 
 bool AppendColumn(DbConnection& db, const QString& table, const QString& field, const QString& type)
 {
-    const QString declared = ColumnTypeSql(type.trimmed().toUpper(), db.dialect());
+    QString declared = ColumnTypeSql(type.trimmed().toUpper(), db.dialect());
     if (declared.isEmpty() || !IsPlainName(field.trimmed()))
         return false;
+    // A server Databook made from the program's schema compares its text
+    // without case through its collation nocase; a text field added later
+    // (the upgrade's listing fields) compares the same way.
+    if (db.dialect() == SqlDialect::Postgres && ColumnFromDeclaredType(field, declared).isText()
+        && db.scalar(QStringLiteral("SELECT to_regcollation(?) IS NOT NULL"), {QStringLiteral("nocase")}).toBool())
+        declared += QStringLiteral(" COLLATE nocase");
     const QString realTable = db.resolveTable(table);
     if (HasColumn(db, realTable, field.trimmed()))
         return false;

@@ -76,11 +76,7 @@ public:
         pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
         pattern.replace(QLatin1Char('%'), QStringLiteral("\\%"));
         pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        // Both engines ignore case here: SQLite's LIKE for the Latin letters,
-        // the server's ILIKE for every letter.
-        const QString op = db_.dialect() == SqlDialect::Postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
-        add(QStringLiteral("%1 %2 ? ESCAPE '\\'").arg(textOf(*c), op),
-            {QLatin1Char('%') + pattern + QLatin1Char('%')});
+        add(db_.textLike(textOf(*c)), {QLatin1Char('%') + pattern + QLatin1Char('%')});
         // The address parts' index names the records that can hold the
         // text; the comparison above still decides.
         const AddressCandidates narrowed =

@@ -13,6 +13,7 @@
 #include "databook/ado_fields.h"
 #include "databook/data_control.h"
 #include "databook/data_control_transaction.h"
+#include "databook/databook_schema.h"
 #include "databook/databook_target.h"
 #include "databook/number_converters.h"
 #include "platform/dialogs/dialogs.h"
@@ -61,6 +62,31 @@ bool OpenComps(DataControl& dc)
             CurrentDialogs().message(e.description());
         return false;
     }
+}
+
+// An office's new, empty database on a server becomes a Databook: it gets
+// the server's Databook schema, in one transaction, and the user is told.
+// A server database that holds any table is left as it is (the check then
+// says whether it is a Databook). False after a message when the database
+// cannot be reached or the schema cannot be written.
+bool MakeEmptyServerDatabook(DataControl& dc)
+{
+    const QString source = dc.dataSource();
+    if (!IsServerDataSource(source))
+        return true;
+    try {
+        DbConnection& db = dc.connection();
+        db.refreshSchema();
+        if (!db.tables().isEmpty())
+            return true;
+        WriteDatabookSchema(db);
+    } catch (const AppError& e) {
+        CurrentDialogs().message(QStringLiteral("A Databook could not be made in the empty database '%1': %2")
+                                     .arg(source, e.description()));
+        return false;
+    }
+    CurrentDialogs().message(QStringLiteral("The empty database '%1' is now a Databook.").arg(source));
+    return true;
 }
 
 bool HasField(DataControl& dc, const char* name)
@@ -147,7 +173,7 @@ bool Check4NewListingFields(DataControl& dc)
 {
     ProcScope proc("Check4NewListingFields");
     const QString path = dc.dataSource();
-    if (!OpenComps(dc))
+    if (!MakeEmptyServerDatabook(dc) || !OpenComps(dc))
         return false;
     if (!HasField(dc, "CENTRALKEY")) {
         ShowNotADatabook(path);

@@ -11,7 +11,7 @@ namespace ff {
 class DataControl;
 
 // Checks and, when needed, upgrades the Databook the control is connected
-// to. False when it is no Databook (no COMPS table or no CENTRALKEY, not a
+// to; an empty database on a server is first made a Databook. False when it is no Databook (no COMPS table or no CENTRALKEY, not a
 // database at all) or its upgrade failed: the user has been told, naming
 // the file, and the file is as it was. True leaves the control on the
 // Databook with every record of COMPS as its record source.

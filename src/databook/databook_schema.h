@@ -1,8 +1,8 @@
 #pragma once
-// The Databook's schema (data/newdata.sql, built into the program): what a
-// new Databook holds, on a file or on a server. The file's statements are
-// SQLite's; a server gets the same tables and indexes in its own words
-// (names kept in upper case, text compared folded through lower()).
+// The Databook's schema, built into the program: what a new Databook holds,
+// on a file (data/newdata.sql) or on a PostgreSQL server
+// (data/newdata_postgresql.sql: the same table and fields, text compared
+// without case through the collation nocase it makes).
 
 #include "databook/db_connection.h"
 
@@ -23,9 +23,9 @@ QStringList BuiltInSqlScript(const QString& resource, const QString& missing);
 // rename fails ("%1" is the path).
 void WriteSqlScriptFile(const QString& path, const QStringList& statements, const QString& notWritten);
 
-// The Databook's statements as shipped (tables, then indexes).
+// The Databook's statements for a file (tables, then indexes).
 QStringList DatabookSchemaStatements();
-// The same statements for an engine.
+// The statements for an engine.
 QStringList DatabookSchemaStatements(SqlDialect dialect);
 
 // Creates the Databook's tables and indexes on an empty database, in one

@@ -4,6 +4,7 @@
 #include "common/ini_file.h"
 #include "common/settings_files.h"
 #include "databook/databook_host.h"
+#include "databook/db_connection.h"
 
 namespace ff {
 
@@ -75,6 +76,18 @@ QString TargetDatabookPath()
     QString dir = gTargetDir;
     CkRSlash(dir);
     return dir + gTargetDataFile.trimmed();
+}
+
+bool DatabookPresentIn(const QString& folder, const QString& file)
+{
+    if (IsServerDataSource(folder))
+        return !file.trimmed().isEmpty();
+    return FileExistsIn(folder, file);
+}
+
+bool TargetDatabookPresent()
+{
+    return DatabookPresentIn(gTargetDir, gTargetDataFile);
 }
 
 void ResetDatabookGlobals()

@@ -46,6 +46,12 @@ void ChooseTargetVendor(DatabookHost& host, int vendor);
 
 // The Databook file the target globals name (folder and file joined).
 QString TargetDatabookPath();
+// True when a Databook can be opened in `folder` under the name `file`: a
+// database on a server (the folder a "postgresql://" address), or a file
+// that is there.
+bool DatabookPresentIn(const QString& folder, const QString& file);
+// The same for the target Databook.
+bool TargetDatabookPresent();
 
 // Empties the globals above (tests).
 void ResetDatabookGlobals();

@@ -309,12 +309,25 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
                                             : QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
 }
 
+QString DbConnection::textLike(const QString& quotedColumn) const
+{
+    // SQLite's LIKE ignores the case of A-Z only: both sides are folded
+    // first (nocase_fold, installed with NOCASE). The server's ILIKE folds
+    // every letter; under ICU's root locale it does so whatever the
+    // database's own locale, and a column with a case-insensitive collation
+    // (which LIKE does not take) is compared through it.
+    return dialect_ == SqlDialect::Postgres
+        ? QStringLiteral("%1 COLLATE \"und-x-icu\" ILIKE ? ESCAPE '\\'").arg(quotedColumn)
+        : QStringLiteral("nocase_fold(%1) LIKE nocase_fold(?) ESCAPE '\\'").arg(quotedColumn);
+}
+
 QString DbConnection::leadingNumber(const QString& quotedColumn) const
 {
     // SQLite's cast already reads the leading number and gives 0 without
-    // one; PostgreSQL's refuses any text that is not wholly a number.
+    // one; PostgreSQL's refuses any text that is not wholly a number, and
+    // its patterns refuse a case-insensitive column's collation.
     return dialect_ == SqlDialect::Postgres
-        ? QStringLiteral("COALESCE(CAST(substring(%1 from '^\\s*([-+]?[0-9]*\\.?[0-9]+)') AS DOUBLE PRECISION), 0)")
+        ? QStringLiteral("COALESCE(CAST(substring(%1 COLLATE \"C\" from '^\\s*([-+]?[0-9]*\\.?[0-9]+)') AS DOUBLE PRECISION), 0)")
               .arg(quotedColumn)
         : QStringLiteral("CAST(%1 AS REAL)").arg(quotedColumn);
 }

@@ -77,6 +77,9 @@ public:
     // A comparison of a text column (quoted) with one bound value that
     // ignores case, in the engine's words.
     QString textEquals(const QString& quotedColumn) const;
+    // The same for a LIKE with one bound pattern ("\" escapes "%" and "_"),
+    // every letter compared without case as the keys compare.
+    QString textLike(const QString& quotedColumn) const;
     // The number a text column (quoted) starts with, for ordering: blanks
     // before it skipped, 0 when it starts with none.
     QString leadingNumber(const QString& quotedColumn) const;

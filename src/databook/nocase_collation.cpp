@@ -48,6 +48,28 @@ int CollateNoCase(void*, int n1, const void* p1, int n2, const void* p2)
     return CompareBytes(FoldedUtf8(a), FoldedUtf8(b));
 }
 
+// nocase_fold(text): the text as NOCASE compares it, for the engine's LIKE,
+// which ignores the case of A-Z only. NULL stays NULL; numbers are read as
+// their text.
+void FoldFunction(sqlite3_context* context, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QByteArrayView utf8(text, sqlite3_value_bytes(args[0]));
+    QByteArray folded;
+    if (IsAscii(utf8)) {
+        folded.resize(utf8.size());
+        std::transform(utf8.begin(), utf8.end(), folded.begin(),
+                       [](char c) { return static_cast<char>(LowerAscii(static_cast<unsigned char>(c))); });
+    } else {
+        folded = FoldedUtf8(utf8);
+    }
+    sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 QString FoldNoCase(QStringView text)
@@ -68,8 +90,11 @@ void InstallNoCaseCollation(const QSqlDatabase& db)
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return;
     sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
-    if (engine)
-        sqlite3_create_collation_v2(engine, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+    if (!engine)
+        return;
+    sqlite3_create_collation_v2(engine, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+    sqlite3_create_function_v2(engine, "nocase_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                               nullptr, FoldFunction, nullptr, nullptr, nullptr);
 }
 
 } // namespace ff

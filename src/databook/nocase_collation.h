@@ -7,6 +7,10 @@
 // sorts exactly as under the engine's NOCASE, so the indexes of existing
 // files stay in order for such keys.
 //
+// The same connections get the SQL function nocase_fold(text), the folding
+// below, so a LIKE (which ignores the case of A-Z only) can compare every
+// letter without case: nocase_fold(column) LIKE <folded pattern>.
+//
 // A server database (the shared Databook) cannot take this collation; its
 // code compares FoldNoCase of both sides instead.
 
@@ -24,8 +28,8 @@ QString FoldNoCase(QStringView text);
 // texts compared by code point.
 int CompareNoCase(QStringView a, QStringView b);
 
-// Replaces NOCASE on an open SQLite connection; other drivers are left as
-// they are.
+// Replaces NOCASE and adds nocase_fold on an open SQLite connection; other
+// drivers are left as they are.
 void InstallNoCaseCollation(const QSqlDatabase& db);
 
 } // namespace ff

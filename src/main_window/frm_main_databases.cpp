@@ -37,13 +37,13 @@ void frmMain::OpenWorkingDatabases()
 
 void frmMain::ConnectTargetDatabook()
 {
-    if (FileExistsIn(gTargetDir, gTargetDataFile))
+    if (TargetDatabookPresent())
         AdoSetDataSource(AdoDataBook, TargetDatabookPath());
 }
 
 void frmMain::ListDatabookTables()
 {
-    if (!FileExistsIn(gTargetDir, gTargetDataFile))
+    if (!TargetDatabookPresent())
         return;
     const QString path = TargetDatabookPath();
     ListTables(path, state.lstTables);
@@ -93,7 +93,7 @@ bool frmMain::databookPresent() const
 {
     if (databookRefused_)
         return false;
-    return IsServerDataSource(TargetDatabookPath()) || FileExistsIn(gTargetDir, gTargetDataFile);
+    return TargetDatabookPresent();
 }
 
 void frmMain::databookStep(const std::function<void()>& step)

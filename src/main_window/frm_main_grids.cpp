@@ -352,7 +352,9 @@ void frmMain::ShowDatabookKeyRecord()
 {
     const QString key = UTrim(PageCentralKey(*gPromptCells));
     ui_->txtDataBookAddress->setText(key);
-    if (!key.isEmpty() && databookPresent())
+    // A page without a key, or whose key has no record, shows no stored
+    // record rather than the last page's.
+    if (databookPresent())
         FillDatabookGridFromRecord(AdoDataBook, msfDatabook(), key);
 }
 

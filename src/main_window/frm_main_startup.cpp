@@ -111,14 +111,16 @@ void frmMain::InitMainWindow()
     // the window then works without a Databook.
     if (const QString problem = StartupDatabookProblem(); !problem.isEmpty())
         refuseDatabook(problem);
-    databookStep([this] { ListDatabookTables(); });
     OpenWorkingDatabases();
     SetMainTitle();
-    // The check names a file that is no Databook or cannot be upgraded.
+    // The check names a file that is no Databook or cannot be upgraded (and
+    // makes an office's empty server database a Databook); the tables and
+    // fields are listed as it leaves them.
     databookStep([this] {
         if (!AdoDataBook.connectionString().isEmpty() && !Check4NewListingFields(AdoDataBook))
             refuseDatabook(QString());
     });
+    databookStep([this] { ListDatabookTables(); });
 }
 
 void frmMain::Form_Unload()
@@ -157,7 +159,7 @@ void frmMain::SetTabCaptions()
     const TabCaption appraisal = AppraisalTabCaption(report.txtFormType);
     ui_->TabFieldferry->setTabText(1, appraisal.caption);
     ui_->TabFieldferry->setTabEnabled(1, appraisal.enabled);
-    const bool present = !databookRefused_ && FileExistsIn(gTargetDir, gTargetDataFile);
+    const bool present = databookPresent();
     const TabCaption databook = DatabookTabCaption(gTargetVendor, present);
     if (!databook.caption.isEmpty()) {
         ui_->TabFieldferry->setTabText(2, databook.caption);

@@ -167,13 +167,13 @@ void SetupSettings::fillTargetLabels()
 
 void FillTargetLabels(QString& dir, QString& file, QString& table)
 {
-    if (FileExistsIn(dir, file))
+    if (DatabookPresentIn(dir, file))
         return;
     const QString zolt700 = gWinDir + QStringLiteral("zolt700.ini");
     const QString section = QStringLiteral("Directories");
     const QString dataDir = IniRead(zolt700, section, QStringLiteral("DataDir"), QString());
     const QString dataFile = IniRead(zolt700, section, QStringLiteral("DataFile"), QString());
-    const bool there = FileExistsIn(dataDir, dataFile);
+    const bool there = DatabookPresentIn(dataDir, dataFile);
     dir = there ? dataDir : QString();
     file = there ? dataFile : QString();
     table = there ? IniRead(zolt700, section, QStringLiteral("Table"), QString()) : QString();

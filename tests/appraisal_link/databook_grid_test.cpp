@@ -4,6 +4,7 @@
 #include "appraisal_link/grid_columns.h"
 #include "captured_page.h"
 #include "common/color_scheme.h"
+#include "common/color_words.h"
 #include "databook/ado_fields.h"
 #include "databook/databook_save.h"
 #include "databook/databook_schema.h"
@@ -103,15 +104,21 @@ TEST_F(DatabookGrid, ARecordAndThePageSelectedAndSavedAsOneRecord)
     EXPECT_EQ(AdoGetTextByFieldName(databook, QStringLiteral("BEDROOM")), QStringLiteral("4"));
 }
 
-TEST_F(DatabookGrid, ABlankOrUnknownKeyLeavesTheRecordColumnAsItWas)
+TEST_F(DatabookGrid, AKeyWithoutARecordEmptiesTheRecordColumn)
 {
-    FillDatabookGridFromRecord(databook, grid, QStringLiteral("9 Oak Ave"));
-    EXPECT_EQ(cell("CITY", 1), QStringLiteral("Milford"));
-    EXPECT_EQ(cell("BEDROOM", 1), QString());
+    // Each key's record replaces the last; a key without one shows none,
+    // never the record of the key before.
     for (const char* key : {"", "   ", "1 Nowhere Rd"}) {
         SCOPED_TRACE(key);
+        FillDatabookGridFromRecord(databook, grid, QStringLiteral("9 Oak Ave"));
+        ASSERT_EQ(cell("CITY", 1), QStringLiteral("Milford"));
+        EXPECT_EQ(cell("BEDROOM", 1), QString());
         FillDatabookGridFromRecord(databook, grid, QLatin1String(key));
-        EXPECT_EQ(cell("CITY", 1), QStringLiteral("Milford"));
+        for (int r = 0; r < grid.Rows(); ++r)
+            EXPECT_EQ(grid.TextMatrix(r, 1), QString()) << grid.TextMatrix(r, 0).toStdString();
+        grid.SetRow(row("CITY"));
+        grid.SetCol(1);
+        EXPECT_EQ(grid.CellBackColor(), ColorWordToRGB(gPlainScheme.BGColor)); // not as a stored value
     }
 }
 

@@ -173,6 +173,40 @@ TEST_P(CompsSearch, CriteriaFindTheirRecordsNewestSaleFirst)
     }
 }
 
+TEST_P(CompsSearch, AccentedLettersMatchInEitherCase)
+{
+    const QString table = DbConnection::quoted(db.resolveTable(QStringLiteral("COMPS")));
+    const char* const rows[][4] = {
+        {"201 RUE DE L'ÉLAN", "201 Rue de l'Élan", "Montréal", "Bel été"},
+        {"202 AVENUE DES ÉRABLES", "202 avenue des érables", "MONTRÉAL", ""},
+        {"203 MAIN ST", "203 Main St", "Montreal", ""},
+    };
+    for (const auto& r : rows)
+        db.exec(QStringLiteral("INSERT INTO %1 (\"CENTRALKEY\", \"ADDRESS\", \"CITY\", \"NOTES\") VALUES (?, ?, ?, ?)").arg(table),
+                {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3])});
+    const struct {
+        QString CompsSearchCriteria::*box;
+        const char* text;
+        const char* keys;
+    } cases[] = {
+        {&CompsSearchCriteria::txtcity, "MONTRÉAL", "201 202"},
+        {&CompsSearchCriteria::txtcity, "montréal", "201 202"},
+        {&CompsSearchCriteria::txtcity, "Montreal", "203"}, // an accent is part of its letter
+        {&CompsSearchCriteria::cboAddr, "élan", "201"},
+        {&CompsSearchCriteria::cboAddr, "DES ÉRABLES", "202"},
+        {&CompsSearchCriteria::cboSearchKey, "l'élan", "201"},
+        {&CompsSearchCriteria::txtNotes, "ÉTÉ", "201"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CompsSearchCriteria k;
+        k.*c.box = QString::fromUtf8(c.text);
+        QStringList found = keys(k);
+        found.sort();
+        EXPECT_EQ(found, Keys(c.keys));
+    }
+}
+
 TEST_P(CompsSearch, HostileTextFindsWhatItSaysAndChangesNothing)
 {
     const QStringList before = dump(book);

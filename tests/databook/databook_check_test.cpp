@@ -205,6 +205,91 @@ TEST_P(DatabookUpgrade, TheNewDatabookSchemaNeedsNoUpgrade)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+TEST_P(DatabookUpgrade, AnEmptyServerDatabaseBecomesADatabookAndNoOtherIsChanged)
+{
+    const bool server = GetParam() == Engine::Postgres;
+    const QString empty = newDatabase();
+    {
+        DataControl dc;
+        connect(dc, empty);
+        EXPECT_EQ(Check4NewListingFields(dc), server);
+    }
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    DbConnection db;
+    db.openDataSource(empty);
+    if (server) {
+        EXPECT_EQ(dialogs.messages()[0], QStringLiteral("The empty database '%1' is now a Databook.").arg(empty));
+        EXPECT_EQ(db.tables(), QStringList{QStringLiteral("COMPS")});
+        // Made once: the next check finds a Databook and says nothing.
+        dialogs.clear();
+        DataControl again;
+        connect(again, empty);
+        EXPECT_TRUE(Check4NewListingFields(again));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    } else {
+        // An empty file is no Databook; File, New Database makes one.
+        EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("A required field 'CentralKey' in '")));
+        EXPECT_TRUE(db.tables().isEmpty());
+    }
+
+    // A database that holds another program's tables is left as it is.
+    const QString other = newDatabase();
+    createTable(other, QStringLiteral("ORDERS"), {{QStringLiteral("ID"), QStringLiteral("LONG")}});
+    dialogs.clear();
+    DataControl dc;
+    connect(dc, other);
+    EXPECT_FALSE(Check4NewListingFields(dc));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("A required field 'CentralKey' in '")));
+    DbConnection otherDb;
+    otherDb.openDataSource(other);
+    EXPECT_EQ(otherDb.tables(), QStringList{QStringLiteral("ORDERS")});
+}
+
+// The server's schema makes the file's table: the same fields in the same
+// order with the same kinds and sizes, and keys that compare without case
+// for every letter, accents kept apart.
+TEST(DatabookServerSchema, MakesTheFilesTableWithKeysComparedWithoutCase)
+{
+    ScriptedDialogs dialogs;
+    PostgresTestServer* server = PostgresTestServer::instance();
+    if (!server)
+        GTEST_SKIP() << PostgresTestServer::unavailableReason().toStdString();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("comps.mdb"));
+    WriteDatabookTemplate(file);
+    const QString source = server->createDatabase(QStringLiteral("schema_pair"));
+    DbConnection onServer, onFile;
+    onServer.openDataSource(source);
+    WriteDatabookSchema(onServer);
+    onFile.openFile(file);
+    const auto shape = [](DbConnection& db) {
+        QStringList out;
+        for (const ColumnInfo& c : db.columns(db.resolveTable(QStringLiteral("COMPS"))))
+            out << QStringLiteral("%1 %2 %3").arg(c.name).arg(c.type).arg(c.definedSize);
+        return out;
+    };
+    EXPECT_EQ(shape(onServer), shape(onFile));
+    EXPECT_EQ(shape(onServer).size(), 67);
+
+    onServer.exec(QStringLiteral("INSERT INTO \"COMPS\" (\"CENTRALKEY\", \"CITY\") VALUES (?, ?)"),
+                  {QStringLiteral("12 RUE DE L'ÉLAN"), QStringLiteral("Montréal")});
+    const struct {
+        const char* column;
+        const char* value;
+        int found;
+    } keys[] = {{"CENTRALKEY", "12 rue de l'élan", 1}, {"CENTRALKEY", "12 Rue De L'Élan", 1},
+                {"CENTRALKEY", "12 RUE DE L'ELAN", 0}, {"CITY", "MONTRÉAL", 1}, {"CITY", "montreal", 0}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.value);
+        // A plain comparison, as another program of the office would write it.
+        EXPECT_EQ(onServer.scalar(QStringLiteral("SELECT COUNT(*) FROM \"COMPS\" WHERE %1 = ?")
+                                      .arg(DbConnection::quoted(QLatin1String(k.column))),
+                                  {QString::fromUtf8(k.value)}).toInt(),
+                  k.found);
+    }
+}
+
 TEST(DatabookTemplate, IsUpgradedInTheSamePassAsADatabook)
 {
     TempDriveRoot root;

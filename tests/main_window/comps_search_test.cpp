@@ -2,6 +2,7 @@
 // the target Databook; the grids' keys are offered and a picked record's key
 // lands in both key boxes.
 #include "main_window_fixture.h"
+#include "search_form_driver.h"
 
 #include "databook/databook_schema.h"
 #include "databook/databook_target.h"
@@ -10,14 +11,12 @@
 #include "platform/controls/flex_grid.h"
 #include "support/form_child.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 
 namespace ff::test {
@@ -45,25 +44,10 @@ protected:
         ResetDatabookGlobals();
     }
 
-    // Clicks a Search button; `onForm` runs on the open form (the button
-    // returns once the form is closed).
+    // Clicks a Search button; `onForm` runs on the open form.
     void search(const char* button, std::function<void(frmSql&)> onForm)
     {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            frmSql* open = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* f = qobject_cast<frmSql*>(w); f && f->isVisible())
-                    open = f;
-            ASSERT_NE(open, nullptr);
-            onForm(*open);
-            open->close(); // when the form is still open
-            ran = true;
-        });
-        // A window started without a Databook keeps its tabs disabled; the
-        // button's own signal stands for the user's click.
-        emit find<QToolButton>(QString::fromLatin1(button))->clicked();
-        EXPECT_TRUE(ran) << button;
+        WorkSearchForm(find<QToolButton>(QString::fromLatin1(button)), onForm);
     }
 
     QString keyBoxes() const

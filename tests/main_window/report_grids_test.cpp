@@ -460,5 +460,40 @@ TEST_F(DatabookSave, ASaveAddsTheRecordThenOverwritesItOnlyAfterYes)
     EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 1), QStringLiteral("Salem"));
 }
 
+TEST_F(DatabookSave, APageWhoseKeyHasNoRecordShowsNoStoredRecord)
+{
+    capture(QStringLiteral("Dover"));
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    ASSERT_EQ(stored(), QStringList{"12 ELM ST|Dover"});
+
+    // The page's key data cell, as a capture leaves it ("" for none).
+    const auto showPage = [&](const char* key) {
+        auto prompts = std::make_shared<PromptCells>();
+        if (*key) {
+            const auto cell = prompts->Add(QStringLiteral("ADDRESS"))->datacells()->Add(QStringLiteral("KEY"));
+            cell->TargetField = QStringLiteral("CENTRALKEY");
+            cell->Data = cell->DataRulesApplied = QString::fromLatin1(key);
+        }
+        gPromptCells = prompts;
+        button(QStringLiteral("imaDataFieldferry_0"))->click();
+    };
+    const auto keyBox = find<QLineEdit>(QStringLiteral("txtDataBookAddress"));
+    showPage("12 Elm St");
+    EXPECT_EQ(keyBox->text(), QStringLiteral("12 ELM ST"));
+    EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 1), QStringLiteral("Dover"));
+
+    // The next page's property is not in the Databook, and the one after
+    // gives no key: neither shows the stored record of the first.
+    for (const char* key : {"99 New Rd", ""}) {
+        SCOPED_TRACE(key);
+        showPage(key);
+        EXPECT_EQ(keyBox->text(), QString::fromLatin1(key).toUpper());
+        EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 1), QString());
+        EXPECT_EQ(book().TextMatrix(rowOf("CENTRALKEY"), 1), QString());
+        showPage("12 Elm St");
+        EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 1), QStringLiteral("Dover"));
+    }
+}
+
 } // namespace
 } // namespace ff::test
