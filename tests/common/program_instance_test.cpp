@@ -1,6 +1,7 @@
 #include "common/local_socket_trust.h"
 #include "common/program_instance.h"
 #include "support/other_user.h"
+#include "support/socket_probe.h"
 #include "support/report_peer_process.h"
 #include "support/temp_drive_root.h"
 #include "support/wait_for.h"
@@ -148,12 +149,18 @@ TEST(ProgramInstance, ASecondFferryEndsAtOnceAndTheFirstStays)
     // preferences it found missing under the root. The snapshot waits until
     // the last of them is written and nothing changes any more.
     QStringList before;
-    const bool settled = ff::test::WaitFor(
+    bool settled = false;
+    ff::test::WaitFor(
         [&] {
+            // Once settled, a later look (the wait looks once more at its
+            // end) must not take a snapshot taken 20 ms apart again.
+            if (settled)
+                return true;
             const QStringList now = snapshot(root.path());
             const bool same = now == before;
             before = now;
-            return same && root.read(QStringLiteral("Appraise/FFERRY.INI")).contains("FirstRecordIsHeader");
+            settled = same && root.read(QStringLiteral("Appraise/FFERRY.INI")).contains("FirstRecordIsHeader");
+            return settled;
         },
         30000);
     ASSERT_TRUE(settled) << "the first copy did not finish its start-up";

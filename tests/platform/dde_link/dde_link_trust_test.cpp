@@ -7,6 +7,7 @@
 #include "platform/dde_link/dde_silence.h"
 #include "platform/dde_link/dde_wire.h"
 #include "support/other_user.h"
+#include "support/socket_probe.h"
 #include "support/report_peer_process.h"
 #include "support/temp_drive_root.h"
 
