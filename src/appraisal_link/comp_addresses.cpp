@@ -4,6 +4,7 @@
 #include "common/error_handling.h"
 #include "common/number_text.h"
 #include "common/text_utils.h"
+#include "platform/dde_link/dde_link.h"
 
 #include <initializer_list>
 #include <vector>
@@ -130,6 +131,8 @@ void ClearListingAddrs(ReportState& report) { ClearSlots(report.txtListingAddr);
 
 void VrnReadSalesAddresses(ReportState& report)
 {
+    // One wait for the whole group, however many slots and macros it reads.
+    DdeStep bound(report.txtdde);
     ClearCompAddrs(report);
     SlotAddresses& boxes = report.txtCompAddr;
     ReadGroup(report, boxes, {{"DT3", "DT3", 42, {2, 3, 4, 5}, 1}},
@@ -153,6 +156,7 @@ void VrnReadSalesAddresses(ReportState& report)
 
 void VrnReadRentalAddresses(ReportState& report)
 {
+    DdeStep bound(report.txtdde);
     ClearRentalAddrs(report);
     ErrClearRentals(report.txtdde);
     SlotAddresses& boxes = report.txtRentalAddr;
@@ -178,6 +182,7 @@ void VrnReadRentalAddresses(ReportState& report)
 
 void VrnReadListingAddresses(ReportState& report)
 {
+    DdeStep bound(report.txtdde);
     ClearListingAddrs(report);
     ErrClearListings(report.txtdde);
     SlotAddresses& boxes = report.txtListingAddr;

@@ -52,6 +52,7 @@ void SendCompData(const CompSendParts& parts, int n, const QString& compTypeCode
     const auto expected = [&ended](const AppError& e) {
         switch (e.number()) {
         case err::DdeNoAnswer:
+        case err::DdeTimeout:
             CurrentDialogs().message(
                 QStringLiteral("The appraisal software does not appear to be running.  Please restart and try again."));
             ended = true;

@@ -3,6 +3,7 @@
 #include "common/error_handling.h"
 #include "common/text_utils.h"
 #include "platform/dde_link/dde_link.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -26,13 +27,27 @@ struct LinkErrors {
     OnError badValue = OnError::Handle;  // 380
 };
 
+// A program that let a wait run out is told of once, where the operation
+// leaves quietly; an operation that raises the error leaves the telling to
+// its caller.
+void TellOfSilence(OnError what)
+{
+    if (TakeDdeServiceSilenceNotice(QLatin1String(kVrnService)) && what != OnError::Handle)
+        CurrentDialogs().message(QStringLiteral(
+            "The Appraisal Program is not answering.  Fieldferry will not wait for it again until it answers."));
+}
+
 std::function<ErrAnswer(const AppError&)> Expected(LinkErrors on)
 {
     return [on](const AppError& e) {
         OnError what = OnError::Handle;
-        if (e.number() == err::DdeNoAnswer)
+        // A transaction left unanswered ends the conversation as surely as
+        // one that never opened.
+        if (e.number() == err::DdeNoAnswer || e.number() == err::DdeTimeout) {
             what = on.noAnswer;
-        else if (e.number() == err::DdeRefused)
+            TellOfSilence(what);
+        }
+        if (e.number() == err::DdeRefused)
             what = on.refused;
         else if (e.number() == err::InvalidProperty)
             what = on.badValue;
@@ -42,10 +57,12 @@ std::function<ErrAnswer(const AppError&)> Expected(LinkErrors on)
     };
 }
 
-// Runs the steps in order under the procedure's name; false when one of
-// them made the procedure leave.
-bool Converse(const char* procName, LinkErrors on, std::initializer_list<std::function<void()>> steps)
+// Runs the steps in order under the procedure's name, all within one wait;
+// false when one of them made the procedure leave.
+bool Converse(const char* procName, LinkErrors on, DdeLink& link,
+              std::initializer_list<std::function<void()>> steps)
 {
+    DdeStep bound(link);
     ProcScope proc(procName);
     const auto expected = Expected(on);
     for (const auto& s : steps)
@@ -62,7 +79,7 @@ constexpr OnError YieldThenLeave = OnError::YieldThenLeave;
 QString RequestFromReport(const char* procName, LinkErrors on, DdeLink& link,
                           const QString& topic, const QString& item)
 {
-    const bool done = Converse(procName, on,
+    const bool done = Converse(procName, on, link,
                                {[&] { link.SetLinkMode(0); },
                                 [&] { link.SetLinkTopic(topic); },
                                 [&] { link.SetLinkItem(item); },
@@ -83,6 +100,7 @@ QString FieldRequest(const char* procName, DdeLink& link, const QString& report,
 
 void ClearVariables(const char* procName, OnError onNoAnswer, DdeLink& link, const QString& prefix)
 {
+    DdeStep bound(link);
     ProcScope proc(procName);
     const auto expected = Expected({onNoAnswer, Handle, Handle});
     if (!proc.step([&] { link.SetLinkMode(0); }, expected) ||
@@ -110,7 +128,7 @@ QString VrnSetRequestCommand(const QString& variable)
 
 void VrnQueryActiveReports(DdeLink& link)
 {
-    Converse("VrnQueryActiveReports", {Leave, Handle, Handle},
+    Converse("VrnQueryActiveReports", {Leave, Handle, Handle}, link,
              {[&] { link.SetLinkMode(0); },
               [&] { link.SetLinkTopic(Topic(QStringLiteral("Query"))); },
               [&] { link.SetLinkMode(2); },
@@ -144,7 +162,7 @@ QString VrnGetAddress(DdeLink& link, const QString& report, const QString& item)
 
 QString VrnRequestGlobalVar2(DdeLink& link, const QString& name)
 {
-    Converse("VrnRequestGlobalVar2", {YieldThenLeave, Leave, Handle},
+    Converse("VrnRequestGlobalVar2", {YieldThenLeave, Leave, Handle}, link,
              {[&] { link.SetLinkMode(0); },
               [&] { link.SetLinkTopic(Topic(QStringLiteral("System"))); },
               [&] { link.SetLinkMode(2); },
@@ -156,7 +174,7 @@ QString VrnRequestGlobalVar2(DdeLink& link, const QString& name)
 
 void VrnSendScript(DdeLink& link, const QString& script)
 {
-    Converse("VrnSendScript", {Leave, Handle, Handle},
+    Converse("VrnSendScript", {Leave, Handle, Handle}, link,
              {[&] { link.SetLinkMode(0); },
               [&] { link.SetLinkTopic(Topic(QStringLiteral("System"))); },
               [&] { link.SetLinkMode(2); },
@@ -176,7 +194,7 @@ void ErrClearRentals(DdeLink& link)
 
 void VrnPokeText(DdeLink& link, const QString& topic, const QString& item, const QString& value)
 {
-    Converse("VrnPokeText", {Handle, Handle, Leave},
+    Converse("VrnPokeText", {Handle, Handle, Leave}, link,
              {[&] { link.SetLinkMode(0); },
               [&] { link.SetLinkTopic(topic); },
               [&] { link.SetLinkMode(2); },
@@ -207,6 +225,7 @@ void VrnOpenActiveReport(DdeLink& link)
 {
     if (link.LinkMode() != 0)
         return;
+    DdeStep bound(link);
     VrnQueryActiveReports(link);
     const QString report = VrnFirstListItem(link.Text());
     VrnOpenReport(link, report);

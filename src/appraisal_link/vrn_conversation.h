@@ -4,11 +4,14 @@
 // written, macro files run and the request variables they fill.
 //
 // Each operation takes the link it talks through and makes its transactions
-// in a fixed order (see the .cpp). The link errors 282 (no conversation),
-// 285 (refused) and 380 (bad link property) are handled by each operation
-// as it must, mostly by leaving quietly with what the link text holds;
-// other errors (a transaction that times out, 286) go to HandleError, which
-// raises them to the caller.
+// in a fixed order (see the .cpp), all of them within one wait of the link
+// (DdeStep). The link errors 282 (no conversation), 285 (refused) and 380
+// (bad link property) are handled by each operation as it must, mostly by
+// leaving quietly with what the link text holds; a transaction left
+// unanswered (286) is handled as 282. When the program first lets a wait run
+// out, an operation that leaves quietly tells the user once that it is not
+// answering; until it answers again, every operation fails at once. Other
+// errors go to HandleError, which raises them to the caller.
 
 #include <QString>
 #include <cstdint>

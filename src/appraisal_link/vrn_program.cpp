@@ -18,11 +18,16 @@ bool VrnRunning() { return DdeServiceListening(QLatin1String(kVrnService)); }
 
 bool VrnEnsureRunning(DdeLink& link)
 {
+    DdeStep bound(link);
     if (VrnAnswering(link))
         return true;
     VrnOpenActiveReport(link);
     if (VrnAnswering(link))
         return true;
+    // A program that runs but does not answer is not started again; the
+    // user has been told that it does not answer.
+    if (DdeServiceSilent(QLatin1String(kVrnService)))
+        return false;
     if (CurrentDialogs().ask(QStringLiteral("The Appraisal Program is not running at this time.  Launch it?"),
                              QString(), Buttons::YesNo) == Answer::Yes)
         VrnLaunch();
@@ -57,6 +62,7 @@ QString VrnLaunch()
 
 QString VrnGetFormType(DdeLink& link)
 {
+    DdeStep bound(link);
     if (!VrnEnsureRunning(link))
         return {};
     VrnQueryActiveReports(link);

@@ -1,7 +1,7 @@
 #include "common/program_instance.h"
 
 #include "common/drive_root.h"
-#include "common/host_helpers.h"
+#include "common/local_socket_trust.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -26,17 +26,38 @@ ProgramInstance::~ProgramInstance() = default;
 
 QString ProgramInstance::serverName(const QString& program)
 {
+    const QString folder = PrivateSocketFolder();
+    if (folder.isEmpty())
+        return {};
     const QByteArray root = QDir::cleanPath(DriveRoot()).toUtf8();
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(root, QCryptographicHash::Sha1).toHex().left(12));
-    return QStringLiteral("fieldferry-%1-%2-%3").arg(program.toLower(), OsUserName(), hash);
+    return QStringLiteral("%1/%2-%3").arg(folder, program.toLower(), hash);
 }
+
+namespace {
+
+// Connects to the running copy; false (and nothing sent) when none listens
+// or the listener is another user's.
+bool ConnectToRunningCopy(QLocalSocket& socket, const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kConnectMs))
+        return false;
+    if (SocketPeerIsThisUser(socket.socketDescriptor()))
+        return true;
+    socket.abort();
+    return false;
+}
+
+} // namespace
 
 bool WakeRunningInstance(const QString& program)
 {
     QLocalSocket socket;
-    socket.connectToServer(ProgramInstance::serverName(program));
-    if (!socket.waitForConnected(kConnectMs))
+    if (!ConnectToRunningCopy(socket, ProgramInstance::serverName(program)))
         return false;
     socket.write(kWake);
     socket.waitForBytesWritten(kConnectMs);
@@ -48,14 +69,19 @@ bool ProgramInstance::anotherIsRunning()
 {
     if (server_ && server_->isListening())
         return false;
+    if (name_.isEmpty()) {
+        // No private folder for the socket: this copy runs without the
+        // guard rather than listen where another user could answer.
+        qWarning("Fieldferry: no private folder for the running copy's socket; another copy is not looked for");
+        return false;
+    }
     // Looking and starting to listen happen under one lock, so two copies
     // started together cannot both become the running one.
-    QLockFile lock(QDir::tempPath() + QLatin1Char('/') + name_ + QStringLiteral(".lock"));
+    QLockFile lock(name_ + QStringLiteral(".lock"));
     lock.tryLock(kConnectMs);
     {
         QLocalSocket socket;
-        socket.connectToServer(name_);
-        if (socket.waitForConnected(kConnectMs)) {
+        if (ConnectToRunningCopy(socket, name_)) {
             socket.write(kWake);
             socket.waitForBytesWritten(kConnectMs);
             socket.disconnectFromServer();
@@ -68,6 +94,12 @@ bool ProgramInstance::anotherIsRunning()
     server_->listen(name_);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
+            // Only this user's programs may bring the window forward.
+            if (!SocketPeerIsThisUser(peer->socketDescriptor())) {
+                peer->abort();
+                peer->deleteLater();
+                continue;
+            }
             // The message may be in before the handlers are: look at once too.
             auto check = [this, peer] {
                 if (peer->readAll().contains("wake"))

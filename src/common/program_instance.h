@@ -1,8 +1,11 @@
 #pragma once
 // One running Fferry per user and drive root. The first copy listens on a
-// local server named after the user and the drive root; a later copy finds
-// it, asks it to come forward, and ends before reading or writing anything.
-// pagelift uses the same server to wake a running Fferry.
+// local server named after the drive root, in the user's private socket
+// folder (local_socket_trust.h); a later copy finds it, asks it to come
+// forward, and ends before reading or writing anything. pagelift uses the
+// same server to wake a running Fferry. Both ends check the other's user:
+// another user's listener is not a running copy, and another user's wake-up
+// is dropped.
 
 #include <QObject>
 #include <QString>
@@ -17,7 +20,8 @@ public:
     explicit ProgramInstance(const QString& program = QStringLiteral("Fferry"), QObject* parent = nullptr);
     ~ProgramInstance() override;
 
-    // The server name for the program under the current user and drive root.
+    // The server's socket path for the program under the current user and
+    // drive root; "" when the user has no private socket folder.
     static QString serverName(const QString& program);
 
     // True when another copy already runs; that copy has been asked to come

@@ -15,6 +15,7 @@
 #include "appraisal_link/report_grid.h"
 #include "appraisal_link/vrn_conversation.h"
 #include "appraisal_link/vrn_program.h"
+#include "platform/dde_link/dde_link.h"
 #include "cells/cell_globals.h"
 #include "cells/prompt_cells.h"
 #include "common/color_scheme.h"
@@ -80,15 +81,20 @@ void frmMain::ConnectAppraisalReport()
 {
     BusyCursor busy;
     DdeLink& link = report.txtdde;
-    if (!VrnEnsureRunning(link)) {
-        report.txtVrnReport.clear();
-        report.txtFormType.clear();
-        return;
+    QString forms;
+    {
+        // Reading the open report is one step, bounded as one wait.
+        DdeStep bound(link);
+        if (!VrnEnsureRunning(link)) {
+            report.txtVrnReport.clear();
+            report.txtFormType.clear();
+            return;
+        }
+        VrnQueryActiveReports(link);
+        report.txtVrnReport = VrnFirstListItem(link.Text());
+        VrnOpenActiveReport(link);
+        forms = link.Text();
     }
-    VrnQueryActiveReports(link);
-    report.txtVrnReport = VrnFirstListItem(link.Text());
-    VrnOpenActiveReport(link);
-    const QString forms = link.Text();
     // An empty reply leaves what was known of the report.
     if (forms.isEmpty())
         return;

@@ -3,10 +3,14 @@
 // of the others, and the conversations each makes.
 #include "appraisal_link/comp_addresses.h"
 #include "appraisal_link/report_state.h"
+#include "platform/dde_link/dde_link.h"
+#include "platform/dde_link/dde_silence.h"
 #include "support/report_peer_process.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drive_root.h"
+#include "support/wait_for.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -90,7 +94,7 @@ QStringList Requests(const char* prefix, int first, const QStringList& answers)
 
 class CompAddressesTest : public ::testing::Test {
 protected:
-    void start(const QString& forms, QJsonObject extraVariables = {})
+    void start(const QString& forms, QJsonObject extraVariables = {}, const QJsonArray& freeze = {})
     {
         peer.reset();
         state = std::make_unique<ReportState>();
@@ -98,10 +102,12 @@ protected:
                                                                 {"forms", Forms(forms)},
                                                                 {"fields", Fields()},
                                                                 {"macros", Macros()},
-                                                                {"variables", extraVariables}});
+                                                                {"variables", extraVariables},
+                                                                {"freeze", freeze}});
         ASSERT_TRUE(peer->started());
         ReportState& report = *state;
-        report.txtdde.SetLinkTimeout(20);
+        // The whole of one kind's reading shares this wait.
+        report.txtdde.SetLinkTimeout(50);
         report.txtVrnReport = kReport;
         for (const QString& f : forms.split(QLatin1Char(','), Qt::SkipEmptyParts))
             report.lstActiveForms << f;
@@ -118,6 +124,8 @@ protected:
             texts << boxes[k].text;
         return texts;
     }
+
+    void TearDown() override { ResetDdeSilence(); }
 
     TempDriveRoot root;
     test::ScriptedDialogs dialogs;
@@ -247,6 +255,38 @@ TEST(CompFieldAddressTest, SecondAndThirdComparablesLieOneAndTwoOffsetsOn)
     for (const auto& c : cases)
         EXPECT_EQ(CompFieldAddress(QLatin1String(c.address), QLatin1String(c.offset), c.n), QLatin1String(c.field))
             << c.address << " " << c.offset << " " << c.n;
+}
+
+} // namespace
+} // namespace ff
+
+namespace ff {
+namespace {
+
+TEST_F(CompAddressesTest, AProgramThatHangsPartWayCostsOneWaitAndOneMessage)
+{
+    // Unknown forms: every kind is read through macros and requests, a
+    // dozen conversations each. The program hangs right after the first.
+    start(QStringLiteral("XYZ,"), {}, QJsonArray{"KVDSALE1.BAS"});
+    ReportState& report = *state;
+    report.txtdde.SetLinkTimeout(10);
+    QElapsedTimer clock;
+    clock.start();
+    VrnReadSalesAddresses(report);
+    VrnReadRentalAddresses(report);
+    VrnReadListingAddresses(report);
+    EXPECT_LT(clock.elapsed(), 2500); // one wait in all, not one per message
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+        "The Appraisal Program is not answering.  Fieldferry will not wait for it again until it answers.")});
+    // Nothing was read: each slot may hold a comparable.
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(report.txtCompAddr[k].unknown) << k;
+
+    peer->resume();
+    ASSERT_TRUE(test::WaitFor([] { return !DdeServiceSilent(QStringLiteral("VRN")); }, 10000));
+    VrnReadSalesAddresses(report);
+    EXPECT_EQ(report.txtCompAddr[1].text, QStringLiteral("SC_1 Macro Way"));
+    EXPECT_EQ(dialogs.texts().size(), 1);
 }
 
 } // namespace

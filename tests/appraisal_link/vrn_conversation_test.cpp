@@ -6,10 +6,13 @@
 #include "common/app_error.h"
 #include "common/settings_files.h"
 #include "platform/dde_link/dde_link.h"
+#include "platform/dde_link/dde_silence.h"
 #include "support/report_peer_process.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drive_root.h"
+#include "support/wait_for.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,6 +25,8 @@ using test::ScriptedDialogs;
 using test::TempDriveRoot;
 
 const QString kReport = QStringLiteral("/home/ann/Reports/Oak.zap");
+const QString kNotAnswering = QStringLiteral(
+    "The Appraisal Program is not answering.  Fieldferry will not wait for it again until it answers.");
 
 QJsonObject Script()
 {
@@ -54,6 +59,8 @@ protected:
         ASSERT_TRUE(peer.started()) << peer.stderrText().toStdString();
         link.SetLinkTimeout(20);
     }
+
+    void TearDown() override { ResetDdeSilence(); }
 
     TempDriveRoot root;
     ReportPeerProcess peer{Script()};
@@ -183,17 +190,54 @@ TEST_F(VrnConversationTest, WithTheProgramGoneOnlyThePokeRaises)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
-TEST_F(VrnConversationTest, APeerThatStopsAnsweringFailsWithinTheWait)
+TEST_F(VrnConversationTest, AHungReadIsToldOnceAndTheProgramIsNotWaitedForUntilItAnswers)
 {
     link.SetLinkTimeout(3);
-    // A hung transaction is not one of the link errors a field read passes
-    // over: it reaches the caller (whose event frame reports it).
-    EXPECT_EQ(ErrorOf([&] { VrnGetFieldInfo(link, kReport, "DT3|50|1"); }), 286);
+    // A hung transaction ends the read empty, and the user hears of it once.
+    EXPECT_EQ(VrnGetFieldInfo(link, kReport, "DT3|50|1"), QString());
+    EXPECT_EQ(dialogs.texts(), QStringList{kNotAnswering});
+    // Only that conversation hung: the program answers a fresh one.
+    ASSERT_TRUE(test::WaitFor([] { return !DdeServiceSilent(QLatin1String(kVrnService)); }, 10000));
+    EXPECT_EQ(VrnGetFieldInfo(link, kReport, "DT3|42|2"), QStringLiteral("12 Oak St"));
+
     // Killed in the middle of a request: the read comes back empty at once.
     EXPECT_EQ(VrnGetFieldInfo(link, kReport, "DT3|60|1"), QString());
     EXPECT_EQ(peer.log().last(), QStringLiteral("request DT3|60|1 -> (killed)"));
     EXPECT_FALSE(VrnAnswering(link));
     EXPECT_EQ(ErrorOf([&] { VrnPoke(link, "VRN|" + kReport, "DT3|42|2", "x"); }), 282);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+}
+
+TEST(VrnSilence, AProgramThatHangsPartWayCostsOneWaitAndOneMessage)
+{
+    TempDriveRoot root;
+    ScriptedDialogs dialogs;
+    QJsonObject script = Script();
+    script.insert("freeze", QJsonArray{"UserID"}); // answers it, then hangs
+    ReportPeerProcess peer(script);
+    ASSERT_TRUE(peer.started()) << peer.stderrText().toStdString();
+    DdeLink link;
+    link.SetLinkTimeout(10);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(VrnGetFormType(link), QString());
+    EXPECT_LT(clock.elapsed(), 2500); // one wait, not one per message
+    // Told once; a program that runs but hangs is not offered for launch.
+    EXPECT_EQ(dialogs.texts(), QStringList{kNotAnswering});
+
+    clock.restart();
+    EXPECT_EQ(VrnGetFormType(link), QString());
+    EXPECT_EQ(VrnGetFieldInfo(link, kReport, "DT3|42|2"), QString());
+    VrnSendScript(link, "KVDRENT2.BAS");
+    EXPECT_FALSE(VrnEnsureRunning(link));
+    EXPECT_LT(clock.elapsed(), 500); // each fails at once
+    EXPECT_EQ(dialogs.texts().size(), 1);
+
+    peer.resume();
+    ASSERT_TRUE(test::WaitFor([&] { return VrnAnswering(link); }, 10000));
+    EXPECT_EQ(VrnGetFormType(link), QStringLiteral("DT3"));
+    EXPECT_EQ(dialogs.texts().size(), 1);
 }
 
 TEST_F(VrnConversationTest, APokeToAStoppedProgramIs282WithinTheWait)

@@ -1,4 +1,8 @@
+#include "common/local_socket_trust.h"
 #include "common/program_instance.h"
+#include "support/other_user.h"
+#include "support/socket_probe.h"
+#include "support/report_peer_process.h"
 #include "support/temp_drive_root.h"
 #include "support/wait_for.h"
 
@@ -11,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
+#include <QJsonObject>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace ff;
 using ff::test::TempDriveRoot;
@@ -45,6 +51,34 @@ TEST(ProgramInstance, TheFirstRunsAndALaterOneWakesIt)
     EXPECT_TRUE(WakeRunningInstance("FferryTest"));
     EXPECT_TRUE(waitForWake(first, 5000));
     EXPECT_FALSE(WakeRunningInstance("OtherProgram"));
+}
+
+TEST(ProgramInstance, TheSocketLivesInAFolderOnlyTheUserMayEnter)
+{
+    TempDriveRoot root;
+    QTemporaryDir runtime;
+    ff::test::ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString name = ProgramInstance::serverName("Fferry");
+    EXPECT_EQ(QFileInfo(name).absolutePath(), runtime.path() + "/fieldferry");
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(name).absolutePath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+
+    // Without a runtime folder: the user's own folder in the temporary one.
+    QTemporaryDir temp;
+    ff::test::ScopedEnv noXdg("XDG_RUNTIME_DIR", QByteArray());
+    ff::test::ScopedEnv tmp("TMPDIR", temp.path().toUtf8());
+    EXPECT_EQ(QFileInfo(ProgramInstance::serverName("Fferry")).absolutePath(),
+              temp.path() + "/fieldferry-" + QString::number(::geteuid()));
+
+    // A folder there that is not this user's own is not used.
+    const QString mine = temp.path() + "/fieldferry-" + QString::number(::geteuid());
+    QDir(mine).removeRecursively();
+    ASSERT_TRUE(QFile::link(temp.path(), mine));
+    EXPECT_EQ(PrivateSocketFolder(), QString());
+    EXPECT_EQ(ProgramInstance::serverName("Fferry"), QString());
+    ProgramInstance guardless("FferryTest");
+    EXPECT_FALSE(guardless.anotherIsRunning());
 }
 
 TEST(ProgramInstance, DriveRootsKeepTheirOwnCopies)
@@ -115,12 +149,18 @@ TEST(ProgramInstance, ASecondFferryEndsAtOnceAndTheFirstStays)
     // preferences it found missing under the root. The snapshot waits until
     // the last of them is written and nothing changes any more.
     QStringList before;
-    const bool settled = ff::test::WaitFor(
+    bool settled = false;
+    ff::test::WaitFor(
         [&] {
+            // Once settled, a later look (the wait looks once more at its
+            // end) must not take a snapshot taken 20 ms apart again.
+            if (settled)
+                return true;
             const QStringList now = snapshot(root.path());
             const bool same = now == before;
             before = now;
-            return same && root.read(QStringLiteral("Appraise/FFERRY.INI")).contains("FirstRecordIsHeader");
+            settled = same && root.read(QStringLiteral("Appraise/FFERRY.INI")).contains("FirstRecordIsHeader");
+            return settled;
         },
         30000);
     ASSERT_TRUE(settled) << "the first copy did not finish its start-up";
@@ -137,4 +177,64 @@ TEST(ProgramInstance, ASecondFferryEndsAtOnceAndTheFirstStays)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(10000);
+}
+
+namespace {
+
+// The running copy's guard between two local users; "nobody" stands for the
+// other one (without it these are skipped).
+class ProgramInstanceBetweenUsers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const QString why = ff::test::OtherUser::unavailableReason(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ff::test::OtherUser::give(theirRuntime.path());
+        ff::test::OtherUser::give(theirRoot.path());
+    }
+
+    QTemporaryDir ourRuntime;
+    ff::test::ScopedEnv xdg{"XDG_RUNTIME_DIR", ourRuntime.path().toUtf8()};
+    QTemporaryDir theirRuntime;
+    QTemporaryDir theirRoot;
+    TempDriveRoot root;
+};
+
+} // namespace
+
+TEST_F(ProgramInstanceBetweenUsers, AnotherUsersListenerIsNoRunningCopyAndGetsNoWakeUp)
+{
+    // Another user's server reached under the running copy's very name.
+    ff::test::ReportPeerOptions theirs;
+    theirs.asOtherUser = true;
+    theirs.environment.insert("FFERRY_ROOT", theirRoot.path());
+    theirs.environment.insert("XDG_RUNTIME_DIR", theirRuntime.path());
+    ff::test::ReportPeerProcess intruder(QJsonObject{}, theirs);
+    ASSERT_TRUE(intruder.started()) << intruder.stderrText().toStdString();
+    const QString name = ProgramInstance::serverName("FferryTest");
+    ASSERT_TRUE(QFile::link(theirRoot.path() + "/dde/VRN", name));
+
+    // pagelift's wake-up does not go to it,
+    EXPECT_FALSE(WakeRunningInstance("FferryTest"));
+    // and a starting copy does not take it for the running one: it runs.
+    ProgramInstance first("FferryTest");
+    EXPECT_FALSE(first.anotherIsRunning());
+    EXPECT_TRUE(WakeRunningInstance("FferryTest"));
+    EXPECT_TRUE(waitForWake(first, 5000));
+}
+
+TEST_F(ProgramInstanceBetweenUsers, TheRunningCopyDropsAnotherUsersWakeUp)
+{
+    ProgramInstance first("FferryTest");
+    ASSERT_FALSE(first.anotherIsRunning());
+    int woken = 0;
+    QObject::connect(&first, &ProgramInstance::wakeRequested, [&] { ++woken; });
+    const QString name = ProgramInstance::serverName("FferryTest");
+    ff::test::OpenToEveryone({ourRuntime.path(), QFileInfo(name).absolutePath()}, name);
+
+    EXPECT_EQ(ff::test::ProbeAsOtherUser(name, {"wake"}), QStringLiteral("closed"));
+    // This user's wake-up, after the other's, is the only one.
+    EXPECT_TRUE(WakeRunningInstance("FferryTest"));
+    EXPECT_TRUE(waitForWake(first, 5000));
+    EXPECT_EQ(woken, 1);
 }

@@ -17,8 +17,18 @@
 //   "refuse":    items and macro names refused (error 285)
 //   "hang":      items and macro names never answered
 //   "die":       items and macro names on which the peer kills itself
+//   "answers":   item or macro name -> the answer object sent in place of
+//                the right one (given an "id" like any answer unless it
+//                names one itself), to break the protocol on purpose
+//   "twice":     items and macro names answered twice
+//   "slow":      item or macro name -> milliseconds the answer is held back
+//   "freeze":    items and macro names after whose answer the whole peer
+//                stops (SIGSTOP), once each, as a hung program would; it
+//                answers again when the test lets it go on (SIGCONT)
+//   "echo_id":   false to answer without ids, as a peer written before
+//                answers carried them
 // Items, topics, variables and macro names match without case; a variable
-// never set is refused.
+// never set is refused. A connection from another user is dropped unheard.
 //
 // Log lines, one per step, written before the answer goes out:
 //   initiate <service>|<topic> -> ok | not served
@@ -27,7 +37,9 @@
 //   execute <command> -> ok | refused ...
 //   terminate
 //   closed            (the client dropped an open conversation unannounced)
+//   refused user <uid> (a connection of another user, dropped)
 // CR, LF and TAB in logged texts are written as \r, \n and \t.
+#include "common/local_socket_trust.h"
 #include "platform/dde_link/dde_wire.h"
 
 #include <QCoreApplication>
@@ -40,10 +52,13 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +80,14 @@ QHash<QString, QString> StringMap(const QJsonObject& object)
     QHash<QString, QString> map;
     for (auto it = object.begin(); it != object.end(); ++it)
         map.insert(Key(it.key()), it.value().toString());
+    return map;
+}
+
+QHash<QString, QJsonObject> ObjectMap(const QJsonObject& object)
+{
+    QHash<QString, QJsonObject> map;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        map.insert(Key(it.key()), it.value().toObject());
     return map;
 }
 
@@ -95,8 +118,15 @@ public:
           userId_(script.value(QStringLiteral("userid")).toString(QStringLiteral("APPRAISER"))),
           refuse_(KeySet(script.value(QStringLiteral("refuse")).toArray())),
           hang_(KeySet(script.value(QStringLiteral("hang")).toArray())),
-          die_(KeySet(script.value(QStringLiteral("die")).toArray()))
+          die_(KeySet(script.value(QStringLiteral("die")).toArray())),
+          answers_(ObjectMap(script.value(QStringLiteral("answers")).toObject())),
+          twice_(KeySet(script.value(QStringLiteral("twice")).toArray())),
+          freeze_(KeySet(script.value(QStringLiteral("freeze")).toArray())),
+          echoId_(script.value(QStringLiteral("echo_id")).toBool(true))
     {
+        const QJsonObject slow = script.value(QStringLiteral("slow")).toObject();
+        for (auto it = slow.begin(); it != slow.end(); ++it)
+            slow_.insert(Key(it.key()), it.value().toInt());
         const QJsonObject macros = script.value(QStringLiteral("macros")).toObject();
         for (auto it = macros.begin(); it != macros.end(); ++it)
             macros_.insert(Key(it.key()), StringMap(it.value().toObject()));
@@ -105,7 +135,9 @@ public:
 
     bool listen(const QString& name)
     {
-        if (!name.startsWith(QLatin1Char('/')) || QDir().mkpath(QFileInfo(name).absolutePath())) {
+        // The socket's folder is the user's alone, so no other user can
+        // listen in its place.
+        if (ff::MakeDdeServerFolder(name)) {
             QLocalServer::removeServer(name);
             server_.setSocketOptions(QLocalServer::UserAccessOption);
             if (server_.listen(name)) {
@@ -129,6 +161,12 @@ private:
     void accept()
     {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
+            if (!ff::SocketPeerIsThisUser(socket->socketDescriptor())) {
+                write(QStringLiteral("refused user %1").arg(PeerUid(socket)));
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             conversations_.insert(socket, Conversation{});
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
             connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
@@ -175,6 +213,7 @@ private:
     void serve(QLocalSocket* socket, Conversation& c, const QJsonObject& m)
     {
         const QString op = m.value(QStringLiteral("op")).toString();
+        const QJsonValue id = m.value(QStringLiteral("id"));
         QString line;
         QString trigger;
         QJsonObject reply{{QStringLiteral("ok"), true}};
@@ -192,7 +231,7 @@ private:
         } else if (op == QLatin1String("terminate")) {
             c.ended = true;
             write(QStringLiteral("terminate"));
-            answer(socket, reply);
+            answer(socket, reply, id);
             return;
         } else if (op == QLatin1String("request")) {
             trigger = m.value(QStringLiteral("item")).toString();
@@ -221,6 +260,13 @@ private:
             c.hung = true;
             return;
         }
+        if (!trigger.isEmpty() && answers_.contains(Key(trigger))) {
+            reply = answers_.value(Key(trigger));
+            write(line + QStringLiteral(" -> (scripted) ") +
+                  QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+            answer(socket, reply, id);
+            return;
+        }
         if (op != QLatin1String("initiate")) {
             if (!reply.value(QStringLiteral("ok")).toBool())
                 line += QStringLiteral(" -> refused");
@@ -230,7 +276,20 @@ private:
                 line += QStringLiteral(" -> ok");
         }
         write(line);
-        answer(socket, reply);
+        const QString k = Key(trigger);
+        if (!trigger.isEmpty() && slow_.contains(k)) {
+            QPointer<QLocalSocket> later(socket);
+            QTimer::singleShot(slow_.value(k), this, [this, later, reply, id] {
+                if (later)
+                    answer(later, reply, id);
+            });
+            return;
+        }
+        answer(socket, reply, id);
+        if (!trigger.isEmpty() && twice_.contains(k))
+            answer(socket, reply, id);
+        if (!trigger.isEmpty() && freeze_.remove(k))
+            ::raise(SIGSTOP);
     }
 
     static constexpr int err282 = 282;
@@ -324,10 +383,22 @@ private:
         return refusal(285, QStringLiteral("unknown command"));
     }
 
-    void answer(QLocalSocket* socket, const QJsonObject& reply)
+    // Every answer carries the id of the message it answers.
+    void answer(QLocalSocket* socket, QJsonObject reply, const QJsonValue& id)
     {
+        if (echoId_ && !reply.contains(QStringLiteral("id")))
+            reply.insert(QStringLiteral("id"), id);
         socket->write(ff::EncodeDdeFrame(reply));
         socket->flush();
+    }
+
+    static QString PeerUid(QLocalSocket* socket)
+    {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+            return QStringLiteral("?");
+        return QString::number(peer.uid);
     }
 
     QFile log_;
@@ -342,6 +413,11 @@ private:
     QSet<QString> refuse_;
     QSet<QString> hang_;
     QSet<QString> die_;
+    QHash<QString, QJsonObject> answers_;
+    QSet<QString> twice_;
+    QSet<QString> freeze_;
+    QHash<QString, int> slow_;
+    bool echoId_;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "postgres_test_server.h"
 
+#include "other_user.h"
+
 #include "databook/db_connection.h"
 
 #include <QCollator>
@@ -55,17 +57,6 @@ int FreePort()
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
     return probe.serverPort();
-}
-
-void ChownTree(const QString& path, uid_t uid, gid_t gid)
-{
-    if (::chown(QFile::encodeName(path).constData(), uid, gid) != 0)
-        return;
-    const QFileInfo info(path);
-    if (!info.isDir() || info.isSymLink())
-        return;
-    for (const QFileInfo& child : QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        ChownTree(child.absoluteFilePath(), uid, gid);
 }
 
 std::unique_ptr<PostgresTestServer>& Holder()

@@ -2,7 +2,10 @@
 // The report peer (tests/programs/report_peer) as a child process for one
 // test: started on a script under the current drive root (make the test's
 // TempDriveRoot first), its log read back line by line, and ended, killed
-// or stopped on demand. Every wait is bounded.
+// or stopped on demand. Every wait is bounded. It may run as the other
+// local user (other_user.h), with an environment of the test's choosing.
+
+#include "support/other_user.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -42,9 +45,14 @@ inline QJsonObject SlotMacros(int setPerPage, const std::function<QString(const 
     return macros;
 }
 
+struct ReportPeerOptions {
+    bool asOtherUser = false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+};
+
 class ReportPeerProcess {
 public:
-    explicit ReportPeerProcess(const QJsonObject& script)
+    explicit ReportPeerProcess(const QJsonObject& script, const ReportPeerOptions& options = {})
     {
         const QString scriptPath = dir_.filePath(QStringLiteral("script.json"));
         QFile file(scriptPath);
@@ -52,8 +60,16 @@ public:
             return;
         file.write(QJsonDocument(script).toJson());
         file.close();
+        QFile(logPath()).open(QIODevice::WriteOnly);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.start(QStringLiteral(FF_BINARY_DIR "/tests/report_peer"), {scriptPath, logPath()});
+        process_.setProcessEnvironment(options.environment);
+        const QString program = QStringLiteral(FF_BINARY_DIR "/tests/report_peer");
+        if (options.asOtherUser) {
+            OtherUser::give(dir_.path());
+            OtherUser::start(process_, program, {scriptPath, logPath()});
+        } else {
+            process_.start(program, {scriptPath, logPath()});
+        }
         if (!process_.waitForStarted(10000))
             return;
         QByteArray out;
@@ -74,6 +90,12 @@ public:
     ReportPeerProcess& operator=(const ReportPeerProcess&) = delete;
 
     bool started() const { return started_; }
+    // Once a peer that did not start has ended: its exit code.
+    int exitCode()
+    {
+        process_.waitForFinished(10000);
+        return process_.exitCode();
+    }
     bool running() const { return process_.state() == QProcess::Running; }
     QString stderrText() { return QString::fromUtf8(process_.readAllStandardError()); }
 
@@ -95,6 +117,8 @@ public:
     }
     // Freezes the peer: it still holds its socket, but answers nothing.
     void stop() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+    // Lets a stopped peer go on: it answers what waited for it.
+    void resume() { ::kill(pid_t(process_.processId()), SIGCONT); }
 
 private:
     QString logPath() const { return dir_.filePath(QStringLiteral("peer.log")); }

@@ -1,8 +1,10 @@
 #include "platform/dde_link/dde_wire.h"
 
 #include "common/drive_root.h"
+#include "common/local_socket_trust.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QtEndian>
 
@@ -37,9 +39,20 @@ QString DdeServerName(const QString& service)
     const QString path = root + QStringLiteral("/dde/") + upper;
     if (path.toUtf8().size() < kMaxSocketPath)
         return path;
+    // Too long for a socket address: the user's private socket folder, never
+    // a shared one where another user could listen first.
+    const QString folder = PrivateSocketFolder();
+    if (folder.isEmpty())
+        return {};
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(root.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-    return QStringLiteral("fieldferry-dde-%1-%2").arg(hash, upper);
+    const QString name = QStringLiteral("%1/dde-%2-%3").arg(folder, hash, upper);
+    return name.toUtf8().size() < kMaxSocketPath ? name : QString();
+}
+
+bool MakeDdeServerFolder(const QString& serverName)
+{
+    return !serverName.isEmpty() && MakePrivateFolder(QFileInfo(serverName).absolutePath());
 }
 
 QByteArray EncodeDdeFrame(const QJsonObject& message)

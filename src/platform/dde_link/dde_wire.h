@@ -22,11 +22,17 @@ inline constexpr std::uint32_t kDdeMaxFrame = 16u * 1024u * 1024u;
 // A service is matched without case, so "Vrn" and "VRN" are one service.
 bool IsDdeServiceName(const QString& service);
 
-// The local-server name of a service under the current drive root:
+// The socket path of a service's server under the current drive root:
 // "<drive root>/dde/<SERVICE>" (upper case), or, when that path is too long
-// for a local socket, "fieldferry-dde-<12 hex digits of the root's SHA-1>-
-// <SERVICE>" in the system's temporary folder. "" for a bad service name.
+// for a local socket, "dde-<12 hex digits of the root's SHA-1>-<SERVICE>" in
+// the user's private socket folder (local_socket_trust.h). "" for a bad
+// service name, or when no private folder can be had.
 QString DdeServerName(const QString& service);
+
+// What a server does before it listens on `serverName`: makes the folder
+// that holds the socket private to the user (mode 0700). False when that
+// folder is another user's or a link.
+bool MakeDdeServerFolder(const QString& serverName);
 
 // One message as a frame.
 QByteArray EncodeDdeFrame(const QJsonObject& message);

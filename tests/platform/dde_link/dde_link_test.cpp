@@ -2,15 +2,22 @@
 // each transaction, each error number, and the bound on every wait.
 #include "common/app_error.h"
 #include "platform/dde_link/dde_link.h"
+#include "platform/dde_link/dde_silence.h"
 #include "platform/dde_link/dde_wire.h"
 #include "support/report_peer_process.h"
+#include "support/other_user.h"
 #include "support/temp_drive_root.h"
+#include "support/wait_for.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ff {
 namespace {
@@ -29,6 +36,14 @@ QJsonObject Script()
         {"refuse", QJsonArray{"DT3|99|1"}},
         {"hang", QJsonArray{"DT3|50|1"}},
         {"die", QJsonArray{"DT3|60|1"}},
+        // Answers outside the protocol, each for its own item.
+        {"answers", QJsonObject{{"DT3|70|1", QJsonObject{{"ok", true}, {"data", 123}}},
+                                {"DT3|70|2", QJsonObject{{"ok", "yes"}}},
+                                {"DT3|70|3", QJsonObject{{"ok", true}, {"data", "x"}, {"id", QJsonValue::Null}}},
+                                {"DT3|70|4", QJsonObject{{"ok", true}, {"data", "x"}, {"id", 99}}},
+                                {"DT3|70|5", QJsonObject{{"ok", false}, {"error", "285"}}}}},
+        {"twice", QJsonArray{"DT3|42|2"}},
+        {"slow", QJsonObject{{"DT3|80|1", 400}}},
     };
 }
 
@@ -50,6 +65,8 @@ protected:
         ASSERT_TRUE(peer.started()) << peer.stderrText().toStdString();
         link.SetLinkTimeout(20); // two seconds: time-out tests stay short
     }
+
+    void TearDown() override { ResetDdeSilence(); }
 
     void open(const QString& topic)
     {
@@ -141,18 +158,115 @@ TEST_F(DdeLinkTest, PropertyValuesTheLinkDoesNotTakeAre380)
     EXPECT_EQ(link.LinkTimeout(), 20);
 }
 
-TEST_F(DdeLinkTest, AnUnansweredTransactionTimesOutAndTheNextConversationWorks)
+TEST_F(DdeLinkTest, AnUnansweredTransactionTimesOutAndTheNextConversationWaitsForThePeerToAnswer)
 {
     link.SetLinkTimeout(3);
     open(QStringLiteral("VRN|/home/ann/Reports/12 Oak.zap"));
     link.SetLinkItem(QStringLiteral("DT3|50|1"));
     EXPECT_EQ(ErrorOf([&] { link.LinkRequest(); }), 286);
     EXPECT_EQ(link.LinkMode(), 0);
+    EXPECT_TRUE(TakeDdeServiceSilenceNotice(QStringLiteral("VRN")));
+    EXPECT_FALSE(TakeDdeServiceSilenceNotice(QStringLiteral("VRN"))); // told once
 
+    // Only that conversation hangs: the peer answers a fresh one, and the
+    // link talks to it again.
+    ASSERT_TRUE(test::WaitFor([] { return !DdeServiceSilent(QStringLiteral("VRN")); }, 10000));
     open(QStringLiteral("VRN|/home/ann/Reports/12 Oak.zap"));
-    link.SetLinkItem(QStringLiteral("DT3|42|2"));
+    link.SetLinkItem(QStringLiteral("DT3|42|3"));
+    link.LinkRequest();
+    EXPECT_EQ(link.Text(), QString::fromUtf8("5 Königsallee – Süd"));
+}
+
+TEST_F(DdeLinkTest, WhileThePeerIsSilentConversationsFailAtOnceUntilItAnswersAgain)
+{
+    link.SetLinkTimeout(5);
+    open(QStringLiteral("VRN|/home/ann/Reports/12 Oak.zap"));
+    peer.stop();
+    link.SetLinkItem(QStringLiteral("DT3|42|3"));
+    EXPECT_EQ(ErrorOf([&] { link.LinkRequest(); }), 286);
+
+    // Each of these would wait its full half second for the opening.
+    QElapsedTimer clock;
+    clock.start();
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(ErrorOf([&] { open(QStringLiteral("VRN|System")); }), 282);
+    EXPECT_LT(clock.elapsed(), 400);
+    EXPECT_TRUE(DdeServiceSilent(QStringLiteral("VRN")));
+
+    peer.resume();
+    ASSERT_TRUE(test::WaitFor([] { return !DdeServiceSilent(QStringLiteral("VRN")); }, 10000));
+    open(QStringLiteral("VRN|System"));
+    link.SetLinkItem(QStringLiteral("SC_1"));
+    link.LinkRequest();
+    EXPECT_EQ(link.Text(), QStringLiteral("1 Elm Rd"));
+}
+
+TEST_F(DdeLinkTest, AStepBoundsAllItsWaitsTogether)
+{
+    link.SetLinkTimeout(10); // one second; each slow answer takes 0.4
+    open(QStringLiteral("VRN|/home/ann/Reports/12 Oak.zap"));
+    link.SetLinkItem(QStringLiteral("DT3|80|1"));
+    for (int k = 0; k < 3; ++k)
+        link.LinkRequest(); // alone, each answer comes within its own wait
+
+    QElapsedTimer clock;
+    clock.start();
+    int failed = 0;
+    {
+        DdeStep step(link);
+        for (int k = 0; k < 4 && !failed; ++k)
+            failed = ErrorOf([&] { link.LinkRequest(); });
+    }
+    EXPECT_EQ(failed, 286);
+    EXPECT_LT(clock.elapsed(), 1500);
+}
+
+TEST_F(DdeLinkTest, AnswersOutsideTheProtocolEndTheConversationWith282)
+{
+    const struct {
+        const char* item;
+        const char* what;
+    } cases[] = {
+        {"DT3|70|1", "data that is not text"},
+        {"DT3|70|2", "ok that is not true or false"},
+        {"DT3|70|3", "no id"},
+        {"DT3|70|4", "another message's id"},
+        {"DT3|70|5", "a refusal's number as text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(QStringLiteral("VRN|/home/ann/Reports/12 Oak.zap"));
+        link.SetText(QStringLiteral("before"));
+        link.SetLinkItem(QString::fromLatin1(c.item));
+        EXPECT_EQ(ErrorOf([&] { link.LinkRequest(); }), 282);
+        EXPECT_EQ(link.LinkMode(), 0);
+        EXPECT_EQ(link.Text(), QStringLiteral("before"));
+    }
+}
+
+TEST_F(DdeLinkTest, ASecondAnswerIsNeverTakenForTheNextRequest)
+{
+    open(QStringLiteral("VRN|/home/ann/Reports/12 Oak.zap"));
+    link.SetLinkItem(QStringLiteral("DT3|42|2")); // the peer answers it twice
     link.LinkRequest();
     EXPECT_EQ(link.Text(), QStringLiteral("12 Oak St"));
+    link.SetLinkItem(QStringLiteral("DT3|42|3"));
+    EXPECT_EQ(ErrorOf([&] { link.LinkRequest(); }), 282);
+    EXPECT_EQ(link.Text(), QStringLiteral("12 Oak St"));
+    EXPECT_EQ(link.LinkMode(), 0);
+}
+
+TEST(DdeLinkProtocol, APeerThatDoesNotEchoIdsIsRefused)
+{
+    TempDriveRoot root;
+    QJsonObject script = Script();
+    script.insert("echo_id", false);
+    ReportPeerProcess peer(script);
+    ASSERT_TRUE(peer.started()) << peer.stderrText().toStdString();
+    DdeLink link;
+    link.SetLinkTopic(QStringLiteral("VRN|Query"));
+    EXPECT_EQ(ErrorOf([&] { link.SetLinkMode(2); }), 282);
+    EXPECT_EQ(link.LinkMode(), 0);
 }
 
 TEST_F(DdeLinkTest, APeerKilledMidRequestEndsTheConversationWith282)
@@ -199,19 +313,27 @@ TEST(DdeWire, FramesAreTakenWholeAndForeignBytesAreRefused)
     EXPECT_EQ(TakeDdeFrame(notObject, message), DdeFrameStatus::Bad);
 }
 
-TEST(DdeWire, ServerNamesLiveUnderTheDriveRootOrFallBackToAHashedName)
+TEST(DdeWire, ServerNamesLiveUnderTheDriveRootOrInTheUsersPrivateFolder)
 {
     TempDriveRoot root;
     EXPECT_EQ(DdeServerName(QStringLiteral("vrn")), root.path() + QStringLiteral("/dde/VRN"));
     EXPECT_EQ(DdeServerName(QStringLiteral("../x")), QString());
     EXPECT_EQ(DdeServerName(QString()), QString());
 
-    const QByteArray saved = qgetenv("FFERRY_ROOT");
-    qputenv("FFERRY_ROOT", "/tmp/" + QByteArray(120, 'r'));
+    // A root too long for a socket address: the user's private folder, not
+    // the shared temporary folder where anyone could listen first.
+    QTemporaryDir runtime;
+    test::ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString longRoot = root.path() + QLatin1Char('/') + QString(110, QLatin1Char('r'));
+    test::ScopedEnv fferryRoot("FFERRY_ROOT", longRoot.toUtf8());
     const QString name = DdeServerName(QStringLiteral("VRN"));
-    qputenv("FFERRY_ROOT", saved);
-    EXPECT_TRUE(name.startsWith(QStringLiteral("fieldferry-dde-"))) << name.toStdString();
+    const QString folder = runtime.path() + QStringLiteral("/fieldferry");
+    EXPECT_TRUE(name.startsWith(folder + QStringLiteral("/dde-"))) << name.toStdString();
     EXPECT_TRUE(name.endsWith(QStringLiteral("-VRN")));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// Local sockets that only this user can reach and only this user is
+// believed on. The socket files of the single running copy and of the
+// report link live in a folder only the user may enter, and both ends of
+// every connection check the other's user id: a server another user started
+// under a name we would look for gets nothing from us, and a client of
+// another user gets nothing from our servers.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace ff {
+
+// Makes `path` a folder only this user may enter: made with mode 0700 when
+// missing; an existing one must be a real folder (not a link) of this user,
+// and is set to 0700. False, with the folder left alone, otherwise.
+bool MakePrivateFolder(const QString& path);
+
+// This user's folder for local sockets, made private on first use:
+// $XDG_RUNTIME_DIR/fieldferry when XDG_RUNTIME_DIR names an absolute
+// folder, else <temporary folder>/fieldferry-<user id> ($TMPDIR, else
+// /tmp). "" when that folder cannot be made private (another user made it
+// first, or it is a link): nothing then listens or connects there.
+QString PrivateSocketFolder();
+
+// Whether the process at the other end of a connected local socket runs as
+// this user (its credentials from the kernel, SO_PEERCRED).
+bool SocketPeerIsThisUser(qintptr socketDescriptor);
+
+} // namespace ff
