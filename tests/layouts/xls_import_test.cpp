@@ -31,6 +31,15 @@ QString Fixture(const char* name)
 class XlsImportTest : public ::testing::Test {
 protected:
     QString page(int n) const { return RecordPagePath(userDir.path(), n); }
+    // The reader's stand-in (tests/programs/xls_reader_faults), with the
+    // limits given back when the test ends.
+    XlsReaderLimits& useFaultyReader()
+    {
+        CurrentXlsReaderLimits().program = QStringLiteral(FF_BINARY_DIR "/tests/xls_reader_faults");
+        return CurrentXlsReaderLimits();
+    }
+    void TearDown() override { CurrentXlsReaderLimits() = savedLimits; }
+    const XlsReaderLimits savedLimits = CurrentXlsReaderLimits();
 
     QTemporaryDir userDir;
     test::RecordingPageView view;
@@ -119,12 +128,7 @@ TEST_F(XlsImportTest, AWorkbookThatCannotBeConvertedChangesNothing)
 // "could not be read" message, writes no page, and the program runs on.
 TEST_F(XlsImportTest, AReaderThatFaultsGivesTheMessageAndWritesNoPage)
 {
-    const XlsReaderLimits saved = CurrentXlsReaderLimits();
-    struct Restore {
-        XlsReaderLimits limits;
-        ~Restore() { CurrentXlsReaderLimits() = limits; }
-    } restore{saved};
-    CurrentXlsReaderLimits().program = QStringLiteral(FF_BINARY_DIR "/tests/xls_reader_faults");
+    useFaultyReader();
     CurrentXlsReaderLimits().memoryBytes = qint64(256) << 20;
 
     const struct {
@@ -168,13 +172,7 @@ TEST_F(XlsImportTest, AReaderThatFaultsGivesTheMessageAndWritesNoPage)
 // and gives the "could not be read" message without writing a page.
 TEST_F(XlsImportTest, AnAnswerPastTheProgramsBoundsGivesTheMessageAndWritesNoPage)
 {
-    const XlsReaderLimits saved = CurrentXlsReaderLimits();
-    struct Restore {
-        XlsReaderLimits limits;
-        ~Restore() { CurrentXlsReaderLimits() = limits; }
-    } restore{saved};
-    XlsReaderLimits& limits = CurrentXlsReaderLimits();
-    limits.program = QStringLiteral(FF_BINARY_DIR "/tests/xls_reader_faults");
+    XlsReaderLimits& limits = useFaultyReader();
 
     const struct {
         const char* word;
@@ -221,12 +219,7 @@ TEST_F(XlsImportTest, AnAnswerPastTheProgramsBoundsGivesTheMessageAndWritesNoPag
 // name cut to a readable length.
 TEST_F(XlsImportTest, ARepeatedLongNameIsQuotedCutShort)
 {
-    const XlsReaderLimits saved = CurrentXlsReaderLimits();
-    struct Restore {
-        XlsReaderLimits limits;
-        ~Restore() { CurrentXlsReaderLimits() = limits; }
-    } restore{saved};
-    CurrentXlsReaderLimits().program = QStringLiteral(FF_BINARY_DIR "/tests/xls_reader_faults");
+    useFaultyReader();
     QTemporaryDir sourceDir;
     const QString source = sourceDir.filePath(QStringLiteral("listings.xls"));
     WriteFile(source, "twins\n");
