@@ -194,7 +194,7 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
         EXPECT_TRUE(result.cancelled);
         EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3}));
         // Read on a connection of its own: committed.
-        EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe"));
+        EXPECT_EQ(Records(path), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe"));
     }
     {
         SCOPED_TRACE("the Databook refuses page 4's record");
@@ -211,7 +211,7 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
         EXPECT_TRUE(result.failed);
         EXPECT_EQ(result.added + result.overwritten, 3);
         EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3, 4}));
-        EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe"));
+        EXPECT_EQ(Records(path), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe"));
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("The disk is full."))) << dialogs.messages()[0].toStdString();
         dialogs.clear();
@@ -225,8 +225,8 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
         pages.onQuestion = [&] { seen << Records(path); };
         MassFieldferry(pages, dc);
         EXPECT_EQ(seen, (QStringList{QStringLiteral("1 ASH ST=Old A|3 CEDAR ST=Old C"),
-                                     QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Old C")}));
-        EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe|4 DOGWOOD ST=Derby|5 ELM ST=Ely"));
+                                     QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 CEDAR ST=Old C")}));
+        EXPECT_EQ(Records(path), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe|4 Dogwood St=Derby|5 Elm St=Ely"));
     }
 }
 
