@@ -75,6 +75,9 @@ QString DateLessDays(const QString& dateText, const QString& daysText)
     return ReturnFullYear(ShortDateText(result));
 }
 
+// The last year a date of the program holds.
+constexpr double kLastYear = 9999;
+
 void RegisterDateRules()
 {
     RegisterRule("VERIFY DATE", [](RuleCall& c) -> Result { return IsDate(c.text) ? c.text : QString(); });
@@ -83,7 +86,10 @@ void RegisterDateRules()
     RegisterRule("FORMAT THE NUMBER, TEXT, OR DATE", [](RuleCall& c) -> Result { return VbFormat(c.text, c.P1); });
     RegisterRule("CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", [](RuleCall& c) -> Result {
         const double built = Val(c.text);
-        if (!(built > 1800))
+        // Only a year counts; a text whose number lies past the years a
+        // date can hold is not one and stays as it was (its age would not
+        // even fit in a whole number).
+        if (!(built > 1800) || built > kLastYear)
             return c.text;
         const double age = RoundHalfEven(CurrentDateTime().date().year() - built);
         return QString::number(static_cast<qint64>(age));

@@ -145,6 +145,33 @@ void IniDocument::replaceSection(const QString& section,
         lines_.insert(at + i, block[i]);
 }
 
+void IniDocument::replaceKeys(const QString& section,
+                              const std::function<bool(const QString& key)>& isReplaced,
+                              const QList<std::pair<QString, QString>>& entries)
+{
+    SectionSpan span = findSection(section);
+    if (span.header >= 0) {
+        for (qsizetype i = span.end - 1; i > span.header; --i) {
+            const QString& line = lines_[i];
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq < 0 || isComment(line.trimmed()) || !isReplaced(line.left(eq).trimmed()))
+                continue;
+            lines_.remove(i);
+            --span.end;
+        }
+    }
+    for (const auto& [key, value] : entries)
+        setValue(section, key, value);
+    span = findSection(section);
+    if (span.header < 0)
+        return;
+    for (qsizetype i = span.header + 1; i < span.end; ++i) {
+        if (!lines_[i].trimmed().isEmpty())
+            return;
+    }
+    removeSection(section);
+}
+
 QString IniDocument::toText() const
 {
     QString text;

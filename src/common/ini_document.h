@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -32,6 +33,11 @@ public:
     // Gives the section exactly these entries, in place of all it held (at
     // its old place, or at the end when new). No entries removes it.
     void replaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries);
+    // Replaces only the section's keys that `isReplaced` names with these
+    // entries (added at the end of the section), keeping its other keys and
+    // lines where they stand. A section left without a line is removed.
+    void replaceKeys(const QString& section, const std::function<bool(const QString& key)>& isReplaced,
+                     const QList<std::pair<QString, QString>>& entries);
 
     // The file's text, lines ending as the parsed text's did ("\n" for a new one).
     QString toText() const;

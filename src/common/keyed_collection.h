@@ -23,6 +23,7 @@
 #include "common/clean_cell_name.h"
 #include "common/error_handling.h"
 #include "common/key_table.h"
+#include "common/text_utils.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHash>
@@ -79,13 +80,13 @@ public:
         name = CleanCellName(name);
         if ((policy_.blankTest || policy_.blankMessage) && NameKey(name).isEmpty()) {
             if (policy_.blankMessage)
-                CurrentDialogs().message(QString::fromUtf8(policy_.blankMessage).arg(given));
+                CurrentDialogs().message(QString::fromUtf8(policy_.blankMessage).arg(QuotedInMessage(given)));
             return nullptr;
         }
         const QString key = NameKey(name);
         fileAll();
         if (keys_.contains(key)) {
-            CurrentDialogs().message(QString::fromUtf8(policy_.kindWord) + name +
+            CurrentDialogs().message(QString::fromUtf8(policy_.kindWord) + QuotedInMessage(name) +
                                      QStringLiteral(" already exists"));
             return nullptr;
         }
@@ -104,7 +105,7 @@ public:
         const QString key = NameKey(name);
         fileAll();
         if (keys_.contains(key)) {
-            CurrentDialogs().message(QString::fromUtf8(policy_.kindWord) + name +
+            CurrentDialogs().message(QString::fromUtf8(policy_.kindWord) + QuotedInMessage(name) +
                                      QStringLiteral(" already exists"));
             return false;
         }

@@ -2,12 +2,14 @@
 
 #include "common/error_handling.h"
 #include "common/files.h"
+#include "common/ini_document.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 #include "common/system_folders.h"
 #include "common/text_utils.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ff {
@@ -157,8 +159,19 @@ bool TagWriteList(const QString& tag, const QStringList& items)
     QList<std::pair<QString, QString>> entries;
     for (int i = 0; i < items.size(); ++i)
         entries.append({NumberedKey(prefix, i + 1, width), items[i]});
+    // The list's own keys, whatever their number of digits; the section may
+    // hold other keys (another form's settings), which stay as they are.
+    const auto isListKey = [&](const QString& key) {
+        if (!key.startsWith(prefix, Qt::CaseInsensitive))
+            return false;
+        const QStringView number = QStringView(key).mid(prefix.size());
+        return std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
+    };
     // One rewrite: a reader sees the old list or the new one, never half.
-    IniReplaceSection(path, a.section, entries);
+    IniUpdate(path, [&](IniDocument& doc) {
+        doc.replaceKeys(a.section, isListKey, entries);
+        return true;
+    });
     return true;
 }
 

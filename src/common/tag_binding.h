@@ -44,8 +44,10 @@ void TagWriteValue(const QString& tag, const QString& value);
 // Reads the numbered key list: items trimmed, up to the first blank one.
 // The Tag's default plays no part. A key without "#" is read once.
 QStringList TagReadList(const QString& tag);
-// Replaces the Tag's whole section with the items as a numbered key list,
-// written as they stand. A list longer than the key's digits allow (999 for
+// Replaces the Tag's numbered keys (its key followed by digits only) with
+// the items as a numbered key list, written as they stand; the section's
+// other keys stay (the settings form keeps "Use" beside the main window's
+// layout list in [LayoutLinks]). A list longer than the key's digits allow (999 for
 // "###") is refused with a message and nothing is written; returns false.
 bool TagWriteList(const QString& tag, const QStringList& items);
 // Removes the whole section the Tag names.

@@ -223,4 +223,14 @@ bool CStr2Boolean(const QString& text)
 
 bool NotTrue(std::int16_t flag) { return flag != -1; }
 
+QString QuotedInMessage(const QString& outside)
+{
+    if (outside.size() <= kQuotedTextLimit)
+        return outside;
+    qsizetype cut = kQuotedTextLimit;
+    if (outside.at(cut - 1).isHighSurrogate())
+        --cut; // never half a character
+    return outside.left(cut) + QStringLiteral("...");
+}
+
 } // namespace ff

@@ -52,6 +52,12 @@ QString StripRChar(QString& path);
 // ("[Name=abc12] x" with key "Name" gives "ABC12").
 QString TaggedValue(const QString& text, const QString& key);
 
+// Outside text (a page's, a file's, another program's) as a message quotes
+// it: cut to its first kQuotedTextLimit characters, "..." marking the cut, so
+// a name thousands of characters long cannot fill the screen with its box.
+inline constexpr qsizetype kQuotedTextLimit = 100;
+QString QuotedInMessage(const QString& outside);
+
 // Truth values.
 // True for "TRUE" in any case and blanks, or a text whose leading number
 // (read as Val reads it) is not zero.

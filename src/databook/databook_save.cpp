@@ -18,9 +18,9 @@ const QString kKeyField = QStringLiteral("CENTRALKEY");
 const QString kIdField = QStringLiteral("COMPSID");
 
 // Writes one grid row's value into the current record by field name.
-void WriteRow(DataControl& dc, const QString& field, QString value)
+void WriteRow(DataControl& dc, const QString& field, QString value, StoredKey stored = StoredKey::UpperCased)
 {
-    if (UTrim(field) == kKeyField)
+    if (stored == StoredKey::UpperCased && UTrim(field) == kKeyField)
         value = UTrim(value);
     AdoSetFieldByName(dc, value, field);
 }
@@ -65,18 +65,20 @@ void SelectCompById(DataControl& dc, qint64 id)
     dc.Refresh();
 }
 
-void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key)
+void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key, StoredKey stored)
 {
     for (int r = 0; r < rows.rowCount(); ++r)
-        WriteRow(dc, rows.fieldName(r), rows.valueToSave(r));
+        WriteRow(dc, rows.fieldName(r), rows.valueToSave(r), stored);
     // The record is found again by its key whatever the grid's key row held.
-    QString stored = UTrim(key);
-    AdoSetFieldByName(dc, stored, kKeyField);
+    if (stored == StoredKey::UpperCased) {
+        QString upper = UTrim(key);
+        AdoSetFieldByName(dc, upper, kKeyField);
+    }
     dc.recordset().Update();
 }
 
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
-                    bool overwriteAllowed, KeySelection selection)
+                    bool overwriteAllowed, KeySelection selection, StoredKey stored)
 {
     ProcScope proc("SaveCompRecord");
     if (IsBlankKey(key)) {
@@ -94,7 +96,7 @@ bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString
         }
         if (rs.RecordCount() != 1)
             rs.AddNew();
-        SaveGridToRecord(dc, rows, key);
+        SaveGridToRecord(dc, rows, key, stored);
     });
     if (appeared) {
         CurrentDialogs().message(QStringLiteral("A record of %1 was added to the Databook meanwhile; it was "

@@ -29,11 +29,18 @@ void SelectCompByKey(DataControl& dc, const QString& key);
 // Selects the ClickForms record of an id.
 void SelectCompById(DataControl& dc, qint64 id);
 
+// How a save writes the key field CENTRALKEY. The Databook grid's save
+// stores the key upper-cased and trimmed; the mass transfer stores the key
+// rows as the layout's rules gave them (trimmed, like every text). Either
+// way the record is found again by its key, which compares without case.
+enum class StoredKey { UpperCased, AsTheRowsGiveIt };
+
 // Writes every grid row into the control's current record by field name
 // (converted by the field's type; blank and unknown field names are passed
-// over; CENTRALKEY is written upper-cased and trimmed, and is the key) and
-// updates the record. Runs inside the caller's transaction.
-void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key);
+// over; CENTRALKEY is the key, written as `stored` says) and updates the
+// record. Runs inside the caller's transaction.
+void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
+                      StoredKey stored = StoredKey::UpperCased);
 
 // Where the key's records come from for a save: the save selects them
 // itself, or the caller selected them on the control in the transaction the
@@ -49,7 +56,8 @@ enum class KeySelection { SelectFirst, AlreadySelected };
 // Inside a caller's transaction the record is saved whole or not at all and
 // made durable by the caller's commit.
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
-                    bool overwriteAllowed, KeySelection selection = KeySelection::SelectFirst);
+                    bool overwriteAllowed, KeySelection selection = KeySelection::SelectFirst,
+                    StoredKey stored = StoredKey::UpperCased);
 
 // The id of a new ClickForms record: one above the highest stored COMPSID
 // (1 for an empty table). Runs inside the caller's transaction, which on a

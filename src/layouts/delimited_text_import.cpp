@@ -54,8 +54,7 @@ qint64 ParseCSV2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
         for (qsizetype j = 0; j < names.size(); ++j)
             page += NameValueLine(names[j], j < fields.size() ? fields[j] : QString());
         page += PageTailLine();
-        const QString pagePath = RecordPagePath(userDir, pages + 1);
-        if (!proc.step([&] { WritePageAtomically(pagePath, page); }))
+        if (!proc.step([&] { WriteUserFolderPage(userDir, RecordPageName(pages + 1), page); }))
             return pages;
         ++pages;
     }

@@ -22,10 +22,9 @@ QString UserFolderFile(const QString& userDir, const QString& fileName)
     return QDir(folder).filePath(fileName);
 }
 
-QString RecordPagePath(const QString& userDir, qint64 n)
-{
-    return UserFolderFile(userDir, QStringLiteral("PAGE%1.htm").arg(n));
-}
+QString RecordPageName(qint64 n) { return QStringLiteral("PAGE%1.htm").arg(n); }
+
+QString RecordPagePath(const QString& userDir, qint64 n) { return UserFolderFile(userDir, RecordPageName(n)); }
 
 qint64 RecordPageNumber(const QString& fileName)
 {
@@ -42,8 +41,8 @@ void WritePageAtomically(const QString& path, const QByteArray& content)
     // conversion, so they need no durability, and a sync per page made a
     // large import take minutes.
     if (path.isEmpty() || QDir::isRelativePath(path))
-        RaiseError(err::PathNotFound, QStringLiteral("No user folder is set, so the page %1 was not written.")
-                                          .arg(QFileInfo(path).fileName()));
+        RaiseError(err::PathNotFound, QStringLiteral("No folder is set for the page %1, so it was not written.")
+                                          .arg(path.isEmpty() ? QStringLiteral("(no name)") : path));
     const QString part = path + QStringLiteral(".part");
     QFile file(part);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
@@ -58,6 +57,15 @@ void WritePageAtomically(const QString& path, const QByteArray& content)
         QFile::remove(part);
         RaiseError(err::DeviceIO, QStringLiteral("Cannot write %1: %2").arg(path, why));
     }
+}
+
+void WriteUserFolderPage(const QString& userDir, const QString& fileName, const QByteArray& content)
+{
+    const QString path = UserFolderFile(userDir, fileName);
+    if (path.isEmpty())
+        RaiseError(err::PathNotFound,
+                   QStringLiteral("No user folder is set, so the page %1 was not written.").arg(fileName));
+    WritePageAtomically(path, content);
 }
 
 void RemoveRecordPagesAbove(const QString& userDir, qint64 n)

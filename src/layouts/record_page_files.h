@@ -15,6 +15,8 @@ namespace ff {
 // folder is blank or relative.
 QString UserFolderFile(const QString& userDir, const QString& fileName);
 
+// "PAGE<n>.htm", a record page's file name.
+QString RecordPageName(qint64 n);
 // userDir/PAGE<n>.htm; "" when there is no user folder (UserFolderFile).
 QString RecordPagePath(const QString& userDir, qint64 n);
 
@@ -27,6 +29,9 @@ qint64 RecordPageNumber(const QString& fileName);
 // for a blank or relative path and device I/O when the file cannot be
 // written.
 void WritePageAtomically(const QString& path, const QByteArray& content);
+// WritePageAtomically for the page `fileName` of the user folder; without a
+// user folder, AppError 76 names the page that was not written.
+void WriteUserFolderPage(const QString& userDir, const QString& fileName, const QByteArray& content);
 
 // Removes the record pages numbered above n from the user folder (any
 // spelling of the name), so the folder holds exactly the pages of the last

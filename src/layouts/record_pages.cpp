@@ -13,7 +13,7 @@ namespace ff {
 
 void WritePageFile(const QByteArray& text, qint64 n, const QString& userDir)
 {
-    WritePageAtomically(RecordPagePath(userDir, n), text + "\r\n");
+    WriteUserFolderPage(userDir, RecordPageName(n), text + "\r\n");
 }
 
 qint64 SplitPages3(const QString& address, const QString& pageBreak, const QString& userDir)

@@ -66,7 +66,7 @@ qint64 ParseXLS2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
         for (qsizetype j = 0; j < names.size(); ++j)
             page += ExcelNameLine(names[j]) + ExcelValueLine(values[j]);
         page += PageTailLine();
-        if (!proc.step([&] { WritePageAtomically(pagePath, page); }))
+        if (!proc.step([&] { WriteUserFolderPage(userDir, RecordPageName(pages + 1), page); }))
             return pages;
         ++pages;
     }

@@ -59,22 +59,40 @@ bool ReadXlsSheet(const QString& path, XlsSheet& sheet, QString& error)
         return false;
     }
     // The answer is read as it comes, so a large sheet never fills the pipe
-    // while we wait for the end.
+    // while we wait for the end, and no further than the limit: a child that
+    // says more is ended.
     QByteArray answer;
-    QObject::connect(&child, &QProcess::readyReadStandardOutput, &child,
-                     [&] { answer += child.readAllStandardOutput(); });
-    if (!child.waitForFinished(int(limits.time.count()))) {
+    bool tooLong = false;
+    const auto take = [&] {
+        if (tooLong)
+            return;
+        answer += child.read(limits.answerBytes + 1 - answer.size());
+        if (answer.size() > limits.answerBytes) {
+            tooLong = true;
+            answer.clear();
+            child.kill();
+        }
+    };
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, &child, take);
+    const bool finished = child.waitForFinished(int(limits.time.count()));
+    if (!finished && !tooLong) {
         child.kill();
         child.waitForFinished();
         error = QStringLiteral("reading it took longer than %1 seconds").arg(limits.time.count() / 1000.0);
         return false;
     }
-    answer += child.readAllStandardOutput();
+    take();
+    if (tooLong) {
+        child.waitForFinished();
+        error = QStringLiteral("it holds more than the %1 MB of cells an import takes")
+                    .arg(double(limits.answerBytes) / (1 << 20));
+        return false;
+    }
     if (child.exitStatus() != QProcess::NormalExit) {
         error = QStringLiteral("it is damaged or not an Excel workbook (its reader failed on it)");
         return false;
     }
-    return ReadXlsSheetAnswer(answer, sheet, error);
+    return ReadXlsSheetAnswer(answer, sheet, error, limits.sheet);
 }
 
 } // namespace ff

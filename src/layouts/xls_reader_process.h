@@ -19,6 +19,10 @@ struct XlsReaderLimits {
     // The child's address space; not applied under AddressSanitizer, which
     // reserves far more address space than it uses.
     qint64 memoryBytes = qint64(2) << 30;
+    // What the program reads of the child's answer: its bytes (cell texts
+    // travel as UTF-16), and the rows and cells it keeps.
+    qint64 answerBytes = qint64(64) << 20;
+    XlsSheetBounds sheet;
 };
 
 // The limits every read runs under; tests change them.
@@ -26,7 +30,8 @@ XlsReaderLimits& CurrentXlsReaderLimits();
 
 // Reads the first worksheet of the workbook at path. False, with `error`
 // saying why in words a user can act on, when the workbook cannot be read,
-// the child faulted or passed a limit, or could not be started.
+// the child faulted or passed a limit, its answer passed one of the
+// program's, or it could not be started.
 bool ReadXlsSheet(const QString& path, XlsSheet& sheet, QString& error);
 
 } // namespace ff

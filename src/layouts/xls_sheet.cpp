@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace ff {
 
 namespace {
@@ -61,7 +63,7 @@ void XlsSheetWriter::writeEnd()
     s << quint8(End);
 }
 
-bool ReadXlsSheetAnswer(const QByteArray& answer, XlsSheet& sheet, QString& error)
+bool ReadXlsSheetAnswer(const QByteArray& answer, XlsSheet& sheet, QString& error, const XlsSheetBounds& bounds)
 {
     const QString cutShort = QStringLiteral("it is damaged or not an Excel workbook");
     QDataStream s(answer);
@@ -86,7 +88,8 @@ bool ReadXlsSheetAnswer(const QByteArray& answer, XlsSheet& sheet, QString& erro
         return false;
     }
     sheet = XlsSheet();
-    sheet.setSize(rows, columns);
+    sheet.setSize(std::min(rows, bounds.rows), columns);
+    qint64 cells = 0;
     for (;;) {
         quint8 record = 0;
         s >> record;
@@ -99,6 +102,14 @@ bool ReadXlsSheetAnswer(const QByteArray& answer, XlsSheet& sheet, QString& erro
         s >> row >> column >> text;
         if (record != Cell || s.status() != QDataStream::Ok)
             break;
+        if (row > bounds.rows) {
+            error = QStringLiteral("it has more than %1 rows, more than an import takes").arg(bounds.rows);
+            return false;
+        }
+        if (++cells > bounds.cells) {
+            error = QStringLiteral("it holds more than %1 cells, more than an import takes").arg(bounds.cells);
+            return false;
+        }
         sheet.setText(row, column, text);
     }
     error = cutShort;

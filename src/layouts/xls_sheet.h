@@ -44,8 +44,19 @@ private:
     QIODevice& out_;
 };
 
+// How much of a sheet the program takes. A crafted workbook of a few hundred
+// kilobytes can name millions of cells (or one long text in each), and the
+// child's memory limit does not bound what the program keeps of them.
+struct XlsSheetBounds {
+    // Row 1 (the names) and 32767 records: record numbers are 16-bit.
+    quint32 rows = 32768;
+    qint64 cells = 1000000;
+};
+
 // Reads an answer; false with `error` set when the workbook could not be
-// read, or when the answer is not a whole one (the child ended part way).
-bool ReadXlsSheetAnswer(const QByteArray& answer, XlsSheet& sheet, QString& error);
+// read, when the answer is not a whole one (the child ended part way), or
+// when it holds a cell below the bounds' rows or more cells than they allow.
+bool ReadXlsSheetAnswer(const QByteArray& answer, XlsSheet& sheet, QString& error,
+                        const XlsSheetBounds& bounds = {});
 
 } // namespace ff

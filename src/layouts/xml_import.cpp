@@ -15,6 +15,8 @@ namespace ff {
 
 namespace {
 
+const QString kXmlPageName = QStringLiteral("tempxml.htm");
+
 // Rows in document order; an explicit stack, so a deeply nested file cannot
 // exhaust the call stack.
 void AppendTextRows(const QDomNode& root, QByteArray& page)
@@ -65,7 +67,7 @@ bool NestsTooDeep(QFile& file)
 
 QString XmlPagePath(const QString& userDir)
 {
-    return UserFolderFile(userDir, QStringLiteral("tempxml.htm"));
+    return UserFolderFile(userDir, kXmlPageName);
 }
 
 bool Parsexml2html(const QString& path, int /*recordNumber*/, const QString& userDir,
@@ -108,7 +110,7 @@ bool Parsexml2html(const QString& path, int /*recordNumber*/, const QString& use
     page += PageTailLine();
 
     const QString pagePath = XmlPagePath(userDir);
-    if (!proc.step([&] { WritePageAtomically(pagePath, page); }))
+    if (!proc.step([&] { WriteUserFolderPage(userDir, kXmlPageName, page); }))
         return false;
 
     view.yieldEvents(1);

@@ -148,9 +148,10 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
                 continue;
             }
         }
-        // The key is stored trimmed and upper-cased, as the single save
-        // stores it, so the record is found again by it.
-        if (!SaveCompRecord(databook, PageValueRows(*gPromptCells), key, exists, selection)) {
+        // The key field keeps the value the layout's rules gave it, as every
+        // other field does; the key is found again without case.
+        if (!SaveCompRecord(databook, PageValueRows(*gPromptCells), key, exists, selection,
+                            StoredKey::AsTheRowsGiveIt)) {
             result.failed = true;
             break;
         }

@@ -3,10 +3,11 @@
 // and saved into the target Databook by its key (the data cell that
 // targets CENTRALKEY). A record of that key that is there once is
 // overwritten only after the overwrite question, whose "to all" answers
-// hold for the rest of the walk; other records are added. Each record is
-// saved whole or not at all; the records reach the Databook in batches, one
-// durable commit each, and a walk that ends early (Cancel, a failure) keeps
-// every record saved before it.
+// hold for the rest of the walk; other records are added. The key field is
+// stored as the layout's rules gave it, like every other field. Each record
+// is saved whole or not at all; the records reach the Databook in batches,
+// one durable commit each, and a walk that ends early (Cancel, a failure)
+// keeps every record saved before it.
 //
 // The walk itself knows no window: the host shows record pages, asks the
 // question and reports progress (the main window with its browser and a
@@ -59,8 +60,9 @@ struct MassTransferResult {
     bool failed = false;    // a page or a save failed (the user was told)
 };
 
-// The whole walk from record page 1, over the Databook control (connected
-// to the target Databook).
+// The whole walk from record page 1, whatever page is shown when it starts
+// (a walk begun on record page k would never save page 1 and would save page
+// k twice), over the Databook control (connected to the target Databook).
 MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook);
 
 } // namespace ff

@@ -15,21 +15,6 @@ QString Decode(const QByteArray& bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
-// An absolute web address, with the entities markup writes in attributes
-// turned back into their characters.
-QString WebAddress(QString text)
-{
-    text = text.trimmed();
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    text.replace(QLatin1String("&#38;"), QLatin1String("&"));
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return text;
-}
-
 // The "saved from url" mark: the number in brackets is the address's length.
 QString SavedFromMark(const QString& text)
 {
@@ -81,6 +66,21 @@ QString TaggedAddress(const QString& text, const QString& name, const QString& k
 }
 
 } // namespace
+
+// The entities markup writes in attributes are turned back into their
+// characters.
+QString WebAddress(QString text)
+{
+    text = text.trimmed();
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    text.replace(QLatin1String("&#38;"), QLatin1String("&"));
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return text;
+}
 
 QString AddressInPage(const QByteArray& page)
 {

@@ -16,4 +16,8 @@ namespace ff {
 // The page's own address by the marks above; "" when it has none.
 QString AddressInPage(const QByteArray& page);
 
+// The text, trimmed, when it is an absolute http or https address with a
+// host (markup's "&amp;" read as "&"); "" for anything else.
+QString WebAddress(QString text);
+
 } // namespace ff

@@ -15,16 +15,23 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace ff::pagelift {
 
 QString gSettingsDir;
 QString gFoundAppraiseDir;
 QString gUserDir;
+std::chrono::milliseconds gHandoverWait = std::chrono::seconds(90);
 
 namespace {
 
@@ -48,6 +55,41 @@ QString ViewSourcePath()
     CkRSlash(folder);
     return folder + kPageName;
 }
+
+// A page waits for Fferry as Fferry sees one: the sign set, the page there
+// and its address given. Anything less Fferry never takes: it is replaced.
+bool HandoverWaiting(const IniDocument& doc)
+{
+    const auto key = [&](const char* name) {
+        return doc.value(kSection, QLatin1String(name)).value_or(QString()).trimmed();
+    };
+    return !key("ViewSource").isEmpty() && !key("Original Url").isEmpty() && QFileInfo(ViewSourcePath()).isFile();
+}
+
+// Waits for the next change of the settings file (it is replaced through a
+// rename, so its folder is watched), or a second at most, as a watch can miss
+// a change; false once the whole time has passed.
+class SettingsChangeWait {
+public:
+    SettingsChangeWait(const QString& settingsFile, std::chrono::milliseconds total) : deadline_(total)
+    {
+        watcher_.addPath(QFileInfo(settingsFile).absolutePath());
+        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &loop_, &QEventLoop::quit);
+    }
+    bool next()
+    {
+        if (deadline_.hasExpired())
+            return false;
+        QTimer::singleShot(std::min<qint64>(1000, deadline_.remainingTime()), &loop_, &QEventLoop::quit);
+        loop_.exec();
+        return true;
+    }
+
+private:
+    QDeadlineTimer deadline_;
+    QFileSystemWatcher watcher_;
+    QEventLoop loop_;
+};
 
 } // namespace
 
@@ -151,10 +193,13 @@ QString PageAddress(const QString& given, const QString& pageFile)
         const std::optional<QString> typed = CurrentDialogs().input(prompt, Title());
         if (!typed)
             return {};
-        if (!typed->trimmed().isEmpty())
-            return typed->trimmed();
-        prompt = QStringLiteral("Fieldferry takes a page only with its address.\n"
-                                "Type or paste the web address of %1:")
+        // Only a web address names a site: any other text (a script's
+        // address, a file's, a word) would become a site of its own.
+        const QString address = WebAddress(*typed);
+        if (!address.isEmpty())
+            return address;
+        prompt = QStringLiteral("Fieldferry takes a page only with its web address, one that starts with "
+                                "http:// or https://.\nType or paste the web address of %1:")
                      .arg(QFileInfo(pageFile).fileName());
     }
 }
@@ -192,7 +237,6 @@ void ActivateOrStartMain()
 {
     if (!fIsAppRunning(QStringLiteral("Fieldferry"), true))
         GShell(MainProgramPath(), kShowMaximized, {}, {}, QStringLiteral("OPEN"));
-    IniWrite(gSettingsIniPath, kSection, QStringLiteral("ViewSource"), ViewSourcePath());
 }
 
 int RunPagelift(const QStringList& arguments)
@@ -222,23 +266,41 @@ int RunPagelift(const QStringList& arguments)
     if (address.isEmpty())
         return kNoAddress;
 
-    try {
-        IniUpdate(gSettingsIniPath, [&](IniDocument& doc) {
-            CopyFileWhole(source, ViewSourcePath());
-            doc.setValue(kSection, QStringLiteral("Original Source"), source);
-            doc.setValue(kSection, QStringLiteral("Original Url"), address);
-            return true;
-        });
-    } catch (const AppError& e) {
-        Tell(e.description() + QStringLiteral(" Nothing was handed over."));
-        return kNotCopied;
+    // A page that waits for Fferry is never replaced: Fferry is woken to take
+    // it, and this page follows once it has.
+    SettingsChangeWait wait(gSettingsIniPath, gHandoverWait);
+    bool wokenForTheWaitingPage = false;
+    for (;;) {
+        bool waiting = false;
+        try {
+            IniUpdate(gSettingsIniPath, [&](IniDocument& doc) {
+                waiting = HandoverWaiting(doc);
+                if (waiting)
+                    return false;
+                CopyFileWhole(source, ViewSourcePath());
+                doc.setValue(kSection, QStringLiteral("Original Source"), source);
+                doc.setValue(kSection, QStringLiteral("Original Url"), address);
+                doc.setValue(kSection, QStringLiteral("ViewSource"), ViewSourcePath());
+                return true;
+            });
+        } catch (const AppError& e) {
+            Tell(e.description() + QStringLiteral(" Nothing was handed over."));
+            return kNotCopied;
+        }
+        if (!waiting)
+            break;
+        if (!wokenForTheWaitingPage) {
+            ActivateOrStartMain();
+            wokenForTheWaitingPage = true;
+        }
+        if (!wait.next()) {
+            Tell(QStringLiteral("Fieldferry has not yet taken the page handed over before, so %1 was not "
+                                "handed over.  Open it again once Fieldferry shows the earlier page.")
+                     .arg(source));
+            return kStillWaiting;
+        }
     }
-    try {
-        ActivateOrStartMain();
-    } catch (const AppError& e) {
-        Tell(e.description() + QStringLiteral(" Fieldferry was not told of the page."));
-        return kNotCopied;
-    }
+    ActivateOrStartMain();
     return kHandedOver;
 }
 

@@ -6,21 +6,27 @@
 //
 //   Original Source   the saved page's path
 //   Original Url      the page's web address
-//   ViewSource        the copy's full path (written after Fferry was woken
-//                     or started)
+//   ViewSource        the copy's full path, the sign that a page waits
 //
-// The copy and the first two keys are written in one step under the
-// settings file's lock, so Fferry, which takes a page under the same lock,
-// never sees a page with another page's address. A run that cannot hand the
-// page over (no such page, no user folder, a failed copy, no address) tells
-// the user why, writes no key and ends with a non-zero exit code.
+// The copy and the three keys are written in one step under the settings
+// file's lock, so Fferry, which takes a page under the same lock, never sees
+// a page with another page's address, nor the sign before the page. Fferry
+// clears ViewSource once it has taken the page. While a page waits, the next
+// run does not replace it: it wakes (or starts) Fferry, waits until Fferry
+// has taken the waiting page and only then hands its own over, so pages
+// handed over quickly one after the other all reach Fferry, in turn. A run
+// that cannot hand the page over (no such page, no user folder, a failed
+// copy, no address, an earlier page Fferry does not take in time) tells the
+// user why, writes no key and ends with a non-zero exit code.
 //
 // The page's address comes from the command line (--url), else from the
-// page itself (page_address_marks.h), else the user is asked; a blank
-// answer is asked again, as Fferry takes no page without an address.
+// page itself (page_address_marks.h), else the user is asked; an answer
+// that is no http or https address (a blank one, "javascript:...", a file's)
+// is asked again, as Fferry takes no page without a web address.
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 namespace ff::pagelift {
 
@@ -30,7 +36,13 @@ enum Exit : int {
     kNoPage = 1,       // no page named, or no such file
     kNotCopied = 2,    // no user folder, or the copy failed
     kNoAddress = 3,    // the user gave no address
+    kStillWaiting = 4, // Fferry did not take the page handed over before
 };
+
+// How long a run waits for Fferry to take the page handed over before its
+// own: Fferry takes one page per timer tick (3 s), a start of Fferry takes
+// some seconds more, and a question Fferry asks holds the tick.
+extern std::chrono::milliseconds gHandoverWait;
 
 // The settings folder, with a trailing "/", set once per run.
 extern QString gSettingsDir;
@@ -65,7 +77,8 @@ QString FindAppraiseDir();
 QString GetWindowsDir();
 
 // The address of the page in `pageFile`: `given` when not blank, else the
-// page's own marks, else what the user types (asked again while blank).
+// page's own marks, else what the user types (asked again until it is an
+// http or https address).
 // nullopt-like "": the user cancelled.
 QString PageAddress(const QString& given, const QString& pageFile);
 
@@ -74,8 +87,8 @@ QString PageAddress(const QString& given, const QString& pageFile);
 bool fIsAppRunning(const QString& strAppName, bool fActivate);
 
 // Wakes the running Fferry or starts it (the program folder's "Fferry.exe",
-// as the settings name it, or the Fferry installed beside pagelift), then
-// writes ViewSource. Does not wait for Fferry.
+// as the settings name it, or the Fferry installed beside pagelift). Does
+// not wait for Fferry.
 void ActivateOrStartMain();
 
 // The program Fferry is started from.

@@ -30,7 +30,9 @@ frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
         {ui_->cmdNextWeek, 7, 0},   {ui_->cmdLastMonth, 0, -1}, {ui_->cmdNextMonth, 0, 1},
     };
     for (const auto& [button, days, months] : steps)
-        connect(button, &QPushButton::clicked, this, [this, days, months] {
+        // Copied into captures of their own: clang before 16 does not let a
+        // lambda capture a structured binding (frmYesNo does the same).
+        connect(button, &QPushButton::clicked, this, [this, days = days, months = months] {
             step(days, months);
             CheckExit();
         });

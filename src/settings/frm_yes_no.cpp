@@ -16,7 +16,7 @@ frmYesNo::frmYesNo(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
         {ui_->cmdPrompt, kYesNoPromptEachTime}, {ui_->cmdCancel, kYesNoCancel},
     };
     for (const auto& [button, value] : buttons)
-        connect(button, &QPushButton::clicked, this, [this, value] { answer(value); });
+        connect(button, &QPushButton::clicked, this, [this, value = value] { answer(value); });
 }
 
 frmYesNo::~frmYesNo() = default;

@@ -97,6 +97,11 @@ const RuleCase kDates[] = {
     {"CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", "1995", "", "", "29"},
     {"CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", "1994.5", "", "", "30"}, // 29.5 to even
     {"CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", "2030", "", "", "-6"},
+    // A number past any year is no year: the text stays.
+    {"CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", "9999", "", "", "-7975"},
+    {"CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", "10000", "", "", "10000"},
+    {"CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", "99999999999999999999999", "", "", "99999999999999999999999"},
+    {"CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", "1E300", "", "", "1E300"},
     {"TODAYS DATE", "x", "", "", "6/1/2024"},
     {"CURRENT TIME", "x", "", "", "9:05:00 AM"},
     {"DATE DIFFERENCE CALCULATOR", "x", "", "", ""},

@@ -5,6 +5,7 @@
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_loader.h"
+#include "platform/browser/page_settings.h"
 #include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,10 @@ public:
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
         });
         server_.listen(QHostAddress::LocalHost);
+        // It stands in for a listing site, which a local page may reach.
+        TakeServerAsSite(QUrl(url(QString())));
     }
+    ~PictureServer() { TakeServerAsSite(QUrl(url(QString())), false); }
     QString url(const QString& path) const
     {
         return QStringLiteral("http://127.0.0.1:%1/%2").arg(server_.serverPort()).arg(path);

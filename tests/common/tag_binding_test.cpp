@@ -108,15 +108,25 @@ TEST(TagList, NumberedKeysLoadTrimmedUpToTheFirstBlank)
     EXPECT_EQ(TagReadList("<WINDIR>ZOLT700.INI[CITIES]CITY|"), QStringList()) << "a key without # ends";
 }
 
-TEST(TagList, SavingReplacesTheSectionAndKeepsItemsAsTheyStand)
+// Only the list's own keys are replaced: another key of its section (the
+// settings form keeps "Use" in the main window's [LayoutLinks]) stays.
+TEST(TagList, SavingReplacesTheListsKeysKeepsTheSectionsOthersAndItemsAsTheyStand)
 {
     TempDriveRoot root;
-    root.write("Windows/FFERRY.INI", "[WebSites]\nWebSite001=old\nOther=x\n[Keep]\nk=1\n");
+    root.write("Windows/FFERRY.INI",
+               "[WebSites]\nWebSite001=old\nUse=0\nWebSite7=older\nwebsite0002=old2\nWebSiteX=y\n[Keep]\nk=1\n");
     const QString tag = "<WINDIR>FFERRY.INI[WebSites]WebSite###|";
     ASSERT_TRUE(TagWriteList(tag, {" a ", "b", "", "d"}));
     EXPECT_EQ(root.read("Windows/FFERRY.INI"),
-              QByteArray("[WebSites]\nWebSite001= a \nWebSite002=b\nWebSite003=\nWebSite004=d\n[Keep]\nk=1\n"));
+              QByteArray("[WebSites]\nUse=0\nWebSiteX=y\nWebSite001= a \nWebSite002=b\nWebSite003=\nWebSite004=d\n"
+                         "[Keep]\nk=1\n"));
     EXPECT_EQ(TagReadList(tag), QStringList({"a", "b"})) << "a blank third item ends the list";
+
+    // An empty list leaves the other keys; a section of list keys only goes.
+    ASSERT_TRUE(TagWriteList(tag, {}));
+    EXPECT_EQ(root.read("Windows/FFERRY.INI"), QByteArray("[WebSites]\nUse=0\nWebSiteX=y\n[Keep]\nk=1\n"));
+    ASSERT_TRUE(TagWriteList("<WINDIR>FFERRY.INI[Keep]k#|", {}));
+    EXPECT_EQ(root.read("Windows/FFERRY.INI"), QByteArray("[WebSites]\nUse=0\nWebSiteX=y\n"));
 }
 
 TEST(TagList, ALongerListThanItsDigitsAllowIsRefused)

@@ -121,7 +121,8 @@ TEST_F(LocalFileImportTest, ImportConvertsTheFileAndLoadsTheLayoutLinkedToItsAdd
 }
 
 // With no user folder set, nothing lands in (or goes from) the folder the
-// program was started from: the import stops with its message.
+// program was started from: the import stops with its message, which names
+// the page it did not write.
 TEST_F(LocalFileImportTest, ABlankUserFolderIsNeverTheCurrentFolder)
 {
     QTemporaryDir current;
@@ -136,7 +137,8 @@ TEST_F(LocalFileImportTest, ABlankUserFolderIsNeverTheCurrentFolder)
         dialogs.clear();
         RunEvent("Import", [&] { Import(host); });
         ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("No user folder is set")))
+        EXPECT_TRUE(dialogs.messages()[0].contains(
+            QStringLiteral("No user folder is set, so the page PAGE1.htm was not written.")))
             << dialogs.messages()[0].toStdString();
         EXPECT_EQ(QDir(current.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{QStringLiteral("page1.jpg"), QStringLiteral("page7.htm")}));

@@ -31,6 +31,15 @@ QString Fixture(const char* name)
 class XlsImportTest : public ::testing::Test {
 protected:
     QString page(int n) const { return RecordPagePath(userDir.path(), n); }
+    // The reader's stand-in (tests/programs/xls_reader_faults), with the
+    // limits given back when the test ends.
+    XlsReaderLimits& useFaultyReader()
+    {
+        CurrentXlsReaderLimits().program = QStringLiteral(FF_BINARY_DIR "/tests/xls_reader_faults");
+        return CurrentXlsReaderLimits();
+    }
+    void TearDown() override { CurrentXlsReaderLimits() = savedLimits; }
+    const XlsReaderLimits savedLimits = CurrentXlsReaderLimits();
 
     QTemporaryDir userDir;
     test::RecordingPageView view;
@@ -119,12 +128,7 @@ TEST_F(XlsImportTest, AWorkbookThatCannotBeConvertedChangesNothing)
 // "could not be read" message, writes no page, and the program runs on.
 TEST_F(XlsImportTest, AReaderThatFaultsGivesTheMessageAndWritesNoPage)
 {
-    const XlsReaderLimits saved = CurrentXlsReaderLimits();
-    struct Restore {
-        XlsReaderLimits limits;
-        ~Restore() { CurrentXlsReaderLimits() = limits; }
-    } restore{saved};
-    CurrentXlsReaderLimits().program = QStringLiteral(FF_BINARY_DIR "/tests/xls_reader_faults");
+    useFaultyReader();
     CurrentXlsReaderLimits().memoryBytes = qint64(256) << 20;
 
     const struct {
@@ -160,6 +164,75 @@ TEST_F(XlsImportTest, AReaderThatFaultsGivesTheMessageAndWritesNoPage)
         EXPECT_EQ(ReadAll(page(1)), "earlier page");
         EXPECT_TRUE(view.navigations.isEmpty());
     }
+}
+
+// A crafted workbook of a few hundred kilobytes can name millions of cells,
+// or one long text in each: the program keeps no more of the child's answer
+// than its bounds allow (bytes, rows, cells), ends a child that says more,
+// and gives the "could not be read" message without writing a page.
+TEST_F(XlsImportTest, AnAnswerPastTheProgramsBoundsGivesTheMessageAndWritesNoPage)
+{
+    XlsReaderLimits& limits = useFaultyReader();
+
+    const struct {
+        const char* word;
+        qint64 answerBytes;
+        quint32 rows;
+        qint64 cells;
+        const char* says; // "" when the sheet is within the bounds
+    } cases[] = {
+        {"flood", qint64(1) << 20, 32768, 1000000, "more than the 1 MB of cells an import takes"},
+        {"many", qint64(1) << 20, 100, 1000000, "more than 100 rows"},
+        {"many", qint64(1) << 20, 32768, 1999, "more than 1999 cells"},
+        {"many", qint64(1) << 20, 200, 2000, ""},
+    };
+    QTemporaryDir sourceDir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.says);
+        limits.answerBytes = c.answerBytes;
+        limits.sheet.rows = c.rows;
+        limits.sheet.cells = c.cells;
+        dialogs.clear();
+        view.navigations.clear();
+        WriteFile(page(1), "earlier page");
+        const QString source = sourceDir.filePath(QStringLiteral("listings.xls"));
+        WriteFile(source, QByteArray(c.word) + "\n");
+
+        const qint64 pages = ParseXLS2Html(source, 1, userDir.path(), view);
+
+        if (!*c.says) {
+            EXPECT_EQ(pages, 199); // row 1 names the fields
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(pages, -1);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().startsWith("The Excel file " + source + " could not be read: "));
+        EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String(c.says)))
+            << dialogs.messages().front().toStdString();
+        EXPECT_EQ(ReadAll(page(1)), "earlier page");
+        EXPECT_TRUE(view.navigations.isEmpty());
+    }
+}
+
+// Two names of 8,000 characters that are one name: the message quotes the
+// name cut to a readable length.
+TEST_F(XlsImportTest, ARepeatedLongNameIsQuotedCutShort)
+{
+    useFaultyReader();
+    QTemporaryDir sourceDir;
+    const QString source = sourceDir.filePath(QStringLiteral("listings.xls"));
+    WriteFile(source, "twins\n");
+
+    EXPECT_EQ(ParseXLS2Html(source, 1, userDir.path(), view), -1);
+
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString message = dialogs.messages().front();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Section ListPrice") + QString(91, QLatin1Char('P')) +
+                                   QStringLiteral("... already exists")))
+        << message.left(300).toStdString();
+    EXPECT_LT(message.size(), 200);
+    EXPECT_FALSE(QFileInfo::exists(page(1)));
 }
 
 // A small crafted compound file (a workbook's container whose tables point

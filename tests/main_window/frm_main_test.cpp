@@ -618,21 +618,33 @@ TEST_F(FferryRoad, AddressEnteredInTheAddressBoxIsShown)
 
 // The page catcher itself (the real pagelift program) hands saved pages over
 // to the form running here, which stands as the running Fferry it wakes.
-int HandOverWithPagelift(const test::TempDriveRoot& root, const char* fixture)
+// Starts pagelift on a saved copy of the fixture; false when it could not.
+bool StartPagelift(const test::TempDriveRoot& root, const char* fixture, QProcess& pagelift)
 {
     QFile saved(QStringLiteral(FF_FIXTURES_DIR "/pagelift/") + QString::fromLatin1(fixture));
     if (!saved.open(QIODevice::ReadOnly))
-        return -1;
+        return false;
     const QString page = root.write(QStringLiteral("Downloads/") + QString::fromLatin1(fixture), saved.readAll());
-    QProcess pagelift;
     pagelift.setProcessChannelMode(QProcess::ForwardedChannels);
     pagelift.start(QStringLiteral(FF_BINARY_DIR "/pagelift"), {page});
-    if (!pagelift.waitForFinished(kRoadWaitMs)) {
+    return pagelift.waitForStarted(kRoadWaitMs);
+}
+
+// pagelift's exit code once it has ended; -1 when it did not end in time.
+int ExitCodeOf(QProcess& pagelift)
+{
+    if (pagelift.state() != QProcess::NotRunning && !pagelift.waitForFinished(kRoadWaitMs)) {
         pagelift.kill();
         pagelift.waitForFinished(5000);
         return -1;
     }
     return pagelift.exitStatus() == QProcess::NormalExit ? pagelift.exitCode() : -1;
+}
+
+int HandOverWithPagelift(const test::TempDriveRoot& root, const char* fixture)
+{
+    QProcess pagelift;
+    return StartPagelift(root, fixture, pagelift) ? ExitCodeOf(pagelift) : -1;
 }
 
 TEST_F(FferryRoad, PageliftWakesTheRunningCopyAndThePageIsCaptured)
@@ -662,7 +674,7 @@ TEST_F(FferryRoad, APageHandedOverWhileTheFirstIsTakenIsShownAfterIt)
     LayoutLinkTable(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")))
         .add(QStringLiteral("WWW.LISTINGS.COM"), layout + QStringLiteral("\r\n") + second + QStringLiteral("\r\n"));
     // While the user picks the first page's layout, the next page is
-    // handed over.
+    // handed over: pagelift waits until Fferry has taken the first.
     struct HandOverWhilePicking final : LayoutPicker {
         std::function<void()> meanwhile;
         QString choice;
@@ -674,7 +686,8 @@ TEST_F(FferryRoad, APageHandedOverWhileTheFirstIsTakenIsShownAfterIt)
         }
     } picker;
     picker.choice = layout;
-    picker.meanwhile = [&] { EXPECT_EQ(HandOverWithPagelift(root, "listing_34_oak.htm"), 0); };
+    QProcess secondRun;
+    picker.meanwhile = [&] { EXPECT_TRUE(StartPagelift(root, "listing_34_oak.htm", secondRun)); };
     form->setLayoutPicker(&picker);
     // The price each mining pass captured, in order.
     QStringList mined;
@@ -693,6 +706,7 @@ TEST_F(FferryRoad, APageHandedOverWhileTheFirstIsTakenIsShownAfterIt)
     EXPECT_LT(first, mined.indexOf(QStringLiteral("$250,000"))) << mined.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(WaitFor([&] { return handoverKey("ViewSource").isEmpty(); }, kRoadWaitMs));
     EXPECT_EQ(mined.last(), QStringLiteral("$250,000"));
+    EXPECT_EQ(ExitCodeOf(secondRun), 0);
 }
 
 } // namespace

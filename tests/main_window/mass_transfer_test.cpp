@@ -121,17 +121,17 @@ TEST_F(MassTransferWalk, TheAnswersDecideTheExistingRecordsAndNewOnesAreAlwaysAd
         QString records;
     } cases[] = {
         {"Yes To All at A", {kYesNoYesToAll}, 1,
-         "1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+         "1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe|4 Dogwood St=Derby|5 Elm St=Ely"},
         {"No To All at A", {kYesNoNoToAll}, 1,
-         "1 ASH ST=Old A|2 BIRCH ST=Bath|3 CEDAR ST=Old C|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+         "1 ASH ST=Old A|2 Birch St=Bath|3 CEDAR ST=Old C|4 Dogwood St=Derby|5 Elm St=Ely"},
         {"Yes, then No", {kYesNoYes, kYesNoNo}, 2,
-         "1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Old C|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+         "1 Ash St=Avon|2 Birch St=Bath|3 CEDAR ST=Old C|4 Dogwood St=Derby|5 Elm St=Ely"},
         {"Prompt Each Time leaves it and asks again", {kYesNoPromptEachTime, kYesNoYes}, 2,
-         "1 ASH ST=Old A|2 BIRCH ST=Bath|3 CEDAR ST=Crewe|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+         "1 ASH ST=Old A|2 Birch St=Bath|3 Cedar St=Crewe|4 Dogwood St=Derby|5 Elm St=Ely"},
         {"the close box (no answer) leaves it and asks again", {0, 0}, 2,
-         "1 ASH ST=Old A|2 BIRCH ST=Bath|3 CEDAR ST=Old C|4 DOGWOOD ST=Derby|5 ELM ST=Ely"},
+         "1 ASH ST=Old A|2 Birch St=Bath|3 CEDAR ST=Old C|4 Dogwood St=Derby|5 Elm St=Ely"},
         {"Cancel at C: the pages before stay saved", {kYesNoYes, kYesNoCancel}, 2,
-         "1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Old C"},
+         "1 Ash St=Avon|2 Birch St=Bath|3 CEDAR ST=Old C"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +151,9 @@ TEST_F(MassTransferWalk, TheAnswersDecideTheExistingRecordsAndNewOnesAreAlwaysAd
     }
 }
 
-TEST_F(MassTransferWalk, KeysAreFoundTrimmedAndUpperCasedAndPagesWithoutOneArePassedOver)
+// A key is looked up trimmed and without case, and stored as the layout's
+// rules gave it (trimmed, as every text is), like every other field.
+TEST_F(MassTransferWalk, KeysAreFoundWithoutCaseStoredAsTheRulesGaveThemAndPagesWithoutOneArePassedOver)
 {
     // Two records of one key are none: a third is added without a question.
     Store(dc, QStringLiteral("7 TWIN ST"), QStringLiteral("First"));
@@ -166,8 +168,8 @@ TEST_F(MassTransferWalk, KeysAreFoundTrimmedAndUpperCasedAndPagesWithoutOneArePa
     pages.answers = {kYesNoYes};
     const MassTransferResult result = MassFieldferry(pages, dc);
     EXPECT_EQ(pages.asked, QStringList{QStringLiteral("Overwrite   3 cedar st ?")});
-    EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Old A|3 CEDAR ST=Crewe|7 TWIN ST=First|7 TWIN ST=Second|7 TWIN "
-                                            "ST=Third"));
+    EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Old A|3 cedar st=Crewe|7 TWIN ST=First|7 TWIN ST=Second|7 Twin "
+                                            "St=Third"));
     EXPECT_EQ(result.overwritten, 1);
     EXPECT_EQ(result.added, 1);
     EXPECT_EQ(result.skipped, 1);
@@ -192,7 +194,7 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
         EXPECT_TRUE(result.cancelled);
         EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3}));
         // Read on a connection of its own: committed.
-        EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe"));
+        EXPECT_EQ(Records(path), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe"));
     }
     {
         SCOPED_TRACE("the Databook refuses page 4's record");
@@ -209,7 +211,7 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
         EXPECT_TRUE(result.failed);
         EXPECT_EQ(result.added + result.overwritten, 3);
         EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3, 4}));
-        EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe"));
+        EXPECT_EQ(Records(path), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe"));
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("The disk is full."))) << dialogs.messages()[0].toStdString();
         dialogs.clear();
@@ -223,8 +225,8 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
         pages.onQuestion = [&] { seen << Records(path); };
         MassFieldferry(pages, dc);
         EXPECT_EQ(seen, (QStringList{QStringLiteral("1 ASH ST=Old A|3 CEDAR ST=Old C"),
-                                     QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Old C")}));
-        EXPECT_EQ(Records(path), QStringLiteral("1 ASH ST=Avon|2 BIRCH ST=Bath|3 CEDAR ST=Crewe|4 DOGWOOD ST=Derby|5 ELM ST=Ely"));
+                                     QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 CEDAR ST=Old C")}));
+        EXPECT_EQ(Records(path), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe|4 Dogwood St=Derby|5 Elm St=Ely"));
     }
 }
 
@@ -277,9 +279,10 @@ protected:
 };
 
 // The rules the user's preferences add upper-case every value.
-// Started while record page 3 is shown, the walk begins with page 1; Yes
-// To All at the first existing record overwrites both without a second
-// question and adds the others.
+// Started while record page 3 is shown, the walk begins with page 1, so
+// every record page is saved once (begun on the page shown, page 1 would
+// never be saved and page 3 twice); Yes To All at the first existing record
+// overwrites both without a second question and adds the others.
 TEST_F(MassTransferWindow, YesToAllOverwritesAAndCAndAddsTheOthersAfterOneQuestion)
 {
     form->ShowRecordNumber(3);

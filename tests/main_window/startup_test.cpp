@@ -220,6 +220,28 @@ TEST_F(StartUp, ShutDownWritesWhatTheNextStartReadsBack)
     EXPECT_TRUE(find<QRadioButton>(QStringLiteral("optCompType_2"))->isChecked());
 }
 
+// The main window's layout list and the settings form's "Use Layout Links"
+// share [LayoutLinks] of the Windows folder's settings file: saving the list
+// at shut-down keeps the user's choice, run after run.
+TEST_F(StartUp, ShutDownKeepsTheLayoutLinksChoiceBesideTheLayoutList)
+{
+    const QString windowsIni = root.write(QStringLiteral("Windows/FFERRY.INI"), "[LayoutLinks]\nUse=0\n");
+    const auto stored = [&](const char* key) {
+        return IniRead(windowsIni, QStringLiteral("LayoutLinks"), QLatin1String(key), QStringLiteral("<absent>"));
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        start();
+        EXPECT_EQ(stored("Use"), QStringLiteral("0")) << "the settings form's read keeps it";
+        form->state.lstLayoutLink = {QStringLiteral("/layouts/one.mdb"), QStringLiteral("/layouts/two.mdb")};
+        closeWindow();
+        EXPECT_EQ(stored("Use"), QStringLiteral("0"));
+        EXPECT_EQ(stored("LayoutLink001"), QStringLiteral("/layouts/one.mdb"));
+        EXPECT_EQ(stored("LayoutLink002"), QStringLiteral("/layouts/two.mdb"));
+        ResetAll();
+    }
+}
+
 // A later start (or the page catcher) wakes the running copy: its window
 // comes forward.
 TEST_F(StartUp, AWakeRequestBringsTheWindowForward)

@@ -5,6 +5,7 @@
 #include "pagelift/page_catcher.h"
 
 #include "common/folder_settings.h"
+#include "common/ini_document.h"
 #include "common/ini_file.h"
 #include "common/settings_files.h"
 #include "support/recording_launcher.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 using namespace ff;
 using namespace ff::pagelift;
@@ -61,9 +63,11 @@ protected:
 
 } // namespace
 
+// The page and all three keys are written in one step before Fferry is
+// woken or started: Fferry never sees the sign without the page.
 TEST_F(PageliftRun, CopiesThePageAndWritesTheKeysViewSourceLast)
 {
-    // What the keys hold when Fferry is started: everything but ViewSource.
+    // What the keys hold when Fferry is started: all of them.
     QString viewSourceAtStart = QStringLiteral("<not started>");
     QString urlAtStart;
     struct StartWatch final : ShellLauncher {
@@ -90,7 +94,7 @@ TEST_F(PageliftRun, CopiesThePageAndWritesTheKeysViewSourceLast)
     EXPECT_EQ(key("Original Url"), QStringLiteral("http://www.listings.com/homes/view?id=12"));
     EXPECT_EQ(key("ViewSource"), page());
     EXPECT_EQ(started, root.file(QStringLiteral("Fieldferry/Fferry")));
-    EXPECT_EQ(viewSourceAtStart, QStringLiteral("<absent>")) << "ViewSource follows the start";
+    EXPECT_EQ(viewSourceAtStart, page()) << "the sign comes with the page";
     EXPECT_EQ(urlAtStart, QStringLiteral("http://www.listings.com/homes/view?id=12"));
     const QString text = QString::fromUtf8(ReadFile(ini));
     EXPECT_LT(text.indexOf(QLatin1String("Original Source")), text.indexOf(QLatin1String("Original Url")));
@@ -98,16 +102,69 @@ TEST_F(PageliftRun, CopiesThePageAndWritesTheKeysViewSourceLast)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(PageliftRun, ASecondHandOverReplacesTheWaitingOne)
+// Two pages handed over within one tick of Fferry's timer: the second run
+// leaves the waiting page alone, wakes Fferry and hands its page over once
+// Fferry has taken the first, so both reach Fferry, in turn.
+TEST_F(PageliftRun, ASecondHandOverWaitsUntilFferryHasTakenTheWaitingOne)
 {
     const QString other = root.write(QStringLiteral("Downloads/34 Oak.htm"),
                                      ReadFile(kFixtures + QStringLiteral("listing_34_oak.htm")));
+    // Fferry's tick, as the page road takes a page: under the settings
+    // file's lock it keeps the page and its address and clears the sign.
+    QStringList taken;
+    const auto tick = [&] {
+        IniUpdate(ini, [&](IniDocument& doc) {
+            if (doc.value(QStringLiteral("Fieldferry"), QStringLiteral("ViewSource")).value_or(QString()).isEmpty())
+                return false;
+            taken << QString::fromUtf8(ReadFile(page())).section(QLatin1Char('\n'), 0, 0) + QLatin1Char('|') +
+                         doc.value(QStringLiteral("Fieldferry"), QStringLiteral("Original Url")).value_or(QString());
+            doc.setValue(QStringLiteral("Fieldferry"), QStringLiteral("ViewSource"), QString());
+            return true;
+        });
+    };
     ASSERT_EQ(RunPagelift({source}), kHandedOver);
-    ASSERT_EQ(RunPagelift({other}), kHandedOver);
+    const QString firstPage = QString::fromUtf8(ReadFile(source)).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_EQ(launcher.requests.size(), 1u);
+
+    // The second run finds the first page waiting: it starts Fferry (none
+    // runs here), whose tick comes while the run waits.
+    QTimer::singleShot(200, tick);
+    EXPECT_EQ(RunPagelift({other}), kHandedOver);
+
+    EXPECT_EQ(taken, QStringList{firstPage + QStringLiteral("|http://www.listings.com/homes/view?id=12")});
     EXPECT_EQ(ReadFile(page()), ReadFile(other));
     EXPECT_EQ(key("Original Source"), other);
     EXPECT_EQ(key("Original Url"), QStringLiteral("http://www.listings.com/homes/view?id=34"));
-    EXPECT_EQ(launcher.requests.size(), 2u);
+    EXPECT_EQ(key("ViewSource"), page());
+    EXPECT_EQ(launcher.requests.size(), 3u) << "started for the waiting page, then for its own";
+    tick();
+    EXPECT_EQ(taken.size(), 2);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A page that Fferry does not take in time is kept: the later run says its
+// page was not handed over, and fails. A sign Fferry would never act on (its
+// page gone) holds nothing back.
+TEST_F(PageliftRun, AWaitingPageIsNeverReplaced)
+{
+    const QString other = root.write(QStringLiteral("Downloads/34 Oak.htm"),
+                                     ReadFile(kFixtures + QStringLiteral("listing_34_oak.htm")));
+    const auto saved = gHandoverWait;
+    gHandoverWait = std::chrono::milliseconds(300);
+    ASSERT_EQ(RunPagelift({source}), kHandedOver);
+
+    EXPECT_EQ(RunPagelift({other}), kStillWaiting);
+    EXPECT_EQ(ReadFile(page()), ReadFile(source));
+    EXPECT_EQ(key("Original Source"), source);
+    EXPECT_EQ(key("Original Url"), QStringLiteral("http://www.listings.com/homes/view?id=12"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().contains(other + QStringLiteral(" was not handed over")))
+        << dialogs.messages().front().toStdString();
+
+    QFile::remove(page());
+    EXPECT_EQ(RunPagelift({other}), kHandedOver);
+    EXPECT_EQ(ReadFile(page()), ReadFile(other));
+    gHandoverWait = saved;
 }
 
 TEST_F(PageliftRun, TheAddressComesFromTheCommandLineThenThePageThenTheUser)
@@ -133,10 +190,15 @@ TEST_F(PageliftRun, TheAddressComesFromTheCommandLineThenThePageThenTheUser)
         {"nothing in the page: asked, blank asked again", "no_address.htm", {},
          {QStringLiteral("  "), QStringLiteral(" https://www.ashway.example/1 ")},
          QStringLiteral("https://www.ashway.example/1"), 2},
+        {"only an http or https address is taken: other texts are asked again", "no_address.htm", {},
+         {QStringLiteral("javascript:alert(1)"), QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://x.example/1"),
+          QStringLiteral("www.ashway.example/2"), QStringLiteral("https://"), QStringLiteral("http://www.ashway.example/2")},
+         QStringLiteral("http://www.ashway.example/2"), 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.clear();
+        IniWrite(ini, QStringLiteral("Fieldferry"), QStringLiteral("ViewSource"), QString()); // taken
         for (const auto& t : c.typed)
             dialogs.typeIn(t);
         const QString file = root.write(QStringLiteral("Downloads/") + QString::fromLatin1(c.fixture),
@@ -145,6 +207,9 @@ TEST_F(PageliftRun, TheAddressComesFromTheCommandLineThenThePageThenTheUser)
         EXPECT_EQ(key("Original Url"), c.address);
         EXPECT_EQ(dialogs.shown().size(), c.questions);
         EXPECT_TRUE(dialogs.allAnswered());
+        if (c.questions > 1)
+            EXPECT_TRUE(dialogs.shown().back().text.contains(QLatin1String("http:// or https://")))
+                << dialogs.shown().back().text.toStdString();
     }
 }
 

@@ -109,6 +109,58 @@ TEST_F(PageliftProcess, ARunningFferryIsWokenAndTakesThePageOnItsTimer)
     }
 }
 
+// Two pages handed over at once, within one tick of Fferry's timer: both
+// runs succeed and Fferry takes each page in turn; neither replaces the other.
+TEST_F(PageliftProcess, TwoHandOversWithinOneTickBothReachFferry)
+{
+    QFile fixture(kFixtures + QStringLiteral("listing_34_oak.htm"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray secondPage = fixture.readAll();
+    const QString second = root.write(QStringLiteral("Downloads/34 Oak.htm"), secondPage);
+    QFile first(source);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray firstPage = first.readAll();
+
+    QProcess fferry;
+    fferry.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fferry.start(kFferry, {});
+    ASSERT_TRUE(fferry.waitForStarted(kStartMs));
+    ASSERT_TRUE(WaitFor([] { return RunningFferryPid() != 0; }, kStartMs)) << "Fferry did not come up";
+
+    QProcess one, two;
+    one.start(kPagelift, {source});
+    two.start(kPagelift, {second});
+    // Fferry keeps its own copy of each page it takes while it shows it.
+    bool tookFirst = false, tookSecond = false;
+    const QString takenCopy = root.file(QStringLiteral("User/Taken/ViewSource.Htm"));
+    const bool bothTaken = WaitFor(
+        [&] {
+            QFile copy(takenCopy);
+            if (copy.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = copy.readAll();
+                tookFirst = tookFirst || bytes == firstPage;
+                tookSecond = tookSecond || bytes == secondPage;
+            }
+            return tookFirst && tookSecond && one.state() == QProcess::NotRunning &&
+                   two.state() == QProcess::NotRunning && key("ViewSource").isEmpty();
+        },
+        4 * kTickMs);
+    EXPECT_TRUE(bothTaken) << tookFirst << tookSecond;
+    for (QProcess* run : {&one, &two}) {
+        if (!run->waitForFinished(kTickMs))
+            run->kill();
+        EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run->exitCode(), 0);
+    }
+    EXPECT_EQ(RunningFferryPid(), static_cast<pid_t>(fferry.processId())) << "no second Fferry was started";
+
+    fferry.terminate();
+    if (!fferry.waitForFinished(kStartMs)) {
+        fferry.kill();
+        fferry.waitForFinished(5000);
+    }
+}
+
 TEST_F(PageliftProcess, WithoutFferryPageliftStartsItAndItTakesThePage)
 {
     ASSERT_EQ(RunningFferryPid(), 0);

@@ -5,6 +5,9 @@
 //   swell    takes memory until there is none
 //   garbage  answers with bytes that are no answer
 //   cut      ends part way through a good answer
+//   flood    answers with cells of long texts without end
+//   many     answers with a sheet of 200 rows of 10 cells
+//   twins    answers with two names of 8,000 characters that are one name
 
 #include "layouts/xls_sheet.h"
 
@@ -40,6 +43,31 @@ int main(int argc, char** argv)
         ff::XlsSheetWriter answer(out);
         answer.writeSize(3, 2);
         answer.writeCell(1, 1, QStringLiteral("Address"));
+    } else if (word == "flood") {
+        ff::XlsSheetWriter answer(out);
+        answer.writeSize(65536, 256);
+        const QString text(8000, QLatin1Char('x'));
+        for (quint32 n = 0;; ++n) {
+            answer.writeCell(n / 256 + 1, n % 256 + 1, text);
+            if (!out.flush())
+                return 1; // the program has stopped listening
+        }
+    } else if (word == "many") {
+        ff::XlsSheetWriter answer(out);
+        answer.writeSize(200, 10);
+        for (quint32 r = 1; r <= 200; ++r)
+            for (quint32 c = 1; c <= 10; ++c)
+                answer.writeCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        answer.writeEnd();
+    } else if (word == "twins") {
+        ff::XlsSheetWriter answer(out);
+        answer.writeSize(2, 2);
+        const QString name = QStringLiteral("List Price ") + QString(8000, QLatin1Char('P'));
+        answer.writeCell(1, 1, name);
+        answer.writeCell(1, 2, name);
+        answer.writeCell(2, 1, QStringLiteral("150000"));
+        answer.writeCell(2, 2, QStringLiteral("160000"));
+        answer.writeEnd();
     }
     return 0;
 }

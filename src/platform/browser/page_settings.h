@@ -10,7 +10,9 @@
 //   workers, pings, beacons), to local files or remote addresses alike;
 // - it loads local files (pictures, style sheets, frames) only from its own
 //   folder and the folders below it (a page saved with its resource folder);
-// - its pictures, style sheets and fonts at remote addresses still load.
+// - its pictures, style sheets and fonts at remote addresses still load;
+// - nothing it asks for (a picture, a frame, a link it follows) goes to this
+//   machine's own addresses, where services trust whoever asks from here.
 // The engine's own switch for local files would block the page's own
 // pictures too, and its switch for remote addresses the remote pictures,
 // so the rules above are kept by a request filter on the page.
@@ -26,8 +28,19 @@ namespace ff {
 void KeepLocalFilesPrivate(QWebEnginePage* page);
 
 // Whether a request of the given kind, made for a page whose top address is
-// `page`, breaks those rules (what the filter decides).
+// `page` (for a navigation of the top frame, the document that started it is
+// `initiator`), breaks those rules (what the filter decides).
 bool BlockedForLocalPage(const QUrl& page, const QUrl& request,
-                         QWebEngineUrlRequestInfo::ResourceType kind);
+                         QWebEngineUrlRequestInfo::ResourceType kind, const QUrl& initiator = {});
+
+// Tests stand a server on this machine in for a listing site: requests to
+// that server (its scheme, host and port, as `siteServer` gives them) are
+// taken for a site's from then on; false takes it back.
+void TakeServerAsSite(const QUrl& siteServer, bool asSite = true);
+
+// Whether the address names this machine: "localhost" and its names, the
+// loopback and "any" addresses, the machine's own name and the addresses of
+// its network interfaces.
+bool IsThisMachine(const QUrl& address);
 
 } // namespace ff

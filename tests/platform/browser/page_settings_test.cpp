@@ -3,6 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QFile>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+
 namespace ff {
 namespace {
 
@@ -35,12 +47,105 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
         {handedOver, "file:///home/ann/Fieldferry/Userx/a.png", R::ResourceTypeImage, true},
         {handedOver, "file:///home/ann/Fieldferry/User/../../Appraise/fferry.ini", R::ResourceTypeSubFrame, true},
         {handedOver, "file:///etc/passwd", R::ResourceTypeScript, true},
+        // Nothing of this machine's, whatever asks for it.
+        {handedOver, "http://127.0.0.1:5432/front.jpg", R::ResourceTypeImage, true},
+        {handedOver, "http://127.9.8.7/site.css", R::ResourceTypeStylesheet, true},
+        {handedOver, "http://localhost:8080/admin", R::ResourceTypeSubFrame, true},
+        {handedOver, "http://printer.localhost/", R::ResourceTypeImage, true},
+        {handedOver, "http://[::1]:631/", R::ResourceTypeImage, true},
+        {handedOver, "http://[::ffff:127.0.0.1]/", R::ResourceTypeImage, true},
+        {handedOver, "http://0.0.0.0:8000/", R::ResourceTypeImage, true},
+        {handedOver, "http://127.0.0.1:8000/", R::ResourceTypeMainFrame, true},
         // A site's own page keeps the engine's rules.
         {site, "https://www.listings.com/api/photos", R::ResourceTypeXhr, false},
+        {site, "http://127.0.0.1:8000/", R::ResourceTypeImage, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlockedForLocalPage(c.page, QUrl(QString::fromLatin1(c.request)), c.kind), c.blocked)
             << c.request << " as " << int(c.kind);
+
+    // A link followed from a local page: the new page is the top address, the
+    // local page the initiator. Typed or program-made navigations have none.
+    const QUrl target(QStringLiteral("http://127.0.0.1:8000/next"));
+    EXPECT_TRUE(BlockedForLocalPage(target, target, R::ResourceTypeMainFrame, QUrl(QStringLiteral("file:///"))));
+    EXPECT_FALSE(BlockedForLocalPage(target, target, R::ResourceTypeMainFrame, QUrl()));
+    EXPECT_FALSE(BlockedForLocalPage(site, site, R::ResourceTypeMainFrame, QUrl(QStringLiteral("file:///"))));
+
+    // A test's server standing in for a site is reached as a site's.
+    const QUrl standIn(QStringLiteral("http://127.0.0.1:8000/front.jpg"));
+    TakeServerAsSite(standIn);
+    EXPECT_FALSE(BlockedForLocalPage(handedOver, standIn, R::ResourceTypeImage));
+    EXPECT_TRUE(BlockedForLocalPage(handedOver, QUrl(QStringLiteral("http://127.0.0.1:8001/")), R::ResourceTypeImage));
+    TakeServerAsSite(standIn, false);
+    EXPECT_TRUE(BlockedForLocalPage(handedOver, standIn, R::ResourceTypeImage));
+}
+
+TEST(LocalPageRequests, ThisMachinesAddressesAreKnown)
+{
+    for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
+        if (own.isLinkLocal())
+            continue; // named with its interface, which no address of a page gives
+        QUrl url(QStringLiteral("http://x/"));
+        url.setHost(own.toString());
+        EXPECT_TRUE(IsThisMachine(url)) << url.toString().toStdString();
+    }
+    EXPECT_TRUE(IsThisMachine(QUrl(QStringLiteral("http://") + QHostInfo::localHostName() + QStringLiteral("/"))));
+    EXPECT_FALSE(IsThisMachine(QUrl(QStringLiteral("https://cdn.listings.com/1.jpg"))));
+    EXPECT_FALSE(IsThisMachine(QUrl(QStringLiteral("http://93.184.216.34/"))));
+    EXPECT_FALSE(IsThisMachine(QUrl::fromLocalFile(QStringLiteral("/tmp/page.htm"))));
+}
+
+// A listing page shown from a file, in the browser: its pictures, style
+// sheet, frame and the link it follows never reach a server listening on
+// this machine, while a site's own page reaches its server.
+TEST(LocalPageRequests, APageShownFromAFileReachesNothingOnThisMachine)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            ++connections;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\n"
+                              "Connection: close\r\n\r\nok");
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("ViewSource.Htm"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>12 Elm Street</title>\n"
+                                  "    <link rel=\"stylesheet\" href=\"%1site.css\">\n  </head>\n  <body>\n"
+                                  "    <div class=\"listing\">\n      <img src=\"%1photos/front.jpg\" alt=\"Front\">\n"
+                                  "      <iframe src=\"%1map.htm\"></iframe>\n"
+                                  "      <a id=\"more\" href=\"%1listing/12\">More photos</a>\n    </div>\n"
+                                  "  </body>\n</html>\n")
+                       .arg(base)
+                       .toUtf8());
+    }
+    QWebEngineView view;
+    KeepLocalFilesPrivate(view.page());
+    view.resize(800, 600);
+    const auto loadAndWait = [&](const std::function<void()>& start) {
+        QEventLoop loop;
+        const auto done = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        start();
+        loop.exec();
+        QObject::disconnect(done);
+    };
+    loadAndWait([&] { view.setUrl(QUrl::fromLocalFile(page)); });
+    loadAndWait([&] { view.page()->runJavaScript(QStringLiteral("document.getElementById('more').click()")); });
+    EXPECT_EQ(connections, 0);
+
+    loadAndWait([&] { view.setUrl(QUrl(base + QStringLiteral("own.htm"))); });
+    EXPECT_GE(connections, 1) << "the server answers a site's own page";
 }
 
 } // namespace

@@ -157,7 +157,8 @@ TEST_F(TagFormBinding, AListWithABlankThirdItemReloadsAsTwo)
     EXPECT_EQ(f.lstWebSites->item(1)->text(), "b.com");
 }
 
-TEST_F(TagFormBinding, SavingAListRewritesItsSection)
+// The list's numbered keys are rewritten; another key of its section stays.
+TEST_F(TagFormBinding, SavingAListRewritesItsKeys)
 {
     IniWrite(ini(), "WebSites", "WebSite001", "old1.com");
     IniWrite(ini(), "WebSites", "WebSite002", "old2.com");
@@ -168,7 +169,7 @@ TEST_F(TagFormBinding, SavingAListRewritesItsSection)
     TagSaveList(f.lstWebSites);
     EXPECT_EQ(IniRead(ini(), "WebSites", "WebSite001", ""), "new.com") << "(read back trimmed)";
     EXPECT_EQ(IniRead(ini(), "WebSites", "WebSite002", "gone"), "gone");
-    EXPECT_EQ(IniRead(ini(), "WebSites", "Chosen", "gone"), "gone");
+    EXPECT_EQ(IniRead(ini(), "WebSites", "Chosen", "gone"), "x");
     EXPECT_EQ(IniRead(ini(), "Other", "Keep", ""), "1");
     TagLstreadIni(f.lstWebSites);
     EXPECT_EQ(f.lstWebSites->item(0)->text(), "new.com") << "loaded items are trimmed";
