@@ -62,6 +62,12 @@ void frmMain::connectMenus()
     wire("TreeMenuItem", {1, 2, 3}, &frmMain::TreeMenuItem_Click);
     wire("HelpMenuItem", {1, 4}, &frmMain::HelpMenuItem_Click);
     wire("HelpMenuItemT", {0}, &frmMain::HelpMenuItemT_Click);
+    // An item captioned "-" is a separator line (the Tutorials submenu
+    // holds only one), never an entry to click.
+    for (QAction* item : findChildren<QAction*>()) {
+        if (item->text().trimmed() == u"-")
+            item->setSeparator(true);
+    }
     connect(ui_->imahelp, &QToolButton::clicked, this, &frmMain::imahelp_Click);
 }
 
