@@ -254,11 +254,12 @@ TEST_F(MenuCommands, ADashIsASeparatorLineNotAnEntry)
     EXPECT_EQ(tutorials->title(), QStringLiteral("Tutorials"));
     ASSERT_EQ(tutorials->actions().size(), 1);
     EXPECT_TRUE(tutorials->actions().first()->isSeparator());
+    EXPECT_TRUE(tutorials->actions().first()->text().isEmpty()) << "no \"-\" printed on the line";
 
     QStringList dashEntries;
     for (QMenu* menu : form->menuBar()->findChildren<QMenu*>()) {
         for (QAction* item : menu->actions()) {
-            if (!item->isSeparator() && item->text().trimmed() == u"-")
+            if (item->text().trimmed() == u"-")
                 dashEntries << menu->objectName();
         }
     }
@@ -270,6 +271,7 @@ TEST_F(MenuCommands, ADashIsASeparatorLineNotAnEntry)
     tutorials->popup(form->mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(test::WaitFor([&] { return tutorials->isVisible(); }, 5000));
     const QRect line = tutorials->actionGeometry(tutorials->actions().first());
+    EXPECT_GT(line.height(), 0) << "the line is drawn";
     EXPECT_LT(line.height(), tutorials->fontMetrics().height()) << "a line, not a row of text";
     tutorials->hide();
 }
