@@ -77,20 +77,32 @@ void WriteFirstZolt700()
     WriteWhole(gAppraiseDir + name, DefaultZolt700Text());
 }
 
+// Makes each folder that is missing; "" or why the first could not be
+// made.
+QString MakeFolders(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        if (folder.trimmed().isEmpty())
+            continue;
+        if (const QString why = MakeFolder(folder); !why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
+// The drive root's Windows, system and Appraise folders: every start writes
+// settings into them, whether or not the first start made them.
+QStringList DriveRootFolders() { return {gWinDir, GetWinSysDir(), gAppraiseDir}; }
+
 // The first start: the drive root's folders and the default settings file.
 // "" or why it could not be done; a failure leaves no half-written file.
 QString WriteFirstSettings(const QString& path)
 {
-    QStringList folders{gWinDir, GetWinSysDir(), gAppraiseDir};
+    QStringList folders = DriveRootFolders();
     for (const char* key : {"APPDIR", "DATADIR", "UserDir", "ImportDir"})
         folders << DefaultSetting(QStringLiteral("DIRECTORIES"), QString::fromLatin1(key));
-    for (const QString& folder : folders) {
-        if (folder.trimmed().isEmpty())
-            continue;
-        const QString why = MakeFolder(folder);
-        if (!why.isEmpty())
-            return why;
-    }
+    if (const QString why = MakeFolders(folders); !why.isEmpty())
+        return why;
     return WriteWhole(path, DefaultSettingsText());
 }
 
@@ -117,8 +129,13 @@ bool LocateSettingsFiles()
 
 QString PrepareSettingsFiles()
 {
-    if (LocateSettingsFiles())
-        return Readable(gSettingsIniPath) ? QString() : MissingMessage(gSettingsIniPath);
+    if (LocateSettingsFiles()) {
+        if (!Readable(gSettingsIniPath))
+            return MissingMessage(gSettingsIniPath);
+        // A folder that cannot be made shows when a setting is written there.
+        MakeFolders(DriveRootFolders());
+        return {};
+    }
     // Neither copy is present. One that is there all the same (empty, a
     // folder) is the user's to mend: it is named, not replaced.
     const QString name = QStringLiteral("fferry.ini");

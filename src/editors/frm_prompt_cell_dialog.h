@@ -74,8 +74,14 @@ public slots:
     void imaOk_Click();
     void imaCancel_Click();
     void imaDelete_Click();
-    void imaRename_Click();
     void ImaImport_Click();
+    // Rename, Copy Prompt and Edit Prompt keep their commands but their
+    // controls stay hidden: a prompt is renamed or copied by defining it
+    // anew, and the raw editor opens from the main window's menus. Copy
+    // Data Rules stays shown: it is the one way to give a report cell the
+    // Databook rules again once both hold rules of their own, or with
+    // "Copy Cell Definitions" switched off.
+    void imaRename_Click();
     void cmdPromptCopy_Click();
     void cmdPromptEdit_Click();
     void ImaDataCompass_Click(int index);

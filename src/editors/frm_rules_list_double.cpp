@@ -3,6 +3,7 @@
 #include "common/dialog_results.h"
 #include "platform/controls/form_helpers.h"
 #include "platform/controls/list_helpers.h"
+#include "platform/dialogs/dialogs.h"
 #include "ui_frm_rules_list_double.h"
 
 #include <QSignalBlocker>
@@ -21,6 +22,8 @@ frmRulesListDouble::frmRulesListDouble(QWidget* parent)
     // A selection made by code follows the pair as a click would.
     connect(ui_->lstSource, &QListWidget::currentRowChanged, this, &frmRulesListDouble::lstSource_Click);
     connect(ui_->lstTarget, &QListWidget::currentRowChanged, this, &frmRulesListDouble::lstTarget_Click);
+    // Typing starts in the source box.
+    ui_->txtSource->setFocus();
 }
 
 frmRulesListDouble::~frmRulesListDouble() = default;
@@ -96,8 +99,35 @@ void frmRulesListDouble::lstTarget_Click()
         ui_->lstSource->setCurrentRow(pair); // runs lstSource_Click
 }
 
+bool frmRulesListDouble::pairPending() const
+{
+    const QString source = ui_->txtSource->text();
+    const QString target = ui_->txtTarget->text();
+    if (source.isEmpty() && target.isEmpty())
+        return false;
+    // The boxes showing a listed pair as it stands (after a click on it)
+    // hold nothing new.
+    const int row = LstIndexOf(ui_->lstSource, source, true);
+    return row < 0 || row >= ui_->lstTarget->count() || ui_->lstTarget->item(row)->text() != target;
+}
+
 void frmRulesListDouble::cmdOk_Click()
 {
+    // A pair typed but not added yet is the appraiser's to keep or drop;
+    // Ok never loses it without a word.
+    if (pairPending()) {
+        const QString question = QStringLiteral("Add the pair \"%1\" -> \"%2\" to the list?")
+                                     .arg(ui_->txtSource->text(), ui_->txtTarget->text());
+        switch (CurrentDialogs().ask(question, windowTitle(), Buttons::YesNoCancel)) {
+        case Answer::Yes:
+            cmdAdd_Click();
+            break;
+        case Answer::No:
+            break;
+        default:
+            return; // back to the list
+        }
+    }
     cancelled_ = false;
     gFormCancelled = kFormOk;
     QDialog::accept();

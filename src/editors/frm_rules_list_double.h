@@ -4,7 +4,9 @@
 // of the right list belonging to row n of the left. A click on either list
 // brings the other to the same pair and shows both texts in the boxes, so
 // a pair is changed by clicking it, editing the target and pressing Add.
-// OK hides the form; Cancel and the close box leave it cancelled.
+// The keyboard goes source box, target box, Add; Enter in either box adds
+// the pair. OK hides the form, first asking whether a pair still typed in
+// the boxes is to be added; Cancel and the close box leave it cancelled.
 
 #include <QDialog>
 #include <memory>
@@ -39,6 +41,9 @@ public slots:
     void reject() override;
 
 private:
+    // Text in the boxes that the lists do not hold as that pair.
+    bool pairPending() const;
+
     std::unique_ptr<Ui::frmRulesListDouble> ui_;
     bool cancelled_ = false;
 };

@@ -34,6 +34,7 @@
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
 #include "platform/browser/page_settings.h"
+#include "platform/controls/list_helpers.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
@@ -470,21 +471,16 @@ void frmMain::setBrowsersSilent()
 
 void frmMain::moveAddressToHistoryTop(const QString& address)
 {
+    // The page just shown heads the address history; the box keeps the
+    // text it shows.
     QComboBox* box = ui_->cboURL;
-    if (box->count() == 0)
-        return;
-    QStringList rest;
-    for (int i = 0; i < box->count(); ++i) {
-        const QString item = box->itemText(i);
-        if (!item.trimmed().isEmpty()
-            && item.trimmed().compare(address.trimmed(), Qt::CaseInsensitive) != 0)
-            rest << item;
-    }
     const QString shown = box->currentText();
-    box->clear();
-    if (!address.trimmed().isEmpty())
-        box->addItem(address);
-    box->addItems(rest);
+    LstMoveToTop(box, address);
+    // The oldest addresses go once the list fills the numbered keys it is
+    // saved under (three digits), so it can always be saved.
+    constexpr int kHistoryRoom = 999;
+    while (box->count() > kHistoryRoom)
+        box->removeItem(box->count() - 1);
     box->setCurrentText(shown);
 }
 

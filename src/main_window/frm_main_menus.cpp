@@ -62,6 +62,16 @@ void frmMain::connectMenus()
     wire("TreeMenuItem", {1, 2, 3}, &frmMain::TreeMenuItem_Click);
     wire("HelpMenuItem", {1, 4}, &frmMain::HelpMenuItem_Click);
     wire("HelpMenuItemT", {0}, &frmMain::HelpMenuItemT_Click);
+    // An item captioned "-" is a separator line (the Tutorials submenu
+    // holds only one), never an entry to click.
+    for (QAction* item : findChildren<QAction*>()) {
+        if (item->text().trimmed() == u"-") {
+            item->setSeparator(true);
+            item->setText(QString()); // a style would print it on the line
+        }
+    }
+    // Its one line is drawn, not folded away as a menu's leading line is.
+    ui_->HelpMenuItem_2->setSeparatorsCollapsible(false);
     connect(ui_->imahelp, &QToolButton::clicked, this, &frmMain::imahelp_Click);
 }
 
@@ -350,7 +360,7 @@ void frmMain::HelpMenuItemT_Click(int index)
 {
     // The Tutorials submenu holds only its separator line.
     const QAction* item = findChild<QAction*>(QStringLiteral("HelpMenuItemT_%1").arg(index));
-    if (!item || item->text().trimmed() == u"-")
+    if (!item || item->isSeparator() || item->text().trimmed() == u"-")
         return;
 }
 

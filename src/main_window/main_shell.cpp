@@ -22,7 +22,7 @@ QString DatabookDataSource(const QString& connectionText)
 
 QString MainTitleText(const QString& versionText, const QString& dataSource)
 {
-    return QStringLiteral("Fieldfery - Version %1  [Data Source: %2]").arg(versionText, dataSource);
+    return QStringLiteral("Fieldferry - Version %1  [Data Source: %2]").arg(versionText, dataSource);
 }
 
 TabCaption AppraisalTabCaption(const QString& formType)

@@ -13,7 +13,7 @@ namespace ff {
 // path keeps its case (the caption is read back to open the file).
 QString DatabookDataSource(const QString& connectionText);
 
-// "Fieldfery - Version 0.1.0  [Data Source: <path>]".
+// "Fieldferry - Version 0.1.0  [Data Source: <path>]".
 QString MainTitleText(const QString& versionText, const QString& dataSource);
 
 struct TabCaption {

@@ -2,9 +2,7 @@
 
 #include "common/clock.h"
 #include "common/text_utils.h"
-
-#include <QObject>
-#include <QVariant>
+#include "main_window/frm_main.h"
 
 namespace ff {
 
@@ -32,16 +30,10 @@ bool CheckPasswordCode(const QString& typed, QDate today)
     return code.left(2) == month && code.right(2) == day;
 }
 
-void ShowExpertButtons(QObject* mainWindow, bool visible)
+void ShowExpertButtons(QWidget* mainWindow, bool visible)
 {
-    if (!mainWindow)
-        return;
-    static const char* const names[] = {"imaFieldferry_0", "imaFieldferry_1", "imaFieldferry_2",
-                                        "lblFieldferry_1", "lblFieldferry_2"};
-    for (const char* name : names) {
-        for (QObject* control : mainWindow->findChildren<QObject*>(QLatin1String(name)))
-            control->setProperty("visible", visible);
-    }
+    if (auto* main = qobject_cast<frmMain*>(mainWindow))
+        main->ExpertModeOn(visible);
 }
 
 } // namespace ff

@@ -9,7 +9,7 @@
 #include <QDate>
 #include <QString>
 
-class QObject;
+class QWidget;
 
 namespace ff {
 
@@ -23,9 +23,10 @@ bool CheckPasswordLength(const QString& typed);
 // (the current date when not given).
 bool CheckPasswordCode(const QString& typed, QDate today = {});
 
-// Shows or hides the expert controls of the main window: the toolbar
-// images imaFieldferry_0 to _2 and the labels lblFieldferry_1 and _2
-// (found by object name, actions or widgets alike). Label 0 stays as it is.
-void ShowExpertButtons(QObject* mainWindow, bool visible);
+// Turns the main window's expert mode on or off, exactly as its own key
+// does: the toolbar is laid out anew for the buttons shown, so the capture
+// switch and Save Layout take their own places instead of appearing where
+// the plain toolbar has other buttons.
+void ShowExpertButtons(QWidget* mainWindow, bool visible);
 
 } // namespace ff

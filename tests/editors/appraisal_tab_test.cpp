@@ -306,5 +306,22 @@ TEST_F(AppraisalTab, TheFormShowsMarksInItsCellsAndTakesClicksOnTheDescriptions)
     form.reject();
 }
 
+// The dialog offers Copy Data Rules beside the report rules; the prompt's
+// Copy, Edit and Rename commands have no control a person sees.
+TEST_F(AppraisalTab, CopyDataRulesIsOfferedThePromptCommandsAreNot)
+{
+    test::TempDriveRoot root;
+    clickOn(listPrice);
+    frmPromptCellDialog form;
+    form.Form_Load();
+    form.show();
+    form.ui().TabTarget->setCurrentIndex(0);
+    EXPECT_TRUE(form.ui().cmdCopyDataRules->isVisible());
+    for (QWidget* hidden : std::initializer_list<QWidget*>{form.ui().cmdPromptCopy, form.ui().cmdPromptEdit,
+                                                            form.ui().imaRename, form.ui().lblRename})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    form.reject();
+}
+
 } // namespace
 } // namespace ff

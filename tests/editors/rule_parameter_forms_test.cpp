@@ -7,6 +7,7 @@
 #include "editors/frm_rules_list_double.h"
 #include "editors/rule_parameter_forms.h"
 #include "support/form_child.h"
+#include "support/scripted_dialogs.h"
 #include "ui_frm_extract.h"
 #include "ui_frm_rules_list.h"
 #include "ui_frm_rules_list_double.h"
@@ -239,6 +240,112 @@ TEST(FrmRulesListDouble, EditingGivesThePairMemoAndAnEmptyMemoStartsEmpty)
     });
     EXPECT_EQ(CurrentRuleParameterForms().editPairList(QString()), QString());
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// The keyboard as the appraiser uses it: a key goes to the control that has
+// the focus, and Tab, Enter and Space do what they do there.
+void Key(QDialog& form, Qt::Key key, const QString& text = {})
+{
+    QWidget* at = form.focusWidget() ? form.focusWidget() : &form;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(at, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(form.focusWidget() ? form.focusWidget() : &form, &release);
+}
+void TypeKeys(QDialog& form, const QString& text)
+{
+    for (const QChar c : text)
+        Key(form, Qt::Key_unknown, QString(c));
+}
+QString Focused(QDialog& form) { return form.focusWidget() ? form.focusWidget()->objectName() : QString(); }
+
+// "$" Tab "USD" Enter makes the pair ("$", "USD"): Tab goes source box,
+// target box, Add; Enter in either box adds the pair and brings the focus
+// back to the source box; Tab from Add reaches the lists and then Ok.
+TEST(FrmRulesListDouble, TheKeyboardAloneAddsPairs)
+{
+    test::ScriptedDialogs boxes;
+    QStringList focus, captions;
+    WhenShown([&](QDialog& form) {
+        for (const char* name : {"lblSource", "lblTarget"}) {
+            auto* caption = Child<QLabel>(&form, name);
+            captions << caption->text();
+            EXPECT_EQ(caption->buddy(), Child<QLineEdit>(&form, name[3] == 'S' ? "txtSource" : "txtTarget"));
+        }
+        focus << Focused(form);
+        TypeKeys(form, QStringLiteral("$"));
+        Key(form, Qt::Key_Tab);
+        focus << Focused(form);
+        TypeKeys(form, QStringLiteral("USD"));
+        Key(form, Qt::Key_Return); // in the target box
+        focus << Focused(form);
+
+        TypeKeys(form, QStringLiteral("Oil"));
+        Key(form, Qt::Key_Return); // in the source box: a pair without a target
+        TypeKeys(form, QStringLiteral("\u20ac"));
+        Key(form, Qt::Key_Tab);
+        TypeKeys(form, QStringLiteral("EUR"));
+        Key(form, Qt::Key_Tab);
+        focus << Focused(form);
+        Key(form, Qt::Key_Space, QStringLiteral(" ")); // Add
+        focus << Focused(form);
+
+        for (int i = 0; i < 5; ++i) {
+            Key(form, Qt::Key_Tab);
+            focus << Focused(form);
+        }
+        Key(form, Qt::Key_Return); // Ok
+    });
+    EXPECT_EQ(CurrentRuleParameterForms().editPairList(QString()),
+              QStringLiteral("$|USD\r\nOil|\r\n\u20ac|EUR\r\n"));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&Source: the text found"), QStringLiteral("&Target: what it becomes")}));
+    EXPECT_EQ(focus, (QStringList{"txtSource", "txtTarget", "txtSource", "cmdAdd", "txtSource", "txtTarget", "cmdAdd",
+                                  "lstSource", "lstTarget", "cmdOk"}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// A pair still in the boxes when Ok is pressed is asked about: Yes adds it,
+// No drops it, Cancel goes back to the list. Boxes that show a listed pair
+// (after a click on it) or nothing ask nothing.
+TEST(FrmRulesListDouble, OkAsksAboutAPairLeftInTheBoxes)
+{
+    struct Case {
+        const char* what;
+        const char* source;
+        const char* target;
+        std::vector<Answer> answers;
+        const char* memo;
+    } cases[] = {
+        {"yes", "$", "USD", {Answer::Yes}, "Oil|OFWA\r\n$|USD\r\n"},
+        {"no", "$", "USD", {Answer::No}, "Oil|OFWA\r\n"},
+        {"a changed target, yes", "Oil", "OIL FWA", {Answer::Yes}, "Oil|OIL FWA\r\n"},
+        {"cancel, then no", "$", "", {Answer::Cancel, Answer::No}, "Oil|OFWA\r\n"},
+        {"the listed pair", "Oil", "OFWA", {}, "Oil|OFWA\r\n"},
+        {"empty boxes", "", "", {}, "Oil|OFWA\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedDialogs boxes;
+        for (Answer a : c.answers)
+            boxes.answer(a);
+        bool stayedOpen = false;
+        WhenShown([&](QDialog& form) {
+            Type(form, "txtSource", QString::fromUtf8(c.source));
+            Type(form, "txtTarget", QString::fromUtf8(c.target));
+            Press(form, "cmdOk");
+            if (form.isVisible()) { // Cancel: still open, the boxes kept
+                stayedOpen = Child<QLineEdit>(&form, "txtSource")->text() == QString::fromUtf8(c.source);
+                Press(form, "cmdOk");
+            }
+        });
+        EXPECT_EQ(CurrentRuleParameterForms().editPairList(QStringLiteral("Oil|OFWA\r\n")), QString::fromUtf8(c.memo));
+        EXPECT_EQ(boxes.shown().size(), c.answers.size());
+        EXPECT_EQ(stayedOpen, c.answers.size() == 2);
+        if (!c.answers.empty())
+            EXPECT_EQ(boxes.shown().first().text,
+                      QStringLiteral("Add the pair \"%1\" -> \"%2\" to the list?")
+                          .arg(QString::fromUtf8(c.source), QString::fromUtf8(c.target)));
+    }
 }
 
 TEST(FrmExtract, TheEndingBoxShowsOnlyForOther)

@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -242,6 +244,38 @@ TEST_F(MenuCommands, TheToolbarsHelpImageListsTheMainWindowsOwnHelp)
     EXPECT_EQ(opened, QStringList{QStringLiteral("help FRMMAIN")});
 }
 
+// Every "-" of the menus is drawn as a separator line: Help > Tutorials
+// shows its one line and offers nothing to click; no menu shows a "-"
+// entry.
+TEST_F(MenuCommands, ADashIsASeparatorLineNotAnEntry)
+{
+    auto* tutorials = find<QMenu>(QStringLiteral("HelpMenuItem_2"));
+    ASSERT_NE(tutorials, nullptr);
+    EXPECT_EQ(tutorials->title(), QStringLiteral("Tutorials"));
+    ASSERT_EQ(tutorials->actions().size(), 1);
+    EXPECT_TRUE(tutorials->actions().first()->isSeparator());
+    EXPECT_TRUE(tutorials->actions().first()->text().isEmpty()) << "no \"-\" printed on the line";
+
+    QStringList dashEntries;
+    for (QMenu* menu : form->menuBar()->findChildren<QMenu*>()) {
+        for (QAction* item : menu->actions()) {
+            if (item->text().trimmed() == u"-")
+                dashEntries << menu->objectName();
+        }
+    }
+    EXPECT_TRUE(dashEntries.isEmpty()) << dashEntries.join(QLatin1Char(' ')).toStdString();
+
+    // Shown, the submenu gives the line no place to click: the mouse on it
+    // finds no entry.
+    form->show();
+    tutorials->popup(form->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(test::WaitFor([&] { return tutorials->isVisible(); }, 5000));
+    const QRect line = tutorials->actionGeometry(tutorials->actions().first());
+    EXPECT_GT(line.height(), 0) << "the line is drawn";
+    EXPECT_LT(line.height(), tutorials->fontMetrics().height()) << "a line, not a row of text";
+    tutorials->hide();
+}
+
 // The target switch: the vendor's item ticked and stored, the Databook
 // connected and its fields listed, the captions following; a vendor whose
 // Databook is missing leaves the window without one and says so.
@@ -312,8 +346,8 @@ TEST(QdzlineLaunch, NothingIsWrittenWithoutADatabookInTheCaption)
 {
     test::TempDriveRoot root;
     QDir().mkpath(root.file(QStringLiteral("Appraise")));
-    for (const QString& title : {QStringLiteral("Fieldfery - Version 1  [Data Source: ]"),
-                                 QStringLiteral("Fieldfery - Version 1  [Data Source: /no/such/Comps.mdb]")}) {
+    for (const QString& title : {QStringLiteral("Fieldferry - Version 1  [Data Source: ]"),
+                                 QStringLiteral("Fieldferry - Version 1  [Data Source: /no/such/Comps.mdb]")}) {
         EXPECT_FALSE(PrepareQdzlineLaunch(title, root.file(QStringLiteral("Appraise"))).has_value());
         EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("Appraise/qdz.ini"))));
     }

@@ -16,6 +16,8 @@
 #include "mining/rule_neighbour_search.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -147,7 +149,7 @@ TEST_F(StartUp, FoldersHighlightColoursAndNeighbourSearchAreSetUp)
 TEST_F(StartUp, CaptionTabsAndToolbarAfterAStartWithoutReportOrDatabook)
 {
     start();
-    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Fieldfery - Version ")))
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Fieldferry - Version ")))
         << form->windowTitle().toStdString();
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("  [Data Source: ]")));
     auto* tabs = find<QTabWidget>(QStringLiteral("TabFieldferry"));
@@ -190,6 +192,25 @@ TEST_F(StartUp, AFirstStartStoresThePreferencesWithTheirDefaults)
     EXPECT_TRUE(gCopyCells);
     EXPECT_EQ(gOrvAppraisalScheme.BGColor, QStringLiteral("Green"));
     EXPECT_EQ(gDatabookScheme.FGColor, QStringLiteral("Blue"));
+}
+
+// A drive root whose settings file is in place but whose Windows folder is
+// gone (or was never made): the start makes it, says nothing, and the
+// settings written there at shut-down land in it.
+TEST_F(StartUp, ADriveRootWithoutItsWindowsFolderStartsAndGetsIt)
+{
+    QDir(root.file(QStringLiteral("Windows"))).removeRecursively();
+
+    start();
+
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFileInfo(root.file(QStringLiteral("Windows/System32"))).isDir());
+    find<QComboBox>(QStringLiteral("cboURL"))->addItem(QStringLiteral("http://www.listings.com/"));
+    closeWindow();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(IniRead(root.file(QStringLiteral("Windows/FIELDFERRY.INI")), QStringLiteral("URL"),
+                      QStringLiteral("SETTINGS001"), QString()),
+              QStringLiteral("http://www.listings.com/"));
 }
 
 TEST_F(StartUp, ShutDownWritesWhatTheNextStartReadsBack)
@@ -263,7 +284,7 @@ TEST(MainShell, CaptionAndTabRules)
     EXPECT_EQ(DatabookDataSource(QString()), QString());
     EXPECT_EQ(DatabookDataSource(QStringLiteral("no source;at all")), QStringLiteral("no source"));
     EXPECT_EQ(MainTitleText(QStringLiteral("2.1.35"), QStringLiteral("/d/x.mdb")),
-              QStringLiteral("Fieldfery - Version 2.1.35  [Data Source: /d/x.mdb]"));
+              QStringLiteral("Fieldferry - Version 2.1.35  [Data Source: /d/x.mdb]"));
 
     EXPECT_EQ(AppraisalTabCaption(QStringLiteral("  ")).caption, QStringLiteral("Fieldferry To Appraisal (F3)"));
     const struct {

@@ -1,9 +1,9 @@
 // The about box, the door it opens to expert mode, and the expert code.
+// What the door does to the main window's toolbar: expert_toolbar_test.
 #include "settings/expert_mode.h"
 #include "settings/frm_about_box.h"
 
 
-#include "common/clock.h"
 #include "common/ini_file.h"
 #include "common/program_version.h"
 #include "support/temp_drive_root.h"
@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -25,32 +24,6 @@
 using namespace ff;
 
 namespace {
-
-// A main window with the expert controls as the toolbar names them.
-class ExpertWindow {
-public:
-    ExpertWindow()
-    {
-        for (int i = 0; i <= 2; ++i) {
-            auto* image = new QAction(&window);
-            image->setObjectName(QStringLiteral("imaFieldferry_%1").arg(i));
-            images << image;
-            auto* label = new QLabel(&window);
-            label->setObjectName(QStringLiteral("lblFieldferry_%1").arg(i));
-            labels << label;
-        }
-        window.show();
-    }
-    // Images 0-2 and labels 1-2 as visible flags, then label 0.
-    QList<bool> state() const
-    {
-        return {images[0]->isVisible(), images[1]->isVisible(), images[2]->isVisible(),
-                labels[1]->isVisible(), labels[2]->isVisible(), labels[0]->isVisible()};
-    }
-    QMainWindow window;
-    QList<QAction*> images;
-    QList<QLabel*> labels;
-};
 
 QList<frmProPassword*> PasswordForms()
 {
@@ -100,27 +73,13 @@ TEST(ExpertCode, TodaysMonthThenDayOpensExpertMode)
     }
 }
 
-TEST(ExpertCode, ShowExpertButtonsLeavesTheCaptureLabelAlone)
-{
-    ExpertWindow main;
-    main.labels[0]->setVisible(false);
-    ShowExpertButtons(&main.window, false);
-    EXPECT_EQ(main.state(), (QList<bool>{false, false, false, false, false, false}));
-    main.labels[0]->setVisible(true);
-    ShowExpertButtons(&main.window, true);
-    EXPECT_EQ(main.state(), (QList<bool>{true, true, true, true, true, true}));
-    main.labels[0]->setVisible(false);
-    ShowExpertButtons(&main.window, true);
-    EXPECT_FALSE(main.labels[0]->isVisible());
-}
-
 TEST(AboutBox, ShowsTheProductNameFromTheSettingsFileAndTheVersion)
 {
     test::TempDriveRoot root;
     IniWrite(root.file(QStringLiteral("Windows/FFERRY.INI")), QStringLiteral("Program Alias"),
              QStringLiteral("Fieldferry"), QStringLiteral("Fieldferry Office"));
-    ExpertWindow main;
-    QPointer<frmAboutBox> box = ShowAboutBox(&main.window);
+    QMainWindow main;
+    QPointer<frmAboutBox> box = ShowAboutBox(&main);
     EXPECT_EQ(test::Child<QLabel>(box, "lblProductname")->text(), QStringLiteral("Fieldferry Office"));
     EXPECT_EQ(test::Child<QLabel>(box, "LblVersion")->text(), QStringLiteral("Version ") + ProgramVersionText());
     EXPECT_TRUE(ProgramVersionText().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))));
@@ -144,8 +103,8 @@ TEST(AboutBox, OnlyCtrlAloneOnTheOkButtonOpensThePasswordForm)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpertWindow main;
-        QPointer<frmAboutBox> box = ShowAboutBox(&main.window);
+        QMainWindow main;
+        QPointer<frmAboutBox> box = ShowAboutBox(&main);
         PressOk(box, c.modifiers);
         Unload();
         EXPECT_TRUE(box.isNull()) << "the press closes the box at once";
@@ -154,42 +113,4 @@ TEST(AboutBox, OnlyCtrlAloneOnTheOkButtonOpensThePasswordForm)
         for (frmProPassword* f : forms)
             delete f;
     }
-}
-
-TEST(AboutBox, PasswordFormShowsOrHidesTheExpertButtonsByItsLastOk)
-{
-    const FixedClock clock(QDateTime(QDate(2024, 11, 5), QTime(9, 0)));
-    ExpertWindow main;
-    gExpertGranted = false;
-
-    auto enter = [&](const QString& typed) {
-        QPointer<frmProPassword> form = new frmProPassword(&main.window);
-        form->show();
-        test::Child<QLineEdit>(form, "txtPassword")->setText(typed);
-        test::Child<QPushButton>(form, "cmdOk")->click();
-        Unload();
-        EXPECT_TRUE(form.isNull());
-    };
-
-    enter(QStringLiteral("11-05"));
-    EXPECT_TRUE(gExpertGranted);
-    EXPECT_EQ(main.state().mid(0, 5), (QList<bool>{true, true, true, true, true}));
-
-    enter(QStringLiteral("11-06"));
-    EXPECT_FALSE(gExpertGranted);
-    EXPECT_EQ(main.state().mid(0, 5), (QList<bool>{false, false, false, false, false}));
-
-    // Cancel does nothing; the close box applies the last result again.
-    ShowExpertButtons(&main.window, true);
-    QPointer<frmProPassword> form = new frmProPassword(&main.window);
-    form->show();
-    test::Child<QPushButton>(form, "cmdCancel")->click();
-    Unload();
-    ASSERT_FALSE(form.isNull());
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(main.images[0]->isVisible());
-    form->close();
-    Unload();
-    EXPECT_TRUE(form.isNull());
-    EXPECT_FALSE(main.images[0]->isVisible());
 }

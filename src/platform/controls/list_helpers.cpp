@@ -137,8 +137,8 @@ void LstReplaceText(ListControl list, const QString& oldText, const QString& new
 
 void LstMoveToTop(ListControl list, const QString& text)
 {
-    if (list.ListCount() == 0)
-        return;
+    // An empty list takes the text as its first item: a history that
+    // starts empty has to grow from its first entry.
     LstRemoveText(list, text);
     QStringList kept;
     for (int i = 0; i < list.ListCount(); ++i) {

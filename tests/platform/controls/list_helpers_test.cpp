@@ -137,9 +137,12 @@ TEST(ListFill, CommaListsAndLineLists)
 TEST(ListMembership, AddRemoveAndMoveToTop)
 {
     QComboBox address;
+    LstMoveToTop(&address, "  ");
+    EXPECT_EQ(address.count(), 0) << "a blank text is no entry";
     LstMoveToTop(&address, "a.com");
-    EXPECT_EQ(address.count(), 0) << "an empty list stays empty";
-    address.addItems({"a.com", " ", "b.com", "c.com", "B.COM"});
+    ASSERT_EQ(address.count(), 1) << "an empty list grows from its first entry";
+    EXPECT_EQ(address.itemText(0), "a.com");
+    address.addItems({" ", "b.com", "c.com", "B.COM"});
     LstMoveToTop(&address, " b.com ");
     QStringList got;
     for (int i = 0; i < address.count(); ++i)
