@@ -128,6 +128,10 @@ void frmPromptCellDialog::keepSize()
     // opening to the next: a control shown or hidden keeps its place, and
     // what the page and the cells say wraps within its label instead of
     // widening the dialog (the labels' tool tips show it whole).
+    // The prompt panel keeps its width whichever tab is shown; the tabs
+    // take the rest, so their lists have the room.
+    ui_->layDialog->setStretch(0, 0);
+    ui_->layDialog->setStretch(1, 1);
     QSizePolicy saveConstants = ui_->cmdConstants->sizePolicy();
     saveConstants.setRetainSizeWhenHidden(true);
     ui_->cmdConstants->setSizePolicy(saveConstants);

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSize>
@@ -71,6 +72,12 @@ inline bool IsControl(const QWidget* w)
 // has it by wrapping.
 inline bool TextFits(const QWidget* w)
 {
+    if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->fontMetrics().horizontalAdvance(list->item(i)->text()) > list->viewport()->width())
+                return false;
+        return true;
+    }
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->wordWrap() || !label->pixmap().isNull())
             return true;
