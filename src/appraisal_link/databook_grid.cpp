@@ -36,6 +36,7 @@ void FillDatabookGridFields(DataControl& databook, FlexGrid& grid)
     const Recordset& records = databook.recordset();
     for (int i = 0; i < records.fieldCount(); ++i)
         msfgridTextcolor(grid, i, kDatabookFieldColumn, records.field(i).name, gPlainScheme);
+    FitColumnToTexts(grid, kDatabookFieldColumn);
 }
 
 void FillDatabookGridFromRecord(DataControl& databook, FlexGrid& grid, const QString& key)

@@ -67,6 +67,8 @@ void FillOrvGridFields(DataControl& databook, DataControl& fieldMap, FlexGrid& g
         msfgridTextcolor(grid, row, kOrvDescriptionColumn, MapField(fieldMap, "Description"), gPlainScheme);
         msfgridTextcolor(grid, row, kOrvFieldNameColumn, MapField(fieldMap, "FIELDNAME"), gPlainScheme);
     });
+    // The descriptions are what the appraiser reads a row by: whole.
+    FitColumnToTexts(grid, kOrvDescriptionColumn);
 }
 
 void FillOrvGridFromAppraisal(DdeLink& link, DataControl& fieldMap, FlexGrid& grid, int n, const QString& report)
@@ -105,6 +107,7 @@ void FillOrvGridFromPage(DataControl& fieldMap, FlexGrid& grid, const PromptCell
         FillOrvGridRowFromPage(grid, MapField(fieldMap, "Description"), row, prompts,
                                MapField(fieldMap, "FIELDNAME"));
     });
+    FitColumnToTexts(grid, kOrvDescriptionColumn);
 }
 
 std::shared_ptr<PromptCell> FindPromptOfOrvTarget(const PromptCells& prompts, const QString& fieldName)

@@ -22,6 +22,8 @@ namespace ff {
 
 namespace {
 
+constexpr QSize kOpeningSize(1260, 720);
+
 // The colours of a plain and of a marked row of the form-field grid.
 const ColorScheme kPlainScheme{0, QStringLiteral("WHITE"), QStringLiteral("BLACK"), true};
 const ColorScheme kSelectedScheme{0, QStringLiteral("Blue"), QStringLiteral("White"), true};
@@ -117,6 +119,28 @@ frmPromptCellDialog::frmPromptCellDialog(QWidget* parent)
     buildRulePickers();
     wireRuleLists();
     wireConstants();
+    keepSize();
+}
+
+void frmPromptCellDialog::keepSize()
+{
+    // The dialog keeps the size it opens with while it is open and from one
+    // opening to the next: a control shown or hidden keeps its place, and
+    // what the page and the cells say wraps within its label instead of
+    // widening the dialog (the labels' tool tips show it whole).
+    // The prompt panel keeps its width whichever tab is shown; the tabs
+    // take the rest, so their lists have the room.
+    ui_->layDialog->setStretch(0, 0);
+    ui_->layDialog->setStretch(1, 1);
+    QSizePolicy saveConstants = ui_->cmdConstants->sizePolicy();
+    saveConstants.setRetainSizeWhenHidden(true);
+    ui_->cmdConstants->setSizePolicy(saveConstants);
+    for (QLabel* pageText : {ui_->lblPromptCellName, ui_->lblPromptCellData, ui_->lblOrvCellData,
+                             ui_->lblOrvCellApply, ui_->lblDataCellData, ui_->lblDataCellApply,
+                             ui_->lblTargetType}) {
+        pageText->setWordWrap(true);
+        pageText->setSizePolicy(QSizePolicy::Ignored, pageText->sizePolicy().verticalPolicy());
+    }
 }
 
 frmPromptCellDialog::~frmPromptCellDialog() = default;
@@ -252,6 +276,9 @@ void frmPromptCellDialog::act(const char* event, const std::function<void()>& ha
 
 void frmPromptCellDialog::Form_Load()
 {
+    // As large as a 1280x800 screen holds beside its title bar and panel,
+    // at every opening: the lists have room for their entries.
+    resize(kOpeningSize.expandedTo(minimumSizeHint()));
     SetTop(this);
     TagLoadForm(this);
     RestoreTab();

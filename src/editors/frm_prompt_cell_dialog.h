@@ -113,6 +113,7 @@ private:
     void SaveTab();
     void RestoreTab();
     void wireEvents();
+    void keepSize();
     void wireRuleLists(); // frm_prompt_cell_dialog_rules.cpp
     // Rules built from the rules catalogue, asking through its forms.
     RuleBuilder catalogueRules();

@@ -83,6 +83,11 @@ void frmPromptCellDialog::buildRulePickers()
         w.strip = frames[k];
         auto* stack = new QStackedWidget(w.strip->parentWidget());
         stack->setObjectName(QString::fromLatin1(kListNames[k]) + QStringLiteral("s"));
+        // Shown and hidden as categories are picked, without moving the
+        // controls around it.
+        QSizePolicy policy = stack->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        stack->setSizePolicy(policy);
         w.stack = stack;
         for (int c = 0; c < kRuleCategoryCount; ++c) {
             const CategoryLook& look = kCategoryLooks[c];
@@ -90,7 +95,7 @@ void frmPromptCellDialog::buildRulePickers()
             image->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(kImageNames[k])).arg(c));
             image->setCheckable(true);
             image->setAutoRaise(true);
-            image->setIconSize(QSize(28, 28));
+            image->setIconSize(QSize(22, 22));
             image->setIcon(EditorIcon(look.file, look.themeName));
             image->setToolTip(QString::fromLatin1(look.caption));
             w.strip->layout()->addWidget(image);
@@ -105,6 +110,9 @@ void frmPromptCellDialog::buildRulePickers()
                 ruleEntryClicked(static_cast<RuleKind>(k), c, list->row(item));
             });
         }
+        // Eight images in a column: close together, so that the dialog fits
+        // a small screen's height.
+        w.strip->layout()->setSpacing(0);
         static_cast<QBoxLayout*>(w.strip->layout())->addStretch(1);
         PlaceRightOf(w.strip, stack);
     }

@@ -3,6 +3,9 @@
 #include "common/error_handling.h"
 #include "ui_frm_prompt_edit.h"
 
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace ff {
@@ -29,6 +32,7 @@ void ShowList(QListWidget* list, const ListState& state)
 frmPromptEdit::frmPromptEdit(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmPromptEdit>())
 {
     ui_->setupUi(this);
+    layOut();
     // What the user types is the editor's at once; only the prompt's own
     // boxes are ever stored.
     for (QLineEdit* box : findChildren<QLineEdit*>())
@@ -69,6 +73,30 @@ frmPromptEdit::frmPromptEdit(QWidget* parent) : QDialog(parent), ui_(std::make_u
 }
 
 frmPromptEdit::~frmPromptEdit() = default;
+
+void frmPromptEdit::layOut()
+{
+    // The prompt list and the commands stand beside the boxes, never
+    // scrolled away; each panel's rule boxes stand beside its cell boxes so
+    // that the panels fit the window's height, and the boxes are as narrow
+    // as their short values allow.
+    ui_->layEdit->setStretch(0, 0);
+    ui_->layEdit->setStretch(1, 1);
+    ui_->lstPromptName->setMaximumWidth(170);
+    for (QPushButton* command : {ui_->CmdDelete, ui_->cmdCancel, ui_->cmdOk})
+        command->setMaximumWidth(170);
+    for (QPushButton* command : {ui_->cmdPromptSwapUp, ui_->cmdPromptSwapDown, ui_->cmdDeletePromptCell})
+        command->setMaximumWidth(55);
+    for (QBoxLayout* panel : {ui_->layPromptPanel, ui_->layDataPanel, ui_->layOrvPanel})
+        panel->setDirection(QBoxLayout::LeftToRight);
+    for (QFormLayout* form : findChildren<QFormLayout*>())
+        form->setVerticalSpacing(2);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setMinimumWidth(60);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setSizePolicy(QSizePolicy::Ignored, box->sizePolicy().verticalPolicy());
+    resize(1260, 720);
+}
 
 void frmPromptEdit::wireList(QListWidget* list, void (RawPromptEditor::*click)(int))
 {

@@ -39,6 +39,7 @@ protected:
     void done(int result) override;
 
 private:
+    void layOut();
     void act(const char* event, const std::function<void()>& handling);
     void wireList(QListWidget* list, void (RawPromptEditor::*click)(int));
 

@@ -4,6 +4,8 @@
 #include "editors/vrn_form_list.h"
 #include "ui_frm_vrn_forms.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 
 namespace ff {
@@ -14,6 +16,10 @@ frmVrnForms::frmVrnForms(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     // No border, title bar or close box: the list's own buttons end it.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     ui_->lstVrnForms->addItems(VrnFormEntries());
+    // Wide enough for the longest form's name, beside the list's frame,
+    // scroll bar and the dialog's margins.
+    constexpr int kListSurround = 70;
+    resize(std::max(width(), ui_->lstVrnForms->sizeHintForColumn(0) + kListSurround), height());
     connect(ui_->lstVrnForms, &QListWidget::itemClicked, this, &frmVrnForms::lstVrnForms_Click);
     connect(ui_->lstVrnForms, &QListWidget::itemDoubleClicked, this, &frmVrnForms::lstVrnForms_DblClick);
     connect(ui_->cmdOk, &QPushButton::clicked, this, &frmVrnForms::cmdOk_Click);

@@ -348,6 +348,9 @@ private:
     bool gridKeyPress(GridEditBox& edit, int key, const QString& text, Qt::KeyboardModifiers modifiers);
     bool editKeyPress(GridEditBox& edit, int key, const QString& text);
     void gridScrolled(GridEditBox& edit);
+    // A grid tab opens on the grid's first row, whichever row its fills
+    // read or wrote last.
+    void showFirstRow(GridEditBox& edit);
     void popTextData(QWidget* over, const QPoint& at);
     QToolButton* slotButton(bool write, int slot) const;
     // Runs one start-up step under the start-up's error rule; false when

@@ -301,6 +301,16 @@ void frmMain::gridScrolled(GridEditBox& edit)
     edit.commit();
 }
 
+void frmMain::showFirstRow(GridEditBox& edit)
+{
+    FlexGrid& grid = edit.grid();
+    // A value still being typed keeps its cell in sight.
+    if (edit.isOpen() || grid.Rows() == 0)
+        return;
+    grid.SetRow(0);
+    grid.scrollToTop();
+}
+
 void frmMain::CommitOrvEdit() { orvEdit_->commit(); }
 void frmMain::CommitDatabookEdit() { databookEdit_->commit(); }
 void frmMain::ClearOrvEdit() { orvEdit_->clear(); }

@@ -196,6 +196,10 @@ void frmMain::TabFieldferry_Click()
     }
     ApplyTabView(tab);
     FitTabGrid(tab);
+    if (tab == 1)
+        showFirstRow(*orvEdit_);
+    else if (tab == 2)
+        showFirstRow(*databookEdit_);
 }
 
 } // namespace ff

@@ -11,7 +11,18 @@
 #include <QIcon>
 #include <QMouseEvent>
 
+// The pictures live in the static library, whose resources register only
+// when asked.
+static void InitSettingsIcons() { Q_INIT_RESOURCE(settings_icons); }
+
 namespace ff {
+
+QIcon ProgramPicture()
+{
+    static const bool registered = (InitSettingsIcons(), true);
+    Q_UNUSED(registered);
+    return QIcon(QStringLiteral(":/settings/program.svg"));
+}
 
 frmAboutBox::frmAboutBox(QWidget* mainWindow)
     : QDialog(mainWindow), ui_(std::make_unique<Ui::frmAboutBox>()), mainWindow_(mainWindow)
@@ -19,7 +30,7 @@ frmAboutBox::frmAboutBox(QWidget* mainWindow)
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    ui_->Image1->setPixmap(QIcon::fromTheme(QStringLiteral("help-about")).pixmap(48, 48));
+    ui_->Image1->setPixmap(ProgramPicture().pixmap(ui_->Image1->maximumSize()));
     TagLoadForm(this);
     ui_->LblVersion->setText(QStringLiteral("Version ") + ProgramVersionText());
     SetTop(this);

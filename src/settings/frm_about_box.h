@@ -5,6 +5,7 @@
 // once.
 
 #include <QDialog>
+#include <QIcon>
 #include <QPointer>
 #include <memory>
 
@@ -61,5 +62,8 @@ private:
 
 // The Help menu's "About": shows the about box without making it modal.
 frmAboutBox* ShowAboutBox(QWidget* mainWindow);
+
+// The program's own picture, which the about box shows.
+QIcon ProgramPicture();
 
 } // namespace ff

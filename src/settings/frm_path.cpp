@@ -63,9 +63,17 @@ frmPath::frmPath(QWidget* parent)
     connect(ui_->drvDrive, &QComboBox::currentIndexChanged, this, &frmPath::drvDrive_Change);
     connect(ui_->DirPath->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
+                if (index != start_)
+                    start_ = QPersistentModelIndex();
                 if (index.isValid())
                     ui_->txtFilename->setText(model_->filePath(index));
             });
+    // The model reads folders in the background: the starting folder's row
+    // moves down as its siblings arrive and are sorted, so one scroll at the
+    // start would leave it out of sight.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, &frmPath::scrollToStart);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &frmPath::scrollToStart);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &frmPath::scrollToStart);
     connect(ui_->cmdOk, &QPushButton::clicked, this, &frmPath::cmdOk_Click);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmPath::cmdCancel_Click);
 }
@@ -101,8 +109,15 @@ void frmPath::ShowCurrentPath()
     const QString path = folder.absoluteFilePath();
     setDrive(DriveOfFolder(path, MountedDrives()));
     const QModelIndex index = model_->index(path);
+    start_ = index;
     ui_->DirPath->setCurrentIndex(index);
-    ui_->DirPath->scrollTo(index);
+    scrollToStart();
+}
+
+void frmPath::scrollToStart()
+{
+    if (start_.isValid())
+        ui_->DirPath->scrollTo(start_, QAbstractItemView::PositionAtCenter);
 }
 
 void frmPath::drvDrive_Change()

@@ -5,6 +5,7 @@
 // folder's full path, or "" after Cancel or the close box.
 
 #include <QDialog>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <memory>
 
@@ -46,10 +47,15 @@ private:
     // drive and the folder list that folder; otherwise both stay.
     void ShowCurrentPath();
     void setDrive(const QString& drive);
+    // Brings the starting folder into view, again as its folders are read.
+    void scrollToStart();
 
     std::unique_ptr<Ui::frmPath> ui_;
     QFileSystemModel* model_;
     QString drive_; // the drive the folder list shows
+    // The folder ShowCurrentPath selected, kept in view until the user
+    // moves; invalid once the user has.
+    QPersistentModelIndex start_;
 };
 
 // Shows the picker modally starting at `start`; the chosen folder or "".

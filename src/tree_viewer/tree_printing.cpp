@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <algorithm>
 
 namespace ff {
 
@@ -38,13 +40,21 @@ public:
     void printLine(const QString& text) override
     {
         const QFontMetrics metrics(painter_.font(), printer_.get());
-        if (y_ > 0 && y_ + metrics.height() > pageHeight_) {
-            printer_->newPage();
-            y_ = 0;
-        }
         const int x = int(qint64(indent_) * printer_->resolution() / 1440);
-        painter_.drawText(x, y_ + metrics.ascent(), text);
-        y_ += metrics.height();
+        // A node longer than the page goes on over the next lines at its own
+        // indent rather than past the right margin, where it would be lost.
+        // A node indented almost to the margin still gets a quarter of the
+        // page.
+        const int pageWidth = painter_.viewport().width();
+        const int width = std::max(pageWidth - x, pageWidth / 4);
+        for (const QString& line : WrapToWidth(text, painter_.font(), width)) {
+            if (y_ > 0 && y_ + metrics.height() > pageHeight_) {
+                printer_->newPage();
+                y_ = 0;
+            }
+            painter_.drawText(x, y_ + metrics.ascent(), line);
+            y_ += metrics.height();
+        }
     }
     void end() override
     {
@@ -53,6 +63,29 @@ public:
     }
 
 private:
+    // The text cut into lines of at most `width` device pixels, at word
+    // boundaries where it has them; always at least one line.
+    QStringList WrapToWidth(const QString& text, const QFont& font, int width)
+    {
+        QTextLayout layout(text, font, printer_.get());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString part = text.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && part.back().isSpace())
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+        if (lines.isEmpty())
+            lines << QString();
+        return lines;
+    }
+
     std::shared_ptr<QPrinter> printer_;
     QPainter painter_;
     int indent_ = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // Printing the cell tree: one line per node in pre-order (a node, its whole
 // subtree, then its next sibling), each level 500 twips further right, in
-// bold where the node is bold. The lines run on over as many pages as they
-// need.
+// bold where the node is bold. A node longer than the page's width goes on
+// over the next lines at its own indent. The lines run on over as many pages
+// as they need.
 //
 // A print job stands for the printer: the form opens one on the default
 // printer (tests on a PDF file), the routines write into it, and the caller

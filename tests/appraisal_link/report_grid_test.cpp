@@ -19,6 +19,7 @@
 #include "support/temp_drive_root.h"
 
 #include <QJsonArray>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace ff {
@@ -101,8 +102,14 @@ TEST_F(ReportGrid, RowsAreTheGriddedFieldsInMapOrderWithTheirNamesHidden)
     EXPECT_EQ(column(0), (QStringList{"Address", "Proximity", "Sale Price", "Condition", "Gross Living Area"}));
     EXPECT_EQ(column(5), (QStringList{"ADDRESS", "PROXIMITY", "SELLINGPR", "CONDITION", "GLA"}));
     const int widths[] = {1800, 2600, 2600, 2600, 2600, 0};
-    for (int c = 0; c < 6; ++c)
+    for (int c = 1; c < 6; ++c)
         EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+    // The descriptions show whole: the column is at least as wide as the
+    // widest of them.
+    EXPECT_GE(grid.ColWidth(0), widths[0]);
+    for (int row = 0; row < grid.Rows(); ++row)
+        EXPECT_GE(grid.columnWidth(0), QFontMetrics(grid.item(row, 0)->font()).horizontalAdvance(grid.TextMatrix(row, 0)))
+            << grid.TextMatrix(row, 0).toStdString();
 
     // A rebuild starts from no rows and releases the prompt dialog's templates.
     gFieldMapOrvCells->Add(QStringLiteral("0|1"));

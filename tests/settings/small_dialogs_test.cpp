@@ -12,6 +12,7 @@
 #include "support/scripted_dialogs.h"
 
 #include "support/form_child.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace ff;
 
@@ -210,6 +212,28 @@ TEST(PathPicker, StartsOnAnExistingFolderAndCancelGivesNothing)
         form.close(); // the close box answers as Cancel
         EXPECT_EQ(test::Child<QLineEdit>(&form, "txtFilename")->text(), QString());
     }
+}
+
+TEST(PathPicker, ScrollsToTheStartingFolderAmongManyOthers)
+{
+    // The starting folder sorts far down a long list of its siblings, which
+    // the folder list reads only after it has opened.
+    QTemporaryDir dir;
+    for (int i = 0; i < 300; ++i)
+        QDir(dir.path()).mkdir(QStringLiteral("comps%1").arg(i, 3, 10, QLatin1Char('0')));
+    const QString folder = QDir(dir.filePath(QStringLiteral("comps250"))).canonicalPath();
+
+    frmPath form;
+    test::Child<QLineEdit>(&form, "txtFilename")->setText(folder);
+    form.show();
+    auto* list = test::Child<QTreeView>(&form, "DirPath");
+    const auto startInView = [&] {
+        const QModelIndex current = list->currentIndex();
+        return current.isValid() && list->model()->rowCount(current.parent()) == 300
+            && list->viewport()->rect().contains(list->visualRect(current));
+    };
+    EXPECT_TRUE(test::WaitFor(startInView, 10000)) << "the starting folder is out of sight";
+    EXPECT_EQ(form.currentFolder(), folder);
 }
 
 TEST(PathPicker, AFolderBelongsToTheDeepestDriveHoldingIt)

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a printed PDF back: each text line with its page, its left edge
-// in points and whether it is set in a bold face (poppler's pdftohtml).
+// and width in points, the page's width, and whether it is set in a bold
+// face (poppler's pdftohtml).
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,6 +16,8 @@ struct PdfLine {
     int page = 0;
     double left = 0; // points from the page's left edge
     double top = 0;
+    double width = 0; // points
+    double pageWidth = 0;
     QString text;
     bool bold = false;
 };
@@ -38,18 +41,20 @@ inline std::vector<PdfLine> ReadPdfLines(const QString& pdf)
     }
     std::vector<PdfLine> lines;
     static const QRegularExpression item(
-        QString::fromLatin1(R"re(<page number="(\d+)"|<text top="([\d.]+)" left="([\d.]+)"[^>]*font="(\d+)"[^>]*>(.*)</text>)re"));
+        QString::fromLatin1(R"re(<page number="(\d+)"[^>]*width="([\d.]+)"|<text top="([\d.]+)" left="([\d.]+)" width="([\d.]+)"[^>]*font="(\d+)"[^>]*>(.*)</text>)re"));
     int page = 0;
+    double pageWidth = 0;
     for (auto m = item.globalMatch(xml); m.hasNext();) {
         const auto t = m.next();
         if (!t.captured(1).isEmpty()) {
             page = t.captured(1).toInt();
+            pageWidth = t.captured(2).toDouble();
             continue;
         }
-        const QString inner = t.captured(5);
-        lines.push_back({page, t.captured(3).toDouble(), t.captured(2).toDouble(),
+        const QString inner = t.captured(7);
+        lines.push_back({page, t.captured(4).toDouble(), t.captured(3).toDouble(), t.captured(5).toDouble(), pageWidth,
                          QTextDocumentFragment::fromHtml(inner).toPlainText(),
-                         boldFonts.value(t.captured(4)) || inner.startsWith(QStringLiteral("<b>"))});
+                         boldFonts.value(t.captured(6)) || inner.startsWith(QStringLiteral("<b>"))});
     }
     return lines;
 }

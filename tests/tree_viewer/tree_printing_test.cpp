@@ -87,6 +87,40 @@ TEST_F(TreePrinting, ALongTreeRunsOverPagesWithoutLosingALine)
         }
 }
 
+TEST_F(TreePrinting, ANodeLongerThanThePageWrapsAtItsIndentAndLosesNoWord)
+{
+    // A rule's memo or a page's text can run far past a page's width.
+    QStringList words;
+    for (int i = 1; i <= 90; ++i)
+        words << QStringLiteral("memo%1").arg(i, 2, 10, QLatin1Char('0'));
+    const QString longText = QStringLiteral("ParameterMemo=") + words.join(QLatin1Char(' '));
+    const auto root = tree.addRoot("R", "Fieldferry");
+    const auto group = tree.addChild(root.item, "G", "Rules");
+    tree.addChild(group.item, "L", longText);
+    tree.addChild(group.item, "N", "Next node");
+
+    auto job = OpenPrintJob(pdfPrinter());
+    ASSERT_TRUE(job);
+    PrintTree(tree.first(), *job);
+    job->end();
+
+    const std::vector<PdfLine> lines = ReadPdfLines(pdf);
+    ASSERT_GE(lines.size(), 5u) << "the long node took one line";
+    EXPECT_EQ(lines.front().text, "Fieldferry");
+    EXPECT_EQ(lines.back().text, "Next node");
+    const std::vector<PdfLine> wrapped(lines.begin() + 2, lines.end() - 1);
+    QStringList printed;
+    for (const PdfLine& line : wrapped) {
+        printed << line.text;
+        EXPECT_NEAR(line.left, wrapped.front().left, 1.0) << line.text.toStdString();
+        // Inside the right margin, as wide as the left one.
+        EXPECT_LE(line.left + line.width, line.pageWidth - lines.front().left + 1.0) << line.text.toStdString();
+    }
+    EXPECT_EQ(printed.join(QLatin1Char(' ')), longText);
+    EXPECT_NEAR(wrapped.front().left - lines.front().left, 2 * kPrintIndentTwips / 20.0, 1.0);
+    EXPECT_GT(lines.back().top, wrapped.back().top);
+}
+
 TEST_F(TreePrinting, PromptPrintingPrintsOnlyForThePromptGroup)
 {
     const auto root = tree.addRoot("R", "Prompt Cells");

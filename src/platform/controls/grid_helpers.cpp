@@ -4,7 +4,10 @@
 #include "common/error_handling.h"
 #include "common/text_utils.h"
 #include "platform/controls/flex_grid.h"
+#include "platform/controls/form_helpers.h"
 
+#include <QFontMetrics>
+#include <algorithm>
 #include <functional>
 
 namespace ff {
@@ -82,6 +85,19 @@ void msffitwidth(FlexGrid& grid)
     for (int c = 0; c < grid.Cols(); ++c)
         sum = static_cast<std::int16_t>(sum + grid.ColWidth(c));
     grid.SetWidth(sum + 250);
+}
+
+void FitColumnToTexts(FlexGrid& grid, int col)
+{
+    // Room for the cell's margins and its grid line beside the text.
+    constexpr int kCellPadding = 12;
+    int widest = 0;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (const QTableWidgetItem* cell = grid.item(row, col))
+            widest = std::max(widest, QFontMetrics(cell->font()).horizontalAdvance(cell->text()));
+    const int pixels = widest + kCellPadding;
+    if (pixels > grid.columnWidth(col))
+        grid.SetColWidth(col, PixelsToTwips(pixels));
 }
 
 } // namespace ff

@@ -26,5 +26,8 @@ int msffindrow(FlexGrid& grid, int col, const QString& text);
 void msfgridTextcolor(FlexGrid& grid, int row, int col, const QString& text, const ColorScheme& scheme);
 // Width = the sum of the column widths + 250 (twips).
 void msffitwidth(FlexGrid& grid);
+// Widens the column to its widest text, each cell measured in its own font;
+// a column already wide enough keeps its width.
+void FitColumnToTexts(FlexGrid& grid, int col);
 
 } // namespace ff
