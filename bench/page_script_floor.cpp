@@ -172,5 +172,12 @@ BENCHMARK(BM_PageScriptFloor)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(8);
+// Where a large page's time goes (a load takes seconds: fewer rounds).
+BENCHMARK(BM_PageScriptFloor)
+    ->ArgNames({"cells", "world"})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
 
 } // namespace
