@@ -27,10 +27,11 @@
 // probe <probe> (its time inside the page as a share of the paired load) and
 // <probe>_ms; snapshot_rt and markup_rt are the round trips' shares.
 //
-// Measured (10k cells, world 1, load average 6-20): visit 0.09, boxes 0.10,
-// snapshot 0.245 (0.275 with the hand-over), markup 0.03 (0.06 with the
-// hand-over). The snapshot's price is mostly the script's walk, which makes
-// a wrapper object for every node: the page's markup costs an eighth of it.
+// Measured at 10k cells in world 1 on a busy machine (load average 6-40):
+// visit 0.09-0.15, boxes 0.10-0.13, snapshot 0.21-0.25 (0.24-0.28 with the
+// hand-over), markup 0.02-0.03 (0.035-0.06 with the hand-over). The
+// snapshot's price is mostly the script's walk, which makes a wrapper object
+// for every node it reaches: the page's markup costs a tenth of it.
 #include "support/listing_layout.h"
 
 #include "platform/browser/page_loader.h"
@@ -172,12 +173,5 @@ BENCHMARK(BM_PageScriptFloor)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(8);
-// Where a large page's time goes (a load takes seconds: fewer rounds).
-BENCHMARK(BM_PageScriptFloor)
-    ->ArgNames({"cells", "world"})
-    ->Args({100000, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(2);
 
 } // namespace
