@@ -1,21 +1,37 @@
 // What a snapshot of a freshly loaded page costs at the least: the engine's
 // price of the reads the snapshot script cannot do without, each alone,
-// beside the whole script, on a page loaded anew every round (a capture
-// follows a page's arrival, so it is the first script to touch the page's
-// nodes: the script world makes a wrapper for every node it reaches).
+// beside the whole script and beside the page's markup taken in one call.
+// A capture follows a page's arrival, so it is the first script to touch the
+// page's nodes (the script world makes a wrapper for every node it reaches):
+// every probe runs on a page loaded afresh for it.
 //
-// probe 0 "visit": every element, text and comment once (tag name or text)
-// probe 1 "boxes": every DIV/TD/TH/BODY's box and offsetParent (with the
-//                  wrappers of those elements), as the snapshot reads them
-// probe 2 "snapshot": the whole snapshot script
+// The probes are interleaved: each round loads the page once for every
+// probe, in one order on even rounds and the reverse on odd ones, so a
+// machine whose speed drifts weighs on all of them alike. Each probe's share
+// is taken against the load just before it (paired), and the counters are
+// medians over the rounds.
+//
+// probe "visit":    every element, text and comment once (tag name or text)
+// probe "boxes":    every DIV/TD/TH/BODY's box and offsetParent (with the
+//                   wrappers of those elements), as the snapshot reads them
+// probe "snapshot": the whole snapshot script (its own time), and with the
+//                   hand-over of its text to this process ("snapshot_rt")
+// probe "markup":   the root element's outerHTML, the page serialised in one
+//                   native call (its own time), and with the hand-over of
+//                   the text ("markup_rt")
 // world 1: the program's own script world, where the snapshot runs; world 0:
 // the page's, which a page's own scripts can reach (shown to weigh that
 // choice, not used by the program).
 //
-// The time is the script's own (performance.now() inside the page);
-// load_ms is the page's load with its layout, and of_load the probe's share
-// of it. The probes' sum over the snapshot's time shows how little of the
-// script is the script's own work.
+// Counters: load_ms (the page's load with its layout, median), and for each
+// probe <probe> (its time inside the page as a share of the paired load) and
+// <probe>_ms; snapshot_rt and markup_rt are the round trips' shares.
+//
+// Measured at 10k cells in world 1 on a busy machine (load average 6-40):
+// visit 0.09-0.15, boxes 0.10-0.13, snapshot 0.21-0.25 (0.24-0.28 with the
+// hand-over), markup 0.02-0.03 (0.035-0.06 with the hand-over). The
+// snapshot's price is mostly the script's walk, which makes a wrapper object
+// for every node it reaches: the page's markup costs a tenth of it.
 #include "support/listing_layout.h"
 
 #include "platform/browser/page_loader.h"
@@ -27,12 +43,18 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QWebEngineScript>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
-// Each probe answers its own time in ms.
-QString Probe(int probe)
+enum Probe { Visit, Boxes, Snapshot, Markup, kProbes };
+constexpr std::array<const char*, kProbes> kNames = {"visit", "boxes", "snapshot", "markup"};
+
+// Each probe but the snapshot answers its own time in ms.
+QString ProbeScript(int probe)
 {
     static const QString visit = QStringLiteral(R"JS((function () {
   var t0 = performance.now(), c = 0;
@@ -50,17 +72,32 @@ QString Probe(int probe)
   }
   return performance.now() - t0 + (c < 0 ? 1 : 0);
 })())JS");
+    // The time goes ahead of the markup, as the snapshot's does.
+    static const QString markup = QStringLiteral(R"JS((function () {
+  var t0 = performance.now(), h = document.documentElement.outerHTML;
+  return (performance.now() - t0) + ' ' + h;
+})())JS");
     switch (probe) {
-    case 0: return visit;
-    case 1: return boxes;
+    case Visit: return visit;
+    case Boxes: return boxes;
+    case Markup: return markup;
     default: return ff::PageSnapshotScript(1);
     }
 }
 
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 void BM_PageScriptFloor(benchmark::State& state)
 {
-    const int cells = int(state.range(0)), probe = int(state.range(1));
-    const quint32 world = state.range(2) ? quint32(QWebEngineScript::ApplicationWorld)
+    const int cells = int(state.range(0));
+    const quint32 world = state.range(1) ? quint32(QWebEngineScript::ApplicationWorld)
                                          : quint32(QWebEngineScript::MainWorld);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("listing.htm"));
@@ -71,39 +108,70 @@ void BM_PageScriptFloor(benchmark::State& state)
     }
     file.close();
     ff::PageLoader loader(QSize(1024, 768));
-    const QString script = Probe(probe);
-    double loadMs = 0, probeMs = 0;
+    loader.setTimeoutMs(300000);
+    std::vector<double> loads;
+    std::array<std::vector<double>, kProbes> ms, share, roundTrip;
+    int round = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        // A view never shown lays its page out only when asked: asked here,
-        // as a shown page is laid out by the time anyone captures it.
-        if (!loader.loadFile(path) ||
-            !loader.runScript(QStringLiteral("document.body.getBoundingClientRect().width"), world).isValid()) {
-            state.SkipWithError("page did not load");
-            return;
+        double roundMs = 0;
+        for (int k = 0; k < kProbes; ++k) {
+            const int probe = round % 2 ? kProbes - 1 - k : k;
+            QElapsedTimer t;
+            t.start();
+            // A view never shown lays its page out only when asked: asked
+            // here, as a shown page is laid out by the time anyone captures it.
+            if (!loader.loadFile(path) ||
+                !loader.runScript(QStringLiteral("document.body.getBoundingClientRect().width"), world)
+                     .isValid()) {
+                state.SkipWithError("page did not load");
+                return;
+            }
+            const double loadMs = double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            const QVariant answer = loader.runScript(ProbeScript(probe), world);
+            const double rtMs = double(t.nsecsElapsed()) / 1e6;
+            double probeMs = -1;
+            if (probe == Snapshot) { // the snapshot tells its own time
+                probeMs = QJsonDocument::fromJson(answer.toString().toUtf8())
+                              .object()
+                              .value(QLatin1String("ms"))
+                              .toDouble(-1);
+            } else if (probe == Markup) {
+                const QString text = answer.toString();
+                bool ok = false;
+                probeMs = QStringView(text).left(text.indexOf(u' ')).toDouble(&ok);
+                if (!ok || text.size() < cells)
+                    probeMs = -1;
+            } else {
+                probeMs = answer.isValid() ? answer.toDouble() : -1;
+            }
+            if (probeMs < 0) {
+                state.SkipWithError("the probe gave no time");
+                return;
+            }
+            loads.push_back(loadMs);
+            ms[size_t(probe)].push_back(probeMs);
+            share[size_t(probe)].push_back(probeMs / loadMs);
+            roundTrip[size_t(probe)].push_back(rtMs / loadMs);
+            roundMs += probeMs;
         }
-        loadMs += double(t.nsecsElapsed()) / 1e6;
-        const QVariant answer = loader.runScript(script, world);
-        double ms = answer.toDouble();
-        if (probe == 2) // the snapshot tells its own time
-            ms = QJsonDocument::fromJson(answer.toString().toUtf8()).object().value(QLatin1String("ms")).toDouble(-1);
-        if (!answer.isValid() || ms < 0) {
-            state.SkipWithError("the probe gave no time");
-            return;
-        }
-        probeMs += ms;
-        state.SetIterationTime(ms / 1e3);
+        state.SetIterationTime(roundMs / 1e3);
+        ++round;
     }
-    const double n = double(state.iterations());
-    state.counters["load_ms"] = loadMs / n;
-    state.counters["of_load"] = probeMs / loadMs;
+    state.counters["load_ms"] = Median(loads);
+    for (int p = 0; p < kProbes; ++p) {
+        const std::string name = kNames[size_t(p)];
+        state.counters[name] = Median(share[size_t(p)]);
+        state.counters[name + "_ms"] = Median(ms[size_t(p)]);
+    }
+    state.counters["snapshot_rt"] = Median(roundTrip[Snapshot]);
+    state.counters["markup_rt"] = Median(roundTrip[Markup]);
 }
 BENCHMARK(BM_PageScriptFloor)
-    ->ArgNames({"cells", "probe", "world"})
-    ->ArgsProduct({{10000}, {0, 1, 2}, {1, 0}})
+    ->ArgNames({"cells", "world"})
+    ->ArgsProduct({{10000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(6);
+    ->Iterations(8);
 
 } // namespace

@@ -24,9 +24,12 @@
 // page can be seen, let alone re-captured). Then it runs ReCapture() on the
 // page, timed as the user's wait. Before the next round the page answers an
 // empty script again, untimed, so that what a capture leaves the renderer to
-// do (the ids it sends) is not counted in the next load. Counters load_ms,
-// recapture_ms and ratio (re-capture / load); loaded_ms is the load up to
-// loadFinished alone. Goal: a ratio of at most 0.3 at 10k cells.
+// do (the ids it sends) is not counted in the next load. Then it runs
+// ReCapture() once more on the same page, unchanged, as a user capturing
+// again does. Counters load_ms, recapture_ms and ratio (re-capture / load),
+// repeat_ms and repeat_ratio (the second capture / load); loaded_ms is the
+// load up to loadFinished alone. Goals at 10k cells: a ratio of at most
+// 0.15, a repeat_ratio of at most 0.03.
 #include "support/listing_layout.h"
 
 #include "cells/cell_globals.h"
@@ -245,7 +248,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         return;
     }
     file.close();
-    double loadMs = 0, loadedMs = 0, recaptureMs = 0;
+    double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -266,6 +269,13 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         state.PauseTiming();
         PageAnswers(web);
         state.ResumeTiming();
+        // The same page again, unchanged (the user capturing once more).
+        t.restart();
+        ReCapture();
+        repeatMs += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        PageAnswers(web);
+        state.ResumeTiming();
     }
     int found = 0;
     for (const auto& prompt : *gPromptCells)
@@ -277,6 +287,8 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     state.counters["loaded_ms"] = loadedMs / n;
     state.counters["recapture_ms"] = recaptureMs / n;
     state.counters["ratio"] = recaptureMs / loadMs;
+    state.counters["repeat_ms"] = repeatMs / n;
+    state.counters["repeat_ratio"] = repeatMs / loadMs;
     ResetBrowserGlobals();
     ResetCellGlobals();
 }

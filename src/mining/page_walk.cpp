@@ -339,9 +339,10 @@ void Capture()
     BusyCursor busy;
     gWebCells = std::make_shared<WebCells>();
     // gdoc becomes the browser's document, bound to the page's clicks, so
-    // clicks in capture mode reach the cells this pass makes.
+    // clicks in capture mode reach the cells this pass makes. A page shown
+    // unchanged since the document in hand was read is that document.
     CurrentPageContext& page = CurrentPage();
-    page.doc = CurrentMiningHost().browserDocument();
+    page.doc = CurrentMiningHost().browserDocumentAgain(page.doc);
     try {
         InitialDataMineHtml(page.doc.get());
     } catch (const AppError&) {

@@ -14,8 +14,9 @@
 namespace ff {
 
 // The fresh capture pass: gWebCells replaced by an empty collection, gdoc
-// taken afresh from the browser (MiningHost::browserDocument, which binds
-// the page's clicks to it), then walked. An error ends it quietly.
+// taken from the browser (MiningHost::browserDocumentAgain: the document in
+// hand while the page shows it unchanged, else a fresh snapshot; either is
+// bound to the page's clicks), then walked. An error ends it quietly.
 void Capture();
 
 // Walks Tempdoc into the page tree and gWebCells (which the caller has

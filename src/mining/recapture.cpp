@@ -44,7 +44,11 @@ void RunPass()
     if (!step([] { gContainsFrames = ReadContainsFrames(QString()); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
     if (!step([&] {
-            CurrentPage().doc = host.browserDocument();
+            // The page's change watch is asked before any snapshot: a page
+            // shown unchanged since the document in hand was read (a repeat
+            // capture) is that document, and a snapshot of the whole page
+            // would only read it again.
+            CurrentPage().doc = host.browserDocumentAgain(CurrentPage().doc);
             if (!CurrentPage().doc)
                 RaiseError(err::ObjectNotSet); // no HTML document in the browser
         }))

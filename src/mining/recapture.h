@@ -2,7 +2,8 @@
 // Re-capture: the page shown in the main browser becomes the current web
 // cells again and every prompt of the loaded layout is matched against it
 // afresh. The pass drops the old web cells, takes the browser's document as
-// gdoc, walks it, clears what the last pass left in the targets and runs the
+// gdoc (the document in hand while the page shows it unchanged: a repeat
+// capture takes no new snapshot), walks it, clears what the last pass left in the targets and runs the
 // matching pass twice, letting pending events run between its steps.
 //
 // A re-capture asked for while one runs (from an event during its yields)

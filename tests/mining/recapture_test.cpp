@@ -138,6 +138,70 @@ TEST_F(Recapture, ListingPageFillsEveryTargetOfTheLayout)
     EXPECT_EQ(host.documentsTaken, 1); // the page did not change: one snapshot
 }
 
+// A browser's host: each document taken is a snapshot of the loader's page,
+// one taken again holds while the page's watch says it is unchanged.
+class LoaderHost final : public MiningHost {
+public:
+    explicit LoaderHost(PageLoader& loader) : loader_(loader) {}
+    std::shared_ptr<PageDocument> browserDocument() override
+    {
+        ++snapshots;
+        return loader_.snapshot();
+    }
+    std::shared_ptr<PageDocument> browserDocumentAgain(const std::shared_ptr<PageDocument>& taken) override
+    {
+        return taken && loader_.unchangedSince(*taken) ? taken : browserDocument();
+    }
+    int snapshots = 0;
+
+private:
+    PageLoader& loader_;
+};
+
+// Capturing the same page again reads the document in hand and finds what
+// the first capture found; once the page's own script changes it, the next
+// capture takes the page anew.
+TEST_F(Recapture, TheSamePageUnchangedIsCapturedAgainWithoutANewSnapshot)
+{
+    PageLoader loader(QSize(1024, 768));
+    ASSERT_TRUE(loader.loadFile(QStringLiteral(FF_FIXTURES_DIR "/mining/listing_page.html")))
+        << loader.lastError().toStdString();
+    LoaderHost pageHost(loader);
+    MiningHostScope browser(pageHost);
+    CurrentPage().live = &loader;
+    auto price = gPromptCells->Add(QStringLiteral("LISTPRICE"));
+    price->Data = QStringLiteral("List Price:");
+    auto listPrice = target(price, "LISTPRICE", direction::EAST);
+    auto sold = gPromptCells->Add(QStringLiteral("SOLD"));
+    sold->Data = QStringLiteral("Sold:");
+    auto soldDate = target(sold, "SALEDATE", direction::SOUTH);
+
+    ReCapture();
+    ASSERT_EQ(pageHost.snapshots, 1);
+    const std::shared_ptr<PageDocument> first = CurrentPage().doc;
+    const int cells = gWebCells->Count();
+    EXPECT_EQ(listPrice->Data, QStringLiteral("$249,900"));
+    EXPECT_EQ(soldDate->Data, QStringLiteral("06/01/2026"));
+
+    ReCapture();
+    EXPECT_EQ(pageHost.snapshots, 1);
+    EXPECT_EQ(CurrentPage().doc, first);
+    EXPECT_EQ(gWebCells->Count(), cells);
+    EXPECT_EQ(listPrice->Data, QStringLiteral("$249,900"));
+    EXPECT_TRUE(listPrice->found);
+    EXPECT_EQ(soldDate->Data, QStringLiteral("06/01/2026"));
+
+    // The page's own script (not the program's world) changes a value.
+    ASSERT_TRUE(loader.runScript(QStringLiteral("document.querySelector('b').textContent = '$199,000'; 1"),
+                                 QWebEngineScript::MainWorld).isValid());
+    ReCapture();
+    EXPECT_EQ(pageHost.snapshots, 2);
+    EXPECT_NE(CurrentPage().doc, first);
+    EXPECT_EQ(listPrice->Data, QStringLiteral("$199,000"));
+    EXPECT_EQ(gWebCells->Count(), cells);
+    CurrentPage().live = nullptr;
+}
+
 TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
 {
     auto doc = std::make_shared<PageDocument>();
@@ -149,8 +213,10 @@ TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
     host.doc = doc;
     host.reenterOnce = true;
     ReCapture();
-    EXPECT_EQ(host.documentsTaken, 2); // two passes, one after the other, one snapshot each
-    EXPECT_EQ(host.lookedAgain, 2);
+    // Two passes, one after the other; the page did not change, so the
+    // second reads the document the first took.
+    EXPECT_EQ(host.documentsTaken, 1);
+    EXPECT_EQ(host.lookedAgain, 4);
     EXPECT_FALSE(host.busyPointer());
     EXPECT_FALSE(ReCaptureRunning());
 }
