@@ -25,8 +25,10 @@ class FirstPaint final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Any part of the main window painted (a browser filling the whole
+        // window leaves none of the window's own area to paint).
         if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow() && qobject_cast<QMainWindow*>(watched)) {
+            && qobject_cast<QMainWindow*>(static_cast<QWidget*>(watched)->window())) {
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
             std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
