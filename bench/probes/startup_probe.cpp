@@ -4,8 +4,7 @@
 // shows a bare window holding a browser. It prints the monotonic clock at
 // the window's first paint, in nanoseconds, and ends.
 #include "common/program_instance.h"
-#include "editors/editors_install.h"
-#include "main_window/fferry_startup.h"
+#include "fferry/compose_fferry.h"
 #include "main_window/frm_main.h"
 #include "platform/browser/browser_environment.h"
 
@@ -69,8 +68,7 @@ int main(int argc, char** argv)
     answer.start(1);
     if (ff::PreviousInstance())
         return 2;
-    ff::InstallPromptEditors();
-    const std::unique_ptr<ff::frmMain> window = ff::StartFferry();
+    const std::unique_ptr<ff::frmMain> window = ff::ComposeFferry();
     if (!window)
         return 1;
     return app.exec();
