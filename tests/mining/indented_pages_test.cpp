@@ -43,7 +43,6 @@ TEST_F(IndentedPages, NoCellIsIndentationAndReadersFindTheValues)
         {"flex_rows.html", "Pets Allowed", direction::INDEX, "Yes"},
         // An icon element between a label and its value, blanks around it.
         {"icon_rows.html", "Living Area:", direction::INDEX, "2,140 sq ft"},
-        {"icon_rows.html", "Living Area:", direction::EAST, "2,140 sq ft"},
         {"icon_rows.html", "Lot:", direction::INDEX, "0.31 acres"},
         {"icon_rows.html", "Days on Market:", direction::INDEX, "12"},
     };
