@@ -19,9 +19,9 @@ enum CompType : int {
     kSpecificListings = 6,
 };
 
-// "SALE", "RENT", "LIST", "ALT", "REO", "REO2", "SPEC" for 0 to 6 (the
-// report's own codes, kept in field maps; "SPEC" is specific listings); ""
-// for any other index.
+// The report's own code of each comparable type, 0 to 6 (sales, rentals,
+// listings, alternates, REO, REO 2008 and specific listings, as field maps
+// store them; the texts are in comp_types.cpp); "" for any other index.
 QString CompTypeCode(int type);
 // "Comp ", "Rental ", "Listing ", "Alt-Comp ", "REO Listing ",
 // "REO 2008 Listing ", "Specific Listing " (each ends in a blank); "" for

@@ -41,7 +41,7 @@ inline QString ControlName(const QWidget* w)
     return name;
 }
 
-// The part of `w` a person sees: its rectangle in the window's coordinates,
+// The piece of `w` a person sees: its rectangle in the window's coordinates,
 // cut by each widget that holds it.
 inline QRect VisiblePart(const QWidget* w, const QWidget* window)
 {
@@ -51,7 +51,7 @@ inline QRect VisiblePart(const QWidget* w, const QWidget* window)
     return seen & window->rect();
 }
 
-// A control a person is meant to use or read; the parts Qt builds inside
+// A control a person is meant to use or read; the pieces Qt builds inside
 // other controls (scroll bars, a spin box's editor, a list's viewport) are
 // judged with their control.
 inline bool IsControl(const QWidget* w)
