@@ -8,6 +8,7 @@
 #include "databook/databook_check.h"
 #include "databook/nocase_collation.h"
 #include "databook_engines.h"
+#include "search_run.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -73,14 +74,9 @@ protected:
         DbConnection db;
         db.openDataSource(book);
         const CompsSearchQuery q = BuildSearchSql(k, db);
-        EXPECT_TRUE(q.error.isEmpty()) << q.error.toStdString();
         if (sql)
             *sql = q.sql;
-        QSqlQuery run(db.database());
-        EXPECT_TRUE(run.prepare(q.sql)) << q.sql.toStdString();
-        for (const QVariant& v : q.values)
-            run.addBindValue(v);
-        EXPECT_TRUE(run.exec()) << q.sql.toStdString();
+        QSqlQuery run = test::RunSearch(db, q);
         QStringList out;
         while (run.next())
             out << run.value(2).toString();

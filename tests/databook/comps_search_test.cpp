@@ -1,5 +1,6 @@
 #include "databook/comps_search.h"
 #include "databook_engines.h"
+#include "search_run.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -75,13 +76,8 @@ protected:
     QStringList keys(const CompsSearchCriteria& k)
     {
         const CompsSearchQuery q = BuildSearchSql(k, db);
-        EXPECT_TRUE(q.error.isEmpty()) << q.error.toStdString();
         EXPECT_FALSE(q.sql.contains(QStringLiteral("O'Neil"))); // no text of the user's in the SQL
-        QSqlQuery run(db.database());
-        EXPECT_TRUE(run.prepare(q.sql)) << q.sql.toStdString();
-        for (const QVariant& v : q.values)
-            run.addBindValue(v);
-        EXPECT_TRUE(run.exec()) << q.sql.toStdString();
+        QSqlQuery run = test::RunSearch(db, q);
         QStringList out;
         while (run.next())
             out << run.value(1).toString().section(QLatin1Char(' '), 0, 0);
