@@ -38,10 +38,33 @@ protected:
         CurrentXlsReaderLimits().program = QStringLiteral(FF_BINARY_DIR "/tests/xls_reader_faults");
         return CurrentXlsReaderLimits();
     }
+    // A workbook whose one line tells the faulty reader what to do, over a
+    // record page left by an earlier import.
+    QString workbookSaying(const char* word)
+    {
+        dialogs.clear();
+        view.navigations.clear();
+        WriteFile(page(1), "earlier page");
+        const QString source = sourceDir.filePath(QStringLiteral("listings.xls"));
+        WriteFile(source, QByteArray(word) + "\n");
+        return source;
+    }
+    // The import said once that the workbook could not be read, and why, and
+    // left the earlier page and the view as they were.
+    void expectCouldNotRead(const QString& source, const char* says)
+    {
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().startsWith("The Excel file " + source + " could not be read: "));
+        EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String(says)))
+            << dialogs.messages().front().toStdString();
+        EXPECT_EQ(ReadAll(page(1)), "earlier page");
+        EXPECT_TRUE(view.navigations.isEmpty());
+    }
     void TearDown() override { CurrentXlsReaderLimits() = savedLimits; }
     const XlsReaderLimits savedLimits = CurrentXlsReaderLimits();
 
     QTemporaryDir userDir;
+    QTemporaryDir sourceDir;
     test::RecordingPageView view;
     test::ScriptedDialogs dialogs;
 };
@@ -142,7 +165,6 @@ TEST_F(XlsImportTest, AReaderThatFaultsGivesTheMessageAndWritesNoPage)
         {"garbage", 60, "damaged or not an Excel workbook"},
         {"cut", 60, "damaged or not an Excel workbook"},
     };
-    QTemporaryDir sourceDir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
 #ifdef FF_SANITIZED
@@ -150,19 +172,11 @@ TEST_F(XlsImportTest, AReaderThatFaultsGivesTheMessageAndWritesNoPage)
             continue; // no memory limit under AddressSanitizer
 #endif
         CurrentXlsReaderLimits().time = std::chrono::seconds(c.seconds);
-        dialogs.clear();
-        WriteFile(page(1), "earlier page");
-        const QString source = sourceDir.filePath(QStringLiteral("listings.xls"));
-        WriteFile(source, QByteArray(c.word) + "\n");
+        const QString source = workbookSaying(c.word);
 
         EXPECT_EQ(ParseXLS2Html(source, 1, userDir.path(), view), -1);
 
-        ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_TRUE(dialogs.messages().front().startsWith("The Excel file " + source + " could not be read: "));
-        EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String(c.says)))
-            << dialogs.messages().front().toStdString();
-        EXPECT_EQ(ReadAll(page(1)), "earlier page");
-        EXPECT_TRUE(view.navigations.isEmpty());
+        expectCouldNotRead(source, c.says);
     }
 }
 
@@ -186,17 +200,12 @@ TEST_F(XlsImportTest, AnAnswerPastTheProgramsBoundsGivesTheMessageAndWritesNoPag
         {"many", qint64(1) << 20, 32768, 1999, "more than 1999 cells"},
         {"many", qint64(1) << 20, 200, 2000, ""},
     };
-    QTemporaryDir sourceDir;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " " + c.says);
         limits.answerBytes = c.answerBytes;
         limits.sheet.rows = c.rows;
         limits.sheet.cells = c.cells;
-        dialogs.clear();
-        view.navigations.clear();
-        WriteFile(page(1), "earlier page");
-        const QString source = sourceDir.filePath(QStringLiteral("listings.xls"));
-        WriteFile(source, QByteArray(c.word) + "\n");
+        const QString source = workbookSaying(c.word);
 
         const qint64 pages = ParseXLS2Html(source, 1, userDir.path(), view);
 
@@ -206,12 +215,7 @@ TEST_F(XlsImportTest, AnAnswerPastTheProgramsBoundsGivesTheMessageAndWritesNoPag
             continue;
         }
         EXPECT_EQ(pages, -1);
-        ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_TRUE(dialogs.messages().front().startsWith("The Excel file " + source + " could not be read: "));
-        EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String(c.says)))
-            << dialogs.messages().front().toStdString();
-        EXPECT_EQ(ReadAll(page(1)), "earlier page");
-        EXPECT_TRUE(view.navigations.isEmpty());
+        expectCouldNotRead(source, c.says);
     }
 }
 
@@ -220,7 +224,6 @@ TEST_F(XlsImportTest, AnAnswerPastTheProgramsBoundsGivesTheMessageAndWritesNoPag
 TEST_F(XlsImportTest, ARepeatedLongNameIsQuotedCutShort)
 {
     useFaultyReader();
-    QTemporaryDir sourceDir;
     const QString source = sourceDir.filePath(QStringLiteral("listings.xls"));
     WriteFile(source, "twins\n");
 
@@ -258,7 +261,6 @@ TEST_F(XlsImportTest, ACraftedContainerGivesTheMessageAndWritesNoPage)
     put32(0x44, 0xFFFFFFFE);
     for (int k = 0; k < 109; ++k)
         put32(0x4C + 4 * k, quint32(k * 7919));
-    QTemporaryDir sourceDir;
     const QString source = sourceDir.filePath(QStringLiteral("crafted.xls"));
     WriteFile(source, header + QByteArray(1024, '\xFF'));
     WriteFile(page(1), "earlier page");
