@@ -31,7 +31,10 @@
 // again does. Counters load_ms, recapture_ms and ratio (re-capture / load),
 // repeat_ms and repeat_ratio (the second capture / load); loaded_ms is the
 // load up to loadFinished alone; settle_ms the renderer's work a capture
-// leaves it (the page answering after it). Goals at 10k cells: a ratio of at most
+// leaves it (the page answering after it). The capture's parts: script_ms
+// (the snapshot script inside the page), handover_ms (its text reaching
+// this process), doc_ms (the document built from it) and rest_ms (the
+// rest: the walk, the passes, the looks at the page's change watch). Goals at 10k cells: a ratio of at most
 // 0.15, a repeat_ratio of at most 0.03.
 #include "support/listing_layout.h"
 
@@ -256,6 +259,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     }
     file.close();
     double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0, settleMs = 0;
+    double scriptMs = 0, handOverMs = 0, docMs = 0; // the snapshot's parts
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -272,6 +276,12 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         t.restart();
         ReCapture();
         recaptureMs += double(t.nsecsElapsed()) / 1e6;
+        if (const auto* loader = dynamic_cast<const PageLoader*>(CurrentPage().live)) {
+            const PageLoader::Timing& parts = loader->lastTiming();
+            scriptMs += parts.scriptMs;
+            handOverMs += parts.roundTripMs - parts.scriptMs;
+            docMs += parts.buildMs;
+        }
         state.PauseTiming();
         t.restart();
         PageAnswers(web);
@@ -295,6 +305,10 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     state.counters["loaded_ms"] = loadedMs / n;
     state.counters["recapture_ms"] = recaptureMs / n;
     state.counters["ratio"] = recaptureMs / loadMs;
+    state.counters["script_ms"] = scriptMs / n;
+    state.counters["handover_ms"] = handOverMs / n;
+    state.counters["doc_ms"] = docMs / n;
+    state.counters["rest_ms"] = (recaptureMs - scriptMs - handOverMs - docMs) / n;
     state.counters["settle_ms"] = settleMs / n;
     state.counters["repeat_ms"] = repeatMs / n;
     state.counters["repeat_ratio"] = repeatMs / loadMs;
