@@ -27,11 +27,19 @@
 // probe <probe> (its time inside the page as a share of the paired load) and
 // <probe>_ms; snapshot_rt and markup_rt are the round trips' shares.
 //
-// Measured at 10k cells in world 1 on a busy machine (load average 6-40):
-// visit 0.09-0.15, boxes 0.10-0.13, snapshot 0.21-0.25 (0.24-0.28 with the
-// hand-over), markup 0.02-0.03 (0.035-0.06 with the hand-over). The
-// snapshot's price is mostly the script's walk, which makes a wrapper object
-// for every node it reaches: the page's markup costs a tenth of it.
+// Measured in world 1, interleaved, 8 rounds (medians):
+//   10k cells, load average 6-9, load 2.1 s: visit 0.09, boxes 0.12,
+//   snapshot 0.29 (0.31 with the hand-over), markup 0.020 (0.040 with it);
+//   100k cells, load average 4-5, load 12.1 s: visit 0.08, boxes 0.10,
+//   snapshot 0.21 (0.23), markup 0.015 (0.031).
+// Earlier runs at 10k on busier machines: visit 0.09-0.15, boxes 0.10-0.13,
+// snapshot 0.21-0.29. At 100k a page's load is dearer partly because the
+// engine disposes of the page it replaces (a 100k page: seconds), and the
+// shares fall. The snapshot's price is the script's walk, which makes a
+// wrapper object for every node it reaches, and the box of every container
+// (about 45% and 40% of the script at 100k; the script's own bookkeeping
+// the rest): the page's markup costs a tenth of it, but a snapshot read
+// from it would still pay the boxes unless they were read only on demand.
 #include "support/listing_layout.h"
 
 #include "platform/browser/page_loader.h"
@@ -169,7 +177,9 @@ void BM_PageScriptFloor(benchmark::State& state)
 }
 BENCHMARK(BM_PageScriptFloor)
     ->ArgNames({"cells", "world"})
-    ->ArgsProduct({{10000}, {1, 0}})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(8);

@@ -22,13 +22,19 @@
 // once the renderer has done the work that load left it (laying out and
 // painting the page: ~30 ms at 10k cells, which a user waits for before the
 // page can be seen, let alone re-captured). Then it runs ReCapture() on the
-// page, timed as the user's wait. Before the next round the page answers an
-// empty script again, untimed, so that what a capture leaves the renderer to
-// do (the ids it sends) is not counted in the next load. Then it runs
+// page, timed as the user's wait (the page road's own capture of a page
+// that has completed is kept out: it is the same pass). Before the next
+// round the page answers an empty script again, timed apart (settle_ms), so
+// that what a capture leaves the renderer to do (the ids it sends) is not
+// counted in the repeat capture or the next load. Then it runs
 // ReCapture() once more on the same page, unchanged, as a user capturing
 // again does. Counters load_ms, recapture_ms and ratio (re-capture / load),
 // repeat_ms and repeat_ratio (the second capture / load); loaded_ms is the
-// load up to loadFinished alone. Goals at 10k cells: a ratio of at most
+// load up to loadFinished alone; settle_ms the renderer's work a capture
+// leaves it (the page answering after it). The capture's parts: script_ms
+// (the snapshot script inside the page), handover_ms (its text reaching
+// this process), doc_ms (the document built from it) and rest_ms (the
+// rest: the walk, the passes, the looks at the page's change watch). Goals at 10k cells: a ratio of at most
 // 0.15, a repeat_ratio of at most 0.03.
 #include "support/listing_layout.h"
 
@@ -43,7 +49,6 @@
 #include "platform/browser/page_loader.h"
 #include "platform/browser/page_snapshot_script.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -238,6 +243,11 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     form.services.writeHandover = [](const QString&, const QString&) {};
     bench::MakeLayout(0);
     QWebEngineView& web = *form.findChild<QWebEngineView*>(QStringLiteral("web"));
+    // The page road captures a page that has completed by itself, from a
+    // queued answer to loadFinished that the next nested wait would run
+    // (inside the load's timing, and leaving the timed capture a page
+    // already captured). Here the capture is asked for as the user asks.
+    QObject::disconnect(&web, &QWebEngineView::loadFinished, &form, nullptr);
     // From a file, as a handed-over page comes (and above the 2 MB a page
     // set from memory may hold).
     QTemporaryDir dir;
@@ -248,7 +258,8 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         return;
     }
     file.close();
-    double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0;
+    double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0, settleMs = 0;
+    double scriptMs = 0, handOverMs = 0, docMs = 0; // the snapshot's parts
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -262,12 +273,19 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
             return;
         }
         loadMs += double(t.nsecsElapsed()) / 1e6;
-        QCoreApplication::processEvents(); // the page road's own answer to the load
         t.restart();
         ReCapture();
         recaptureMs += double(t.nsecsElapsed()) / 1e6;
+        if (const auto* loader = dynamic_cast<const PageLoader*>(CurrentPage().live)) {
+            const PageLoader::Timing& parts = loader->lastTiming();
+            scriptMs += parts.scriptMs;
+            handOverMs += parts.roundTripMs - parts.scriptMs;
+            docMs += parts.buildMs;
+        }
         state.PauseTiming();
+        t.restart();
         PageAnswers(web);
+        settleMs += double(t.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
         // The same page again, unchanged (the user capturing once more).
         t.restart();
@@ -287,6 +305,11 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     state.counters["loaded_ms"] = loadedMs / n;
     state.counters["recapture_ms"] = recaptureMs / n;
     state.counters["ratio"] = recaptureMs / loadMs;
+    state.counters["script_ms"] = scriptMs / n;
+    state.counters["handover_ms"] = handOverMs / n;
+    state.counters["doc_ms"] = docMs / n;
+    state.counters["rest_ms"] = (recaptureMs - scriptMs - handOverMs - docMs) / n;
+    state.counters["settle_ms"] = settleMs / n;
     state.counters["repeat_ms"] = repeatMs / n;
     state.counters["repeat_ratio"] = repeatMs / loadMs;
     ResetBrowserGlobals();
