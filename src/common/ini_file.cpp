@@ -103,6 +103,20 @@ void updateIni(const QString& file, const std::function<bool(IniDocument&)>& cha
         writeFailed(err::PathFileAccess, path, out.errorString() + QLatin1Char('.'));
 }
 
+// Whether the file as it stands already is what `change` makes of it: the
+// write can be left out, lock and all. Files are replaced whole (rename),
+// so the unlocked read sees one complete version.
+bool alreadyHolds(const QString& file, const std::function<bool(IniDocument&)>& change)
+{
+    QFile in(IniFilePath(file));
+    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray old = in.readAll();
+    IniDocument doc = IniDocument::fromText(decode(old));
+    change(doc);
+    return doc.toText().toUtf8() == old;
+}
+
 } // namespace
 
 QString IniFilePath(const QString& file)
@@ -131,10 +145,19 @@ QString IniRead(const QString& file, const QString& section, const QString& key,
 void IniWrite(const QString& file, const QString& section, const QString& key,
               const QString& value)
 {
-    updateIni(file, [&](IniDocument& doc) {
-        doc.setValue(section, key, value);
+    IniWriteAll(file, {IniEntry{section, key, value}});
+}
+
+void IniWriteAll(const QString& file, const QList<IniEntry>& entries)
+{
+    const auto write = [&entries](IniDocument& doc) {
+        for (const IniEntry& e : entries)
+            doc.setValue(e.section, e.key, e.value);
         return true;
-    });
+    };
+    if (namesNoFile(file) || alreadyHolds(file, write))
+        return;
+    updateIni(file, write);
 }
 
 void IniUpdate(const QString& file, const std::function<bool(IniDocument&)>& change) { updateIni(file, change); }

@@ -113,6 +113,23 @@ void TagWriteValue(const QString& tag, const QString& value)
     IniWrite(TagSubstituteDirectory(a.filePart), a.section, a.key, value);
 }
 
+void TagWriteValues(const QList<std::pair<QString, QString>>& tagsAndValues)
+{
+    // The files in the order their first key comes, each with its keys in
+    // their order: the same end state as one write after another.
+    QList<std::pair<QString, QList<IniEntry>>> files;
+    for (const auto& [tag, value] : tagsAndValues) {
+        const TagAddress a = SplitTag(tag);
+        const QString path = TagSubstituteDirectory(a.filePart);
+        auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == path; });
+        if (file == files.end())
+            file = files.insert(files.end(), {path, {}});
+        file->second.append(IniEntry{a.section, a.key, value});
+    }
+    for (const auto& [path, entries] : files)
+        IniWriteAll(path, entries);
+}
+
 QString NumberedKey(const QString& prefix, int n, int width)
 {
     if (width <= 0)
