@@ -23,6 +23,7 @@ class QToolButton;
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class frmMain;
@@ -90,10 +91,23 @@ public:
     DataControl AdoDataBook;
     DataControl adoComp2vrn10;
 
-    // The start-up, step by step, before the window is first shown. False
-    // when the program must end (no settings file: the user has been told
-    // and nothing was written).
+    // The start-up, step by step, before the window is first shown: what
+    // the first painted window shows (settings, preferences, bound
+    // settings, working databases, caption, tabs). False when the program
+    // must end (no settings file: the user has been told and nothing was
+    // written).
     bool Form_Load();
+    // The rest of the start-up, which the first painted window does not
+    // need: the Databook's tables and fields listed, the open report
+    // connected (or the appraisal program's launch question asked), the
+    // field map selected, both grids filled and the tab captions set for
+    // the report. Runs once; emits started() at its end, however it ends.
+    void FinishStartup();
+    // FinishStartup from the event loop once the window has first been
+    // painted; a window that is never painted finishes after a short bound.
+    void FinishStartupAfterFirstPaint();
+    // The whole start-up has run.
+    bool isStarted() const { return started_; }
     // The shut-down: the bound settings and the highlight colours are
     // written, the page and the cell collections released, the data
     // controls closed and every other window closed. Runs once, when the
@@ -110,7 +124,6 @@ public:
     // The target Databook's tables and its table's fields, when its file is
     // there (the lists keep what they held otherwise).
     void ListDatabookTables();
-    void ListDatabookFields(const QString& path);
     // ClickForms' folder from the registry; with the ClickForms target its
     // comparables file becomes the target when it is there. The Setup
     // menu's target ticks follow the vendor.
@@ -314,6 +327,9 @@ public slots:
     // record pages are there to step through).
     bool ShowRecordAndWait(qint64 n);
 
+signals:
+    void started();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -325,6 +341,9 @@ private:
     // Start-up's Databook steps: passed over once the target was refused;
     // a step that fails leaves the window without a Databook.
     void databookStep(const std::function<void()>& step);
+    // The Databook's tables into lstTables, the table's fields and their
+    // types into lstDatFields and lstFieldTypes.
+    void listDatabook(const QString& path, const QString& table);
     void refuseDatabook(const QString& message);
     // A click on a button frame above a grid (not on its buttons) shows
     // the frame's place in three boxes.
@@ -406,6 +425,15 @@ private:
     std::unique_ptr<GridEditBox> databookEdit_; // txtDataBookGridText over msfDatabook
     bool databookRefused_ = false;
     bool loaded_ = false;   // Form_Load ran to its end or left on an error
+    bool startupLeft_ = false; // a step's error ended the start-up early
+    bool started_ = false;  // FinishStartup ran
+    // The Databook start-up lists after the first paint: the target as the
+    // preferences named it, before a ClickForms target replaces it.
+    struct DatabookListing {
+        QString path;
+        QString table;
+    };
+    std::optional<DatabookListing> pendingListing_;
     bool unloaded_ = false; // Form_Unload ran
     bool massTransferRunning_ = false;
     bool browserNoticeShown_ = false; // "Internet Explorer" said once that there is none
