@@ -132,14 +132,22 @@ QString IniFilePath(const QString& file)
 QString IniRead(const QString& file, const QString& section, const QString& key,
                 const QString& defaultValue)
 {
-    if (namesNoFile(file))
-        return defaultValue;
-    QFile in(IniFilePath(file));
-    // A missing, unreadable or non-file path reads as a file without entries.
-    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly))
-        return defaultValue;
-    const IniDocument doc = IniDocument::fromText(decode(in.readAll()));
-    return doc.value(section, key).value_or(defaultValue);
+    return IniReadAll(file, {IniEntry{section, key, defaultValue}}).constFirst();
+}
+
+QStringList IniReadAll(const QString& file, const QList<IniEntry>& keysAndDefaults)
+{
+    IniDocument doc;
+    if (!namesNoFile(file)) {
+        QFile in(IniFilePath(file));
+        // A missing, unreadable or non-file path reads as a file without entries.
+        if (QFileInfo(in.fileName()).isFile() && in.open(QIODevice::ReadOnly))
+            doc = IniDocument::fromText(decode(in.readAll()));
+    }
+    QStringList values;
+    for (const IniEntry& e : keysAndDefaults)
+        values << doc.value(e.section, e.key).value_or(e.value);
+    return values;
 }
 
 void IniWrite(const QString& file, const QString& section, const QString& key,

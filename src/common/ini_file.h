@@ -27,6 +27,7 @@
 #include <QList>
 #include <functional>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 namespace ff {
@@ -48,6 +49,9 @@ struct IniEntry {
     QString value;
 };
 void IniWriteAll(const QString& file, const QList<IniEntry>& entries);
+// Several keys of one file from one read, each as IniRead reads it: an
+// entry's value is its default.
+QStringList IniReadAll(const QString& file, const QList<IniEntry>& keysAndDefaults);
 void IniDeleteSection(const QString& file, const QString& section);
 // Reads the file, runs `change` on its entries and writes them back when
 // it returns true, all under the file's lock: a read-modify-write that no

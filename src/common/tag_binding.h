@@ -43,6 +43,8 @@ QString TagSubstituteDirectory(const QString& filePart);
 QString TagBoundPath(const QString& tag);
 QString TagReadValue(const QString& tag);
 void TagWriteValue(const QString& tag, const QString& value);
+// Many values at once, as TagReadValue reads each, every file read once.
+QStringList TagReadValues(const QStringList& tags);
 // Many values at once, as TagWriteValue writes each in turn, but every
 // file is read and rewritten once (under its lock once) for all of its
 // keys; a file whose keys already hold their values is left untouched.

@@ -108,8 +108,14 @@ const std::vector<SetupBinding>& SetupBindings() { return kBindings; }
 
 void SetupSettings::Load()
 {
-    for (const SetupBinding& b : kBindings) {
-        const QString stored = TagReadValue(QLatin1String(b.tag));
+    // Each settings file read once for all of its keys.
+    QStringList tags;
+    for (const SetupBinding& b : kBindings)
+        tags << QLatin1String(b.tag);
+    const QStringList read = TagReadValues(tags);
+    for (std::size_t i = 0; i < kBindings.size(); ++i) {
+        const SetupBinding& b = kBindings[i];
+        const QString& stored = read[static_cast<qsizetype>(i)];
         QString value = stored;
         // As the controls take them: a check box keeps its number, an option
         // button is set unless the text is "0".

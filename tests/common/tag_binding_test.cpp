@@ -100,7 +100,8 @@ TEST(TagValue, ReadsAndWritesThroughTheBinding)
 }
 
 // Written together, the values end as written one after another: each in
-// the file its own binding names, the last of two for one key winning.
+// the file its own binding names, the last of two for one key winning; read
+// together, each reads as it reads alone.
 TEST(TagValue, ManyValuesAtOnceEndAsWrittenOneByOne)
 {
     const QList<std::pair<QString, QString>> writes = {
@@ -122,6 +123,15 @@ TEST(TagValue, ManyValuesAtOnceEndAsWrittenOneByOne)
         }
         EXPECT_EQ(IniRead(root.file("Appraise/FFERRY.INI"), "Preferences", "AllowPopups", ""), "1");
         EXPECT_EQ(IniRead(root.file("Windows/FFERRY.INI"), "LayoutLinks", "Use", ""), "1");
+        // Read back together, each as it reads alone (defaults included).
+        QStringList tags{"<WINDIR>FFERRY.INI[LayoutLinks]Missing|dflt", "<APPRAISEDIR>FFERRY.INI[Preferences]PromptColor|x"};
+        for (const auto& [tag, value] : writes)
+            tags << tag;
+        QStringList alone;
+        for (const QString& tag : tags)
+            alone << TagReadValue(tag);
+        EXPECT_EQ(TagReadValues(tags), alone);
+        EXPECT_EQ(alone.mid(0, 3), (QStringList{"dflt", "Red", "1"}));
         return root.read("Appraise/FFERRY.INI") + "|" + root.read("Windows/FFERRY.INI");
     };
     EXPECT_EQ(filesAfter(true), filesAfter(false));
