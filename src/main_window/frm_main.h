@@ -20,6 +20,7 @@
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
+class QWebEnginePage;
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -408,12 +409,15 @@ private:
     void saveLayout();
     void importLayout();
     void showMainBrowser();
+    // The frame browser's page, made when the frame browser is first shown.
+    void makeFramePage();
 
     std::unique_ptr<Ui::frmMain> ui_;
     QTimer timer_;
     PageArrival arrival_{*this};
     std::unique_ptr<LayoutLinkTable> adoLayoutLink_;
     std::unique_ptr<PageLoader> pageLoader_; // reads the page shown in `web`
+    QWebEnginePage* framePage_ = nullptr;     // webFrame's, once it was shown
     std::unique_ptr<PageEventBridge> pageEvents_; // clicks and mouse-overs of `web`
     std::unique_ptr<MiningHost> miningHost_;
     std::unique_ptr<MiningHostScope> miningHostScope_;

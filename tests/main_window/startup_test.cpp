@@ -26,6 +26,9 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 using namespace ff;
 using ff::test::WaitFor;
@@ -239,6 +242,23 @@ TEST_F(StartUp, TheWindowIsPaintedBeforeTheLaunchQuestion)
     form->close();
     EXPECT_TRUE(test::WaitForStartUp(*form));
     EXPECT_EQ(dialogs.timesAsked(test::kLaunchQuestion), 1);
+}
+
+// The hidden frame browser gets its page, with the main browser's guard on
+// local files, when it is first shown rather than at start-up.
+TEST_F(StartUp, TheFrameBrowserGetsItsGuardedPageWhenFirstShown)
+{
+    start();
+    auto* frame = find<QWebEngineView>(QStringLiteral("webFrame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isVisible());
+    frame->show();
+    QWebEnginePage* page = frame->page();
+    EXPECT_TRUE(page->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    EXPECT_FALSE(page->settings()->testAttribute(QWebEngineSettings::AllowRunningInsecureContent));
+    frame->hide();
+    frame->show();
+    EXPECT_EQ(frame->page(), page);
 }
 
 // The settings form's unload at the end of the preferences read stores every
