@@ -103,6 +103,20 @@ void updateIni(const QString& file, const std::function<bool(IniDocument&)>& cha
         writeFailed(err::PathFileAccess, path, out.errorString() + QLatin1Char('.'));
 }
 
+// Whether the file as it stands already is what `change` makes of it: the
+// write can be left out, lock and all. Files are replaced whole (rename),
+// so the unlocked read sees one complete version.
+bool alreadyHolds(const QString& file, const std::function<bool(IniDocument&)>& change)
+{
+    QFile in(IniFilePath(file));
+    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray old = in.readAll();
+    IniDocument doc = IniDocument::fromText(decode(old));
+    change(doc);
+    return doc.toText().toUtf8() == old;
+}
+
 } // namespace
 
 QString IniFilePath(const QString& file)
@@ -118,23 +132,40 @@ QString IniFilePath(const QString& file)
 QString IniRead(const QString& file, const QString& section, const QString& key,
                 const QString& defaultValue)
 {
-    if (namesNoFile(file))
-        return defaultValue;
-    QFile in(IniFilePath(file));
-    // A missing, unreadable or non-file path reads as a file without entries.
-    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly))
-        return defaultValue;
-    const IniDocument doc = IniDocument::fromText(decode(in.readAll()));
-    return doc.value(section, key).value_or(defaultValue);
+    return IniReadAll(file, {IniEntry{section, key, defaultValue}}).constFirst();
+}
+
+QStringList IniReadAll(const QString& file, const QList<IniEntry>& keysAndDefaults)
+{
+    IniDocument doc;
+    if (!namesNoFile(file)) {
+        QFile in(IniFilePath(file));
+        // A missing, unreadable or non-file path reads as a file without entries.
+        if (QFileInfo(in.fileName()).isFile() && in.open(QIODevice::ReadOnly))
+            doc = IniDocument::fromText(decode(in.readAll()));
+    }
+    QStringList values;
+    for (const IniEntry& e : keysAndDefaults)
+        values << doc.value(e.section, e.key).value_or(e.value);
+    return values;
 }
 
 void IniWrite(const QString& file, const QString& section, const QString& key,
               const QString& value)
 {
-    updateIni(file, [&](IniDocument& doc) {
-        doc.setValue(section, key, value);
+    IniWriteAll(file, {IniEntry{section, key, value}});
+}
+
+void IniWriteAll(const QString& file, const QList<IniEntry>& entries)
+{
+    const auto write = [&entries](IniDocument& doc) {
+        for (const IniEntry& e : entries)
+            doc.setValue(e.section, e.key, e.value);
         return true;
-    });
+    };
+    if (namesNoFile(file) || alreadyHolds(file, write))
+        return;
+    updateIni(file, write);
 }
 
 void IniUpdate(const QString& file, const std::function<bool(IniDocument&)>& change) { updateIni(file, change); }

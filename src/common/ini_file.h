@@ -20,11 +20,14 @@
 // A write that cannot be carried out (missing folder, a folder where the
 // file should be, an unreadable or read-only file, a lock that stays taken)
 // raises AppError 70, 75 or 76 with a description that names the file; the
-// file is left as it was.
+// file is left as it was. A value write that finds every key already
+// holding its value changes nothing and takes no lock (a start-up writes
+// back every preference it read).
 
 #include <QList>
 #include <functional>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 namespace ff {
@@ -39,6 +42,16 @@ QString IniRead(const QString& file, const QString& section, const QString& key,
                 const QString& defaultValue);
 void IniWrite(const QString& file, const QString& section, const QString& key,
               const QString& value);
+// Several keys of one file in one rewrite, each as IniWrite writes it.
+struct IniEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+void IniWriteAll(const QString& file, const QList<IniEntry>& entries);
+// Several keys of one file from one read, each as IniRead reads it: an
+// entry's value is its default.
+QStringList IniReadAll(const QString& file, const QList<IniEntry>& keysAndDefaults);
 void IniDeleteSection(const QString& file, const QString& section);
 // Reads the file, runs `change` on its entries and writes them back when
 // it returns true, all under the file's lock: a read-modify-write that no

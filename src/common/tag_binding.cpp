@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace ff {
 
@@ -111,6 +112,56 @@ void TagWriteValue(const QString& tag, const QString& value)
 {
     const TagAddress a = SplitTag(tag);
     IniWrite(TagSubstituteDirectory(a.filePart), a.section, a.key, value);
+}
+
+namespace {
+
+// Tags' keys gathered by the file their bindings name, the files in the
+// order their first key comes, each key in its order with its place in the
+// list and the value `valueOf` gives it.
+struct FileKeys {
+    QString path;
+    QList<IniEntry> entries;
+    QList<qsizetype> places;
+};
+
+QList<FileKeys> KeysByFile(const QStringList& tags, const std::function<QString(const TagAddress&, qsizetype)>& valueOf)
+{
+    QList<FileKeys> files;
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        const TagAddress a = SplitTag(tags[i]);
+        const QString path = TagSubstituteDirectory(a.filePart);
+        auto file = std::find_if(files.begin(), files.end(), [&](const FileKeys& f) { return f.path == path; });
+        if (file == files.end())
+            file = files.insert(files.end(), FileKeys{path, {}, {}});
+        file->entries.append(IniEntry{a.section, a.key, valueOf(a, i)});
+        file->places.append(i);
+    }
+    return files;
+}
+
+} // namespace
+
+QStringList TagReadValues(const QStringList& tags)
+{
+    QStringList values(tags.size());
+    for (const FileKeys& file : KeysByFile(tags, [](const TagAddress& a, qsizetype) { return a.defaultValue; })) {
+        const QStringList read = IniReadAll(file.path, file.entries);
+        for (qsizetype k = 0; k < read.size(); ++k)
+            values[file.places[k]] = read[k];
+    }
+    return values;
+}
+
+void TagWriteValues(const QList<std::pair<QString, QString>>& tagsAndValues)
+{
+    QStringList tags;
+    for (const auto& tagAndValue : tagsAndValues)
+        tags << tagAndValue.first;
+    // The same end state as one write after another.
+    const auto files = KeysByFile(tags, [&](const TagAddress&, qsizetype i) { return tagsAndValues[i].second; });
+    for (const FileKeys& file : files)
+        IniWriteAll(file.path, file.entries);
 }
 
 QString NumberedKey(const QString& prefix, int n, int width)

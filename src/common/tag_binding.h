@@ -10,7 +10,9 @@
 // its value or list. The controls' side lives in platform/controls.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 namespace ff {
 
@@ -41,6 +43,12 @@ QString TagSubstituteDirectory(const QString& filePart);
 QString TagBoundPath(const QString& tag);
 QString TagReadValue(const QString& tag);
 void TagWriteValue(const QString& tag, const QString& value);
+// Many values at once, as TagReadValue reads each, every file read once.
+QStringList TagReadValues(const QStringList& tags);
+// Many values at once, as TagWriteValue writes each in turn, but every
+// file is read and rewritten once (under its lock once) for all of its
+// keys; a file whose keys already hold their values is left untouched.
+void TagWriteValues(const QList<std::pair<QString, QString>>& tagsAndValues);
 // Reads the numbered key list: items trimmed, up to the first blank one.
 // The Tag's default plays no part. A key without "#" is read once.
 QStringList TagReadList(const QString& tag);

@@ -25,6 +25,8 @@ std::unique_ptr<frmMain> StartFferry()
         });
     }
     form->show();
+    // What the first painted window does not need follows that paint.
+    form->FinishStartupAfterFirstPaint();
     return form;
 }
 

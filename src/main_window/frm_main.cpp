@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <utility>
 
 namespace ff {
 
@@ -86,6 +87,28 @@ private:
     PageArrival& arrival_;
 };
 
+// Runs `make` when the view is first shown.
+class OnFirstShow final : public QObject {
+public:
+    OnFirstShow(QWidget* view, std::function<void()> make) : QObject(view), make_(std::move(make))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            std::exchange(make_, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> make_;
+};
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::frmMain>())
@@ -127,9 +150,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     services.webCellCount = [] { return gWebCells->Count(); };
     services.promptCellCount = [] { return gPromptCells->Count(); };
     ui_->web->setPage(new RoadPage(arrival_, ui_->web));
-    ui_->webFrame->setPage(new BrowserPage(ui_->webFrame));
+    // The frame browser is hidden until something shows it: its page, a
+    // browser of its own, is made then, not before the window's first paint.
+    new OnFirstShow(ui_->webFrame, [this] { makeFramePage(); });
     pageLoader_ = std::make_unique<PageLoader>(ui_->web); // its settings keep local files private
-    KeepLocalFilesPrivate(ui_->webFrame->page());
     CurrentPage().live = pageLoader_.get();
     pageEvents_ = std::make_unique<PageEventBridge>(ui_->web->page());
     miningHost_ = std::make_unique<FrmMainMiningHost>(*this, *pageLoader_, *pageEvents_);
@@ -463,10 +487,19 @@ void frmMain::hideFrameBrowser() { ui_->webFrame->hide(); }
 
 void frmMain::setBrowsersSilent()
 {
-    for (QWebEngineView* browser : {ui_->web, ui_->webFrame}) {
-        if (auto* page = dynamic_cast<BrowserPage*>(browser->page()))
+    for (QWebEnginePage* browser : {ui_->web->page(), framePage_}) {
+        if (auto* page = dynamic_cast<BrowserPage*>(browser))
             page->silent = !gAllowPopups;
     }
+}
+
+void frmMain::makeFramePage()
+{
+    auto* page = new BrowserPage(ui_->webFrame);
+    ui_->webFrame->setPage(page);
+    KeepLocalFilesPrivate(page);
+    framePage_ = page;
+    setBrowsersSilent();
 }
 
 void frmMain::moveAddressToHistoryTop(const QString& address)

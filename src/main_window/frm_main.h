@@ -20,9 +20,11 @@
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
+class QWebEnginePage;
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class frmMain;
@@ -90,10 +92,23 @@ public:
     DataControl AdoDataBook;
     DataControl adoComp2vrn10;
 
-    // The start-up, step by step, before the window is first shown. False
-    // when the program must end (no settings file: the user has been told
-    // and nothing was written).
+    // The start-up, step by step, before the window is first shown: what
+    // the first painted window shows (settings, preferences, bound
+    // settings, working databases, caption, tabs). False when the program
+    // must end (no settings file: the user has been told and nothing was
+    // written).
     bool Form_Load();
+    // The rest of the start-up, which the first painted window does not
+    // need: the Databook's tables and fields listed, the open report
+    // connected (or the appraisal program's launch question asked), the
+    // field map selected, both grids filled and the tab captions set for
+    // the report. Runs once; emits started() at its end, however it ends.
+    void FinishStartup();
+    // FinishStartup from the event loop once the window has first been
+    // painted; a window that is never painted finishes after a short bound.
+    void FinishStartupAfterFirstPaint();
+    // The whole start-up has run.
+    bool isStarted() const { return started_; }
     // The shut-down: the bound settings and the highlight colours are
     // written, the page and the cell collections released, the data
     // controls closed and every other window closed. Runs once, when the
@@ -110,7 +125,6 @@ public:
     // The target Databook's tables and its table's fields, when its file is
     // there (the lists keep what they held otherwise).
     void ListDatabookTables();
-    void ListDatabookFields(const QString& path);
     // ClickForms' folder from the registry; with the ClickForms target its
     // comparables file becomes the target when it is there. The Setup
     // menu's target ticks follow the vendor.
@@ -314,6 +328,9 @@ public slots:
     // record pages are there to step through).
     bool ShowRecordAndWait(qint64 n);
 
+signals:
+    void started();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -325,6 +342,9 @@ private:
     // Start-up's Databook steps: passed over once the target was refused;
     // a step that fails leaves the window without a Databook.
     void databookStep(const std::function<void()>& step);
+    // The Databook's tables into lstTables, the table's fields and their
+    // types into lstDatFields and lstFieldTypes.
+    void listDatabook(const QString& path, const QString& table);
     void refuseDatabook(const QString& message);
     // A click on a button frame above a grid (not on its buttons) shows
     // the frame's place in three boxes.
@@ -389,12 +409,15 @@ private:
     void saveLayout();
     void importLayout();
     void showMainBrowser();
+    // The frame browser's page, made when the frame browser is first shown.
+    void makeFramePage();
 
     std::unique_ptr<Ui::frmMain> ui_;
     QTimer timer_;
     PageArrival arrival_{*this};
     std::unique_ptr<LayoutLinkTable> adoLayoutLink_;
     std::unique_ptr<PageLoader> pageLoader_; // reads the page shown in `web`
+    QWebEnginePage* framePage_ = nullptr;     // webFrame's, once it was shown
     std::unique_ptr<PageEventBridge> pageEvents_; // clicks and mouse-overs of `web`
     std::unique_ptr<MiningHost> miningHost_;
     std::unique_ptr<MiningHostScope> miningHostScope_;
@@ -406,6 +429,15 @@ private:
     std::unique_ptr<GridEditBox> databookEdit_; // txtDataBookGridText over msfDatabook
     bool databookRefused_ = false;
     bool loaded_ = false;   // Form_Load ran to its end or left on an error
+    bool startupLeft_ = false; // a step's error ended the start-up early
+    bool started_ = false;  // FinishStartup ran
+    // The Databook start-up lists after the first paint: the target as the
+    // preferences named it, before a ClickForms target replaces it.
+    struct DatabookListing {
+        QString path;
+        QString table;
+    };
+    std::optional<DatabookListing> pendingListing_;
     bool unloaded_ = false; // Form_Unload ran
     bool massTransferRunning_ = false;
     bool browserNoticeShown_ = false; // "Internet Explorer" said once that there is none

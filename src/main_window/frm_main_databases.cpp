@@ -43,19 +43,17 @@ void frmMain::ConnectTargetDatabook()
 
 void frmMain::ListDatabookTables()
 {
-    if (!TargetDatabookPresent())
-        return;
-    const QString path = TargetDatabookPath();
-    ListTables(path, state.lstTables);
-    ListDatabookFields(path);
+    if (TargetDatabookPresent())
+        listDatabook(TargetDatabookPath(), gTargetTable);
 }
 
-void frmMain::ListDatabookFields(const QString& path)
+void frmMain::listDatabook(const QString& path, const QString& table)
 {
+    ListTables(path, state.lstTables);
     if (!connection_)
         connection_ = std::make_unique<AdoConnectionClass>();
     connection_->OpenAccess(path, QString());
-    LstFieldNames(connection_->Connection(), gTargetTable, state.lstDatFields, state.lstFieldTypes);
+    LstFieldNames(connection_->Connection(), table, state.lstDatFields, state.lstFieldTypes);
 }
 
 void frmMain::SetClickFormsTarget()

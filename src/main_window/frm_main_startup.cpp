@@ -24,6 +24,9 @@
 #include "platform/dialogs/busy_cursor.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <utility>
 
 namespace ff {
 
@@ -70,17 +73,11 @@ bool frmMain::Form_Load()
     loaded_ = true;
     // The hourglass goes however the start-up ends.
     BusyCursor busy;
+    // The report, the field map and the grids come after the first paint
+    // (FinishStartup): the tab captions show what is known until then.
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"InitMainWindow", [this] { InitMainWindow(); }},
         {"SetClickFormsTarget", [this] { SetClickFormsTarget(); }},
-        // The open report, the field map of its form type for sales and the
-        // grids' rows.
-        {"EnsureFormType", [this] { EnsureFormType(report.txtFormType); }},
-        {"SelectFieldMap", [this] { SelectFieldMap(adoComp2vrn10, UTrim(report.txtFormType), 0, 1); }},
-        {"FillOrvGridFields", [this] { fillOrvGridFields(); }},
-        {"FillDatabookGridFields", [this] { databookStep([this] { FillDatabookGridFields(AdoDataBook, msfDatabook()); }); }},
-        {"CurrentCompType", [this] { state.CurrentCompType = 0; }},
-        {"SelectFieldMap", [this] { SelectFieldMap(adoComp2vrn10, UTrim(report.txtFormType), 0, 1); }},
         {"SetBrowsersSilent", [this] { setBrowsersSilent(); }},
         {"SetTabCaptions", [this] { SetTabCaptions(); }},
         {"ShowRecordCount", [this] { ShowRecordCount(false); }},
@@ -91,10 +88,80 @@ bool frmMain::Form_Load()
         {"TabFieldferry", [this] { ui_->TabFieldferry->setCurrentIndex(0); }},
     };
     for (const auto& [name, step] : steps) {
-        if (!startupStep(name, step))
+        if (!startupStep(name, step)) {
+            startupLeft_ = true;
             break;
+        }
     }
     return true;
+}
+
+void frmMain::FinishStartup()
+{
+    if (started_)
+        return;
+    // A window closed before its first paint has shut down: nothing more
+    // is read, asked or connected.
+    if (loaded_ && !startupLeft_ && !unloaded_) {
+        BusyCursor busy;
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"ListDatabookTables", [this] {
+                 if (const std::optional<DatabookListing> listing = std::exchange(pendingListing_, std::nullopt))
+                     databookStep([this, &listing] { listDatabook(listing->path, listing->table); });
+             }},
+            // The open report, the field map of its form type for sales and
+            // the grids' rows.
+            {"EnsureFormType", [this] { EnsureFormType(report.txtFormType); }},
+            {"SelectFieldMap", [this] { SelectFieldMap(adoComp2vrn10, UTrim(report.txtFormType), 0, 1); }},
+            {"FillOrvGridFields", [this] { fillOrvGridFields(); }},
+            {"FillDatabookGridFields",
+             [this] { databookStep([this] { FillDatabookGridFields(AdoDataBook, msfDatabook()); }); }},
+            {"CurrentCompType", [this] { state.CurrentCompType = 0; }},
+            {"SelectFieldMap", [this] { SelectFieldMap(adoComp2vrn10, UTrim(report.txtFormType), 0, 1); }},
+            {"SetTabCaptions", [this] { SetTabCaptions(); }},
+        };
+        for (const auto& [name, step] : steps) {
+            if (!startupStep(name, step))
+                break;
+        }
+    }
+    started_ = true;
+    emit started();
+}
+
+void frmMain::FinishStartupAfterFirstPaint()
+{
+    // Posted from the first paint of any part of the window, so it runs
+    // after that paint has reached the screen.
+    class FirstPaint final : public QObject {
+    public:
+        explicit FirstPaint(frmMain& window) : QObject(&window), window_(window)
+        {
+            qApp->installEventFilter(this);
+            // A window that is never painted (never mapped) still starts.
+            QTimer::singleShot(2000, this, [this] { finish(); });
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->window() == &window_)
+                finish();
+            return false;
+        }
+
+    private:
+        void finish()
+        {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, &window_, [window = &window_] { window->FinishStartup(); });
+            deleteLater();
+        }
+        frmMain& window_;
+    };
+    if (!started_)
+        new FirstPaint(*this);
 }
 
 void frmMain::InitMainWindow()
@@ -114,13 +181,18 @@ void frmMain::InitMainWindow()
     OpenWorkingDatabases();
     SetMainTitle();
     // The check names a file that is no Databook or cannot be upgraded (and
-    // makes an office's empty server database a Databook); the tables and
-    // fields are listed as it leaves them.
+    // makes an office's empty server database a Databook).
     databookStep([this] {
         if (!AdoDataBook.connectionString().isEmpty() && !Check4NewListingFields(AdoDataBook))
             refuseDatabook(QString());
     });
-    databookStep([this] { ListDatabookTables(); });
+    // Its tables and fields, as the check leaves them, are listed after the
+    // first paint; as the target stands now, before a ClickForms target
+    // replaces it.
+    databookStep([this] {
+        if (TargetDatabookPresent())
+            pendingListing_ = DatabookListing{TargetDatabookPath(), gTargetTable};
+    });
 }
 
 void frmMain::Form_Unload()

@@ -108,8 +108,14 @@ const std::vector<SetupBinding>& SetupBindings() { return kBindings; }
 
 void SetupSettings::Load()
 {
-    for (const SetupBinding& b : kBindings) {
-        const QString stored = TagReadValue(QLatin1String(b.tag));
+    // Each settings file read once for all of its keys.
+    QStringList tags;
+    for (const SetupBinding& b : kBindings)
+        tags << QLatin1String(b.tag);
+    const QStringList read = TagReadValues(tags);
+    for (std::size_t i = 0; i < kBindings.size(); ++i) {
+        const SetupBinding& b = kBindings[i];
+        const QString& stored = read[static_cast<qsizetype>(i)];
         QString value = stored;
         // As the controls take them: a check box keeps its number, an option
         // button is set unless the text is "0".
@@ -129,14 +135,18 @@ void SetupSettings::Load()
 
 void SetupSettings::Save(bool labels) const
 {
+    // One rewrite of each settings file for all of its keys: a key at a
+    // time took the file's lock and read it again for every control.
+    QList<std::pair<QString, QString>> writes;
     for (const SetupBinding& b : kBindings) {
         if ((b.kind == K::Label && !labels) || b.kind == K::Shown)
             continue;
         QString value = values_.value(QLatin1String(b.control));
         if (b.kind == K::CheckBox || b.kind == K::Option)
             value = BoolToIni(isSet(QLatin1String(b.control)));
-        TagWriteValue(QLatin1String(b.tag), value);
+        writes.append({QLatin1String(b.tag), value});
     }
+    TagWriteValues(writes);
 }
 
 bool SetupSettings::isSet(const QString& control) const
@@ -182,9 +192,9 @@ void FillTargetLabels(QString& dir, QString& file, QString& table)
 void WriteDatabookKeys(const QString& folder, const QString& file)
 {
     const QString section = QStringLiteral("Directories");
-    IniWrite(gSettingsIniPath, section, QStringLiteral("DatabookDir"), folder);
-    IniWrite(gSettingsIniPath, section, QStringLiteral("DatabookDataFile"), file);
-    IniWrite(gSettingsIniPath, section, QStringLiteral("DatabookTable"), QStringLiteral("COMPS"));
+    IniWriteAll(gSettingsIniPath, {{section, QStringLiteral("DatabookDir"), folder},
+                                   {section, QStringLiteral("DatabookDataFile"), file},
+                                   {section, QStringLiteral("DatabookTable"), QStringLiteral("COMPS")}});
 }
 
 void ApplySetupSettings(const SetupSettings& s)

@@ -2,7 +2,10 @@
 #include "common/ini_file.h"
 #include "support/temp_drive_root.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -145,6 +148,28 @@ TEST(IniWrite, CreatesTheFileWithSectionAndEntry)
     IniWrite(root.file("Appraise/new.ini"), "URL", "SETTINGS001", "a");
     EXPECT_EQ(root.read("Appraise/new.ini"), QByteArray("[URL]\nSETTINGS001=a\n"));
     IniWrite(QString(), "URL", "X", "1"); // the empty path names no file
+}
+
+// A start-up writes back every preference it has just read: a write that
+// would leave the file as it is neither rewrites the file nor waits for its
+// lock. One that changes a key still waits, and all keys land in one go.
+TEST(IniWrite, AWriteThatChangesNothingLeavesTheFileAndItsLockAlone)
+{
+    TempDriveRoot root;
+    const QString file = root.write("Appraise/fferry.ini", "[A]\nb=1\nc=2\n");
+    const QDateTime written = QFileInfo(file).lastModified();
+    QLockFile held(root.file("Appraise/.fferry.ini.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+
+    IniWrite(file, "a", "B", "1");
+    IniWriteAll(file, {{"A", "c", "2"}, {"a", "b", "1"}});
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
+    EXPECT_EQ(root.read("Appraise/fferry.ini"), QByteArray("[A]\nb=1\nc=2\n"));
+
+    held.unlock();
+    IniWriteAll(file, {{"A", "b", "1"}, {"A", "c", "3"}, {"D", "e", "4"}});
+    EXPECT_EQ(root.read("Appraise/fferry.ini"), QByteArray("[A]\nb=1\nc=3\n[D]\ne=4\n"));
+    IniWriteAll(QString(), {{"A", "b", "1"}}); // the empty path names no file
 }
 
 TEST(IniDeleteSection, RemovesOneSectionOnly)

@@ -99,6 +99,44 @@ TEST(TagValue, ReadsAndWritesThroughTheBinding)
     EXPECT_EQ(TagReadValue("<WINDIR>FFERRY.INI[VIEW]ShowGrid|1"), "0");
 }
 
+// Written together, the values end as written one after another: each in
+// the file its own binding names, the last of two for one key winning; read
+// together, each reads as it reads alone.
+TEST(TagValue, ManyValuesAtOnceEndAsWrittenOneByOne)
+{
+    const QList<std::pair<QString, QString>> writes = {
+        {"<APPRAISEDIR>FFERRY.INI[PREFERENCES]AllowPopups|1", "0"},
+        {"<WINDIR>FFERRY.INI[LayoutLinks]Use|1", "1"},
+        {"<APPRAISEDIR>FFERRY.INI[Directories]UserDir|", "/u"},
+        {"<APPRAISEDIR>FFERRY.INI[preferences]ALLOWPOPUPS|1", "1"},
+        {"<BOGUS>FFERRY.INI[X]y|", "lost"},
+    };
+    const auto filesAfter = [&](bool together) {
+        TempDriveRoot root;
+        WindowsVersionName();
+        root.write("Appraise/FFERRY.INI", "[Preferences]\nPromptColor=Red\n");
+        if (together) {
+            TagWriteValues(writes);
+        } else {
+            for (const auto& [tag, value] : writes)
+                TagWriteValue(tag, value);
+        }
+        EXPECT_EQ(IniRead(root.file("Appraise/FFERRY.INI"), "Preferences", "AllowPopups", ""), "1");
+        EXPECT_EQ(IniRead(root.file("Windows/FFERRY.INI"), "LayoutLinks", "Use", ""), "1");
+        // Read back together, each as it reads alone (defaults included).
+        QStringList tags{"<WINDIR>FFERRY.INI[LayoutLinks]Missing|dflt", "<APPRAISEDIR>FFERRY.INI[Preferences]PromptColor|x"};
+        for (const auto& [tag, value] : writes)
+            tags << tag;
+        QStringList alone;
+        for (const QString& tag : tags)
+            alone << TagReadValue(tag);
+        EXPECT_EQ(TagReadValues(tags), alone);
+        EXPECT_EQ(alone.mid(0, 3), (QStringList{"dflt", "Red", "1"}));
+        return root.read("Appraise/FFERRY.INI") + "|" + root.read("Windows/FFERRY.INI");
+    };
+    EXPECT_EQ(filesAfter(true), filesAfter(false));
+}
+
 TEST(TagList, NumberedKeysLoadTrimmedUpToTheFirstBlank)
 {
     TempDriveRoot root;

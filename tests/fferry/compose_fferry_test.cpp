@@ -29,7 +29,16 @@
 namespace ff::test {
 namespace {
 
-class Composition : public MainWindowTest {};
+class Composition : public MainWindowTest {
+protected:
+    // The window as main() starts it, its start-up finished.
+    void compose()
+    {
+        form = ComposeFferry();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(WaitForStartUp(*form));
+    }
+};
 
 // The hooks and hosts a composition fills, each with whether it is filled.
 // Each test runs in a process of its own, so before the composition every
@@ -59,8 +68,7 @@ TEST_F(Composition, EveryHookAndHostIsFilledAndTheEditorsReadTheWindow)
         ASSERT_FALSE(filled) << name << " was filled before the composition";
     EXPECT_TRUE(CurrentPromptEditorHost().databookFieldNames().isEmpty());
 
-    form = ComposeFferry();
-    ASSERT_TRUE(form);
+    compose();
     for (const auto& [name, filled] : Hooks(form.get()))
         EXPECT_TRUE(filled) << name << " is still the plain default";
 
@@ -90,8 +98,7 @@ TEST_F(Composition, AFreshDriveRootGetsAWorkingDatabook)
     for (const char* folder : {"Appraise", "Windows", "Fieldferry"})
         QDir(root.file(QLatin1String(folder))).removeRecursively();
 
-    form = ComposeFferry();
-    ASSERT_TRUE(form);
+    compose();
 
     const QString databook = root.file(QStringLiteral("Fieldferry/Data/Databook.mdb"));
     EXPECT_TRUE(QFileInfo(databook).size() > 0);
@@ -112,8 +119,7 @@ TEST_F(Composition, AFreshDriveRootGetsAWorkingDatabook)
     const QDateTime made = QFileInfo(databook).lastModified();
     closeWindow();
     ResetAll();
-    form = ComposeFferry();
-    ASSERT_TRUE(form);
+    compose();
     EXPECT_EQ(QFileInfo(databook).lastModified(), made);
     EXPECT_TRUE(find<QTabWidget>(QStringLiteral("TabFieldferry"))->isTabEnabled(2));
 }
@@ -123,8 +129,7 @@ TEST_F(Composition, AFreshDriveRootGetsAWorkingDatabook)
 // connects, names in its caption and keeps for the next start.
 TEST_F(Composition, TheSettingsFormsTargetPathMakesAWorkingTarget)
 {
-    form = ComposeFferry();
-    ASSERT_TRUE(form);
+    compose();
     ASSERT_FALSE(find<QTabWidget>(QStringLiteral("TabFieldferry"))->isTabEnabled(2));
     const QString office = root.file(QStringLiteral("Books/Office.mdb"));
     QDir().mkpath(root.file(QStringLiteral("Books")));

@@ -97,6 +97,7 @@ protected:
     {
         form = ComposeFferry();
         ASSERT_TRUE(form) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(WaitForStartUp(*form));
         form->resize(1280, 900);
     }
 

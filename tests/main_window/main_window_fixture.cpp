@@ -16,6 +16,8 @@
 #include "platform/browser/current_page.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLabel>
 
 namespace ff::test {
@@ -65,6 +67,20 @@ void MainWindowTest::writeSettings(const QString& text)
     root.write(QStringLiteral("Appraise/fferry.ini"), text.toUtf8());
 }
 
+bool WaitForStartUp(frmMain& form, int ms)
+{
+    if (form.isStarted())
+        return true;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&form, &frmMain::started, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(ms);
+    loop.exec();
+    return form.isStarted();
+}
+
 frmMain& MainWindowTest::start()
 {
     form = StartFferry();
@@ -72,6 +88,7 @@ frmMain& MainWindowTest::start()
         ADD_FAILURE() << "no main window: " << dialogs.texts().join(QLatin1Char('|')).toStdString();
         throw std::runtime_error("no main window");
     }
+    EXPECT_TRUE(WaitForStartUp(*form)) << "the start-up did not finish";
     form->resize(1280, 800);
     return *form;
 }

@@ -21,6 +21,11 @@ namespace ff::test {
 // The appraisal program's launch question.
 inline const QString kLaunchQuestion = QStringLiteral("The Appraisal Program is not running at this time.  Launch it?");
 
+// Lets events run until the window's start-up has finished (the part that
+// follows its first paint: report, field map, grids), at most `ms`; true
+// when it has.
+bool WaitForStartUp(frmMain& form, int ms = 30000);
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -34,8 +39,9 @@ protected:
     void writeSettings(const QString& text);
     QString defaultSettings() const;
 
-    // Starts the window (StartFferry) and gives it the size the user's
-    // screen gives it; the test fails at once when no window opens.
+    // Starts the window (StartFferry), waits for its start-up to finish and
+    // gives it the size the user's screen gives it; the test fails at once
+    // when no window opens.
     frmMain& start();
     // Closes the window as the user does (its shut-down runs) and drops it.
     void closeWindow();

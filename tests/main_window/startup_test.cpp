@@ -14,16 +14,21 @@
 #include "main_window/main_shell.h"
 #include "main_window/preference_globals.h"
 #include "mining/rule_neighbour_search.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 using namespace ff;
 using ff::test::WaitFor;
@@ -165,6 +170,95 @@ TEST_F(StartUp, CaptionTabsAndToolbarAfterAStartWithoutReportOrDatabook)
     EXPECT_TRUE(find<QWidget>(QStringLiteral("imaFieldferry_2"))->isVisible());
     EXPECT_FALSE(find<QWidget>(QStringLiteral("fraRecordCount"))->isVisible());
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The window is painted before the report is looked for: the appraisal
+// program's launch question comes over the painted window, then the grids
+// and the tab captions follow the report, and started() says it is done.
+TEST_F(StartUp, TheWindowIsPaintedBeforeTheLaunchQuestion)
+{
+    // Whether any part of a main window has been painted.
+    class PaintSeen final : public QObject {
+    public:
+        bool painted = false;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && qobject_cast<frmMain*>(static_cast<QWidget*>(watched)->window()))
+                painted = true;
+            return false;
+        }
+    } paint;
+    // Notes, at the question, whether the window was painted; the scripted
+    // boxes answer.
+    class AtQuestion final : public Dialogs {
+    public:
+        AtQuestion(Dialogs& answers, const PaintSeen& paint) : answers_(answers), paint_(paint) {}
+        QStringList paintedAt;
+        void message(const QString& text, const QString& title) override { answers_.message(text, title); }
+        Answer ask(const QString& text, const QString& title, Buttons buttons) override
+        {
+            paintedAt << (paint_.painted ? QStringLiteral("painted: ") : QStringLiteral("unpainted: ")) + text;
+            return answers_.ask(text, title, buttons);
+        }
+        std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override
+        {
+            return answers_.input(prompt, title, text);
+        }
+        std::optional<QString> chooseFile(const FileDialogRequest& request) override
+        {
+            return answers_.chooseFile(request);
+        }
+
+    private:
+        Dialogs& answers_;
+        const PaintSeen& paint_;
+    } boxes(dialogs, paint);
+    qApp->installEventFilter(&paint);
+    Dialogs* const scripted = InstallDialogs(&boxes);
+
+    form = StartFferry();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isStarted());
+    EXPECT_TRUE(boxes.paintedAt.isEmpty());
+    bool startedOnce = false;
+    QObject::connect(form.get(), &frmMain::started, form.get(), [&] { startedOnce = !startedOnce; });
+    EXPECT_TRUE(test::WaitForStartUp(*form));
+
+    InstallDialogs(scripted);
+    qApp->removeEventFilter(&paint);
+    EXPECT_EQ(boxes.paintedAt, QStringList{QStringLiteral("painted: ") + test::kLaunchQuestion});
+    EXPECT_TRUE(startedOnce);
+    EXPECT_EQ(find<QTabWidget>(QStringLiteral("TabFieldferry"))->tabText(1),
+              QStringLiteral("N/A Fieldferry To Appraisal (F3)"));
+
+    // A window closed before it was painted has shut down: it asks nothing.
+    ResetAll();
+    form = StartFferry();
+    ASSERT_NE(form, nullptr);
+    form->close();
+    EXPECT_TRUE(test::WaitForStartUp(*form));
+    EXPECT_EQ(dialogs.timesAsked(test::kLaunchQuestion), 1);
+}
+
+// The hidden frame browser gets its page, with the main browser's guard on
+// local files, when it is first shown rather than at start-up.
+TEST_F(StartUp, TheFrameBrowserGetsItsGuardedPageWhenFirstShown)
+{
+    start();
+    auto* frame = find<QWebEngineView>(QStringLiteral("webFrame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isVisible());
+    frame->show();
+    QWebEnginePage* page = frame->page();
+    EXPECT_TRUE(page->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    EXPECT_FALSE(page->settings()->testAttribute(QWebEngineSettings::AllowRunningInsecureContent));
+    frame->hide();
+    frame->show();
+    EXPECT_EQ(frame->page(), page);
 }
 
 // The settings form's unload at the end of the preferences read stores every

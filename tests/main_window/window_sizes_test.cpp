@@ -40,6 +40,7 @@ protected:
     {
         form = StartFferry();
         ASSERT_TRUE(form) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(WaitForStartUp(*form));
         ShowAsOpened(form.get());
     }
     QTabWidget* tabs() const { return find<QTabWidget>(QStringLiteral("TabFieldferry")); }
