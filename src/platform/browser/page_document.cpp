@@ -9,6 +9,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <array>
 
 namespace ff {
 
@@ -178,9 +179,52 @@ void PageDocument::rebuildIdIndex() const
     idIndexDirty_ = false;
 }
 
+namespace {
+
+// Elements that take their own keys as ids share their attribute lists as
+// they did before (PageNode::ownKeyAt_ holds the key's place; the list a
+// null value there) rather than each holding a list of its own with its key
+// in it: a first capture gives every element of the page its key. The last
+// few lists made are kept, each with the list it was made from, which it
+// holds so that no other list can take that one's address.
+class OwnKeyLists {
+public:
+    using List = QList<QPair<QString, QString>>;
+    // `list` with its id at `at` (its size: an id added at the end) left
+    // to the own key.
+    List withOwnKey(const List& list, qsizetype at)
+    {
+        static const QString idName = QStringLiteral("id");
+        for (const Entry& e : recent_)
+            if (!e.made.isEmpty() && e.at == at && e.from.size() == list.size() &&
+                e.from.constData() == list.constData())
+                return e.made;
+        List made = list;
+        if (at == made.size())
+            made.append({idName, QString()});
+        else
+            made[at].second = QString();
+        recent_[next_++ % kKept] = Entry{list, at, made};
+        return made;
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    struct Entry {
+        List from;
+        qsizetype at = 0;
+        List made; // empty: not used yet
+    };
+    std::array<Entry, kKept> recent_;
+    size_t next_ = 0;
+};
+
+} // namespace
+
 void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
 {
     static const QString idName = QStringLiteral("id");
+    OwnKeyLists ownKeyLists;
     std::vector<std::pair<int, int>> ranges;
     for (const PageNode* root : roots)
         ranges.emplace_back(root->documentOrder() + 1, root->subtreeEnd());
@@ -204,23 +248,23 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
                 continue;
             if (e->ownKeyAt_ >= 0) // read with its own key as id
                 continue;
-            if (QString* id = e->idAttribute()) {
+            const qsizetype at = e->idIndex();
+            if (at >= 0) {
                 // A page captured before holds its keys: its id text becomes
                 // the key, so no key is made for it.
-                if (e->uniqueKey_.isEmpty() && PageNode::IsKeyText(*id, e->uid_)) {
-                    e->uniqueKey_ = *id;
+                const QString& id = e->attributes_[at].second;
+                if (e->uniqueKey_.isEmpty() && PageNode::IsKeyText(id, e->uid_)) {
+                    e->uniqueKey_ = id;
                     continue;
                 }
-                if (*id == e->uniqueKey())
+                if (id == e->uniqueKey())
                     continue;
-                if (!changed)
-                    keepNotedInnerHtml();
-                *id = e->uniqueKey_;
-            } else {
-                if (!changed)
-                    keepNotedInnerHtml();
-                e->attributes_.append({idName, e->uniqueKey()});
             }
+            if (!changed)
+                keepNotedInnerHtml();
+            e->uniqueKey();
+            e->attributes_ = ownKeyLists.withOwnKey(e->attributes_, at < 0 ? e->attributes_.size() : at);
+            e->ownKeyAt_ = int(at < 0 ? e->attributes_.size() - 1 : at);
             if (!changed) // a page read for the first time: most elements change
                 pending_.reserve(pending_.size() + size_t(end - i));
             queue(false, e->uid_, idName, e->uniqueKey_, true);
@@ -478,7 +522,9 @@ QString PageDocument::takePendingChangesJson()
         out += u']';
     }
     out += u']';
-    pending_.clear();
+    // The queue's room goes too: a first capture queues a change for every
+    // element, and the document lives on long after.
+    std::vector<PendingChange>().swap(pending_);
     return out;
 }
 

@@ -137,18 +137,27 @@ void PageNode::resolveOwnKey()
     attributes_[at].second = uniqueKey();
 }
 
-const QString* PageNode::idAttribute() const
+qsizetype PageNode::idIndex() const
 {
     if (ownKeyAt_ >= 0) // only an id holds the own key
-        return &uniqueKey();
-    for (const auto& a : attributes_) {
-        if (a.first.size() != 2)
+        return ownKeyAt_;
+    for (qsizetype i = 0; i < attributes_.size(); ++i) {
+        const QString& name = attributes_[i].first;
+        if (name.size() != 2)
             continue;
-        const QChar* n = a.first.constData();
+        const QChar* n = name.constData();
         if ((n[0].unicode() | 0x20) == 'i' && (n[1].unicode() | 0x20) == 'd')
-            return &a.second;
+            return i;
     }
-    return nullptr;
+    return -1;
+}
+
+const QString* PageNode::idAttribute() const
+{
+    const qsizetype at = idIndex();
+    if (at < 0)
+        return nullptr;
+    return at == ownKeyAt_ ? &uniqueKey() : &attributes_[at].second;
 }
 
 bool PageNode::hasAttribute(const QString& name) const

@@ -112,11 +112,9 @@ private:
     // The id attribute's value, found without a general name compare (the
     // id index reads every element's); null when there is none.
     const QString* idAttribute() const;
-    QString* idAttribute()
-    {
-        resolveOwnKey();
-        return const_cast<QString*>(std::as_const(*this).idAttribute());
-    }
+    // The place of the id attribute in attributes_ (the own key's place
+    // included); -1 when there is none.
+    qsizetype idIndex() const;
     // The value of attribute `i` of attributes_.
     const QString& attributeValue(qsizetype i) const
     {
