@@ -22,6 +22,9 @@ PageNode* PageDocument::newNode(PageNode* parent, PageNodeType type)
     PageNode* n = &nodeBlocks_.back()[madeNodes_++ % kNodesPerBlock];
     n->doc_ = this;
     n->type_ = type;
+    n->kind_ = type == PageNodeType::Text      ? PageNode::TextKind()
+               : type == PageNodeType::Comment ? PageNode::CommentKind()
+                                               : PageNode::UnnamedKind();
     n->parent_ = parent;
     if (parent)
         ++parent->childCount_; // placed in the child array by finish()
@@ -30,12 +33,20 @@ PageNode* PageDocument::newNode(PageNode* parent, PageNodeType type)
     return n;
 }
 
+const PageNodeKind* PageDocument::elementKind(const QString& upperTagName)
+{
+    if (const PageNodeKind* known = kindByTag_.value(upperTagName))
+        return known;
+    const PageNodeKind* made = &kinds_.emplace_back(PageNodeKind{upperTagName, ElementTypeName(upperTagName)});
+    kindByTag_.insert(upperTagName, made);
+    return made;
+}
+
 PageNode* PageDocument::addElement(PageNode* parent, const QString& tagName,
                                    const QList<QPair<QString, QString>>& attributes)
 {
     PageNode* n = newNode(parent, PageNodeType::Element);
-    n->tagName_ = tagName.toUpper();
-    n->typeName_ = ElementTypeName(tagName);
+    n->kind_ = elementKind(tagName.toUpper());
     n->attributes_ = attributes;
     n->uid_ = nextUid_++;
     byUid_.insert(n->uid_, n);
@@ -45,16 +56,14 @@ PageNode* PageDocument::addElement(PageNode* parent, const QString& tagName,
 PageNode* PageDocument::addText(PageNode* parent, const QString& text)
 {
     PageNode* n = newNode(parent, PageNodeType::Text);
-    n->typeName_ = kTextNodeTypeName;
-    n->data_ = text;
+    n->text_ = text;
     return n;
 }
 
 PageNode* PageDocument::addComment(PageNode* parent, const QString& text)
 {
     PageNode* n = newNode(parent, PageNodeType::Comment);
-    n->typeName_ = kCommentNodeTypeName;
-    n->data_ = text;
+    n->text_ = text;
     return n;
 }
 
@@ -150,7 +159,7 @@ PageNode* PageDocument::documentElement() const
 PageNode* PageDocument::body() const
 {
     for (PageNode* e : elements_)
-        if (e->tagName_ == QLatin1String("BODY"))
+        if (e->tagName() == QLatin1String("BODY"))
             return e;
     return nullptr;
 }
@@ -162,7 +171,7 @@ std::vector<PageNode*> PageDocument::getElementsByTagName(const QString& tagName
     const QString upper = tagName.toUpper();
     std::vector<PageNode*> out;
     for (PageNode* e : elements_)
-        if (e->tagName_ == upper)
+        if (e->tagName() == upper)
             out.push_back(e);
     return out;
 }
@@ -253,8 +262,8 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
                 // A page captured before holds its keys: its id text becomes
                 // the key, so no key is made for it.
                 const QString& id = e->attributes_[at].second;
-                if (e->uniqueKey_.isEmpty() && PageNode::IsKeyText(id, e->uid_)) {
-                    e->uniqueKey_ = id;
+                if (e->text_.isEmpty() && PageNode::IsKeyText(id, e->uid_)) {
+                    e->text_ = id;
                     continue;
                 }
                 if (id == e->uniqueKey())
@@ -267,7 +276,7 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
             e->ownKeyAt_ = int(at < 0 ? e->attributes_.size() - 1 : at);
             if (!changed) // a page read for the first time: most elements change
                 pending_.reserve(pending_.size() + size_t(end - i));
-            queue(false, e->uid_, idName, e->uniqueKey_, true);
+            queue(false, e->uid_, idName, e->text_, true);
             changed = true;
         }
         done = std::max(done, end);
