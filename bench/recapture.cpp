@@ -11,7 +11,9 @@
 // them is left out). Counters: build_ms (the last page released and the new document
 // built), walk_ms, passes_ms, and
 // kb_per_cell, the heap a capture holds beyond the page document at its
-// fullest (after the passes), per web cell.
+// fullest (after the passes), per web cell; doc_kb_per_cell, the heap the
+// page document holds, and json_kb_per_cell, the snapshot's text, per web
+// cell.
 // Goal: 10k cells under 15 ms on a quiet machine, growth no faster than
 // n log n up to 300k cells.
 //
@@ -36,6 +38,14 @@
 // this process), doc_ms (the document built from it) and rest_ms (the
 // rest: the walk, the passes, the looks at the page's change watch). Goals at 10k cells: a ratio of at most
 // 0.15, a repeat_ratio of at most 0.03.
+// Memory of the program's own process (the browser's renderer is another
+// process and is not counted), per web cell, read after every round and the
+// largest kept: rss_kb_per_cell, the resident size grown since the window
+// showed a blank page, and heap_kb_per_cell, the heap in use grown so;
+// page_rss_kb_per_cell and page_heap_kb_per_cell the same after a load of
+// the page that the window's page road does not hear of (what the page
+// costs the program uncaptured); capture_rss_kb_per_cell is the difference
+// of the two resident figures. Goal: capture_rss_kb_per_cell at most 1.5.
 #include "support/listing_layout.h"
 
 #include "cells/cell_globals.h"
@@ -60,6 +70,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +82,23 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 double HeapKb()
 {
     return double(mallinfo2().uordblks) / 1024.0;
+}
+
+// The heap in use, blocks the allocator mapped on their own included.
+double HeapInUseKb()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / 1024.0;
+}
+
+// The process's resident size.
+double ResidentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(getpagesize()) / 1024.0 : 0;
 }
 
 // The live page a capture sends its id changes to: the batch's text is made,
@@ -120,7 +148,7 @@ QString SnapshotJson(int cells, QString& why)
 }
 
 struct RoadTimes {
-    double buildMs = 0, walkMs = 0, passesMs = 0, heapDocKb = 0;
+    double buildMs = 0, walkMs = 0, passesMs = 0, heapDocKb = 0, docKb = 0;
 };
 
 // One re-capture from the JSON text: the last page's cells and document
@@ -134,10 +162,14 @@ struct RoadTimes {
     gWebCell = nullptr;
     CurrentPage().doc.reset();
     DropMatchingPassCaches();
+    const auto t1b = Clock::now();
+    const double heapBefore = HeapKb(); // not timed, as below
+    const auto t1c = Clock::now();
     std::shared_ptr<PageDocument> doc = PageDocument::fromSnapshot(QStringView(json));
     CurrentPage().doc = doc;
     const auto t2 = Clock::now();
     t.heapDocKb = HeapKb(); // not timed: it walks the allocator's lists
+    t.docKb = t.heapDocKb - heapBefore;
     const auto t2b = Clock::now();
     InitialDataMineHtml(doc.get());
     const auto t3 = Clock::now();
@@ -145,7 +177,7 @@ struct RoadTimes {
     UpdatePromptCells();
     UpdatePromptCells();
     const auto t4 = Clock::now();
-    t.buildMs = Ms(t2 - t1);
+    t.buildMs = Ms(t1b - t1) + Ms(t2 - t1c);
     t.walkMs = Ms(t3 - t2b);
     t.passesMs = Ms(t4 - t3);
     return t;
@@ -169,7 +201,7 @@ void BM_ReCaptureRoad(benchmark::State& state)
     bench::MakeLayout(0);
     SinkPage live;
     CurrentPage().live = &live;
-    double buildMs = 0, walkMs = 0, passesMs = 0, peakKb = 0;
+    double buildMs = 0, walkMs = 0, passesMs = 0, peakKb = 0, docKb = 0;
     for (auto _ : state) {
         const RoadTimes t = RoadOnce(json);
         buildMs += t.buildMs;
@@ -177,6 +209,7 @@ void BM_ReCaptureRoad(benchmark::State& state)
         passesMs += t.passesMs;
         state.SetIterationTime((t.buildMs + t.walkMs + t.passesMs) / 1e3);
         peakKb = std::max(peakKb, HeapKb() - t.heapDocKb);
+        docKb = std::max(docKb, t.docKb);
     }
     int found = 0;
     for (const auto& prompt : *gPromptCells)
@@ -188,6 +221,8 @@ void BM_ReCaptureRoad(benchmark::State& state)
     state.counters["walk_ms"] = walkMs / n;
     state.counters["passes_ms"] = passesMs / n;
     state.counters["kb_per_cell"] = peakKb / double(gWebCells->Count());
+    state.counters["doc_kb_per_cell"] = docKb / double(gWebCells->Count());
+    state.counters["json_kb_per_cell"] = double(json.size()) * 2 / 1024 / double(gWebCells->Count());
     state.SetComplexityN(state.range(0));
     ResetBrowserGlobals();
     ResetCellGlobals();
@@ -258,6 +293,28 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         return;
     }
     file.close();
+    // The window as it stands before any listing: a blank page shown.
+    if (!LoadAndWait(web, [&] { web.setHtml(QStringLiteral("<html><body></body></html>")); }) ||
+        !PageAnswers(web)) {
+        state.SkipWithError("blank page did not load");
+        return;
+    }
+    const double rss0 = ResidentKb(), heap0 = HeapInUseKb();
+    // The page alone: loaded with the view's signals held back, so that the
+    // window's page road neither hears of it nor captures it.
+    web.blockSignals(true);
+    QEventLoop pageLoaded;
+    QObject::connect(web.page(), &QWebEnginePage::loadFinished, &pageLoaded, &QEventLoop::quit);
+    QTimer::singleShot(120000, &pageLoaded, &QEventLoop::quit);
+    web.load(QUrl::fromLocalFile(path));
+    pageLoaded.exec();
+    web.blockSignals(false);
+    if (!PageAnswers(web)) {
+        state.SkipWithError("page alone did not load");
+        return;
+    }
+    const double pageRss = ResidentKb() - rss0, pageHeap = HeapInUseKb() - heap0;
+    double rss = 0, heap = 0;
     double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0, settleMs = 0;
     double scriptMs = 0, handOverMs = 0, docMs = 0; // the snapshot's parts
     for (auto _ : state) {
@@ -293,6 +350,8 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         repeatMs += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         PageAnswers(web);
+        rss = std::max(rss, ResidentKb() - rss0);
+        heap = std::max(heap, HeapInUseKb() - heap0);
         state.ResumeTiming();
     }
     int found = 0;
@@ -312,6 +371,12 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     state.counters["settle_ms"] = settleMs / n;
     state.counters["repeat_ms"] = repeatMs / n;
     state.counters["repeat_ratio"] = repeatMs / loadMs;
+    const double webCells = double(gWebCells->Count());
+    state.counters["rss_kb_per_cell"] = rss / webCells;
+    state.counters["heap_kb_per_cell"] = heap / webCells;
+    state.counters["page_rss_kb_per_cell"] = pageRss / webCells;
+    state.counters["page_heap_kb_per_cell"] = pageHeap / webCells;
+    state.counters["capture_rss_kb_per_cell"] = (rss - pageRss) / webCells;
     ResetBrowserGlobals();
     ResetCellGlobals();
 }

@@ -2,6 +2,7 @@
 
 #include "cells/cell_globals.h"
 #include "common/error_handling.h"
+#include "common/freed_memory.h"
 #include "common/text_utils.h"
 #include "mining/cell_position_style.h"
 #include "mining/mining_host.h"
@@ -348,6 +349,7 @@ void Capture()
     } catch (const AppError&) {
         // The capture pass ends without a message; the cells made so far stay.
     }
+    ReturnFreedMemory(); // the last page's cells and document are gone
 }
 
 } // namespace ff

@@ -2,6 +2,7 @@
 
 #include "cells/cell_globals.h"
 #include "common/error_handling.h"
+#include "common/freed_memory.h"
 #include "mining/matching_pass.h"
 #include "mining/mining_host.h"
 #include "mining/page_walk.h"
@@ -83,6 +84,8 @@ void RunPass()
     if (!step([] { UpdatePromptCells(); })) return;
     if (!step([] { UpdatePromptCells(); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
+    // The last page's document and the snapshot are gone by now.
+    if (!step([] { ReturnFreedMemory(); })) return;
     step([&] { host.yieldEvents(1); });
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <array>
 
 namespace ff {
 
@@ -21,6 +22,9 @@ PageNode* PageDocument::newNode(PageNode* parent, PageNodeType type)
     PageNode* n = &nodeBlocks_.back()[madeNodes_++ % kNodesPerBlock];
     n->doc_ = this;
     n->type_ = type;
+    n->kind_ = type == PageNodeType::Text      ? PageNode::TextKind()
+               : type == PageNodeType::Comment ? PageNode::CommentKind()
+                                               : PageNode::UnnamedKind();
     n->parent_ = parent;
     if (parent)
         ++parent->childCount_; // placed in the child array by finish()
@@ -29,12 +33,20 @@ PageNode* PageDocument::newNode(PageNode* parent, PageNodeType type)
     return n;
 }
 
+const PageNodeKind* PageDocument::elementKind(const QString& upperTagName)
+{
+    if (const PageNodeKind* known = kindByTag_.value(upperTagName))
+        return known;
+    const PageNodeKind* made = &kinds_.emplace_back(PageNodeKind{upperTagName, ElementTypeName(upperTagName)});
+    kindByTag_.insert(upperTagName, made);
+    return made;
+}
+
 PageNode* PageDocument::addElement(PageNode* parent, const QString& tagName,
                                    const QList<QPair<QString, QString>>& attributes)
 {
     PageNode* n = newNode(parent, PageNodeType::Element);
-    n->tagName_ = tagName.toUpper();
-    n->typeName_ = ElementTypeName(tagName);
+    n->kind_ = elementKind(tagName.toUpper());
     n->attributes_ = attributes;
     n->uid_ = nextUid_++;
     byUid_.insert(n->uid_, n);
@@ -44,16 +56,14 @@ PageNode* PageDocument::addElement(PageNode* parent, const QString& tagName,
 PageNode* PageDocument::addText(PageNode* parent, const QString& text)
 {
     PageNode* n = newNode(parent, PageNodeType::Text);
-    n->typeName_ = kTextNodeTypeName;
-    n->data_ = text;
+    n->text_ = text;
     return n;
 }
 
 PageNode* PageDocument::addComment(PageNode* parent, const QString& text)
 {
     PageNode* n = newNode(parent, PageNodeType::Comment);
-    n->typeName_ = kCommentNodeTypeName;
-    n->data_ = text;
+    n->text_ = text;
     return n;
 }
 
@@ -149,7 +159,7 @@ PageNode* PageDocument::documentElement() const
 PageNode* PageDocument::body() const
 {
     for (PageNode* e : elements_)
-        if (e->tagName_ == QLatin1String("BODY"))
+        if (e->tagName() == QLatin1String("BODY"))
             return e;
     return nullptr;
 }
@@ -161,7 +171,7 @@ std::vector<PageNode*> PageDocument::getElementsByTagName(const QString& tagName
     const QString upper = tagName.toUpper();
     std::vector<PageNode*> out;
     for (PageNode* e : elements_)
-        if (e->tagName_ == upper)
+        if (e->tagName() == upper)
             out.push_back(e);
     return out;
 }
@@ -178,9 +188,52 @@ void PageDocument::rebuildIdIndex() const
     idIndexDirty_ = false;
 }
 
+namespace {
+
+// Elements that take their own keys as ids share their attribute lists as
+// they did before (PageNode::ownKeyAt_ holds the key's place; the list a
+// null value there) rather than each holding a list of its own with its key
+// in it: a first capture gives every element of the page its key. The last
+// few lists made are kept, each with the list it was made from, which it
+// holds so that no other list can take that one's address.
+class OwnKeyLists {
+public:
+    using List = QList<QPair<QString, QString>>;
+    // `list` with its id at `at` (its size: an id added at the end) left
+    // to the own key.
+    List withOwnKey(const List& list, qsizetype at)
+    {
+        static const QString idName = QStringLiteral("id");
+        for (const Entry& e : recent_)
+            if (!e.made.isEmpty() && e.at == at && e.from.size() == list.size() &&
+                e.from.constData() == list.constData())
+                return e.made;
+        List made = list;
+        if (at == made.size())
+            made.append({idName, QString()});
+        else
+            made[at].second = QString();
+        recent_[next_++ % kKept] = Entry{list, at, made};
+        return made;
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    struct Entry {
+        List from;
+        qsizetype at = 0;
+        List made; // empty: not used yet
+    };
+    std::array<Entry, kKept> recent_;
+    size_t next_ = 0;
+};
+
+} // namespace
+
 void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
 {
     static const QString idName = QStringLiteral("id");
+    OwnKeyLists ownKeyLists;
     std::vector<std::pair<int, int>> ranges;
     for (const PageNode* root : roots)
         ranges.emplace_back(root->documentOrder() + 1, root->subtreeEnd());
@@ -204,26 +257,26 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
                 continue;
             if (e->ownKeyAt_ >= 0) // read with its own key as id
                 continue;
-            if (QString* id = e->idAttribute()) {
+            const qsizetype at = e->idIndex();
+            if (at >= 0) {
                 // A page captured before holds its keys: its id text becomes
                 // the key, so no key is made for it.
-                if (e->uniqueKey_.isEmpty() && PageNode::IsKeyText(*id, e->uid_)) {
-                    e->uniqueKey_ = *id;
+                const QString& id = e->attributes_[at].second;
+                if (e->text_.isEmpty() && PageNode::IsKeyText(id, e->uid_)) {
+                    e->text_ = id;
                     continue;
                 }
-                if (*id == e->uniqueKey())
+                if (id == e->uniqueKey())
                     continue;
-                if (!changed)
-                    keepNotedInnerHtml();
-                *id = e->uniqueKey_;
-            } else {
-                if (!changed)
-                    keepNotedInnerHtml();
-                e->attributes_.append({idName, e->uniqueKey()});
             }
+            if (!changed)
+                keepNotedInnerHtml();
+            e->uniqueKey();
+            e->attributes_ = ownKeyLists.withOwnKey(e->attributes_, at < 0 ? e->attributes_.size() : at);
+            e->ownKeyAt_ = int(at < 0 ? e->attributes_.size() - 1 : at);
             if (!changed) // a page read for the first time: most elements change
                 pending_.reserve(pending_.size() + size_t(end - i));
-            queue(false, e->uid_, idName, e->uniqueKey_, true);
+            queue(false, e->uid_, idName, e->text_, true);
             changed = true;
         }
         done = std::max(done, end);
@@ -478,7 +531,9 @@ QString PageDocument::takePendingChangesJson()
         out += u']';
     }
     out += u']';
-    pending_.clear();
+    // The queue's room goes too: a first capture queues a change for every
+    // element, and the document lives on long after.
+    std::vector<PendingChange>().swap(pending_);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QString>
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -127,7 +128,10 @@ public:
     void finish();
 
 private:
+    friend class PageNode;
     PageNode* newNode(PageNode* parent, PageNodeType type);
+    // The kind of the elements named `upperTagName`, made on its first use.
+    const PageNodeKind* elementKind(const QString& upperTagName);
     // A change as it is queued: kept as plain values and turned into the
     // JSON the live page takes only when the batch is taken (a first
     // capture queues one id per element).
@@ -218,6 +222,16 @@ private:
     mutable bool anyLazyNoted_ = false;
     QHash<const PageNode*, QString> keptInnerHtml_;
     quint64 keptGeneration_ = 0;
+    // Each tag name's kind, for the nodes' lives (they point at them).
+    std::deque<PageNodeKind> kinds_;
+    QHash<QString, const PageNodeKind*> kindByTag_;
+    // The inner HTML last written of an element, and the generation it was
+    // written at (few elements are ever asked, so they are filed apart).
+    struct InnerHtmlCache {
+        quint64 generation = 0; // 0: none
+        QString html;
+    };
+    mutable QHash<const PageNode*, InnerHtmlCache> innerHtmlCache_;
     QString url_, title_, baseUrl_, eventToken_;
     qint64 snapshotStamp_ = 0;
     QString bgColor_ = QStringLiteral("#ffffff");

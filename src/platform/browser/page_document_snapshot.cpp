@@ -326,7 +326,8 @@ int IndexOf(double v) { return RoundedWhole<int>(v).value_or(-1); }
 class Names {
 public:
     struct Tag {
-        QString upper, typeName;
+        QString upper;
+        mutable const PageNodeKind* kind = nullptr; // the document's, given on first use
     };
     const Tag& tag(QStringView raw)
     {
@@ -344,7 +345,7 @@ public:
         TagEntry& e = tagStore_.emplace_back();
         e.key = raw.toString();
         const QString upper = e.key.toUpper();
-        e.tag = Tag{upper, ElementTypeName(upper)};
+        e.tag = Tag{upper};
         tags_.insert(QStringView(e.key), &e);
         recent = &e;
         return e.tag;
@@ -618,14 +619,15 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                     attributes.push_back({idName, nullptr});
                 }
                 n = doc->newNode(parent, PageNodeType::Element);
-                n->tagName_ = tag->upper;
-                n->typeName_ = tag->typeName;
+                if (!tag->kind)
+                    tag->kind = doc->elementKind(tag->upper);
+                n->kind_ = tag->kind;
                 n->uid_ = uid;
                 n->ownKeyAt_ = ownKeyAt;
                 // Made now, as the document's own: a capture reads every
                 // element's key, and the memory is the page's, not its cells'.
                 if (ownKeyAt >= 0)
-                    n->uniqueKey_ = PageNode::KeyText(uid);
+                    n->text_ = PageNode::KeyText(uid);
                 if (!attributes.empty())
                     n->attributes_ = lists.take(attributes, ownKeyAt, shareable);
                 doc->byUid_.insert(uid, n);
@@ -633,8 +635,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                 open.push_back(n);
             } else {
                 n = doc->newNode(parent, kind == 2 ? PageNodeType::Text : PageNodeType::Comment);
-                n->typeName_ = kind == 2 ? kTextNodeTypeName : kCommentNodeTypeName;
-                n->data_ = in.string();
+                n->text_ = in.string();
             }
             if (in.failed())
                 return false;
@@ -825,7 +826,7 @@ QByteArray PageDocument::toSnapshot() const
         if (!n->isElement()) {
             AppendNumber(out, up * 4 + (n->isText() ? 2 : 3));
             out += ',';
-            AppendJson(out, n->data_);
+            AppendJson(out, n->text_);
             continue;
         }
         open.push_back(n);
@@ -837,7 +838,7 @@ QByteArray PageDocument::toSnapshot() const
         }
         lastUid = n->uid_;
         out += ',';
-        AppendJson(out, n->tagName_);
+        AppendJson(out, n->tagName());
         out += ',';
         AppendNumber(out, double(n->attributes_.size() * 2)); // the own key spelled where it stands
         for (qsizetype i = 0; i < n->attributes_.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "common/packed_texts.h"
 #include "platform/browser/page_colors.h"
 #include "platform/browser/page_document.h"
+#include "platform/browser/page_type_names.h"
 
 #include <QSet>
 #include <algorithm>
@@ -35,6 +36,24 @@ void PageInlineStyle::setValue(const QString& property, const QString& v)
     else if (property == QLatin1String("borderColor")) borderColor = v;
     else if (v.isEmpty()) other.remove(property);
     else other.insert(property, v);
+}
+
+const PageNodeKind* PageNode::TextKind()
+{
+    static const PageNodeKind kind{QString(), kTextNodeTypeName};
+    return &kind;
+}
+
+const PageNodeKind* PageNode::CommentKind()
+{
+    static const PageNodeKind kind{QString(), kCommentNodeTypeName};
+    return &kind;
+}
+
+const PageNodeKind* PageNode::UnnamedKind()
+{
+    static const PageNodeKind kind;
+    return &kind;
 }
 
 const PageInlineStyle& PageNode::style() const
@@ -96,9 +115,11 @@ bool PageNode::IsKeyText(const QString& text, qint64 uid)
 
 const QString& PageNode::uniqueKey() const
 {
-    if (uniqueKey_.isEmpty() && isElement())
-        uniqueKey_ = KeyText(uid_);
-    return uniqueKey_;
+    if (!isElement())
+        return kNoText;
+    if (text_.isEmpty())
+        text_ = KeyText(uid_);
+    return text_;
 }
 
 namespace {
@@ -137,18 +158,27 @@ void PageNode::resolveOwnKey()
     attributes_[at].second = uniqueKey();
 }
 
-const QString* PageNode::idAttribute() const
+qsizetype PageNode::idIndex() const
 {
     if (ownKeyAt_ >= 0) // only an id holds the own key
-        return &uniqueKey();
-    for (const auto& a : attributes_) {
-        if (a.first.size() != 2)
+        return ownKeyAt_;
+    for (qsizetype i = 0; i < attributes_.size(); ++i) {
+        const QString& name = attributes_[i].first;
+        if (name.size() != 2)
             continue;
-        const QChar* n = a.first.constData();
+        const QChar* n = name.constData();
         if ((n[0].unicode() | 0x20) == 'i' && (n[1].unicode() | 0x20) == 'd')
-            return &a.second;
+            return i;
     }
-    return nullptr;
+    return -1;
+}
+
+const QString* PageNode::idAttribute() const
+{
+    const qsizetype at = idIndex();
+    if (at < 0)
+        return nullptr;
+    return at == ownKeyAt_ ? &uniqueKey() : &attributes_[at].second;
 }
 
 bool PageNode::hasAttribute(const QString& name) const
@@ -253,24 +283,24 @@ void PageNode::writeHtml(QString& out) const
     const auto start = [&out](const PageNode* n) {
         switch (n->type_) {
         case PageNodeType::Text:
-            if (n->parent_ && isRawTextElement(n->parent_->tagName_))
-                out += n->data_;
+            if (n->parent_ && isRawTextElement(n->parent_->tagName()))
+                out += n->text_;
             else
-                appendEscaped(out, n->data_, false);
+                appendEscaped(out, n->text_, false);
             return false;
         case PageNodeType::Comment:
-            out += QLatin1String("<!--") + n->data_ + QLatin1String("-->");
+            out += QLatin1String("<!--") + n->text_ + QLatin1String("-->");
             return false;
         case PageNodeType::Element:
             out.append(QLatin1Char('<'));
-            appendLowerTag(out, n->tagName_);
+            appendLowerTag(out, n->tagName());
             for (qsizetype i = 0; i < n->attributes_.size(); ++i) {
                 out.append(QLatin1Char(' ')).append(n->attributes_[i].first).append(QLatin1String("=\""));
                 appendEscaped(out, n->attributeValue(i), true);
                 out.append(QLatin1Char('"'));
             }
             out.append(QLatin1Char('>'));
-            return !isVoidElement(n->tagName_);
+            return !isVoidElement(n->tagName());
         }
         return false;
     };
@@ -292,7 +322,7 @@ void PageNode::writeHtml(QString& out) const
             continue;
         }
         out.append(QLatin1String("</"));
-        appendLowerTag(out, top.node->tagName_);
+        appendLowerTag(out, top.node->tagName());
         out.append(QLatin1Char('>'));
         open.pop_back();
     }
@@ -300,13 +330,13 @@ void PageNode::writeHtml(QString& out) const
 
 QString PageNode::innerHTML() const
 {
-    if (innerHtmlGeneration_ == doc_->generation())
-        return innerHtmlCache_;
+    PageDocument::InnerHtmlCache& cached = doc_->innerHtmlCache_[this];
+    if (cached.generation == doc_->generation())
+        return cached.html;
     QString out;
     for (const PageNode* c : childNodes())
         c->writeHtml(out);
-    innerHtmlCache_ = out;
-    innerHtmlGeneration_ = doc_->generation();
+    cached = {doc_->generation(), out};
     return out;
 }
 
@@ -320,12 +350,12 @@ QString PageNode::outerHTML() const
 QString PageNode::textContent() const
 {
     if (!isElement())
-        return data_;
+        return text_;
     QString out;
     for (int i = order_ + 1; i < subtreeEnd_; ++i) {
         const PageNode* n = doc_->nodeAt(i);
         if (n->isText())
-            out += n->data_;
+            out += n->text_;
     }
     return out;
 }

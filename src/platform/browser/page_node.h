@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -18,7 +19,14 @@ namespace ff {
 
 class PageDocument;
 
-enum class PageNodeType { Element = 1, Text = 3, Comment = 8 };
+enum class PageNodeType : std::uint8_t { Element = 1, Text = 3, Comment = 8 };
+
+// What the nodes of one kind share: a page has thousands of elements and a
+// few dozen tag names, so each node points at its kind's names.
+struct PageNodeKind {
+    QString tagName;  // upper case; "" for text and comments
+    QString typeName; // the old control's class name
+};
 
 // The element's own style attribute, property by property, as the page
 // wrote it ("" for a property it does not set). Colours come normalised
@@ -41,10 +49,10 @@ public:
     bool isComment() const { return type_ == PageNodeType::Comment; }
 
     // Upper case for HTML elements; "" for text and comments.
-    const QString& tagName() const { return tagName_; }
+    const QString& tagName() const { return kind_->tagName; }
     // The old control's class name, upper-cased ("HTMLTABLECELL",
     // "DISPHTMLDOMTEXTNODE").
-    const QString& typeName() const { return typeName_; }
+    const QString& typeName() const { return kind_->typeName; }
     // "ms__id<n>", unique and stable for the document's life; "" for text
     // and comment nodes.
     QString uniqueID() const;
@@ -74,8 +82,8 @@ public:
     // The table cell's and body's bgColor: the attribute, normalised.
     QString bgColor() const;
 
-    // The text of a text or comment node.
-    const QString& data() const { return data_; }
+    // The text of a text or comment node ("" for an element).
+    const QString& data() const { return isElement() ? kNoText : text_; }
 
     PageNode* parentNode() const { return parent_; }
     PageNode* parentElement() const;
@@ -112,11 +120,9 @@ private:
     // The id attribute's value, found without a general name compare (the
     // id index reads every element's); null when there is none.
     const QString* idAttribute() const;
-    QString* idAttribute()
-    {
-        resolveOwnKey();
-        return const_cast<QString*>(std::as_const(*this).idAttribute());
-    }
+    // The place of the id attribute in attributes_ (the own key's place
+    // included); -1 when there is none.
+    qsizetype idIndex() const;
     // The value of attribute `i` of attributes_.
     const QString& attributeValue(qsizetype i) const
     {
@@ -126,18 +132,25 @@ private:
     // element's alone) before the list is changed.
     void resolveOwnKey();
 
+    // The kinds of text and comment nodes, and of an element not named yet.
+    static const PageNodeKind* TextKind();
+    static const PageNodeKind* CommentKind();
+    static const PageNodeKind* UnnamedKind();
+    static inline const QString kNoText;
+
     PageDocument* doc_ = nullptr;
-    PageNodeType type_ = PageNodeType::Element;
+    const PageNodeKind* kind_ = UnnamedKind();
     qint64 uid_ = 0;
-    QString tagName_;
-    QString typeName_;
-    QString data_;
+    // A text's or comment's data; an element's uniqueKey, made on first use
+    // (a node is one or the other, so one text serves both).
+    mutable QString text_;
     // Read through attributeValue(): the id of a captured page is the
     // element's own key, which the list holds as a null value at ownKeyAt_
     // (-1: none), so that elements with the same other attributes share
     // one list (QList is implicitly shared; changes make it the element's).
     QList<QPair<QString, QString>> attributes_;
     int ownKeyAt_ = -1;
+    PageNodeType type_ = PageNodeType::Element;
     PageNode* parent_ = nullptr;
     // A run of the document's one child array (PageDocument::finish); until
     // then childCount_ counts the children added.
@@ -148,9 +161,6 @@ private:
     int offsetLeft_ = 0, offsetTop_ = 0, offsetWidth_ = 0, offsetHeight_ = 0;
     PageNode* offsetParent_ = nullptr;
     std::unique_ptr<PageInlineStyle> style_; // most nodes have none: kept apart
-    mutable QString uniqueKey_;
-    mutable QString innerHtmlCache_;
-    mutable quint64 innerHtmlGeneration_ = 0; // 0 = no cache
 };
 
 } // namespace ff

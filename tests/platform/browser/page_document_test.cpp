@@ -397,6 +397,43 @@ TEST(PageDocumentSnapshot, RowsReadWithTheirOwnKeysChangeApart)
     EXPECT_EQ(again->toSnapshot(), doc->toSnapshot());
 }
 
+TEST(PageDocumentSnapshot, RowsGivenTheirKeysOnAFirstCaptureChangeApart)
+{
+    // A page read for the first time: rows alike share their attributes,
+    // one row has an id of the page's own, the last none at all.
+    auto doc = PageDocument::fromSnapshot(QStringLiteral(
+        R"({"v":5,"n":[0,"HTML",0, 0,"BODY",0, 0,"TD",2,"class","label", 2,"a",)"
+        R"( 4,2,2,0,"label", 2,"b", 4,2,4,0,"label","id","price", 2,"c", 4,2,0, 2,"d"]})"));
+    ASSERT_TRUE(doc);
+    const std::vector<PageNode*> td = doc->getElementsByTagName("TD");
+    ASSERT_EQ(td.size(), 4u);
+    doc->giveKeysAsIds({doc->body()});
+    EXPECT_EQ(doc->takePendingChanges().size(), 4);
+    auto key = [](const PageNode* e) { return "MS__ID" + QString::number(e->uniqueNumber()); };
+    for (PageNode* e : td) {
+        EXPECT_EQ(e->id(), key(e));
+        EXPECT_EQ(e->getAttribute("id"), key(e));
+        EXPECT_EQ(doc->getElementById(key(e)), e);
+    }
+    EXPECT_EQ(td[1]->attributes(), (QList<QPair<QString, QString>>{{"class", "label"}, {"id", key(td[1])}}));
+    EXPECT_EQ(td[2]->attributes(), (QList<QPair<QString, QString>>{{"class", "label"}, {"id", key(td[2])}}));
+    EXPECT_EQ(td[3]->attributes(), (QList<QPair<QString, QString>>{{"id", key(td[3])}}));
+    EXPECT_EQ(doc->getElementById("price"), nullptr);
+
+    doc->setAttribute(td[0], "class", "value");
+    doc->setId(td[1], "price");
+    EXPECT_EQ(td[0]->outerHTML(), R"(<td class="value" id="MS__ID3">a</td>)");
+    EXPECT_EQ(td[1]->outerHTML(), R"(<td class="label" id="price">b</td>)");
+    EXPECT_EQ(td[2]->outerHTML(), R"(<td class="label" id="MS__ID5">c</td>)");
+    EXPECT_EQ(td[3]->outerHTML(), R"(<td id="MS__ID6">d</td>)");
+    EXPECT_EQ(doc->getElementById("price"), td[1]);
+
+    // Written out and read again, the same page.
+    auto again = PageDocument::fromSnapshot(doc->toSnapshot());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body()->innerHTML(), doc->body()->innerHTML());
+}
+
 TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
 {
     const QString json = QString::fromUtf8(
