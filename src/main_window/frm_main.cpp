@@ -225,14 +225,22 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !massTransferRunning_)
-        arrival_.Form_Activate();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !massTransferRunning_) {
+        // The page road's look at the hand-over waits for the start-up's
+        // end, as it did when the window showed only then: run before, it
+        // would let the start-up's question block it.
+        if (!started_)
+            activatedBeforeStart_ = true;
+        else
+            arrival_.Form_Activate();
+    }
 }
 
 void frmMain::timFieldferry_Timer()
 {
-    // A hand-over waits until the mass transfer has walked its pages.
-    if (!massTransferRunning_)
+    // A hand-over waits until the mass transfer has walked its pages, and
+    // until the start-up has begun its part after the first paint.
+    if (!massTransferRunning_ && finishing_)
         arrival_.timFieldferry_Timer();
 }
 

@@ -430,7 +430,9 @@ private:
     bool databookRefused_ = false;
     bool loaded_ = false;   // Form_Load ran to its end or left on an error
     bool startupLeft_ = false; // a step's error ended the start-up early
+    bool finishing_ = false; // FinishStartup is under way or ran
     bool started_ = false;  // FinishStartup ran
+    bool activatedBeforeStart_ = false; // the window was activated before that
     // The Databook start-up lists after the first paint: the target as the
     // preferences named it, before a ClickForms target replaces it.
     struct DatabookListing {

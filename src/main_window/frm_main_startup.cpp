@@ -98,8 +98,11 @@ bool frmMain::Form_Load()
 
 void frmMain::FinishStartup()
 {
-    if (started_)
+    // Once: a question it asks runs the event loop, which must not start it
+    // again.
+    if (started_ || finishing_)
         return;
+    finishing_ = true;
     // A window closed before its first paint has shut down: nothing more
     // is read, asked or connected.
     if (loaded_ && !startupLeft_ && !unloaded_) {
@@ -126,6 +129,8 @@ void frmMain::FinishStartup()
         }
     }
     started_ = true;
+    if (std::exchange(activatedBeforeStart_, false) && isActiveWindow() && !massTransferRunning_)
+        arrival_.Form_Activate();
     emit started();
 }
 
@@ -154,11 +159,17 @@ void frmMain::FinishStartupAfterFirstPaint()
     private:
         void finish()
         {
+            // The paint and the bound may both come: this object is deleted
+            // only once the event loop is back at its level, which a question
+            // asked by the start-up keeps it from.
+            if (std::exchange(finished_, true))
+                return;
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, &window_, [window = &window_] { window->FinishStartup(); });
             deleteLater();
         }
         frmMain& window_;
+        bool finished_ = false;
     };
     if (!started_)
         new FirstPaint(*this);
