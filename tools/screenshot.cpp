@@ -20,6 +20,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -138,6 +139,12 @@ int main(int argc, char** argv)
         ff::InstallDialogs(nullptr);
         return saved ? 0 : 1;
     }
+    // The window as its user finds it once started: the report looked for,
+    // the grids filled.
+    QElapsedTimer startUp;
+    startUp.start();
+    while (!form->isStarted() && startUp.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     form->ExpertModeOn(expert);
     // The appraisal tab as a report of form type DT3 shows it (the built-in
     // field map's rows); without a report the tab stays closed.

@@ -127,6 +127,10 @@ void frmMain::FinishStartup()
             if (!startupStep(name, step))
                 break;
         }
+        // The Databook tab opened while the grids were being filled shows
+        // its grid as opening it now would: first row, page values, colours.
+        if (ui_->TabFieldferry->currentIndex() == 2)
+            startupStep("TabFieldferry_Click", [this] { TabFieldferry_Click(); });
     }
     started_ = true;
     if (std::exchange(activatedBeforeStart_, false) && isActiveWindow() && !massTransferRunning_)

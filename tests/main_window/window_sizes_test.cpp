@@ -137,6 +137,40 @@ TEST_F(MainWindowSizes, TheGridsOpenAtTheirFirstRowWithTheirFieldNamesWhole)
     EXPECT_EQ(book.verticalScrollBar()->value(), 0);
 }
 
+// A user who opens the Databook tab before the start-up has filled its grid
+// finds it as the tab shows it once started: at its first row, in the
+// colours of the page's column.
+TEST_F(MainWindowSizes, TheDatabookTabOpenedDuringTheStartUpShowsItsGridAtTheTop)
+{
+    // The comparables program's settings name a Databook.
+    QDir().mkpath(root.file(QStringLiteral("Data")));
+    WriteDatabookTemplate(root.file(QStringLiteral("Data/Comps.mdb")));
+    root.write(QStringLiteral("Appraise/zolt700.ini"),
+               "[DIRECTORIES]\r\nDATADIR=" + root.file(QStringLiteral("Data/")).toUtf8() +
+                   "\r\nDATAFILE=Comps.mdb\r\nTABLE=COMPS\r\n");
+    form = StartFferry();
+    ASSERT_TRUE(form) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(form->isStarted());
+    tabs()->setCurrentIndex(2);
+    ASSERT_TRUE(WaitForStartUp(*form));
+    ShowAsOpened(form.get());
+    FlexGrid& book = form->msfDatabook();
+    ASSERT_GT(book.rowCount(), 20) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const auto look = [&] {
+        const QTableWidgetItem* value = book.item(0, 1);
+        return QStringList{QString::number(book.Row()), QString::number(book.verticalScrollBar()->value()),
+                           value ? value->background().color().name() : QStringLiteral("none")};
+    };
+    const QStringList early = look();
+    EXPECT_EQ(early.mid(0, 2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+
+    // The same tab opened again, now that the start-up is over.
+    book.scrollToBottom();
+    showTab(0);
+    showTab(2);
+    EXPECT_EQ(early, look());
+}
+
 TEST_F(MainWindowSizes, TheMassTransferProgressShowsItsWholeTitle)
 {
     start();
