@@ -68,27 +68,48 @@ bool HandoverWaiting(const IniDocument& doc)
 
 // Waits for the next change of the settings file (it is replaced through a
 // rename, so its folder is watched), or a second at most, as a watch can miss
-// a change; false once the whole time has passed.
+// a change; false once the whole time has passed. Only a change of the
+// file's text ends the wait: the folder also changes whenever a lock file
+// comes and goes there, this program's own included, and answering those
+// would keep the file locked nearly all the time, so that Fferry could not
+// write its settings.
 class SettingsChangeWait {
 public:
-    SettingsChangeWait(const QString& settingsFile, std::chrono::milliseconds total) : deadline_(total)
+    SettingsChangeWait(const QString& settingsFile, std::chrono::milliseconds total)
+        : file_(settingsFile), deadline_(total)
     {
         watcher_.addPath(QFileInfo(settingsFile).absolutePath());
-        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &loop_, &QEventLoop::quit);
+        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &loop_, [this] {
+            if (text() != seen_)
+                loop_.quit();
+        });
+        tick_.setSingleShot(true);
+        QObject::connect(&tick_, &QTimer::timeout, &loop_, &QEventLoop::quit);
     }
     bool next()
     {
         if (deadline_.hasExpired())
             return false;
-        QTimer::singleShot(std::min<qint64>(1000, deadline_.remainingTime()), &loop_, &QEventLoop::quit);
+        seen_ = text();
+        tick_.start(static_cast<int>(std::min<qint64>(1000, deadline_.remainingTime())));
         loop_.exec();
+        tick_.stop();
         return true;
     }
 
 private:
+    QByteArray text() const
+    {
+        QFile in(FindPathNoCase(file_));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    QString file_;
     QDeadlineTimer deadline_;
     QFileSystemWatcher watcher_;
     QEventLoop loop_;
+    QTimer tick_;
+    QByteArray seen_;
 };
 
 } // namespace
