@@ -51,7 +51,9 @@ INSERT INTO SeedForms VALUES
     ('DT3'), ('ERS'), ('ER4'), ('ER5'), ('LAR'), ('FR4'), ('2065'),
     ('MUL'), ('71A'), ('71B'), ('SRI'), ('BMA');
 
--- kind: S sale fields, R rental fields, L listing fields.
+-- COMPTYPE: the report's own code of the comparable type, as field maps
+-- store it (sales, rentals, listings, alternates, REO, REO 2008, specific
+-- listings); kind: S sale fields, R rental fields, L listing fields.
 CREATE TEMP TABLE SeedPages (COMPTYPE TEXT, kind TEXT, COMP TEXT, suffix TEXT);
 INSERT INTO SeedPages VALUES
     ('SALE', 'S', '1', ''), ('SALE', 'S', '4', 'CMP46'), ('SALE', 'S', '7', 'CMP79'),

@@ -21,8 +21,8 @@ namespace ff::test {
 // The appraisal program's launch question.
 inline const QString kLaunchQuestion = QStringLiteral("The Appraisal Program is not running at this time.  Launch it?");
 
-// Lets events run until the window's start-up has finished (the part that
-// follows its first paint: report, field map, grids), at most `ms`; true
+// Lets events run until the window's start-up has finished (the steps that
+// follow its first paint: report, field map, grids), at most `ms`; true
 // when it has.
 bool WaitForStartUp(frmMain& form, int ms = 30000);
 
