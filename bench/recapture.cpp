@@ -42,10 +42,10 @@
 // process and is not counted), per web cell, read after every round and the
 // largest kept: rss_kb_per_cell, the resident size grown since the window
 // showed a blank page, and heap_kb_per_cell, the heap in use grown so;
-// page_rss_kb_per_cell and page_heap_kb_per_cell the same after a load of
-// the page that the window's page road does not hear of (what the page
-// costs the program uncaptured); capture_rss_kb_per_cell is the difference
-// of the two resident figures. Goal: capture_rss_kb_per_cell at most 1.5.
+// page_rss_kb_per_cell and page_heap_kb_per_cell the same after loads of
+// the page that the window's page road does not hear of, as many as the
+// rounds make (what the page costs the program uncaptured);
+// capture_rss_kb_per_cell is the difference of the two resident figures. Goal: capture_rss_kb_per_cell at most 1.5.
 #include "support/listing_layout.h"
 
 #include "cells/cell_globals.h"
@@ -301,19 +301,26 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     }
     const double rss0 = ResidentKb(), heap0 = HeapInUseKb();
     // The page alone: loaded with the view's signals held back, so that the
-    // window's page road neither hears of it nor captures it.
-    web.blockSignals(true);
-    QEventLoop pageLoaded;
-    QObject::connect(web.page(), &QWebEnginePage::loadFinished, &pageLoaded, &QEventLoop::quit);
-    QTimer::singleShot(120000, &pageLoaded, &QEventLoop::quit);
-    web.load(QUrl::fromLocalFile(path));
-    pageLoaded.exec();
-    web.blockSignals(false);
-    if (!PageAnswers(web)) {
-        state.SkipWithError("page alone did not load");
-        return;
+    // window's page road neither hears of it nor captures it. Loaded as
+    // often as the rounds load it, the largest growth kept as the rounds'
+    // is: the browser's buffers of the page shown (its painted tiles, which
+    // live in this process) grow over the first few loads of a page.
+    double pageRss = 0, pageHeap = 0;
+    for (benchmark::IterationCount i = 0; i < state.max_iterations; ++i) {
+        web.blockSignals(true);
+        QEventLoop pageLoaded;
+        QObject::connect(web.page(), &QWebEnginePage::loadFinished, &pageLoaded, &QEventLoop::quit);
+        QTimer::singleShot(120000, &pageLoaded, &QEventLoop::quit);
+        web.load(QUrl::fromLocalFile(path));
+        pageLoaded.exec();
+        web.blockSignals(false);
+        if (!PageAnswers(web)) {
+            state.SkipWithError("page alone did not load");
+            return;
+        }
+        pageRss = std::max(pageRss, ResidentKb() - rss0);
+        pageHeap = std::max(pageHeap, HeapInUseKb() - heap0);
     }
-    const double pageRss = ResidentKb() - rss0, pageHeap = HeapInUseKb() - heap0;
     double rss = 0, heap = 0;
     double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0, settleMs = 0;
     double scriptMs = 0, handOverMs = 0, docMs = 0; // the snapshot's parts
