@@ -40,7 +40,13 @@ void RunPass()
     MiningHost& host = CurrentMiningHost();
     auto step = [&](auto&& statement) { return proc.step(statement); };
     if (!step([&] { host.setBusyPointer(true); })) return;
-    if (!step([] { ClearMyWebCells(); })) return;
+    if (!step([] {
+            // What a pass kept for the next over the same page holds the
+            // last page's cells too (a pass broken off keeps it).
+            ClearMyWebCells();
+            DropMatchingPassCaches();
+        }))
+        return;
     if (!step([&] { host.yieldEvents(1); })) return;
     if (!step([] { gContainsFrames = ReadContainsFrames(QString()); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
@@ -84,8 +90,15 @@ void RunPass()
     if (!step([] { UpdatePromptCells(); })) return;
     if (!step([] { UpdatePromptCells(); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
-    // The last page's document and the snapshot are gone by now.
-    if (!step([] { ReturnFreedMemory(); })) return;
+    // The last page's document and the snapshot are gone by now. What the
+    // two passes shared (the page's index, its text table, the rules'
+    // results) serves no later pass: the next capture walks the page into
+    // new cells.
+    if (!step([] {
+            DropMatchingPassCaches();
+            ReturnFreedMemory();
+        }))
+        return;
     step([&] { host.yieldEvents(1); });
 }
 

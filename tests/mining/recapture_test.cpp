@@ -6,6 +6,7 @@
 #include "mining/direction_codes.h"
 #include "mining/mining_host.h"
 #include "mining/page_clicks.h"
+#include "mining/page_fixture.h"
 #include "mining/pass_globals.h"
 #include "mining/recapture.h"
 #include "mining/target_binding.h"
@@ -15,7 +16,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace ff {
 namespace {
@@ -26,6 +29,8 @@ public:
     std::shared_ptr<PageDocument> browserDocument() override
     {
         ++documentsTaken;
+        if (onRead)
+            onRead();
         return doc;
     }
     // The page does not change while the pass looks at it: the document in
@@ -47,6 +52,7 @@ public:
     void showMainBrowser() override { ++mainBrowserShown; }
 
     std::shared_ptr<PageDocument> doc;
+    std::function<void()> onRead; // as the browser is asked for its document
     int documentsTaken = 0;
     int lookedAgain = 0;
     int takenWhenReentered = -1;
@@ -200,6 +206,52 @@ TEST_F(Recapture, TheSamePageUnchangedIsCapturedAgainWithoutANewSnapshot)
     EXPECT_EQ(listPrice->Data, QStringLiteral("$199,000"));
     EXPECT_EQ(gWebCells->Count(), cells);
     CurrentPage().live = nullptr;
+}
+
+// What the two matching passes share (the page's index, its text table, the
+// rules' results) holds the page's cells: it goes with the pass, so a
+// re-capture of another page reads it with the last page's cells let go of
+// (else both pages' cells and indexes would live at once), and finds what
+// it finds from scratch.
+TEST_F(Recapture, TheLastPagesCellsAreLetGoBeforeTheNextPageIsRead)
+{
+    auto withRules = gPromptCells->Add(QStringLiteral("PRICE"));
+    withRules->Data = QStringLiteral("price");
+    auto upper = withRules->rules()->Add(QStringLiteral("R1"));
+    upper->Description = QStringLiteral("UPPERCASE");
+    upper->ruletype = QStringLiteral("FUNCTION");
+    auto price = target(withRules, "PRICE", direction::EAST, relation::ANYSTYLE);
+    auto plain = gPromptCells->Add(QStringLiteral("TAXES"));
+    plain->Data = QStringLiteral("Taxes");
+    auto taxes = target(plain, "TAXES", direction::EAST, relation::ANYSTYLE);
+
+    host.doc = test::LoadPageSnapshot("page_style");
+    ASSERT_TRUE(host.doc);
+    ReCapture();
+    ASSERT_GT(gWebCells->Count(), 4);
+    EXPECT_EQ(price->Data, QStringLiteral("$250,000"));
+    EXPECT_EQ(taxes->Data, QStringLiteral("1,200"));
+
+    std::vector<std::weak_ptr<webcell>> lastPage;
+    for (const auto& cell : *gWebCells)
+        if (cell != gWebCell.get()) // the current cell stays until the next is chosen
+            lastPage.emplace_back(cell);
+    std::weak_ptr<PageDocument> lastDoc = host.doc;
+    int aliveAtRead = -1;
+    host.onRead = [&] {
+        aliveAtRead = 0;
+        for (const auto& cell : lastPage)
+            aliveAtRead += !cell.expired();
+    };
+    host.doc = test::LoadPageSnapshot("page_walk");
+    ASSERT_TRUE(host.doc);
+    ReCapture();
+
+    EXPECT_EQ(aliveAtRead, 0);
+    EXPECT_TRUE(lastDoc.expired());
+    EXPECT_TRUE(price->found); // "Price" in the walk's page, the cell east of it
+    EXPECT_FALSE(taxes->found);
+    EXPECT_EQ(taxes->Data, QString());
 }
 
 TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
