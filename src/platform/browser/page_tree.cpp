@@ -30,10 +30,7 @@ PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key
     Reassign(n->data_, data);
     n->number_ = int(count_);
     n->parent_ = parent;
-    if (parent)
-        parent->children_.push_back(n);
-    else
-        top_.push_back(n);
+    (parent ? parent : &top_)->link(n);
     return n;
 }
 
@@ -90,7 +87,7 @@ void PageTreeNode::recycleButLabel()
     expanded_ = false;
     number_ = 0;
     parent_ = nullptr;
-    children_.clear();
+    firstChild_ = lastChild_ = next_ = nullptr;
 }
 
 const QString& PageTreeNode::noImage()
@@ -139,7 +136,7 @@ void PageTree::clear()
 {
     byKey_.clear();
     indexed_ = 0;
-    top_.clear();
+    top_.firstChild_ = top_.lastChild_ = nullptr;
     // Cleared nodes of an earlier, larger tree that this one did not take
     // go now, and so do the blocks beyond this tree's.
     for (size_t i = count_; i < stale_; ++i)

@@ -12,16 +12,60 @@
 //
 // Nodes live in fixed blocks that a cleared tree keeps for the next one
 // (the page walk clears and rebuilds a tree of the same shape on every
-// capture), each node with the room its child list had. A cleared node is
+// capture); a node's children are linked through the nodes. A cleared node is
 // let go of when its slot is taken again: a tree rebuilt from the same page
 // then drops each old key and text just as it takes the same strings anew.
 
 #include <QHash>
 #include <QString>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace ff {
+
+class PageTreeNode;
+
+// A node's children, or a tree's top nodes, in order: a walk along the
+// nodes' links (a page walk makes tens of thousands of nodes, most with one
+// or two children, and a list of its own for each would be a heap block
+// each).
+class PageTreeNodes {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = PageTreeNode*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = PageTreeNode* const*;
+        using reference = PageTreeNode* const&;
+
+        const_iterator() = default;
+        explicit const_iterator(PageTreeNode* node) : node_(node) {}
+        PageTreeNode* operator*() const { return node_; }
+        const_iterator& operator++();
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++*this;
+            return was;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.node_ == b.node_; }
+
+    private:
+        PageTreeNode* node_ = nullptr;
+    };
+
+    explicit PageTreeNodes(PageTreeNode* first) : first_(first) {}
+    const_iterator begin() const { return const_iterator(first_); }
+    const_iterator end() const { return const_iterator(); }
+    bool empty() const { return !first_; }
+    std::size_t size() const { return std::size_t(std::distance(begin(), end())); }
+
+private:
+    PageTreeNode* first_;
+};
 
 class PageTreeNode {
 public:
@@ -39,7 +83,8 @@ public:
     const QString& selectedImage() const { return images_ ? images_->selected : noImage(); }
     int number() const { return number_; } // 1-based, in order of adding
     PageTreeNode* parent() const { return parent_; }
-    const std::vector<PageTreeNode*>& children() const { return children_; }
+    PageTreeNodes children() const { return PageTreeNodes(firstChild_); }
+    PageTreeNode* nextSibling() const { return next_; }
 
     void setText(const QString& text)
     {
@@ -54,8 +99,14 @@ public:
 
 private:
     friend class PageTree;
+    // Appends `child` as the last child; `child` is in no list.
+    void link(PageTreeNode* child)
+    {
+        (lastChild_ ? lastChild_->next_ : firstChild_) = child;
+        lastChild_ = child;
+    }
     void makeLabelText() const;
-    // Back to a new node's state; the child list keeps its room.
+    // Back to a new node's state.
     void recycle();
     // As recycle(), but the key, text (the type) and data are left to the
     // caller.
@@ -84,8 +135,16 @@ private:
     bool bold_ = false, expanded_ = false;
     int number_ = 0;
     PageTreeNode* parent_ = nullptr;
-    std::vector<PageTreeNode*> children_;
+    PageTreeNode* firstChild_ = nullptr;
+    PageTreeNode* lastChild_ = nullptr;
+    PageTreeNode* next_ = nullptr; // the next sibling (or top node)
 };
+
+inline PageTreeNodes::const_iterator& PageTreeNodes::const_iterator::operator++()
+{
+    node_ = node_->nextSibling();
+    return *this;
+}
 
 class PageTree {
 public:
@@ -103,7 +162,7 @@ public:
     }
     // By number, 1 to count().
     PageTreeNode* nodeAt(int number) const { return slot(size_t(number - 1)); }
-    const std::vector<PageTreeNode*>& topNodes() const { return top_; }
+    PageTreeNodes topNodes() const { return PageTreeNodes(top_.firstChild_); }
 
     // Adds a node as the last child of the node with parentKey, or as the
     // last top node when parent is null. A key already in the tree raises
@@ -149,7 +208,7 @@ private:
     std::vector<std::unique_ptr<PageTreeNode[]>> blocks_;
     size_t count_ = 0; // nodes in use: the first count_ slots
     size_t stale_ = 0; // slots below this hold a cleared node until taken
-    std::vector<PageTreeNode*> top_;
+    PageTreeNode top_; // holds the top nodes as its children; not a node of the tree
     mutable QHash<QString, PageTreeNode*> byKey_;
     mutable size_t indexed_ = 0; // the first indexed_ nodes are in byKey_
     int expected_ = 0;

@@ -89,10 +89,12 @@ KeyList TreeSiblingKeys(const PageTree* tree, const QString& key)
     if (!NodeExists(tree, key))
         return out;
     const PageTreeNode* n = tree->find(key);
-    const std::vector<PageTreeNode*>& siblings =
-        n->parent() ? n->parent()->children() : tree->topNodes();
-    for (size_t i = 1; i < siblings.size(); ++i)
-        out.add(siblings[i]->key());
+    const PageTreeNodes siblings = n->parent() ? n->parent()->children() : tree->topNodes();
+    // All but the first of them.
+    auto it = siblings.begin();
+    if (it != siblings.end())
+        for (++it; it != siblings.end(); ++it)
+            out.add((*it)->key());
     return out;
 }
 

@@ -64,6 +64,34 @@ TEST(PageTreeOps, LabelledNodesReadTheirTextMadeOnDemand)
     EXPECT_EQ(unread->text(), "new");
 }
 
+// A cleared tree's nodes are taken again by the next tree in order of
+// adding, whatever their places were: a node that had siblings, children or
+// top nodes after it must bring none of them into its new place.
+TEST(PageTreeOps, ATreeRebuiltInAnotherShapeHoldsOnlyItsOwnLinks)
+{
+    PageTree tree;
+    PageTreeNode* t = tree.addTop("T", "t");
+    for (const char* k : {"A", "B", "C"})
+        tree.addLabelledChild(t, k, QStringLiteral("HTMLTD"), nullptr);
+    tree.addChild(tree.find("C"), "C1", "c1");
+    tree.addTop("U", "u");
+    tree.clear();
+
+    // Slots of T, A, B, C, C1 and U, now one chain and a second top node.
+    PageTreeNode* x = tree.addTop("X", "x");
+    PageTreeNode* y = tree.addLabelledChild(x, "Y", QStringLiteral("HTMLDIV"), nullptr); // A's slot
+    tree.addLabelledChild(y, "Z", QStringLiteral("HTMLSPAN"), nullptr);                   // B's slot
+    tree.addTop("W", "w");                                                                // C's slot
+    EXPECT_EQ(Keys(TreeChildKeys(&tree, "X")), QStringList({"Y"}));
+    EXPECT_EQ(Keys(TreeChildKeys(&tree, "Y")), QStringList({"Z"}));
+    EXPECT_TRUE(TreeChildKeys(&tree, "Z").isEmpty());
+    EXPECT_TRUE(TreeChildKeys(&tree, "W").isEmpty());
+    EXPECT_EQ(Keys(TreeSiblingKeys(&tree, "X")), QStringList({"W"}));
+    EXPECT_EQ(tree.topNodes().size(), 2u);
+    EXPECT_EQ(*tree.topNodes().begin(), x);
+    EXPECT_EQ(tree.count(), 4);
+}
+
 // Labelled nodes are filed by key only when the tree is next searched or
 // added to by key; until then nothing may tell them apart from the others.
 TEST(PageTreeOps, LabelledNodesAreFoundAndHoldTheirKeysBeforeAnyLookup)
