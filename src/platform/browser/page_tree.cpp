@@ -2,6 +2,10 @@
 
 #include "common/app_error.h"
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace ff {
 
 namespace {
@@ -15,10 +19,53 @@ void Reassign(QString& to, const QString& from)
         to = from;
 }
 
+// The types of labelled nodes, by number, shared by every tree (built and
+// read on the GUI thread): a page's elements have a few dozen types among
+// them. Number 0 is the empty type.
+std::vector<QString>& TypeNames()
+{
+    static std::vector<QString> names{QString()};
+    return names;
+}
+
+// The number of `type` among TypeNames(), added when new; 0 for a type
+// that finds no room (the caller then writes the text at once).
+std::uint16_t TypeNumber(const QString& type)
+{
+    static QHash<QString, std::uint16_t> numbers{{QString(), 0}};
+    // Elements of one kind hand over the same characters: the last type
+    // is most often the next.
+    static QString last;
+    static std::uint16_t lastNumber = 0;
+    if (type.constData() == last.constData() && type.size() == last.size())
+        return lastNumber;
+    auto it = numbers.constFind(type);
+    if (it == numbers.constEnd()) {
+        std::vector<QString>& names = TypeNames();
+        if (names.size() > std::numeric_limits<std::uint16_t>::max())
+            return 0;
+        it = numbers.insert(type, std::uint16_t(names.size()));
+        names.push_back(type);
+    }
+    last = type;
+    lastNumber = it.value();
+    return lastNumber;
+}
+
+// "[key]type", then " Data:data" when withData.
+QString LabelText(const QString& key, const QString& type, bool withData, const QString& data)
+{
+    QString text;
+    text.reserve(key.size() + type.size() + 2 + (withData ? data.size() + 6 : 0));
+    text.append(QLatin1Char('[')).append(key).append(QLatin1Char(']')).append(type);
+    if (withData)
+        text.append(QLatin1String(" Data:")).append(data);
+    return text;
+}
+
 } // namespace
 
-PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key, const QString& type,
-                                        const QString& data)
+PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key)
 {
     if (count_ == blocks_.size() * kBlockNodes)
         blocks_.push_back(std::make_unique<PageTreeNode[]>(kBlockNodes));
@@ -26,8 +73,6 @@ PageTreeNode* PageTree::appendUnindexed(PageTreeNode* parent, const QString& key
     if (count_ <= stale_)
         n->recycleButLabel();
     Reassign(n->key_, key);
-    Reassign(n->text_, type);
-    Reassign(n->data_, data);
     n->number_ = int(count_);
     n->parent_ = parent;
     (parent ? parent : &top_)->link(n);
@@ -45,8 +90,7 @@ PageTreeNode* PageTree::append(PageTreeNode* parent, const QString& key, const Q
         if (*slot)
             RaiseError(err::NodeKeyNotUnique);
     }
-    static const QString none;
-    PageTreeNode* n = appendUnindexed(parent, key, none, none);
+    PageTreeNode* n = appendUnindexed(parent, key);
     n->text_ = text;
     if (slot)
         *slot = n;
@@ -74,7 +118,6 @@ void PageTreeNode::recycle()
 {
     key_ = QString();
     text_ = QString();
-    data_ = QString();
     recycleButLabel();
 }
 
@@ -85,6 +128,7 @@ void PageTreeNode::recycleButLabel()
     withData_ = false;
     bold_ = false;
     expanded_ = false;
+    type_ = 0;
     number_ = 0;
     parent_ = nullptr;
     firstChild_ = lastChild_ = next_ = nullptr;
@@ -98,23 +142,23 @@ const QString& PageTreeNode::noImage()
 
 void PageTreeNode::makeLabelText() const
 {
-    QString text;
-    const QString& type = text_;
-    text.reserve(key_.size() + type.size() + 2 + (withData_ ? data_.size() + 6 : 0));
-    text.append(QLatin1Char('[')).append(key_).append(QLatin1Char(']')).append(type);
-    if (withData_)
-        text.append(QLatin1String(" Data:")).append(data_);
-    text_ = std::move(text);
+    text_ = LabelText(key_, TypeNames()[type_], withData_, text_);
     labelled_ = false;
-    data_ = QString();
 }
 
 PageTreeNode* PageTree::addLabelledChild(PageTreeNode* parent, const QString& key, const QString& type,
                                          const QString* data)
 {
     static const QString none;
-    PageTreeNode* n = appendUnindexed(parent, key, type, data ? *data : none);
+    PageTreeNode* n = appendUnindexed(parent, key);
+    const QString& held = data ? *data : none;
     n->withData_ = data != nullptr;
+    n->type_ = TypeNumber(type);
+    if (n->type_ == 0 && !type.isEmpty()) {
+        n->text_ = LabelText(key, type, n->withData_, held); // no room for its type
+        return n;
+    }
+    Reassign(n->text_, held);
     n->labelled_ = true;
     return n;
 }

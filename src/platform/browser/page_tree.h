@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -90,7 +91,6 @@ public:
     {
         text_ = text;
         labelled_ = false;
-        data_ = QString();
     }
     void setBold(bool bold) { bold_ = bold; }
     void setExpanded(bool expanded) { expanded_ = expanded; }
@@ -108,8 +108,7 @@ private:
     void makeLabelText() const;
     // Back to a new node's state.
     void recycle();
-    // As recycle(), but the key, text (the type) and data are left to the
-    // caller.
+    // As recycle(), but the key and text are left to the caller.
     void recycleButLabel();
     // Images are set on the few nodes a view shows so: kept apart, the page
     // walk's tens of thousands of nodes do without their room.
@@ -126,13 +125,15 @@ private:
     QString key_;
     std::unique_ptr<Images> images_;
     // A text not made yet is "[key]type", then " Data:data" when withData_:
-    // until it is made, text_ holds the type (one text's room less on each
-    // of a page walk's tens of thousands of nodes).
+    // until it is made, text_ holds the data and type_ names the type among
+    // the labelled nodes' types (two texts' room less on each of a page
+    // walk's tens of thousands of nodes).
     mutable QString text_;
-    mutable QString data_;
-    mutable bool labelled_ = false;
-    bool withData_ = false;
-    bool bold_ = false, expanded_ = false;
+    mutable bool labelled_ : 1 = false;
+    bool withData_ : 1 = false;
+    bool bold_ : 1 = false;
+    bool expanded_ : 1 = false;
+    std::uint16_t type_ = 0;
     int number_ = 0;
     PageTreeNode* parent_ = nullptr;
     PageTreeNode* firstChild_ = nullptr;
@@ -192,8 +193,7 @@ public:
 private:
     PageTreeNode* append(PageTreeNode* parent, const QString& key, const QString& text);
     // Adds the node without looking at the key hash.
-    PageTreeNode* appendUnindexed(PageTreeNode* parent, const QString& key, const QString& type,
-                                  const QString& data);
+    PageTreeNode* appendUnindexed(PageTreeNode* parent, const QString& key);
     // Files every node added since the last catch-up in the key hash.
     void catchUp() const
     {

@@ -5,6 +5,7 @@
 #include "common/app_error.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace ff {
 namespace {
@@ -256,6 +257,30 @@ TEST(PageTreeOps, ClearEmptiesAndToleratesMissingTrees)
     // The next addition starts a new root.
     TreeAddNode(&tree, "R2", "B", "b");
     EXPECT_EQ(tree.nodeAt(1)->key(), "R2");
+}
+
+// A labelled node keeps its type as a number among the types seen so far;
+// past the numbers there are, a node writes its text at once. Either way it
+// reads "[key]type" and its data as the walk labels it. (Last here: the
+// numbers are the process's, and the nodes of later tests would all write
+// their texts at once.)
+TEST(PageTreeOps, LabelledNodesOfEveryTypeReadTheirOwnText)
+{
+    PageTree tree;
+    PageTreeNode* top = tree.addTop("T", "top");
+    const QString data = QStringLiteral("d");
+    std::vector<PageTreeNode*> nodes;
+    const int types = 70000; // more than a node can number
+    for (int i = 0; i < types; ++i)
+        nodes.push_back(tree.addLabelledChild(top, QStringLiteral("K%1").arg(i), QStringLiteral("TYPE%1").arg(i),
+                                              i % 2 ? &data : nullptr));
+    for (int i : {0, 1, 2, 40000, types - 2, types - 1})
+        EXPECT_EQ(nodes[size_t(i)]->text(),
+                  QStringLiteral("[K%1]TYPE%1").arg(i) + (i % 2 ? QStringLiteral(" Data:d") : QString()))
+            << i;
+    // An empty type and one seen before, after the numbers ran out.
+    EXPECT_EQ(tree.addLabelledChild(top, "E", QString(), &data)->text(), "[E] Data:d");
+    EXPECT_EQ(tree.addLabelledChild(top, "F", QStringLiteral("TYPE3"), nullptr)->text(), "[F]TYPE3");
 }
 
 } // namespace
