@@ -32,6 +32,14 @@ public:
     static std::shared_ptr<PageDocument> fromSnapshot(const QByteArray& json,
                                                       QString* error = nullptr);
     static std::shared_ptr<PageDocument> fromSnapshot(QStringView json, QString* error = nullptr);
+    // From the markup snapshot (a JSON head line, then the root's outerHTML;
+    // see page_document_markup.cpp). Null when it cannot be used: with
+    // *notFaithful set when the text is such a snapshot but the markup may
+    // not be a faithful copy of the live nodes (the caller then takes a
+    // JSON snapshot), else with *error set (the text is no such snapshot).
+    // *error tells the reason in both cases.
+    static std::shared_ptr<PageDocument> fromMarkupSnapshot(QStringView text, QString* error = nullptr,
+                                                            bool* notFaithful = nullptr);
     // The snapshot form of this document, changes included, one node per
     // line (for fixtures).
     QByteArray toSnapshot() const;
@@ -51,6 +59,24 @@ public:
     // from (PageLoader::unchangedSince); 0 for none.
     qint64 snapshotStamp() const { return snapshotStamp_; }
     void setSnapshotStamp(qint64 stamp) { snapshotStamp_ = stamp; }
+
+    // --- uids of a markup snapshot ---
+    // The markup carries no uids: the reader numbers the elements, and the
+    // live page learns the numbers afterwards from these runs. Run r says
+    // that the elements at places [listIndex, listIndex + length) among all
+    // elements of the page in document order (the page's list kept at the
+    // snapshot) take uids uid, uid + 1, ... Empty for a document read from a
+    // JSON snapshot or built in code.
+    struct UidRun {
+        int listIndex = 0;
+        qint64 uid = 0;
+        int length = 0;
+        bool operator==(const UidRun&) const = default;
+    };
+    const std::vector<UidRun>& uidBinding() const { return uidBinding_; }
+    // The first uid the markup snapshot left free (every later number the
+    // page hands out must be at least this); 0 for any other document.
+    qint64 nextFreeUid() const { return nextFreeUid_; }
 
     PageNode* documentElement() const;
     // The first BODY element; null for a frameset or an empty document.
@@ -234,6 +260,8 @@ private:
     mutable QHash<const PageNode*, InnerHtmlCache> innerHtmlCache_;
     QString url_, title_, baseUrl_, eventToken_;
     qint64 snapshotStamp_ = 0;
+    std::vector<UidRun> uidBinding_;
+    qint64 nextFreeUid_ = 0;
     QString bgColor_ = QStringLiteral("#ffffff");
     QString fgColor_ = QStringLiteral("#000000");
 };
