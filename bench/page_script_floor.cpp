@@ -58,12 +58,34 @@
 
 namespace {
 
-enum Probe { Visit, Boxes, Snapshot, Markup, kProbes };
-constexpr std::array<const char*, kProbes> kNames = {"visit", "boxes", "snapshot", "markup"};
+enum Probe { Visit, Boxes, Snapshot, Markup, MarkupSnapshot, Texts, Comments, Foreign, Tags, AllList, kProbes };
+constexpr std::array<const char*, kProbes> kNames = {"visit", "boxes", "snapshot", "markup", "form6",
+                                                     "texts", "comments", "foreign", "tags", "all_list"};
 
-// Each probe but the snapshot answers its own time in ms.
+// A probe that answers its own time in ms for `expression` (a number it
+// adds to its answer only to keep the engine from skipping the work).
+QString TimedScript(const char* expression)
+{
+    return QStringLiteral("(function () {\n  var t0 = performance.now(), c = %1;\n"
+                          "  return performance.now() - t0 + (c < 0 ? 1 : 0);\n})()")
+        .arg(QLatin1String(expression));
+}
+
+// Each probe but the snapshots answers its own time in ms.
 QString ProbeScript(int probe)
 {
+    // The markup snapshot's counts, each alone.
+    static const QString texts = TimedScript(
+        "document.evaluate('count(.//text())', document.documentElement, null, XPathResult.NUMBER_TYPE, "
+        "null).numberValue");
+    static const QString comments = TimedScript(
+        "document.evaluate('count(.//comment())', document.documentElement, null, XPathResult.NUMBER_TYPE, "
+        "null).numberValue");
+    static const QString foreign = TimedScript(
+        "document.evaluate(\"count(descendant-or-self::*[namespace-uri()!='http://www.w3.org/1999/xhtml'])\", "
+        "document.documentElement, null, XPathResult.NUMBER_TYPE, null).numberValue");
+    static const QString tags = TimedScript("document.getElementsByTagName('*').length");
+    static const QString allList = TimedScript("document.querySelectorAll('*').length");
     static const QString visit = QStringLiteral(R"JS((function () {
   var t0 = performance.now(), c = 0;
   var w = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_ELEMENT |
@@ -89,6 +111,12 @@ QString ProbeScript(int probe)
     case Visit: return visit;
     case Boxes: return boxes;
     case Markup: return markup;
+    case MarkupSnapshot: return ff::PageMarkupSnapshotScript(1);
+    case Texts: return texts;
+    case Comments: return comments;
+    case Foreign: return foreign;
+    case Tags: return tags;
+    case AllList: return allList;
     default: return ff::PageSnapshotScript(1);
     }
 }
@@ -139,11 +167,14 @@ void BM_PageScriptFloor(benchmark::State& state)
             const QVariant answer = loader.runScript(ProbeScript(probe), world);
             const double rtMs = double(t.nsecsElapsed()) / 1e6;
             double probeMs = -1;
-            if (probe == Snapshot) { // the snapshot tells its own time
-                probeMs = QJsonDocument::fromJson(answer.toString().toUtf8())
+            if (probe == Snapshot || probe == MarkupSnapshot) { // a snapshot tells its own time
+                const QString text = answer.toString();
+                probeMs = QJsonDocument::fromJson(QStringView(text).left(text.indexOf(u'\n')).toUtf8())
                               .object()
                               .value(QLatin1String("ms"))
                               .toDouble(-1);
+                if (probe == MarkupSnapshot && text.size() < cells)
+                    probeMs = -1; // no markup
             } else if (probe == Markup) {
                 const QString text = answer.toString();
                 bool ok = false;
@@ -174,14 +205,21 @@ void BM_PageScriptFloor(benchmark::State& state)
     }
     state.counters["snapshot_rt"] = Median(roundTrip[Snapshot]);
     state.counters["markup_rt"] = Median(roundTrip[Markup]);
+    state.counters["form6_rt"] = Median(roundTrip[MarkupSnapshot]);
 }
 BENCHMARK(BM_PageScriptFloor)
     ->ArgNames({"cells", "world"})
     ->Args({10000, 1})
     ->Args({10000, 0})
-    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(8);
+// A 100k page loads for seconds, once for every probe of a round.
+BENCHMARK(BM_PageScriptFloor)
+    ->ArgNames({"cells", "world"})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
 
 } // namespace

@@ -36,7 +36,9 @@
 // leaves it (the page answering after it). The capture's parts: script_ms
 // (the snapshot script inside the page), handover_ms (its text reaching
 // this process), doc_ms (the document built from it) and rest_ms (the
-// rest: the walk, the passes, the looks at the page's change watch). Goals at 10k cells: a ratio of at most
+// rest: the walk, the passes, the looks at the page's change watch);
+// markup_read is the share of captures read from the page's markup (the
+// rest fell back to the node walk, whose times then count too). Goals at 10k cells: a ratio of at most
 // 0.15, a repeat_ratio of at most 0.03.
 // Memory of the program's own process (the browser's renderer is another
 // process and is not counted), per web cell, read after every round and the
@@ -317,6 +319,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     double rss = 0, heap = 0;
     double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0, settleMs = 0;
     double scriptMs = 0, handOverMs = 0, docMs = 0; // the snapshot's parts
+    double fromMarkup = 0; // captures whose document was read from the page's markup
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -338,6 +341,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
             scriptMs += parts.scriptMs;
             handOverMs += parts.roundTripMs - parts.scriptMs;
             docMs += parts.buildMs;
+            fromMarkup += parts.form == 6 ? 1 : 0;
         }
         state.PauseTiming();
         t.restart();
@@ -369,6 +373,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     state.counters["doc_ms"] = docMs / n;
     state.counters["rest_ms"] = (recaptureMs - scriptMs - handOverMs - docMs) / n;
     state.counters["settle_ms"] = settleMs / n;
+    state.counters["markup_read"] = fromMarkup / n;
     state.counters["repeat_ms"] = repeatMs / n;
     state.counters["repeat_ratio"] = repeatMs / loadMs;
     const double webCells = double(gWebCells->Count());

@@ -102,23 +102,34 @@ public:
     void setAttribute(PageNode* element, const QString& name, const QString& value);
     // `property` in script form ("backgroundColor", "outline").
     void setStyle(PageNode* element, const QString& property, const QString& value);
-    bool hasPendingChanges() const { return !pending_.empty(); }
+    // A document read from a markup snapshot also has its uid binding to
+    // send (once, ahead of any change): pending until taken.
+    bool hasPendingChanges() const { return !pending_.empty() || bindPending(); }
     // The queued changes, in order, for the live page, as the JSON text of
     // an array of ["attr", uid, name, value|null] and ["style", uid,
     // property, value] records; elements taking their own keys as ids, one
     // after another, go as one ["keys", uid, uid, ...] record, where a
     // negative -n stands for the n numbers after the one before it
-    // (["keys", 5, -3, 12] is 5, 6, 7, 8 and 12). The queue is
-    // emptied. Written straight from the queue: a first capture queues one
+    // (["keys", 5, -3, 12] is 5, 6, 7, 8 and 12). A document read from a
+    // markup snapshot puts its uid binding first, the first time:
+    // ["bind", snapshot stamp, next free uid, listIndex, uid, length, ...]
+    // (uidBinding()), which the page needs before any change can find its
+    // element. The queue is emptied. Written straight from the queue: a first capture queues one
     // change per element.
     QString takePendingChangesJson();
     // Such a text read back as one ["attr"|"style", uid, name, value] record
-    // per change (tests, and whatever stands in for the live page).
+    // per change (tests, and whatever stands in for the live page). A
+    // "bind" record is left out: it changes nothing in the page, and a
+    // stand-in page's elements have their numbers already.
     static QJsonArray ChangesFromJson(const QString& changesJson);
     // takePendingChangesJson() read back so.
     QJsonArray takePendingChanges();
     // Empties the queue (no live page to send it to).
-    void dropPendingChanges() { pending_.clear(); }
+    void dropPendingChanges()
+    {
+        pending_.clear();
+        bindSent_ = true;
+    }
     // Counts every change to the markup (attributes, ids); innerHTML caches
     // follow it. Style changes (highlights) are not written into the markup
     // here, so they leave the caches alone: a re-capture after a highlighted
@@ -242,6 +253,8 @@ private:
     quint64 generation_ = 1;
     quint64 keyedIdsGeneration_ = 0;
     std::vector<PendingChange> pending_;
+    bool bindPending() const { return nextFreeUid_ != 0 && !bindSent_; }
+    bool bindSent_ = false;
     // Elements whose inner HTML may be read later (by document order), and
     // what was kept of it at keptGeneration_ before the markup changed.
     mutable std::vector<bool> lazyNoted_;

@@ -103,8 +103,15 @@ TEST_F(PageLoaderTest, UniqueIdsStayTheSameAcrossSnapshotsOfOneDocument)
 {
     ASSERT_TRUE(loader->loadHtml(QString::fromUtf8(kPage)));
     auto first = loader->snapshot();
+    ASSERT_TRUE(first);
+    // A capture gives the elements their keys as ids, which a later
+    // snapshot reads their numbers from.
+    PageNode* root = first->documentElement();
+    first->setId(root, root->uniqueKey());
+    first->giveKeysAsIds({root});
+    loader->applyChanges(first->takePendingChangesJson());
     auto second = loader->snapshot();
-    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(second);
     ASSERT_EQ(first->all().size(), second->all().size());
     QSet<QString> seen;
     for (size_t i = 0; i < first->all().size(); ++i) {
