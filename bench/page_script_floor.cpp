@@ -58,9 +58,13 @@
 
 namespace {
 
-enum Probe { Visit, Boxes, Snapshot, Markup, MarkupSnapshot, Texts, Comments, Foreign, Tags, AllList, kProbes };
-constexpr std::array<const char*, kProbes> kNames = {"visit", "boxes", "snapshot", "markup", "form6",
-                                                     "texts", "comments", "foreign", "tags", "all_list"};
+enum Probe {
+    Visit, Boxes, Snapshot, Markup, MarkupSnapshot, Texts, Comments, Foreign, Tags, AllList,
+    TextsAxis, CommentsAxis, XPathList, kProbes
+};
+constexpr std::array<const char*, kProbes> kNames = {
+    "visit", "boxes", "snapshot", "markup", "form6", "texts", "comments", "foreign", "tags", "all_list",
+    "texts_axis", "comments_axis", "xpath_list"};
 
 // A probe that answers its own time in ms for `expression` (a number it
 // adds to its answer only to keep the engine from skipping the work).
@@ -84,6 +88,19 @@ QString ProbeScript(int probe)
     static const QString foreign = TimedScript(
         "document.evaluate(\"count(descendant-or-self::*[namespace-uri()!='http://www.w3.org/1999/xhtml'])\", "
         "document.documentElement, null, XPathResult.NUMBER_TYPE, null).numberValue");
+    // The same counts as one step along the descendant axis ("//" is a
+    // step to every node and then to its children).
+    static const QString textsAxis = TimedScript(
+        "document.evaluate('count(descendant::text())', document.documentElement, null, "
+        "XPathResult.NUMBER_TYPE, null).numberValue");
+    static const QString commentsAxis = TimedScript(
+        "document.evaluate('count(descendant::comment())', document.documentElement, null, "
+        "XPathResult.NUMBER_TYPE, null).numberValue");
+    // The elements in document order as they stand, kept without a wrapper
+    // for each (what the markup snapshot keeps for the bind).
+    static const QString xpathList = TimedScript(
+        "document.evaluate('descendant-or-self::*', document.documentElement, null, "
+        "XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null).snapshotLength");
     static const QString tags = TimedScript("document.getElementsByTagName('*').length");
     static const QString allList = TimedScript("document.querySelectorAll('*').length");
     static const QString visit = QStringLiteral(R"JS((function () {
@@ -117,6 +134,9 @@ QString ProbeScript(int probe)
     case Foreign: return foreign;
     case Tags: return tags;
     case AllList: return allList;
+    case TextsAxis: return textsAxis;
+    case CommentsAxis: return commentsAxis;
+    case XPathList: return xpathList;
     default: return ff::PageSnapshotScript(1);
     }
 }
