@@ -166,6 +166,7 @@ public:
 
 private:
     friend class PageNode;
+    class Building; // the snapshot readers' (page_document_building.h)
     PageNode* newNode(PageNode* parent, PageNodeType type);
     // The kind of the elements named `upperTagName`, made on its first use.
     const PageNodeKind* elementKind(const QString& upperTagName);
