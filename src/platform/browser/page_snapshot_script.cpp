@@ -291,8 +291,11 @@ QString PageMarkupSnapshotScript(qint64 stamp)
          ',"t":' + T + ',"c":' + C + ',"f":' + F + ',"nc":' + nc + ',"ns":' + styled.length + ',' +
          JSON.stringify({ g: G, s: S }).slice(1) + '\n' + markup;
 })())JS");
-    // An XML document serialises otherwise: it gets the node walk.
-    return QStringLiteral("(document.contentType !== 'text/html' ? ") + PageSnapshotScript(stamp) +
+    // An XML document serialises otherwise: it gets the node walk, as does a
+    // document whose markup once was not faithful (its page's script makes
+    // what markup cannot tell, and may again: a second try costs).
+    return QStringLiteral("(document.contentType !== 'text/html' || (window.__ffPage && window.__ffPage.walkOnly) ? ") +
+           PageSnapshotScript(stamp) +
            QStringLiteral(" : (function () {\n  var t0 = performance.now();") + WatchJs() + GeometryJs() +
            body + ColoursAndStampJs().arg(stamp) + HeadJs() + end.arg(stamp) + QStringLiteral(")");
 }
@@ -302,7 +305,8 @@ QString PageSnapshotRetakeScript(qint64 stamp, qint64 markupStamp)
     // The numbers the markup snapshot set aside go back: the node walk then
     // numbers the elements as it would have without it.
     return QStringLiteral("(function () {\n  var W = window.__ffPage;\n"
-                          "  if (W && W.listStamp === %1) { W.next = W.listUid0; W.list = null; W.listStamp = 0; }\n"
+                          "  if (W && W.listStamp === %1) {\n"
+                          "    W.next = W.listUid0; W.list = null; W.listStamp = 0; W.walkOnly = true;\n  }\n"
                           "})(), ")
                .arg(markupStamp) +
            PageSnapshotScript(stamp);

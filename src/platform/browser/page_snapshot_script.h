@@ -63,8 +63,9 @@
 // "s" holds inline styles in groups of nine as above, but the first of each
 // is the element's place among the elements with a style attribute in
 // document order (only HTML elements have a group).
-// A document that is not HTML (XML serialises otherwise) gets the JSON form
-// from this script too ("v":5, no markup).
+// A document that is not HTML (XML serialises otherwise), and one whose
+// markup snapshot was once refused as not faithful (PageSnapshotRetakeScript
+// marks it), get the JSON form from this script ("v":5, no markup).
 
 #include <QString>
 #include <QtGlobal>
@@ -79,7 +80,8 @@ QString PageSnapshotScript(qint64 stamp);
 QString PageMarkupSnapshotScript(qint64 stamp);
 // PageSnapshotScript(stamp) taken after the markup snapshot `markupStamp`
 // could not be read faithfully: the numbers that one set aside go back
-// first, so elements are numbered as by the JSON form alone.
+// first, so elements are numbered as by the JSON form alone, and the
+// document's later markup snapshots walk its nodes at once.
 QString PageSnapshotRetakeScript(qint64 stamp, qint64 markupStamp);
 
 // Answers true while the page still shows what the snapshot marked `stamp`

@@ -52,7 +52,8 @@ enum class Stage {
 };
 
 // What a page's own script does after a capture: a note put first, the last
-// element dropped, a styled paragraph added at the end.
+// element dropped with the indentation ahead of it (which leaves no two
+// texts side by side), a styled paragraph added at the end.
 const QString kPageChanges = QStringLiteral(R"JS((function () {
   var host = document.body || document.documentElement;
   var note = document.createElement('div');
@@ -60,7 +61,10 @@ const QString kPageChanges = QStringLiteral(R"JS((function () {
   note.innerHTML = '\n  <span>Price reduced</span> <b>$1,000</b>\n';
   host.insertBefore(note, host.firstChild);
   var last = host.lastElementChild;
-  if (last && last !== note) last.remove();
+  if (last && last !== note) {
+    if (last.previousSibling && last.previousSibling.nodeType === 3) last.previousSibling.remove();
+    last.remove();
+  }
   var p = document.createElement('p');
   p.textContent = 'Open house Sunday';
   p.setAttribute('style', 'color: #c00; text-align: center');
@@ -207,6 +211,7 @@ TEST_F(MarkupSnapshot, PagesTheMarkupCannotTellAreReadByTheNodeWalk)
     const Case cases[] = {
         {"a text beside a text", "document.querySelector('h1').appendChild(document.createTextNode(' (new)')); 1",
          true},
+        {"an element taken from between two indentations", "document.querySelector('nav').remove(); 1", true},
         {"an empty text", "document.querySelector('td').appendChild(document.createTextNode('')); 1", true},
         {"an element inside a line break", "document.querySelector('br').appendChild(document.createElement('i')); 1",
          true},
@@ -229,7 +234,12 @@ TEST_F(MarkupSnapshot, PagesTheMarkupCannotTellAreReadByTheNodeWalk)
         SCOPED_TRACE(c.name);
         const std::vector<int> forms = expectSameDocuments(listing, QString::fromUtf8(c.script));
         if (!c.either) {
-            EXPECT_EQ(forms[0], c.fallsBack ? 5 : 6);
+            EXPECT_EQ(forms, std::vector<int>(3, c.fallsBack ? 5 : 6));
+        }
+        // A document whose markup once was not faithful is walked at once
+        // from then on (the markup would not be either, mostly).
+        if (c.fallsBack) {
+            EXPECT_FALSE(loader->lastTiming().retaken);
         }
     }
 
