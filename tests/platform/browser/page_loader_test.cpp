@@ -270,6 +270,9 @@ style="margin:5px;border:2px solid blue"><div style="width:10px">a</div>
         ASSERT_TRUE(loader->loadHtml(QString::fromUtf8(page)));
         auto doc = loader->snapshot();
         ASSERT_TRUE(doc) << loader->lastError().toStdString();
+        // The page learns the elements' numbers (a document read from the
+        // markup sends them with its first changes).
+        loader->applyChanges(doc->takePendingChangesJson());
         // The engine's numbers for every element the snapshot placed.
         const QVariant live = loader->runScript(QStringLiteral(
             "(function(){var out=[];window.__ffPage.nodes.forEach(function(e,u){"
