@@ -60,11 +60,11 @@ namespace {
 
 enum Probe {
     Visit, Boxes, Snapshot, Markup, MarkupSnapshot, Texts, Comments, Foreign, Tags, AllList,
-    TextsAxis, CommentsAxis, XPathList, kProbes
+    TextsAxis, CommentsAxis, XPathList, Bind, kProbes
 };
 constexpr std::array<const char*, kProbes> kNames = {
     "visit", "boxes", "snapshot", "markup", "form6", "texts", "comments", "foreign", "tags", "all_list",
-    "texts_axis", "comments_axis", "xpath_list"};
+    "texts_axis", "comments_axis", "xpath_list", "bind"};
 
 // A probe that answers its own time in ms for `expression` (a number it
 // adds to its answer only to keep the engine from skipping the work).
@@ -137,6 +137,12 @@ QString ProbeScript(int probe)
     case TextsAxis: return textsAxis;
     case CommentsAxis: return commentsAxis;
     case XPathList: return xpathList;
+    case Bind: return QStringLiteral(R"JS((function () {
+  var t0 = performance.now(), W = window.__ffPage, l = W.list;
+  for (var i = 0; i < l.length; i++) { var e = l[i]; e.__ffUid = i + 1; W.nodes[i + 1] = e; }
+  W.list = null;
+  return performance.now() - t0;
+})())JS");
     default: return ff::PageSnapshotScript(1);
     }
 }
@@ -167,11 +173,19 @@ void BM_PageScriptFloor(benchmark::State& state)
     loader.setTimeoutMs(300000);
     std::vector<double> loads;
     std::array<std::vector<double>, kProbes> ms, share, roundTrip;
+    // FF_PROBES="form6,bind" runs those probes alone (a 100k page loads for
+    // seconds once for every probe of a round).
+    std::vector<int> probes;
+    const QStringList chosen = qEnvironmentVariable("FF_PROBES").split(u',', Qt::SkipEmptyParts);
+    for (int p = 0; p < kProbes; ++p)
+        if (chosen.isEmpty() || chosen.contains(QLatin1String(kNames[size_t(p)])))
+            probes.push_back(p);
+    const int count = int(probes.size());
     int round = 0;
     for (auto _ : state) {
         double roundMs = 0;
-        for (int k = 0; k < kProbes; ++k) {
-            const int probe = round % 2 ? kProbes - 1 - k : k;
+        for (int k = 0; k < count; ++k) {
+            const int probe = probes[size_t(round % 2 ? count - 1 - k : k)];
             QElapsedTimer t;
             t.start();
             // A view never shown lays its page out only when asked: asked
@@ -183,6 +197,11 @@ void BM_PageScriptFloor(benchmark::State& state)
                 return;
             }
             const double loadMs = double(t.nsecsElapsed()) / 1e6;
+            // The bind follows a markup snapshot handed over whole.
+            if (probe == Bind && loader.runScript(ff::PageMarkupSnapshotScript(1), world).toString().size() < cells) {
+                state.SkipWithError("no markup snapshot");
+                return;
+            }
             t.restart();
             const QVariant answer = loader.runScript(ProbeScript(probe), world);
             const double rtMs = double(t.nsecsElapsed()) / 1e6;
@@ -218,7 +237,7 @@ void BM_PageScriptFloor(benchmark::State& state)
         ++round;
     }
     state.counters["load_ms"] = Median(loads);
-    for (int p = 0; p < kProbes; ++p) {
+    for (const int p : probes) {
         const std::string name = kNames[size_t(p)];
         state.counters[name] = Median(share[size_t(p)]);
         state.counters[name + "_ms"] = Median(ms[size_t(p)]);
@@ -226,6 +245,7 @@ void BM_PageScriptFloor(benchmark::State& state)
     state.counters["snapshot_rt"] = Median(roundTrip[Snapshot]);
     state.counters["markup_rt"] = Median(roundTrip[Markup]);
     state.counters["form6_rt"] = Median(roundTrip[MarkupSnapshot]);
+    state.counters["bind_rt"] = Median(roundTrip[Bind]);
 }
 BENCHMARK(BM_PageScriptFloor)
     ->ArgNames({"cells", "world"})
