@@ -44,7 +44,8 @@
 #include "platform/browser/page_document_building.h"
 
 #include <QStringView>
-#include <deque>
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace ff {
@@ -128,7 +129,11 @@ Space ChildNamespace(ChildSpace rule, int flags)
     return flags & kSvgRoot ? Space::Svg : flags & kMathRoot ? Space::MathMl : Space::Html;
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+// White space as the page's scripts see it, and the part of it that makes
+// a text indentation: bits of the characters up to the space.
+constexpr quint64 kBlankBits = 1ull << u' ' | 1ull << u'\t' | 1ull << u'\n' | 1ull << u'\r' | 1ull << u'\f';
+constexpr quint64 kBreakBits = 1ull << u'\t' | 1ull << u'\n' | 1ull << u'\r';
+inline bool IsBlank(char16_t c) { return c <= u' ' && (kBlankBits >> c) & 1; }
 
 // How a text of white space is judged (the JSON snapshot's script rules):
 // blanks holding a line break or a tab are indentation, never a node;
@@ -194,21 +199,91 @@ bool Unescape(QStringView raw, QString& out)
 }
 
 // The number of an own key ("MS__ID" and digits without a leading zero, as
-// the page writes them), or -1.
+// the page writes them), or -1. Read for every element of a captured page.
 qint64 KeyNumber(QStringView id)
 {
-    const QStringView digits = id.mid(PageNode::kKeyPrefix.size());
-    if (!id.startsWith(PageNode::kKeyPrefix) || digits.isEmpty() || digits.size() > 15 || digits[0] == u'0')
+    constexpr qsizetype prefix = PageNode::kKeyPrefix.size();
+    const qsizetype digits = id.size() - prefix;
+    if (digits < 1 || digits > 15 || !std::equal(PageNode::kKeyPrefix.begin(), PageNode::kKeyPrefix.end(), id.begin()) ||
+        id[prefix] == u'0')
         return -1;
     qint64 n = 0;
-    for (QChar c : digits) {
-        const unsigned d = unsigned(c.unicode()) - u'0';
+    for (const QChar* c = id.data() + prefix; c < id.data() + id.size(); ++c) {
+        const unsigned d = unsigned(c->unicode()) - u'0';
         if (d > 9)
             return -1;
         n = n * 10 + d;
     }
     return n;
 }
+
+// Rows of a listing repeat a few tag names, attribute names and short
+// values: the last spellings met are kept in a small table in front of
+// Names, where a hit costs an inline compare and no call. `salt` parts
+// spellings of different kinds (a value from the name it belongs to).
+class RecentSpellings {
+public:
+    const void* find(QStringView raw, const void* salt) const
+    {
+        const Slot& s = slots_[slotOf(raw, salt)];
+        return s.salt == salt && s.key.size() == raw.size() &&
+                       std::equal(raw.begin(), raw.end(), s.key.constBegin())
+                   ? s.value
+                   : nullptr;
+    }
+    void put(const QString& key, const void* salt, const void* value)
+    {
+        slots_[slotOf(key, salt)] = Slot{key, salt, value};
+    }
+
+private:
+    static constexpr size_t kSlots = 256;
+    static size_t slotOf(QStringView raw, const void* salt)
+    {
+        const qsizetype n = raw.size();
+        size_t h = size_t(n) * 0x9e37u ^ (quintptr(salt) >> 4);
+        if (n > 0)
+            h ^= raw[0].unicode() ^ (size_t(raw[n - 1].unicode()) << 5) ^ (size_t(raw[n / 2].unicode()) << 9);
+        return (h ^ (h >> 8)) % kSlots;
+    }
+    struct Slot {
+        QString key;
+        const void* salt = nullptr;
+        const void* value = nullptr;
+    };
+    std::array<Slot, kSlots> slots_;
+};
+
+// The box rows, read one by one from the head as the markup needs them: a
+// large page has a row for every container, kept in no list of their own.
+class BoxRows {
+public:
+    void start(QStringView array)
+    {
+        in_.emplace(array);
+        in_->expect(u'[');
+    }
+    // The next row, held until taken; null at the end, or on damage
+    // (failed()).
+    const double* peek()
+    {
+        if (held_ || !in_ || done_)
+            return held_;
+        if (!in_->nextInArray(first_) || (ReadGeometryRow(*in_, row_), in_->failed()))
+            done_ = true;
+        else
+            held_ = row_;
+        return held_;
+    }
+    void take() { held_ = nullptr; }
+    bool failed() const { return in_ && in_->failed(); }
+
+private:
+    std::optional<JsonReader> in_;
+    bool first_ = true, done_ = false;
+    double row_[6] = {};
+    const double* held_ = nullptr;
+};
 
 // Why a markup snapshot was refused.
 struct Refusal {
@@ -260,8 +335,9 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
     enum { kElements, kTexts, kComments, kForeign, kContainers, kStyled, kCounts };
     static const char* const kCountKeys[kCounts] = {"e", "t", "c", "f", "nc", "ns"};
     qint64 counts[kCounts] = {-1, -1, -1, -1, -1, -1};
-    const QChar* geometryAt = nullptr;
-    const QChar* stylesAt = nullptr;
+    // Placed as the markup is read, or once it is.
+    BoxRows rows;
+    std::vector<std::pair<qint64, PageInlineStyle>> groups;
     if (!in.take(u'{')) {
         damaged(QStringLiteral("the head is not JSON"));
         return answer();
@@ -297,11 +373,24 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
                 in.fail();
             (count >= 0 ? counts[count] : uid0) = whole;
         } else if (is("g")) {
-            geometryAt = in.position();
-            in.skipValue();
+            // Numbers alone: the array ends at the first bracket (read as
+            // the markup needs its rows, where anything else is damage).
+            in.peek();
+            const QChar* at = in.position();
+            const qsizetype close = QStringView(at, headText.data() + headText.size() - at).indexOf(u']');
+            if (close < 0) {
+                in.fail();
+            } else {
+                rows.start(QStringView(at, close + 1));
+                in.seek(at + close + 1);
+            }
         } else if (is("s")) {
-            stylesAt = in.position();
-            in.skipValue();
+            in.expect(u'[');
+            bool firstGroup = true;
+            while (in.nextInArray(firstGroup)) {
+                const qint64 k = in.integer();
+                groups.emplace_back(k, ReadInlineStyle(in));
+            }
         } else {
             in.skipValue();
         }
@@ -343,9 +432,47 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
     int templateDepth = 0; // open template contents
     int roots = 0;
     std::vector<AttributeRef> attributes;
-    std::deque<QString> fresh; // the element's attribute values not shared
+    std::vector<QString> fresh; // the element's attribute values not shared
+    std::vector<std::pair<size_t, size_t>> freshAt; // (attribute, value in fresh)
+    // Box rows are placed as their containers are read, while the
+    // container's ancestors are the open elements (the rows come in that
+    // order); any left are placed at the end by walking up the tree.
+    constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    auto whole = [](double x) -> qint64 { // a whole number within the page's own, or kNone
+        const std::optional<int> w = x == std::trunc(x) ? RoundedWhole<int>(x) : std::nullopt;
+        return w ? *w : kNone;
+    };
+    PageNode* lastPlaced = nullptr;
+    auto placeRows = [&](qint64 container) {
+        qint64 lastDepth = -1;
+        while (const double* v = rows.peek()) {
+            const qint64 who = whole(v[0]), levels = whole(v[5]);
+            qint64 depth = -1;
+            if (who == container)
+                depth = qint64(open.size()) - 1;
+            else if (who < 0 && who != kNone && lastDepth >= 0)
+                depth = lastDepth + who;
+            if (depth < 0 || levels < 0 || levels > depth)
+                return;
+            PageNode* e = open[size_t(depth)].node;
+            doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(v[2]), ClampedInt(v[3]), ClampedInt(v[4]),
+                             levels > 0 ? open[size_t(depth - levels)].node : nullptr);
+            lastPlaced = e;
+            lastDepth = depth;
+            rows.take();
+        }
+    };
+    RecentSpellings recent; // tags (salted with its address), names (null), values (their name)
+    // Names the reader looks for, known by their shared spelling.
+    const QString* const idName = building.idName();
+    const QString* const styleName = &names.attribute(u"style");
+    const QString* const encodingName = &names.attribute(u"encoding");
     QString scratch;
-    doc->byUid_.reserve(size_t(std::min(counts[kElements], qint64(markup.size() / 4))) + 1);
+    // Room for what the head's counts promise, within what the markup can hold.
+    const qint64 roomFor = markup.size() / 4;
+    doc->byUid_.reserve(size_t(std::min(counts[kElements], roomFor)) + 1);
+    containers.reserve(size_t(std::min(counts[kContainers], roomFor)));
+    styled.reserve(size_t(std::min(counts[kStyled], roomFor)));
 
     const QChar* p = markup.data();
     const QChar* const end = p + markup.size();
@@ -363,14 +490,13 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
         o.lastWasElement = element;
     };
     // A text node read (raw: its characters as the markup holds them).
-    auto textNode = [&](QStringView raw, bool escaped) -> bool {
+    auto textNode = [&](QStringView raw, bool escaped, Blanks blanks) -> bool {
         if (open.empty())
             return doubt(QStringLiteral("text outside the root"));
         if (templateDepth > 0)
             return true;
         ++read[kTexts];
         Open& o = open.back();
-        const Blanks blanks = BlanksOf(raw);
         if (blanks == Blanks::None)
             o.running = true;
         if (blanks == Blanks::Indent) { // no node, but a sibling all the same
@@ -380,7 +506,7 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
         const bool afterElement = o.lastWasElement && blanks == Blanks::Spaces;
         sibling(false);
         QString data;
-        if (escaped && raw.contains(u'&')) {
+        if (escaped) {
             if (!Unescape(raw, data))
                 return doubt(QStringLiteral("a bare ampersand in a text"));
         } else {
@@ -410,7 +536,12 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
         while (p < end && !IsBlank(p->unicode()) && *p != u'>' && *p != u'/')
             ++p;
         const QStringView name(nameStart, p - nameStart);
-        const Names::Tag& tag = names.tag(name);
+        const auto* known = static_cast<const Names::Tag*>(recent.find(name, &recent));
+        if (!known) {
+            known = &names.tag(name);
+            recent.put(name.toString(), &recent, known);
+        }
+        const Names::Tag& tag = *known;
         if (tag.markup < 0)
             tag.markup = TagFlags(name);
         const int flags = tag.markup;
@@ -419,6 +550,7 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
         const bool html = space == Space::Html;
         attributes.clear();
         fresh.clear();
+        freshAt.clear();
         bool shareable = true;
         int idAt = -1, styleAt = -1;
         QStringView idValue, encoding;
@@ -436,22 +568,28 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
                 ++p;
             if (p == attrStart || end - p < 2 || p[0] != u'=' || p[1] != u'"')
                 return doubt(QStringLiteral("an attribute the page does not write so"));
-            const QString& attrName = names.attribute(QStringView(attrStart, p - attrStart));
+            const QStringView rawName(attrStart, p - attrStart);
+            const auto* knownName = static_cast<const QString*>(recent.find(rawName, nullptr));
+            if (!knownName) {
+                knownName = &names.attribute(rawName);
+                recent.put(*knownName, nullptr, knownName);
+            }
+            const QString& attrName = *knownName;
             p += 2;
             const QChar* valueStart = p;
-            while (p < end && *p != u'"')
-                ++p;
+            bool escaped = false;
+            for (char16_t c; p < end && (c = p->unicode()) != u'"'; ++p)
+                escaped |= c == u'&';
             if (p >= end)
                 return doubt(QStringLiteral("an attribute left open"));
             QStringView value(valueStart, p - valueStart);
             ++p;
-            const bool escaped = value.contains(u'&');
             if (escaped) {
                 if (!Unescape(value, scratch))
                     return doubt(QStringLiteral("a bare ampersand in an attribute"));
                 value = scratch;
             }
-            if (attrName.size() == 2 && attrName == u"id" && !escaped) {
+            if (&attrName == idName && !escaped) {
                 // Perhaps the element's own key, which takes no value of
                 // its own: decided with the uid (the view is the markup's).
                 idAt = int(attributes.size());
@@ -459,15 +597,18 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
                 attributes.push_back({&attrName, nullptr});
                 continue;
             }
-            const QString* stored = names.sharedValue(attrName, value);
+            if (&attrName == styleName)
+                styleAt = int(attributes.size());
+            else if (&attrName == encodingName)
+                encoding = value.data() == scratch.constData() ? QStringView() : value; // no escapes in either
+            const auto* stored = static_cast<const QString*>(recent.find(value, knownName));
+            if (!stored && (stored = names.sharedValue(attrName, value)))
+                recent.put(*stored, knownName, stored);
             if (!stored) {
-                stored = &fresh.emplace_back(value.toString());
+                freshAt.emplace_back(attributes.size(), fresh.size());
+                fresh.push_back(value.toString());
                 shareable = false;
             }
-            if (attrName.size() == 5 && attrName == u"style")
-                styleAt = int(attributes.size());
-            else if (attrName == u"encoding")
-                encoding = *stored;
             attributes.push_back({&attrName, stored});
         }
         PageNode* parent = open.empty() ? nullptr : open.back().node;
@@ -488,9 +629,12 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
             if (key == uid) {
                 ownKeyAt = idAt;
             } else if (idAt >= 0) {
-                attributes[size_t(idAt)].value = &fresh.emplace_back(idValue.toString());
+                freshAt.emplace_back(size_t(idAt), fresh.size());
+                fresh.push_back(idValue.toString());
                 shareable = false;
             }
+            for (const auto& [attribute, value] : freshAt)
+                attributes[attribute].value = &fresh[value];
             n = building.element(parent, tag, uid, attributes, ownKeyAt, shareable);
             const int listIndex = int(read[kElements] - 1);
             if (!runs.empty() && runs.back().listIndex + runs.back().length == listIndex &&
@@ -521,6 +665,8 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
         }
         const bool opensTemplate = html && (flags & kTemplate);
         open.push_back({n, name, children, opensTemplate});
+        if (n && html && (flags & kContainer))
+            placeRows(qint64(containers.size()) - 1);
         templateDepth += opensTemplate;
         if (html && (flags & kRawText)) {
             // Up to the first end tag of its name: one text, as written.
@@ -534,7 +680,7 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
                     break;
             }
             const QStringView raw(textStart, p - 2 - textStart);
-            if (!raw.isEmpty() && !textNode(raw, false))
+            if (!raw.isEmpty() && !textNode(raw, false, BlanksOf(raw))) // written as it is
                 return false;
             p += name.size() + 1;
             sibling(false);
@@ -546,9 +692,21 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
     bool ok = true;
     while (ok && p < end) {
         if (*p != u'<') {
-            const qsizetype lt = rest().indexOf(u'<');
-            const QChar* textEnd = lt < 0 ? end : p + lt;
-            ok = textNode(QStringView(p, textEnd - p), true);
+            // Texts between tags are short: read in line, escapes and
+            // white space noted on the way.
+            const QChar* textEnd = p;
+            quint64 breaks = 0;
+            char16_t c = 0;
+            while (textEnd < end && IsBlank(c = textEnd->unicode())) {
+                breaks |= kBreakBits >> c;
+                ++textEnd;
+            }
+            const bool blank = textEnd == end || c == u'<';
+            bool escaped = false;
+            for (; textEnd < end && (c = textEnd->unicode()) != u'<'; ++textEnd)
+                escaped |= c == u'&';
+            ok = textNode(QStringView(p, textEnd - p), escaped,
+                          !blank ? Blanks::None : breaks & 1 ? Blanks::Indent : Blanks::Spaces);
             p = textEnd;
             continue;
         }
@@ -561,7 +719,8 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
             while (p < end && *p != u'>')
                 ++p;
             const QStringView name(nameStart, p - nameStart);
-            if (p >= end || open.empty() || name != open.back().name)
+            if (p >= end || open.empty() || name.size() != open.back().name.size() ||
+                !std::equal(name.begin(), name.end(), open.back().name.begin()))
                 ok = doubt(QStringLiteral("an end tag that closes nothing open"));
             else {
                 ++p;
@@ -621,69 +780,42 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
         }
 
     // --- geometry and styles, by the containers' and styled elements' order ---
-    constexpr qint64 kNone = std::numeric_limits<qint64>::min();
     auto up = [](PageNode* n, qint64 levels) {
         for (; n && levels > 0; --levels)
             n = n->parentNode();
         return n;
     };
-    if (geometryAt) {
-        in.seek(geometryAt);
-        in.expect(u'[');
-        bool firstRow = true;
-        PageNode* last = nullptr;
-        while (in.nextInArray(firstRow)) {
-            double v[6];
-            ReadGeometryRow(in, v);
-            if (in.failed())
-                break;
-            // Whole numbers within the page's own, or no element at all.
-            auto whole = [](double x) -> qint64 {
-                const std::optional<int> w = x == std::trunc(x) ? RoundedWhole<int>(x) : std::nullopt;
-                return w ? *w : kNone;
-            };
-            const qint64 who = whole(v[0]), levels = whole(v[5]);
-            PageNode* e = who == kNone ? nullptr
-                          : who >= 0   ? (who < containersRead ? containers[size_t(who)] : nullptr)
-                                       : up(last, -who);
-            PageNode* offsetParent = levels > 0 && e ? up(e, levels) : nullptr;
-            if (!e || levels < 0 || (levels > 0 && !offsetParent)) {
-                doubt(QStringLiteral("a box row names no element of the markup"));
-                return answer();
-            }
-            doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(v[2]), ClampedInt(v[3]), ClampedInt(v[4]),
-                             offsetParent);
-            last = e;
+    PageNode* last = lastPlaced;
+    for (const double* v; (v = rows.peek()); rows.take()) {
+        const qint64 who = whole(v[0]), levels = whole(v[5]);
+        PageNode* e = who == kNone ? nullptr
+                      : who >= 0   ? (who < containersRead ? containers[size_t(who)] : nullptr)
+                                   : up(last, -who);
+        PageNode* offsetParent = levels > 0 && e ? up(e, levels) : nullptr;
+        if (!e || levels < 0 || (levels > 0 && !offsetParent)) {
+            doubt(QStringLiteral("a box row names no element of the markup"));
+            return answer();
         }
+        doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(v[2]), ClampedInt(v[3]), ClampedInt(v[4]), offsetParent);
+        last = e;
     }
-    qint64 styleGroups = 0, htmlStyled = 0;
-    for (const Styled& s : styled)
-        htmlStyled += s.html;
-    if (stylesAt) {
-        in.seek(stylesAt);
-        in.expect(u'[');
-        bool firstGroup = true;
-        qint64 lastK = -1;
-        while (in.nextInArray(firstGroup)) {
-            const qint64 k = in.integer();
-            const PageInlineStyle st = ReadInlineStyle(in);
-            if (in.failed())
-                break;
-            if (k <= lastK || k >= styledRead || !styled[size_t(k)].html) {
-                doubt(QStringLiteral("a style group names no HTML element with a style"));
-                return answer();
-            }
-            lastK = k;
-            ++styleGroups;
-            doc->setInlineStyle(styled[size_t(k)].node, st);
-        }
-    }
-    if (in.failed()) {
-        damaged(QStringLiteral("its boxes or styles are not JSON"));
+    if (rows.failed()) {
+        damaged(QStringLiteral("its box rows are not JSON"));
         return answer();
     }
-    if (styleGroups != htmlStyled) {
-        doubt(QStringLiteral("%1 styled elements have no style group").arg(htmlStyled - styleGroups));
+    qint64 htmlStyled = 0, lastK = -1;
+    for (const Styled& st : styled)
+        htmlStyled += st.html;
+    for (const auto& [k, style] : groups) {
+        if (k <= lastK || k >= styledRead || !styled[size_t(k)].html) {
+            doubt(QStringLiteral("a style group names no HTML element with a style"));
+            return answer();
+        }
+        lastK = k;
+        doc->setInlineStyle(styled[size_t(k)].node, style);
+    }
+    if (qint64(groups.size()) != htmlStyled) {
+        doubt(QStringLiteral("%1 styled elements have no style group").arg(htmlStyled - qint64(groups.size())));
         return answer();
     }
     building.finish();

@@ -134,8 +134,15 @@ TEST(PageDocumentMarkup, AnIndentedListingReadsAsItsJsonSnapshotDoes)
     const auto built = BuiltListing();
     // A document built in code has no base of its own; a snapshot without
     // one has its address.
-    EXPECT_EQ(doc->toSnapshot().toStdString(),
-              built->toSnapshot().replace(R"("base":"")", R"("base":"https://homes.example/l/12")").toStdString());
+    const std::string expected =
+        built->toSnapshot().replace(R"("base":"")", R"("base":"https://homes.example/l/12")").toStdString();
+    EXPECT_EQ(doc->toSnapshot().toStdString(), expected);
+    // Box rows in another order than the containers' are placed all the same.
+    const QString shuffled = R"(,"g":[5,62,23,200,40,3, 1,8,8,1008,40,1, 0,0,0,1024,900,0, 2,1,1,60,20,3,)"
+                             R"( -3,8,56,300,48,1],"s":[0,"red","","","","","center","",""])";
+    const auto again = Read(MarkupSnapshot(kListingCounts, kListing, shuffled), &why);
+    ASSERT_TRUE(again) << why.toStdString();
+    EXPECT_EQ(again->toSnapshot().toStdString(), expected);
     EXPECT_EQ(doc->eventToken(), "t1");
     EXPECT_EQ(doc->bgColor(), "#ffffff");
     // A fresh page: the elements take the page's numbers in document order,
