@@ -113,45 +113,6 @@ public:
     void applyChanges(const QString&) override {}
 };
 
-// A markup snapshot of the page as it stands, made by a stand-in for the
-// page's own script: the head's counts, container boxes (offsetParents that
-// are no container in rows of their own) and inline styles, then the root's
-// outerHTML.
-const QString kMarkupSnapshotScript = QStringLiteral(R"JS((function () {
-  var W = window.__ffPage || { next: 1 }, root = document.documentElement;
-  var all = document.getElementsByTagName('*'), f = 0, i, e;
-  var count = function (q) {
-    return document.evaluate(q, document, null, XPathResult.NUMBER_TYPE, null).numberValue;
-  };
-  for (i = 0; i < all.length; i++) if (all[i].namespaceURI !== 'http://www.w3.org/1999/xhtml') f++;
-  var G = [], nc = 0, seen = new Set();
-  var container = function (e) {
-    var t = e.tagName;
-    return (t === 'DIV' || t === 'TD' || t === 'TH' || t === 'BODY') && e instanceof HTMLElement;
-  };
-  var row = function (e, who) {
-    var op = e.offsetParent, up = 0, a = e;
-    if (op) { while (a && a !== op) { a = a.parentNode; up++; } if (!a) up = 0; }
-    G.push(who, e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight, up);
-    if (up > 0 && !container(op) && !seen.has(op)) { seen.add(op); row(op, -up); }
-  };
-  var cs = document.querySelectorAll('div,td,th,body');
-  for (i = 0; i < cs.length; i++) if (container(cs[i])) row(cs[i], nc++);
-  var st = document.querySelectorAll('[style]'), S = [];
-  for (i = 0; i < st.length; i++) {
-    e = st[i];
-    if (!(e instanceof HTMLElement)) continue;
-    var s = e.style;
-    S.push(i, s.color, s.backgroundColor, s.fontFamily, s.fontSize, s.fontWeight, s.textAlign,
-           s.borderStyle, s.borderColor);
-  }
-  var b = document.body, c = b ? getComputedStyle(b) : null;
-  return JSON.stringify({ v: 6, url: document.URL, title: document.title, base: null,
-    bg: c ? c.backgroundColor : '', fg: c ? c.color : '', tok: null, uid0: W.next, e: all.length,
-    t: count('count(//text())'), c: count('count(//comment())'), f: f, nc: nc, ns: st.length,
-    g: G, s: S }) + '\n' + (root ? root.outerHTML : '');
-})())JS");
-
 // The snapshot's text as the page answers it (one browser for the process;
 // each size loaded once): the JSON snapshot (form 5) or the markup snapshot
 // (form 6), both of the page captured once. With FF_BENCH_SNAPSHOTS naming
@@ -190,7 +151,7 @@ QString SnapshotText(int cells, int form, QString& why)
         ResetBrowserGlobals();
         ResetCellGlobals();
         const QString json = loader->runScript(PageSnapshotScript(0)).toString();
-        const QString markup = loader->runScript(kMarkupSnapshotScript).toString();
+        const QString markup = loader->runScript(PageMarkupSnapshotScript(0)).toString();
         why = loader->lastError();
         if (json.isEmpty() || markup.isEmpty())
             return {};
