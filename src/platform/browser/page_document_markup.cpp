@@ -14,8 +14,8 @@
 //   them: the markup read must hold exactly as many.
 // - nc, ns: the containers (HTML elements DIV, TD, TH, BODY) and the
 //   elements with a style attribute, in document order.
-// - g: rows of six, not delta-coded: who, offsetLeft, offsetTop, offsetWidth,
-//   offsetHeight, up. who >= 0 is the who-th container; who < 0 the element
+// - g: rows of six numbers (nothing else: the array ends at its first "]"),
+//   not delta-coded: who, offsetLeft, offsetTop, offsetWidth, offsetHeight, up. who >= 0 is the who-th container; who < 0 the element
 //   -who levels above the element of the row before (an offsetParent that
 //   is no container). up: how many levels above the row's element its
 //   offsetParent is (0: none).
