@@ -58,12 +58,51 @@
 
 namespace {
 
-enum Probe { Visit, Boxes, Snapshot, Markup, kProbes };
-constexpr std::array<const char*, kProbes> kNames = {"visit", "boxes", "snapshot", "markup"};
+enum Probe {
+    Visit, Boxes, Snapshot, Markup, MarkupSnapshot, Texts, Comments, Foreign, Tags, AllList,
+    TextsAxis, CommentsAxis, XPathList, Bind, kProbes
+};
+constexpr std::array<const char*, kProbes> kNames = {
+    "visit", "boxes", "snapshot", "markup", "form6", "texts", "comments", "foreign", "tags", "all_list",
+    "texts_axis", "comments_axis", "xpath_list", "bind"};
 
-// Each probe but the snapshot answers its own time in ms.
+// A probe that answers its own time in ms for `expression` (a number it
+// adds to its answer only to keep the engine from skipping the work).
+QString TimedScript(const char* expression)
+{
+    return QStringLiteral("(function () {\n  var t0 = performance.now(), c = %1;\n"
+                          "  return performance.now() - t0 + (c < 0 ? 1 : 0);\n})()")
+        .arg(QLatin1String(expression));
+}
+
+// Each probe but the snapshots answers its own time in ms.
 QString ProbeScript(int probe)
 {
+    // The markup snapshot's counts, each alone.
+    static const QString texts = TimedScript(
+        "document.evaluate('count(.//text())', document.documentElement, null, XPathResult.NUMBER_TYPE, "
+        "null).numberValue");
+    static const QString comments = TimedScript(
+        "document.evaluate('count(.//comment())', document.documentElement, null, XPathResult.NUMBER_TYPE, "
+        "null).numberValue");
+    static const QString foreign = TimedScript(
+        "document.evaluate(\"count(descendant-or-self::*[namespace-uri()!='http://www.w3.org/1999/xhtml'])\", "
+        "document.documentElement, null, XPathResult.NUMBER_TYPE, null).numberValue");
+    // The same counts as one step along the descendant axis ("//" is a
+    // step to every node and then to its children).
+    static const QString textsAxis = TimedScript(
+        "document.evaluate('count(descendant::text())', document.documentElement, null, "
+        "XPathResult.NUMBER_TYPE, null).numberValue");
+    static const QString commentsAxis = TimedScript(
+        "document.evaluate('count(descendant::comment())', document.documentElement, null, "
+        "XPathResult.NUMBER_TYPE, null).numberValue");
+    // The elements in document order as they stand, kept without a wrapper
+    // for each (what the markup snapshot keeps for the bind).
+    static const QString xpathList = TimedScript(
+        "document.evaluate('descendant-or-self::*', document.documentElement, null, "
+        "XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null).snapshotLength");
+    static const QString tags = TimedScript("document.getElementsByTagName('*').length");
+    static const QString allList = TimedScript("document.querySelectorAll('*').length");
     static const QString visit = QStringLiteral(R"JS((function () {
   var t0 = performance.now(), c = 0;
   var w = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_ELEMENT |
@@ -89,6 +128,21 @@ QString ProbeScript(int probe)
     case Visit: return visit;
     case Boxes: return boxes;
     case Markup: return markup;
+    case MarkupSnapshot: return ff::PageMarkupSnapshotScript(1);
+    case Texts: return texts;
+    case Comments: return comments;
+    case Foreign: return foreign;
+    case Tags: return tags;
+    case AllList: return allList;
+    case TextsAxis: return textsAxis;
+    case CommentsAxis: return commentsAxis;
+    case XPathList: return xpathList;
+    case Bind: return QStringLiteral(R"JS((function () {
+  var t0 = performance.now(), W = window.__ffPage, l = W.list;
+  for (var i = 0; i < l.length; i++) { var e = l[i]; e.__ffUid = i + 1; W.nodes[i + 1] = e; }
+  W.list = null;
+  return performance.now() - t0;
+})())JS");
     default: return ff::PageSnapshotScript(1);
     }
 }
@@ -119,11 +173,19 @@ void BM_PageScriptFloor(benchmark::State& state)
     loader.setTimeoutMs(300000);
     std::vector<double> loads;
     std::array<std::vector<double>, kProbes> ms, share, roundTrip;
+    // FF_PROBES="form6,bind" runs those probes alone (a 100k page loads for
+    // seconds once for every probe of a round).
+    std::vector<int> probes;
+    const QStringList chosen = qEnvironmentVariable("FF_PROBES").split(u',', Qt::SkipEmptyParts);
+    for (int p = 0; p < kProbes; ++p)
+        if (chosen.isEmpty() || chosen.contains(QLatin1String(kNames[size_t(p)])))
+            probes.push_back(p);
+    const int count = int(probes.size());
     int round = 0;
     for (auto _ : state) {
         double roundMs = 0;
-        for (int k = 0; k < kProbes; ++k) {
-            const int probe = round % 2 ? kProbes - 1 - k : k;
+        for (int k = 0; k < count; ++k) {
+            const int probe = probes[size_t(round % 2 ? count - 1 - k : k)];
             QElapsedTimer t;
             t.start();
             // A view never shown lays its page out only when asked: asked
@@ -135,15 +197,23 @@ void BM_PageScriptFloor(benchmark::State& state)
                 return;
             }
             const double loadMs = double(t.nsecsElapsed()) / 1e6;
+            // The bind follows a markup snapshot handed over whole.
+            if (probe == Bind && loader.runScript(ff::PageMarkupSnapshotScript(1), world).toString().size() < cells) {
+                state.SkipWithError("no markup snapshot");
+                return;
+            }
             t.restart();
             const QVariant answer = loader.runScript(ProbeScript(probe), world);
             const double rtMs = double(t.nsecsElapsed()) / 1e6;
             double probeMs = -1;
-            if (probe == Snapshot) { // the snapshot tells its own time
-                probeMs = QJsonDocument::fromJson(answer.toString().toUtf8())
+            if (probe == Snapshot || probe == MarkupSnapshot) { // a snapshot tells its own time
+                const QString text = answer.toString();
+                probeMs = QJsonDocument::fromJson(QStringView(text).left(text.indexOf(u'\n')).toUtf8())
                               .object()
                               .value(QLatin1String("ms"))
                               .toDouble(-1);
+                if (probe == MarkupSnapshot && text.size() < cells)
+                    probeMs = -1; // no markup
             } else if (probe == Markup) {
                 const QString text = answer.toString();
                 bool ok = false;
@@ -167,21 +237,29 @@ void BM_PageScriptFloor(benchmark::State& state)
         ++round;
     }
     state.counters["load_ms"] = Median(loads);
-    for (int p = 0; p < kProbes; ++p) {
+    for (const int p : probes) {
         const std::string name = kNames[size_t(p)];
         state.counters[name] = Median(share[size_t(p)]);
         state.counters[name + "_ms"] = Median(ms[size_t(p)]);
     }
     state.counters["snapshot_rt"] = Median(roundTrip[Snapshot]);
     state.counters["markup_rt"] = Median(roundTrip[Markup]);
+    state.counters["form6_rt"] = Median(roundTrip[MarkupSnapshot]);
+    state.counters["bind_rt"] = Median(roundTrip[Bind]);
 }
 BENCHMARK(BM_PageScriptFloor)
     ->ArgNames({"cells", "world"})
     ->Args({10000, 1})
     ->Args({10000, 0})
-    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(8);
+// A 100k page loads for seconds, once for every probe of a round.
+BENCHMARK(BM_PageScriptFloor)
+    ->ArgNames({"cells", "world"})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
 
 } // namespace

@@ -17,6 +17,9 @@
 // Goal: 10k cells under 15 ms on a quiet machine, growth no faster than
 // n log n up to 300k cells.
 //
+// BM_ReCaptureRoadMarkup: the same road from the page's markup snapshot.
+// BM_SnapshotRead: the page document alone, from either text (see there).
+//
 // BM_ReCaptureInMainWindow: the real main window (its browser, its mining
 // host and page-event bridge). Each round loads the page into the window's
 // browser, timed as the browser's own load up to the page shown: the view's
@@ -36,7 +39,9 @@
 // leaves it (the page answering after it). The capture's parts: script_ms
 // (the snapshot script inside the page), handover_ms (its text reaching
 // this process), doc_ms (the document built from it) and rest_ms (the
-// rest: the walk, the passes, the looks at the page's change watch). Goals at 10k cells: a ratio of at most
+// rest: the walk, the passes, the looks at the page's change watch);
+// markup_read is the share of captures read from the page's markup (the
+// rest fell back to the node walk, whose times then count too). Goals at 10k cells: a ratio of at most
 // 0.15, a repeat_ratio of at most 0.03.
 // Memory of the program's own process (the browser's renderer is another
 // process and is not counted), per web cell, read after every round and the
@@ -108,53 +113,64 @@ public:
     void applyChanges(const QString&) override {}
 };
 
-// The snapshot's JSON text as the page script answers it (one browser for
-// the process; each size loaded once). With FF_BENCH_SNAPSHOTS naming a
-// folder, the text is kept there (listing-<cells>.json) and read back on
-// later runs: instruction counts (callgrind) then need no browser.
-QString SnapshotJson(int cells, QString& why)
+// The snapshot's text as the page answers it (one browser for the process;
+// each size loaded once): the JSON snapshot (form 5) or the markup snapshot
+// (form 6), both of the page captured once. With FF_BENCH_SNAPSHOTS naming
+// a folder, the texts are kept there (listing-<cells>.json, .markup) and
+// read back on later runs: instruction counts (callgrind) then need no
+// browser.
+QString SnapshotText(int cells, int form, QString& why)
 {
     const QString folder = qEnvironmentVariable("FF_BENCH_SNAPSHOTS");
-    QFile kept(folder + QStringLiteral("/listing-%1.json").arg(cells));
+    const QString extension = form == 6 ? QStringLiteral("markup") : QStringLiteral("json");
+    QFile kept(folder + QStringLiteral("/listing-%1.%2").arg(cells).arg(extension));
     if (!folder.isEmpty() && kept.open(QIODevice::ReadOnly))
         return QString::fromUtf8(kept.readAll());
-    static auto* loader = [] { // lives to the process end
-        auto* made = new PageLoader(QSize(1024, 768));
-        made->setTimeoutMs(300000); // a 100k-cell page on a busy machine
-        return made;
-    }();
-    if (!loader->loadHtml(bench::ListingHtml(cells), QUrl(QStringLiteral("http://bench.test/listing.html")))) {
+    static QHash<int, std::pair<QString, QString>> texts; // by cells: JSON, markup
+    if (!texts.contains(cells)) {
+        static auto* loader = [] { // lives to the process end
+            auto* made = new PageLoader(QSize(1024, 768));
+            made->setTimeoutMs(300000); // a 100k-cell page on a busy machine
+            return made;
+        }();
+        if (!loader->loadHtml(bench::ListingHtml(cells), QUrl(QStringLiteral("http://bench.test/listing.html")))) {
+            why = loader->lastError();
+            return {};
+        }
+        // A re-capture reads a page captured before: its elements hold the ids
+        // the first capture gave them.
+        const std::shared_ptr<PageDocument> first = loader->snapshot();
+        if (!first) {
+            why = loader->lastError();
+            return {};
+        }
+        gWebCells = std::make_shared<WebCells>();
+        CurrentPage().live = loader;
+        CurrentPage().doc = first;
+        InitialDataMineHtml(first.get());
+        ResetBrowserGlobals();
+        ResetCellGlobals();
+        const QString json = loader->runScript(PageSnapshotScript(0)).toString();
+        const QString markup = loader->runScript(PageMarkupSnapshotScript(0)).toString();
         why = loader->lastError();
-        return {};
+        if (json.isEmpty() || markup.isEmpty())
+            return {};
+        texts.insert(cells, {json, markup});
     }
-    // A re-capture reads a page captured before: its elements hold the ids
-    // the first capture gave them.
-    const std::shared_ptr<PageDocument> first = loader->snapshot();
-    if (!first) {
-        why = loader->lastError();
-        return {};
-    }
-    gWebCells = std::make_shared<WebCells>();
-    CurrentPage().live = loader;
-    CurrentPage().doc = first;
-    InitialDataMineHtml(first.get());
-    ResetBrowserGlobals();
-    ResetCellGlobals();
-    const QString json = loader->runScript(PageSnapshotScript(0)).toString();
-    why = loader->lastError();
+    const QString& text = form == 6 ? texts[cells].second : texts[cells].first;
     if (!folder.isEmpty() && kept.open(QIODevice::WriteOnly))
-        kept.write(json.toUtf8());
-    return json;
+        kept.write(text.toUtf8());
+    return text;
 }
 
 struct RoadTimes {
     double buildMs = 0, walkMs = 0, passesMs = 0, heapDocKb = 0, docKb = 0;
 };
 
-// One re-capture from the JSON text: the last page's cells and document
+// One re-capture from the snapshot's text: the last page's cells and document
 // released, the new document built, walked and matched. Kept apart (and not
 // inlined) so that callgrind can count it alone (--toggle-collect=*RoadOnce*).
-[[gnu::noinline]] RoadTimes RoadOnce(const QString& json)
+[[gnu::noinline]] RoadTimes RoadOnce(const QString& text, int form)
 {
     RoadTimes t;
     const auto t1 = Clock::now();
@@ -165,7 +181,8 @@ struct RoadTimes {
     const auto t1b = Clock::now();
     const double heapBefore = HeapKb(); // not timed, as below
     const auto t1c = Clock::now();
-    std::shared_ptr<PageDocument> doc = PageDocument::fromSnapshot(QStringView(json));
+    std::shared_ptr<PageDocument> doc = form == 6 ? PageDocument::fromMarkupSnapshot(QStringView(text))
+                                                  : PageDocument::fromSnapshot(QStringView(text));
     CurrentPage().doc = doc;
     const auto t2 = Clock::now();
     t.heapDocKb = HeapKb(); // not timed: it walks the allocator's lists
@@ -183,11 +200,11 @@ struct RoadTimes {
     return t;
 }
 
-void BM_ReCaptureRoad(benchmark::State& state)
+void ReCaptureRoad(benchmark::State& state, int form)
 {
     const int cells = static_cast<int>(state.range(0));
     QString why;
-    const QString json = SnapshotJson(cells, why);
+    const QString json = SnapshotText(cells, form, why);
     if (json.isEmpty()) {
         state.SkipWithError(qPrintable(QStringLiteral("no snapshot: ") + why));
         return;
@@ -203,7 +220,7 @@ void BM_ReCaptureRoad(benchmark::State& state)
     CurrentPage().live = &live;
     double buildMs = 0, walkMs = 0, passesMs = 0, peakKb = 0, docKb = 0;
     for (auto _ : state) {
-        const RoadTimes t = RoadOnce(json);
+        const RoadTimes t = RoadOnce(json, form);
         buildMs += t.buildMs;
         walkMs += t.walkMs;
         passesMs += t.passesMs;
@@ -227,8 +244,67 @@ void BM_ReCaptureRoad(benchmark::State& state)
     ResetBrowserGlobals();
     ResetCellGlobals();
 }
+void BM_ReCaptureRoad(benchmark::State& state) { ReCaptureRoad(state, 5); }
 BENCHMARK(BM_ReCaptureRoad)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)
     ->MinWarmUpTime(0.5)->UseManualTime()->Complexity(benchmark::oNLogN);
+
+// The same road from the page's markup snapshot (json_kb_per_cell: the
+// markup's text), for pairing with the row above:
+//   scripts/bench_pairs build/bench/bench_recapture 'BM_ReCaptureRoad/10000/' 'BM_ReCaptureRoadMarkup/10000/' 7 build_ms
+void BM_ReCaptureRoadMarkup(benchmark::State& state) { ReCaptureRoad(state, 6); }
+BENCHMARK(BM_ReCaptureRoadMarkup)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.5)->UseManualTime();
+
+// BM_SnapshotRead: the page document built from the snapshot's text alone
+// and released, the JSON snapshot (form 5) against the markup snapshot
+// (form 6) of the same captured page, for paired runs:
+//   scripts/bench_pairs build/bench/bench_recapture 'BM_SnapshotRead/10000/5$' 'BM_SnapshotRead/10000/6$'
+// Counters: nodes (the document's), ns_per_node, text_kb (the text read).
+// The two documents are compared once before timing: a markup that does
+// not read as the JSON snapshot reads is an error, not a figure.
+void BM_SnapshotRead(benchmark::State& state)
+{
+    const int cells = static_cast<int>(state.range(0));
+    const int form = static_cast<int>(state.range(1));
+    QString why;
+    const QString json = SnapshotText(cells, 5, why);
+    const QString markup = SnapshotText(cells, 6, why);
+    if (json.isEmpty() || markup.isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("no snapshot: ") + why));
+        return;
+    }
+    const auto fromJson = PageDocument::fromSnapshot(QStringView(json), &why);
+    const auto fromMarkup = PageDocument::fromMarkupSnapshot(QStringView(markup), &why);
+    if (!fromJson || !fromMarkup) {
+        state.SkipWithError(qPrintable(QStringLiteral("not read: ") + why));
+        return;
+    }
+    // The same nodes, boxes and styles. The uids may differ: elements the
+    // first capture gave no key (those outside BODY) take fresh numbers.
+    auto boxes = [](const PageDocument& doc) {
+        const QByteArray all = doc.toSnapshot();
+        return all.mid(all.indexOf("],\"g\":["));
+    };
+    if (fromJson->documentElement()->outerHTML() != fromMarkup->documentElement()->outerHTML() ||
+        fromJson->nodeCount() != fromMarkup->nodeCount() || boxes(*fromJson) != boxes(*fromMarkup)) {
+        state.SkipWithError("the markup snapshot reads otherwise than the JSON snapshot");
+        return;
+    }
+    const QString& text = form == 6 ? markup : json;
+    int nodeCount = 0;
+    for (auto _ : state) {
+        std::shared_ptr<PageDocument> doc = form == 6 ? PageDocument::fromMarkupSnapshot(QStringView(text))
+                                                      : PageDocument::fromSnapshot(QStringView(text));
+        nodeCount = doc ? doc->nodeCount() : 0;
+        doc.reset();
+    }
+    state.counters["nodes"] = nodeCount;
+    state.counters["ns_per_node"] = benchmark::Counter(double(nodeCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+    state.counters["text_kb"] = double(text.size()) * 2 / 1024;
+}
+BENCHMARK(BM_SnapshotRead)->ArgsProduct({{10000, 100000}, {5, 6}})->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.3);
 
 // Waits (bounded) for the view's next loadFinished after `start`.
 bool LoadAndWait(QWebEngineView& view, const std::function<void()>& start)
@@ -324,6 +400,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     double rss = 0, heap = 0;
     double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0, settleMs = 0;
     double scriptMs = 0, handOverMs = 0, docMs = 0; // the snapshot's parts
+    double fromMarkup = 0; // captures whose document was read from the page's markup
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -345,6 +422,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
             scriptMs += parts.scriptMs;
             handOverMs += parts.roundTripMs - parts.scriptMs;
             docMs += parts.buildMs;
+            fromMarkup += parts.form == 6 ? 1 : 0;
         }
         state.PauseTiming();
         t.restart();
@@ -376,6 +454,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     state.counters["doc_ms"] = docMs / n;
     state.counters["rest_ms"] = (recaptureMs - scriptMs - handOverMs - docMs) / n;
     state.counters["settle_ms"] = settleMs / n;
+    state.counters["markup_read"] = fromMarkup / n;
     state.counters["repeat_ms"] = repeatMs / n;
     state.counters["repeat_ratio"] = repeatMs / loadMs;
     const double webCells = double(gWebCells->Count());

@@ -82,6 +82,7 @@ TEST_F(PageEvents, AUsersClickOnALabelReachesTheDialogWithItsCell)
     CurrentPage().doc = doc;
     CurrentPage().live = &loader;
     bridge.bindDocument(*doc);
+    CurrentPage().flushChanges(); // the page learns its elements' numbers, as after a capture
 
     PageNode* label = doc->getElementById(QStringLiteral("lbl"));
     ASSERT_TRUE(label);
@@ -141,6 +142,7 @@ TEST_F(PageEvents, OnlyCaptureModeOnTheBoundPageCancelsClicks)
     CurrentPage().doc = doc;
     CurrentPage().live = &loader;
     bridge.bindDocument(*doc);
+    CurrentPage().flushChanges();
     PageNode* label = doc->getElementById(QStringLiteral("lbl"));
     ASSERT_TRUE(label);
     test::AddWebCell(*gWebCells, label->uniqueID().toUpper(), 10, 10, QStringLiteral("Price:"));
@@ -199,6 +201,66 @@ TEST_F(PageEvents, OnlyCaptureModeOnTheBoundPageCancelsClicks)
     SetCaptureMode(true);
     ASSERT_TRUE(loader.loadHtml(page)) << loader.lastError().toStdString();
     EXPECT_EQ(clickBoxAndLink(), QStringLiteral("ticked #moved"));
+}
+
+// A page read from its markup learns its elements' numbers with the first
+// batch of changes: a click before it names nothing, and after it each
+// click names the element clicked, on a page as sites send it, whose
+// elements all took their keys as ids.
+TEST_F(PageEvents, AfterTheCapturesBatchAClickNamesTheElementClicked)
+{
+    PageLoader loader(QSize(1024, 768));
+    PageEventBridge bridge(loader.view()->page());
+    int handled = 0;
+    QObject::connect(&bridge, &PageEventBridge::clickHandled, [&] { ++handled; });
+    ASSERT_TRUE(loader.loadFile(QStringLiteral(FF_FIXTURES_DIR "/browser/markup/listing_icons.html")))
+        << loader.lastError().toStdString();
+    const std::shared_ptr<PageDocument> doc = loader.snapshot();
+    ASSERT_TRUE(doc) << loader.lastError().toStdString();
+    ASSERT_EQ(loader.lastTiming().form, 6); // read from the markup
+    CurrentPage().doc = doc;
+    CurrentPage().live = &loader;
+    bridge.bindDocument(*doc);
+    SetCaptureMode(true);
+    const std::vector<PageNode*> heads = doc->getElementsByTagName(QStringLiteral("TH"));
+    ASSERT_GE(heads.size(), 3u);
+    const auto bedsCell = test::AddWebCell(*gWebCells, heads[0]->uniqueID().toUpper(), 10, 10,
+                                           QStringLiteral("Beds"));
+    const auto lotCell = test::AddWebCell(*gWebCells, heads[3]->uniqueID().toUpper(), 10, 40,
+                                          QStringLiteral("Lot"));
+
+    ASSERT_TRUE(UserClick(loader, QStringLiteral("th")));
+    ASSERT_TRUE(WaitForClicks(bridge, handled, 1));
+    EXPECT_TRUE(dialog.cells.empty()); // no element of the page has its number yet
+
+    doc->giveKeysAsIds(doc->getElementsByTagName(QStringLiteral("BODY")));
+    doc->setStyle(heads[3], QStringLiteral("outline"), QStringLiteral("2px dotted red"));
+    CurrentPage().flushChanges();
+    // Every element below BODY holds its own key, and the highlight its element.
+    QStringList keys;
+    for (const PageNode* e : doc->body()->all())
+        if (e != doc->body())
+            keys << e->uniqueKey().toUpper();
+    EXPECT_EQ(loader.runScript(QStringLiteral("Array.prototype.map.call(document.body.querySelectorAll('*'),"
+                                              " function (e) { return e.id.toUpperCase(); }).join(' ')"),
+                               QWebEngineScript::MainWorld)
+                  .toString(),
+              keys.join(u' '));
+    EXPECT_EQ(loader.runScript(QStringLiteral("document.getElementById('%1').style.outlineStyle")
+                                   .arg(heads[3]->uniqueKey().toUpper()),
+                               QWebEngineScript::MainWorld),
+              QVariant(QStringLiteral("dotted")));
+
+    gClickDoneTime.clear();
+    ASSERT_TRUE(UserClick(loader, QStringLiteral("tr:last-child th:last-of-type")));
+    ASSERT_TRUE(WaitForClicks(bridge, handled, 2));
+    ASSERT_EQ(dialog.cells.size(), 1u);
+    EXPECT_EQ(dialog.cells[0], lotCell);
+    gClickDoneTime.clear();
+    ASSERT_TRUE(UserClick(loader, QStringLiteral("th")));
+    ASSERT_TRUE(WaitForClicks(bridge, handled, 3));
+    ASSERT_EQ(dialog.cells.size(), 2u);
+    EXPECT_EQ(dialog.cells[1], bedsCell);
 }
 
 } // namespace

@@ -472,8 +472,22 @@ void AppendInteger(QString& out, qint64 v)
 QString PageDocument::takePendingChangesJson()
 {
     QString out;
-    out.reserve(qsizetype(pending_.size()) * 10);
+    out.reserve(qsizetype(pending_.size()) * 10 + qsizetype(uidBinding_.size()) * 20);
     out += u'[';
+    if (bindPending()) {
+        out += QLatin1String("[\"bind\",");
+        AppendInteger(out, snapshotStamp_);
+        out += u',';
+        AppendInteger(out, nextFreeUid_);
+        for (const UidRun& r : uidBinding_) {
+            for (qint64 v : {qint64(r.listIndex), r.uid, qint64(r.length)}) {
+                out += u',';
+                AppendInteger(out, v);
+            }
+        }
+        out += u']';
+        bindSent_ = true;
+    }
     bool inKeys = false; // inside a ["keys", ...] record
     // Elements take their keys in page order, and their numbers mostly
     // follow one another: a run of numbers each one past the last written
@@ -542,6 +556,8 @@ QJsonArray PageDocument::ChangesFromJson(const QString& changesJson)
     QJsonArray out;
     for (const QJsonValue& record : QJsonDocument::fromJson(changesJson.toUtf8()).array()) {
         const QJsonArray r = record.toArray();
+        if (r.at(0).toString() == QLatin1String("bind"))
+            continue;
         if (r.at(0).toString() != QLatin1String("keys")) {
             out.append(r);
             continue;

@@ -32,6 +32,14 @@ public:
     static std::shared_ptr<PageDocument> fromSnapshot(const QByteArray& json,
                                                       QString* error = nullptr);
     static std::shared_ptr<PageDocument> fromSnapshot(QStringView json, QString* error = nullptr);
+    // From the markup snapshot (a JSON head line, then the root's outerHTML;
+    // see page_document_markup.cpp). Null when it cannot be used: with
+    // *notFaithful set when the text is such a snapshot but the markup may
+    // not be a faithful copy of the live nodes (the caller then takes a
+    // JSON snapshot), else with *error set (the text is no such snapshot).
+    // *error tells the reason in both cases.
+    static std::shared_ptr<PageDocument> fromMarkupSnapshot(QStringView text, QString* error = nullptr,
+                                                            bool* notFaithful = nullptr);
     // The snapshot form of this document, changes included, one node per
     // line (for fixtures).
     QByteArray toSnapshot() const;
@@ -51,6 +59,24 @@ public:
     // from (PageLoader::unchangedSince); 0 for none.
     qint64 snapshotStamp() const { return snapshotStamp_; }
     void setSnapshotStamp(qint64 stamp) { snapshotStamp_ = stamp; }
+
+    // --- uids of a markup snapshot ---
+    // The markup carries no uids: the reader numbers the elements, and the
+    // live page learns the numbers afterwards from these runs. Run r says
+    // that the elements at places [listIndex, listIndex + length) among all
+    // elements of the page in document order (the page's list kept at the
+    // snapshot) take uids uid, uid + 1, ... Empty for a document read from a
+    // JSON snapshot or built in code.
+    struct UidRun {
+        int listIndex = 0;
+        qint64 uid = 0;
+        int length = 0;
+        bool operator==(const UidRun&) const = default;
+    };
+    const std::vector<UidRun>& uidBinding() const { return uidBinding_; }
+    // The first uid the markup snapshot left free (every later number the
+    // page hands out must be at least this); 0 for any other document.
+    qint64 nextFreeUid() const { return nextFreeUid_; }
 
     PageNode* documentElement() const;
     // The first BODY element; null for a frameset or an empty document.
@@ -76,23 +102,34 @@ public:
     void setAttribute(PageNode* element, const QString& name, const QString& value);
     // `property` in script form ("backgroundColor", "outline").
     void setStyle(PageNode* element, const QString& property, const QString& value);
-    bool hasPendingChanges() const { return !pending_.empty(); }
+    // A document read from a markup snapshot also has its uid binding to
+    // send (once, ahead of any change): pending until taken.
+    bool hasPendingChanges() const { return !pending_.empty() || bindPending(); }
     // The queued changes, in order, for the live page, as the JSON text of
     // an array of ["attr", uid, name, value|null] and ["style", uid,
     // property, value] records; elements taking their own keys as ids, one
     // after another, go as one ["keys", uid, uid, ...] record, where a
     // negative -n stands for the n numbers after the one before it
-    // (["keys", 5, -3, 12] is 5, 6, 7, 8 and 12). The queue is
-    // emptied. Written straight from the queue: a first capture queues one
+    // (["keys", 5, -3, 12] is 5, 6, 7, 8 and 12). A document read from a
+    // markup snapshot puts its uid binding first, the first time:
+    // ["bind", snapshot stamp, next free uid, listIndex, uid, length, ...]
+    // (uidBinding()), which the page needs before any change can find its
+    // element. The queue is emptied. Written straight from the queue: a first capture queues one
     // change per element.
     QString takePendingChangesJson();
     // Such a text read back as one ["attr"|"style", uid, name, value] record
-    // per change (tests, and whatever stands in for the live page).
+    // per change (tests, and whatever stands in for the live page). A
+    // "bind" record is left out: it changes nothing in the page, and a
+    // stand-in page's elements have their numbers already.
     static QJsonArray ChangesFromJson(const QString& changesJson);
     // takePendingChangesJson() read back so.
     QJsonArray takePendingChanges();
     // Empties the queue (no live page to send it to).
-    void dropPendingChanges() { pending_.clear(); }
+    void dropPendingChanges()
+    {
+        pending_.clear();
+        bindSent_ = true;
+    }
     // Counts every change to the markup (attributes, ids); innerHTML caches
     // follow it. Style changes (highlights) are not written into the markup
     // here, so they leave the caches alone: a re-capture after a highlighted
@@ -129,6 +166,7 @@ public:
 
 private:
     friend class PageNode;
+    class Building; // the snapshot readers' (page_document_building.h)
     PageNode* newNode(PageNode* parent, PageNodeType type);
     // The kind of the elements named `upperTagName`, made on its first use.
     const PageNodeKind* elementKind(const QString& upperTagName);
@@ -216,6 +254,8 @@ private:
     quint64 generation_ = 1;
     quint64 keyedIdsGeneration_ = 0;
     std::vector<PendingChange> pending_;
+    bool bindPending() const { return nextFreeUid_ != 0 && !bindSent_; }
+    bool bindSent_ = false;
     // Elements whose inner HTML may be read later (by document order), and
     // what was kept of it at keptGeneration_ before the markup changed.
     mutable std::vector<bool> lazyNoted_;
@@ -234,6 +274,8 @@ private:
     mutable QHash<const PageNode*, InnerHtmlCache> innerHtmlCache_;
     QString url_, title_, baseUrl_, eventToken_;
     qint64 snapshotStamp_ = 0;
+    std::vector<UidRun> uidBinding_;
+    qint64 nextFreeUid_ = 0;
     QString bgColor_ = QStringLiteral("#ffffff");
     QString fgColor_ = QStringLiteral("#000000");
 };

@@ -6,6 +6,7 @@
 #include "common/number_text.h"
 #include "platform/browser/page_colors.h"
 #include "platform/browser/page_document.h"
+#include "platform/browser/page_document_building.h"
 #include "platform/browser/page_type_names.h"
 
 #include <QHash>
@@ -20,427 +21,14 @@ namespace ff {
 
 namespace {
 
+using namespace page_building;
+
 // The form the snapshot script writes (PageSnapshotScript); any other is
 // refused.
 constexpr int kSnapshotVersion = 5;
 
-// A forward reader over the JSON text (UTF-16, as the page hands it over).
-class JsonReader {
-public:
-    explicit JsonReader(QStringView text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-    bool failed() const { return failed_; }
-    void fail() { failed_ = true; p_ = end_; }
-    // The characters not read yet: a count the snapshot gives can never be
-    // larger than what is left to hold its values.
-    qsizetype remaining() const { return end_ - p_; }
-
-    // The next significant character, not taken; 0 at the end.
-    char16_t peek()
-    {
-        // The page script writes no blanks: the first test nearly always ends it.
-        while (p_ < end_ && p_->unicode() <= u' ' &&
-               (*p_ == u' ' || *p_ == u'\n' || *p_ == u'\r' || *p_ == u'\t'))
-            ++p_;
-        return p_ < end_ ? p_->unicode() : 0;
-    }
-    bool take(char16_t c)
-    {
-        if (p_ < end_ && *p_ == c) { // the script's own text: no blanks to skip
-            ++p_;
-            return true;
-        }
-        if (peek() != c)
-            return false;
-        ++p_;
-        return true;
-    }
-    void expect(char16_t c)
-    {
-        if (!take(c))
-            fail();
-    }
-    // Inside an array: true before each element, false (the bracket taken)
-    // at its end.
-    bool nextInArray(bool& first)
-    {
-        if (take(u']'))
-            return false;
-        if (!first)
-            expect(u',');
-        first = false;
-        return !failed_;
-    }
-
-    // A string's characters without quotes; `view` points into the text when
-    // there is nothing to unescape, else into `scratch`.
-    bool stringView(QStringView& view, QString& scratch)
-    {
-        if (!take(u'"')) {
-            fail();
-            return false;
-        }
-        const QChar* start = p_;
-        while (p_ < end_ && *p_ != u'"' && *p_ != u'\\')
-            ++p_;
-        if (p_ < end_ && *p_ == u'"') {
-            view = QStringView(start, p_ - start);
-            ++p_;
-            return true;
-        }
-        scratch = QString(start, p_ - start);
-        while (p_ < end_ && *p_ != u'"') {
-            if (*p_ != u'\\') {
-                scratch += *p_++;
-                continue;
-            }
-            if (++p_ >= end_)
-                break;
-            const char16_t e = (p_++)->unicode();
-            switch (e) {
-            case u'"': scratch += u'"'; break;
-            case u'\\': scratch += u'\\'; break;
-            case u'/': scratch += u'/'; break;
-            case u'b': scratch += u'\b'; break;
-            case u'f': scratch += u'\f'; break;
-            case u'n': scratch += u'\n'; break;
-            case u'r': scratch += u'\r'; break;
-            case u't': scratch += u'\t'; break;
-            case u'u': {
-                if (end_ - p_ < 4) {
-                    fail();
-                    return false;
-                }
-                bool ok = false;
-                const ushort code = QStringView(p_, 4).toUShort(&ok, 16);
-                if (!ok) {
-                    fail();
-                    return false;
-                }
-                scratch += QChar(code); // surrogate pairs arrive as two escapes
-                p_ += 4;
-                break;
-            }
-            default: fail(); return false;
-            }
-        }
-        if (p_ >= end_) {
-            fail();
-            return false;
-        }
-        ++p_;
-        view = scratch;
-        return true;
-    }
-    QString string()
-    {
-        QStringView v;
-        QString scratch;
-        if (!stringView(v, scratch))
-            return QString();
-        return v.data() == scratch.constData() ? scratch : v.toString();
-    }
-    // A string, or null (read as a null QString).
-    QString stringOrNull()
-    {
-        if (peek() == u'n') {
-            literal(u"null");
-            return QString();
-        }
-        return string();
-    }
-
-    // A plain whole number of at most 15 digits (uids, indexes, counts,
-    // offsets, boxes in 64ths: nearly every number of a snapshot), read
-    // without a double; false, and nothing taken, for any other text.
-    bool wholeNumber(qint64& out)
-    {
-        peek();
-        const QChar* q = p_;
-        const bool negative = q < end_ && *q == u'-';
-        if (negative)
-            ++q;
-        // The digits are summed in a local the loop keeps in a register.
-        const QChar* digits = q;
-        const QChar* stop = end_ - q > 15 ? q + 15 : end_;
-        quint64 whole = 0;
-        for (unsigned d; q < stop && (d = unsigned(q->unicode()) - u'0') <= 9; ++q)
-            whole = whole * 10 + d;
-        if (q == digits || (q < end_ && (*q == u'.' || *q == u'e' || *q == u'E' ||
-                                         (q->unicode() >= u'0' && q->unicode() <= u'9'))))
-            return false;
-        p_ = q;
-        out = negative ? -qint64(whole) : qint64(whole);
-        return true;
-    }
-
-    // The script's own numbers: up to nine digits, perhaps a sign, right
-    // where the reader stands and ending the value (no blanks). False, and
-    // nothing taken, for any other text.
-    bool shortWhole(qint64& out)
-    {
-        const QChar* q = p_;
-        const bool negative = q < end_ && *q == u'-';
-        q += negative;
-        const QChar* const digits = q;
-        const QChar* const stop = end_ - q > 9 ? q + 9 : end_;
-        unsigned whole = 0;
-        for (unsigned d; q < stop && (d = unsigned(q->unicode()) - u'0') <= 9; ++q)
-            whole = whole * 10 + d;
-        if (q == digits || q >= end_ || (*q != u',' && *q != u']'))
-            return false;
-        p_ = q;
-        out = negative ? -qint64(whole) : qint64(whole);
-        return true;
-    }
-
-    [[gnu::noinline]] double longNumber()
-    {
-        qint64 whole;
-        if (wholeNumber(whole))
-            return double(whole);
-        const QChar* start = p_;
-        if (p_ < end_ && *p_ == u'-')
-            ++p_;
-        if (p_ >= end_ || !p_->isDigit()) {
-            fail();
-            return 0;
-        }
-        while (p_ < end_ && (p_->isDigit() || *p_ == u'.' || *p_ == u'e' || *p_ == u'E' ||
-                             *p_ == u'+' || *p_ == u'-'))
-            ++p_;
-        bool ok = false;
-        const double d = QStringView(start, p_ - start).toDouble(&ok);
-        if (!ok)
-            fail();
-        return d;
-    }
-    // Nearly every number is short: that case is read in line, the rest apart.
-    int integer()
-    {
-        qint64 whole;
-        return shortWhole(whole) ? int(whole) : longInteger();
-    }
-    double number()
-    {
-        qint64 whole;
-        return shortWhole(whole) ? double(whole) : longNumber();
-    }
-    [[gnu::noinline]] int longInteger()
-    {
-        qint64 whole;
-        if (wholeNumber(whole)) {
-            if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()) {
-                fail();
-                return 0;
-            }
-            return int(whole);
-        }
-        // Written otherwise ("2.0", "1e3"): whole all the same, or damage.
-        const double d = number();
-        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
-            || d != std::trunc(d)) {
-            fail();
-            return 0;
-        }
-        return int(d);
-    }
-
-    void literal(QStringView word)
-    {
-        peek();
-        if (end_ - p_ < word.size() || QStringView(p_, word.size()) != word)
-            fail();
-        else
-            p_ += word.size();
-    }
-    // Skips one value; values nested deeper than the snapshot ever writes
-    // them are refused rather than followed down the stack.
-    void skipValue(int depth = 0)
-    {
-        if (depth > kMaxSkipDepth) {
-            fail();
-            return;
-        }
-        switch (peek()) {
-        case u'"': {
-            QStringView v;
-            QString scratch;
-            stringView(v, scratch);
-            break;
-        }
-        case u'[': {
-            ++p_;
-            bool first = true;
-            while (nextInArray(first))
-                skipValue(depth + 1);
-            break;
-        }
-        case u'{': {
-            ++p_;
-            bool first = true;
-            while (!take(u'}') && !failed_) {
-                if (!first)
-                    expect(u',');
-                first = false;
-                QStringView k;
-                QString scratch;
-                stringView(k, scratch);
-                expect(u':');
-                skipValue(depth + 1);
-            }
-            break;
-        }
-        case u't': literal(u"true"); break;
-        case u'f': literal(u"false"); break;
-        case u'n': literal(u"null"); break;
-        default: number();
-        }
-    }
-    const QChar* position() const { return p_; }
-    void seek(const QChar* at) { p_ = at; }
-
-private:
-    static constexpr int kMaxSkipDepth = 64;
-    const QChar* p_;
-    const QChar* end_;
-    bool failed_ = false;
-};
-
-// A position or size of the page as the browser's whole numbers: a value
-// past their range (which no laid-out page has) is held at the range's end.
-int ClampedInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-}
-
 // A node's index in the snapshot; -1 (no node) for anything that is not one.
 int IndexOf(double v) { return RoundedWhole<int>(v).value_or(-1); }
-
-// Tag and attribute names repeat on every row of a listing page, and so do
-// short attribute values (class names, alignments, sizes): each spelling is
-// made once and shared (QString is implicitly shared), which spares the
-// heap one string per attribute.
-class Names {
-public:
-    struct Tag {
-        QString upper;
-        mutable const PageNodeKind* kind = nullptr; // the document's, given on first use
-    };
-    const Tag& tag(QStringView raw)
-    {
-        // Rows repeat a handful of tags: the last few met are compared
-        // before the hash is asked.
-        for (const TagEntry* r : recentTags_)
-            if (r && r->key.size() == raw.size() && QStringView(r->key) == raw)
-                return r->tag;
-        TagEntry*& recent = recentTags_[nextRecent_++ % kRecent];
-        const auto it = tags_.constFind(raw);
-        if (it != tags_.cend()) {
-            recent = it.value();
-            return recent->tag;
-        }
-        TagEntry& e = tagStore_.emplace_back();
-        e.key = raw.toString();
-        const QString upper = e.key.toUpper();
-        e.tag = Tag{upper};
-        tags_.insert(QStringView(e.key), &e);
-        recent = &e;
-        return e.tag;
-    }
-    const QString& attribute(QStringView raw) { return shared(raw); }
-    // An attribute's value when it is shared: short values are, as repeated
-    // values are; ids, unique by nature, are made apart (null).
-    const QString* sharedValue(const QString& name, QStringView raw)
-    {
-        if (raw.size() > kSharedValueLength || name == QLatin1String("id"))
-            return nullptr;
-        return &shared(raw);
-    }
-
-private:
-    static constexpr qsizetype kSharedValueLength = 32;
-    static constexpr size_t kRecent = 4;
-    struct TagEntry {
-        QString key; // as the page spells it
-        Tag tag;
-    };
-    const QString& shared(QStringView raw)
-    {
-        for (const QString* r : recentSpellings_)
-            if (r && r->size() == raw.size() && QStringView(*r) == raw)
-                return *r;
-        const QString*& recent = recentSpellings_[nextSpelling_++ % kRecent];
-        const auto it = spellings_.constFind(raw);
-        if (it != spellings_.cend()) {
-            recent = it.value();
-            return *recent;
-        }
-        const QString& key = keys_.emplace_back(raw.toString());
-        spellings_.insert(QStringView(key), &key);
-        recent = &key;
-        return key;
-    }
-
-    // The views in the hashes (and the recent entries) point into these,
-    // which never move.
-    std::deque<QString> keys_;
-    std::deque<TagEntry> tagStore_;
-    QHash<QStringView, TagEntry*> tags_;
-    QHash<QStringView, const QString*> spellings_;
-    std::array<TagEntry*, kRecent> recentTags_{};
-    std::array<const QString*, kRecent> recentSpellings_{};
-    size_t nextRecent_ = 0, nextSpelling_ = 0;
-};
-
-// Whether an attribute's name is "id", in any case.
-bool IsIdName(const QString& name)
-{
-    return name.size() == 2 && (name[0].unicode() | 0x20) == u'i' && (name[1].unicode() | 0x20) == u'd';
-}
-
-// An attribute as read: its name and value as shared spellings (the value
-// null for the element's own key).
-struct AttributeRef {
-    const QString* name;
-    const QString* value;
-    bool operator==(const AttributeRef&) const = default;
-};
-
-// Rows of a listing page repeat the same attributes (a class, and the own
-// key as id, which the list does not hold): the last few lists made are
-// kept, and an element whose attributes are the same spellings shares one,
-// which spares the heap a block per element.
-class AttributeLists {
-public:
-    using List = QList<QPair<QString, QString>>;
-    List take(const std::vector<AttributeRef>& attributes, int ownKeyAt, bool shareable)
-    {
-        if (shareable)
-            for (const Entry& e : recent_)
-                if (e.ownKeyAt == ownKeyAt && e.refs == attributes)
-                    return e.list;
-        List list;
-        list.reserve(qsizetype(attributes.size()));
-        for (const AttributeRef& a : attributes)
-            list.append({*a.name, a.value ? *a.value : QString()});
-        if (shareable)
-            recent_[next_++ % kKept] = Entry{attributes, ownKeyAt, list};
-        return list;
-    }
-
-private:
-    static constexpr size_t kKept = 8;
-    struct Entry {
-        std::vector<AttributeRef> refs;
-        int ownKeyAt = -1;
-        List list;
-    };
-    std::array<Entry, kKept> recent_;
-    size_t next_ = 0;
-};
 
 } // namespace
 
@@ -466,14 +54,13 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         return fail(notJson);
 
     auto doc = std::make_shared<PageDocument>();
-    QString url, title, bg, fg;
     int version = 0;
     std::vector<PageNode*> byIndex;
     const QChar* geometryAt = nullptr; // "g" and "s" are read once the nodes are
     const QChar* stylesAt = nullptr;
     bool haveNodes = false;
-    Names names;
-    qint64 maxUid = 0;
+    Building building(*doc);
+    Names& names = building.names;
 
     auto readNodes = [&]() -> bool {
         // Every node takes at least three values; a fair first guess. An
@@ -490,8 +77,6 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         std::vector<const QString*> attributeNames;
         std::vector<AttributeRef> attributes; // the element's, as read
         std::vector<QString> fresh;           // its values not shared
-        AttributeLists lists;
-        const QString* idName = nullptr; // the own key's attribute name
         qint64 lastUid = 0;
         in.expect(u'[');
         bool first = true;
@@ -614,28 +199,13 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                         return false;
                     }
                     ownKeyAt = count;
-                    if (!idName) // spelled once: every element of a captured page has one
-                        idName = &names.attribute(u"id");
-                    attributes.push_back({idName, nullptr});
+                    attributes.push_back({building.idName(), nullptr});
                 }
-                n = doc->newNode(parent, PageNodeType::Element);
-                if (!tag->kind)
-                    tag->kind = doc->elementKind(tag->upper);
-                n->kind_ = tag->kind;
-                n->uid_ = uid;
-                n->ownKeyAt_ = ownKeyAt;
-                // Made now, as the document's own: a capture reads every
-                // element's key, and the memory is the page's, not its cells'.
-                if (ownKeyAt >= 0)
-                    n->text_ = PageNode::KeyText(uid);
-                if (!attributes.empty())
-                    n->attributes_ = lists.take(attributes, ownKeyAt, shareable);
-                doc->byUid_.insert(uid, n);
-                maxUid = std::max(maxUid, uid);
+                n = building.element(parent, *tag, uid, attributes, ownKeyAt, shareable);
                 open.push_back(n);
             } else {
-                n = doc->newNode(parent, kind == 2 ? PageNodeType::Text : PageNodeType::Comment);
-                n->text_ = in.string();
+                n = building.textOrComment(parent, kind == 2 ? PageNodeType::Text : PageNodeType::Comment,
+                                           in.string());
             }
             if (in.failed())
                 return false;
@@ -656,11 +226,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         double node = 0, offsetTop = 0, offsetParent = 0;
         while (in.nextInArray(first)) {
             double v[6];
-            v[0] = in.number();
-            for (int k = 1; k < 6; ++k) {
-                in.expect(u',');
-                v[k] = in.number();
-            }
+            ReadGeometryRow(in, v);
             if (in.failed())
                 return false;
             node += v[0];
@@ -682,11 +248,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         bool first = true;
         while (in.nextInArray(first)) {
             const int index = in.integer();
-            QString s[8];
-            for (QString& value : s) {
-                in.expect(u',');
-                value = in.string();
-            }
+            const PageInlineStyle st = ReadInlineStyle(in);
             if (in.failed())
                 return false;
             PageNode* e = nodeAt(index);
@@ -694,15 +256,6 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
                 damaged(index);
                 return false;
             }
-            PageInlineStyle st;
-            st.color = s[0];
-            st.backgroundColor = s[1];
-            st.fontFamily = s[2];
-            st.fontSize = s[3];
-            st.fontWeight = s[4];
-            st.textAlign = s[5];
-            st.borderStyle = s[6];
-            st.borderColor = s[7];
             doc->setInlineStyle(e, st);
         }
         return !in.failed();
@@ -725,18 +278,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
             version = in.integer();
             if (version != kSnapshotVersion)
                 return fail(QStringLiteral("The page snapshot has an unknown form."));
-        } else if (is("url")) {
-            url = in.stringOrNull();
-        } else if (is("title")) {
-            title = in.stringOrNull();
-        } else if (is("base")) {
-            doc->baseUrl_ = in.stringOrNull();
-        } else if (is("bg")) {
-            bg = in.stringOrNull();
-        } else if (is("fg")) {
-            fg = in.stringOrNull();
-        } else if (is("tok")) {
-            doc->eventToken_ = in.stringOrNull();
+        } else if (building.readDocumentMember(in, key)) {
         } else if (is("n")) {
             if (!readNodes())
                 return fail(damage.isEmpty() ? notJson : damage);
@@ -771,11 +313,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
             return fail(damage.isEmpty() ? notJson : damage);
         in.seek(end);
     }
-    doc->setDocumentInfo(url, title, bg, fg);
-    if (doc->baseUrl_.isNull())
-        doc->baseUrl_ = url;
-    doc->nextUid_ = maxUid + 1;
-    doc->finish();
+    building.finish();
     return doc;
 }
 

@@ -192,41 +192,60 @@ QVariant PageLoader::runScript(const QString& script, quint32 worldId)
 
 std::shared_ptr<PageDocument> PageLoader::snapshot()
 {
-    QElapsedTimer round;
-    round.start();
     // Marks are unique over the program's run, whichever loader takes them.
     static qint64 lastStamp = 0;
+    timing_ = {};
     const qint64 stamp = ++lastStamp;
-    const QVariant v = runScript(PageSnapshotScript(stamp));
-    timing_.roundTripMs = double(round.nsecsElapsed()) / 1e6;
+    bool notFaithful = false;
+    std::shared_ptr<PageDocument> doc = take(PageMarkupSnapshotScript(stamp), stamp, &notFaithful);
+    if (!doc && notFaithful) {
+        const qint64 again = ++lastStamp;
+        timing_.retaken = true;
+        doc = take(PageSnapshotRetakeScript(again, stamp), again, nullptr);
+    }
+    if (doc)
+        stampedViewSize_ = view_->size();
+    return doc;
+}
+
+std::shared_ptr<PageDocument> PageLoader::take(const QString& script, qint64 stamp, bool* notFaithful)
+{
+    QElapsedTimer round;
+    round.start();
+    const QVariant v = runScript(script);
+    timing_.roundTripMs += double(round.nsecsElapsed()) / 1e6;
     if (!v.isValid() || v.typeId() != QMetaType::QString) {
         if (lastError_.isEmpty())
             lastError_ = QStringLiteral("The page gave no snapshot.");
         return nullptr;
     }
+    const QString text = v.toString();
+    // The script's own time sits in the head, ahead of the nodes (a quote
+    // inside a text goes escaped, so this is the head's).
+    const qsizetype at = text.indexOf(QLatin1String(",\"ms\":"));
+    if (at >= 0) {
+        qsizetype end = at + 6;
+        while (end < text.size() && text[end] != u',' && text[end] != u'}')
+            ++end;
+        timing_.scriptMs += QStringView(text).mid(at + 6, end - at - 6).toDouble();
+    }
     QElapsedTimer build;
     build.start();
     const double cpu0 = ThreadCpuMs();
-    const QString json = v.toString();
     QString why;
-    auto doc = PageDocument::fromSnapshot(QStringView(json), &why);
-    timing_.buildMs = double(build.nsecsElapsed()) / 1e6;
-    timing_.buildCpuMs = ThreadCpuMs() - cpu0;
+    // The markup script answers with the node walk's form for a document
+    // that is not HTML.
+    const bool markup = text.startsWith(QLatin1String("{\"v\":6,"));
+    auto doc = markup ? PageDocument::fromMarkupSnapshot(QStringView(text), &why, notFaithful)
+                      : PageDocument::fromSnapshot(QStringView(text), &why);
+    timing_.buildMs += double(build.nsecsElapsed()) / 1e6;
+    timing_.buildCpuMs += ThreadCpuMs() - cpu0;
     if (!doc) {
         lastError_ = why;
         return nullptr;
     }
     doc->setSnapshotStamp(stamp);
-    stampedViewSize_ = view_->size();
-    // The script's own time sits in the same JSON, ahead of the nodes.
-    const qsizetype at = json.indexOf(QLatin1String("\"ms\":"));
-    timing_.scriptMs = 0;
-    if (at >= 0) {
-        qsizetype end = at + 5;
-        while (end < json.size() && json[end] != u',' && json[end] != u'}')
-            ++end;
-        timing_.scriptMs = QStringView(json).mid(at + 5, end - at - 5).toDouble();
-    }
+    timing_.form = markup ? 6 : 5;
     return doc;
 }
 

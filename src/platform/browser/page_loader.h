@@ -41,6 +41,11 @@ public:
     bool waitForLoad();
 
     // The whole document as it stands now; null (and lastError()) on failure.
+    // Read from the page's markup, or, when the markup may not be a faithful
+    // copy of the page's nodes, from the node walk (one more round trip).
+    // A document read from the markup sends its elements' numbers to the
+    // page with its first batch of changes: until then the page's events
+    // name none of its elements.
     std::shared_ptr<PageDocument> snapshot();
     // True while the page still shows what `doc`'s snapshot read: the same
     // document, none of its nodes, texts or attributes changed by the page
@@ -63,14 +68,23 @@ public:
 
     // How long the last snapshot took: the script itself inside the page,
     // the whole round trip, and building the PageDocument in C++ (also as
-    // this thread's CPU time, which a busy machine does not inflate).
+    // this thread's CPU time, which a busy machine does not inflate); when
+    // the markup was not used, both scripts, round trips and builds. form
+    // is the snapshot form the document was read from (6: the markup, 5:
+    // the node walk; 0: none), retaken whether the markup was tried first
+    // in vain.
     struct Timing {
         double scriptMs = 0, roundTripMs = 0, buildMs = 0, buildCpuMs = 0;
+        int form = 0;
+        bool retaken = false;
     };
     const Timing& lastTiming() const { return timing_; }
 
 private:
     void watch();
+    // One snapshot script's answer read into a document, its times added to
+    // timing_; *notFaithful set when a markup snapshot could not be used.
+    std::shared_ptr<PageDocument> take(const QString& script, qint64 stamp, bool* notFaithful);
     bool startAndWait(const std::function<void()>& start, const QString& what);
 
     QWebEngineView* view_ = nullptr;

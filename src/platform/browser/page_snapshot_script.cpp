@@ -4,21 +4,15 @@
 
 namespace ff {
 
-QString PageSnapshotScript(qint64 stamp)
+namespace {
+
+// The pieces both snapshot forms share, each a part of the script's body.
+
+// The page's own record of the program (this script world's `window.__ffPage`)
+// and the watch on the page's changes.
+const QString& WatchJs()
 {
-    // Elements keep their number in an expando property of this script world
-    // and in W.nodes, which also keeps their wrappers (and so the numbers)
-    // alive for the document's life.
-    //
-    // Layout reads are the dear part (each is a call into the engine): a
-    // container costs two, its box and its offsetParent. Its offsets are the
-    // box's distance from the offsetParent's padding edge, which is what the
-    // engine's own offsetLeft/offsetTop compute, rounded the same way.
-    // offsetParents whose edge the box does not tell (collapsed table
-    // borders, inline boxes, a root with a margin) and elements without an
-    // offsetParent read offsetLeft and offsetTop themselves.
-    return QStringLiteral(R"JS((function () {
-  var t0 = performance.now();
+    static const QString js = QStringLiteral(R"JS(
   var W = window.__ffPage || (window.__ffPage = { next: 1, nodes: [], mut: 0 });
   // Changes the page makes to its nodes, texts and attributes are counted
   // from the first snapshot on, so that a later look can tell whether this
@@ -29,24 +23,33 @@ QString PageSnapshotScript(qint64 stamp)
     W.watchOptions = { childList: true, characterData: true, attributes: true, subtree: true };
     W.watch.observe(document, W.watchOptions);
   }
-  function uid(n) {
-    var u = n.__ffUid;
-    if (u === undefined) { u = W.next++; n.__ffUid = u; W.nodes[u] = n; }
-    return u;
-  }
-  // Nodes go out in pieces: on a large page one long array of fresh strings
-  // keeps the collector busy.
-  var pieces = [], N = [], G = [], S = [], count = 0, ops = new Map();
-  // What goes as numbers rather than text (see the format): names by their
-  // first use, uids and geometry rows against the last ones sent.
-  var tagNo = new Map(), attrNo = new Map(), lastUid = 0, last = [0, 0, 0];
-  var anc = [], ancIdx = [];
-  var sx = window.scrollX || 0, sy = window.scrollY || 0, body = document.body;
+)JS");
+    return js;
+}
+
+// Geometry: geo(n, i) reads element n's box and sends it as a row (the form's
+// own row(i, offsetLeft, offsetTop, box, n, offsetParent info,
+// offsetParent)), where i names n in the form's terms. Each form defines
+// where(op), what an offsetParent's info keeps as its place (o.i), and row,
+// which answers how the form names the offsetParent in a row of its own
+// (null: it gets none).
+//
+// Layout reads are the dear part (each is a call into the engine): a
+// container costs two, its box and its offsetParent. Its offsets are the
+// box's distance from the offsetParent's padding edge, which is what the
+// engine's own offsetLeft/offsetTop compute, rounded the same way.
+// offsetParents whose edge the box does not tell (collapsed table borders,
+// inline boxes, a root with a margin) and elements without an offsetParent
+// read offsetLeft and offsetTop themselves.
+const QString& GeometryJs()
+{
+    static const QString js = QStringLiteral(R"JS(
+  var ops = new Map(), sx = window.scrollX || 0, sy = window.scrollY || 0, body = document.body;
   // What an offsetParent needs once: where offsets relative to it count
   // from (x, y in viewport pixels; ok false when its box does not tell) and
-  // its own index (its geometry is read with the first element under it).
+  // its place (i).
   function opInfo(op) {
-    var cs = getComputedStyle(op), d = cs.display, r, o = { x: 0, y: 0, ok: true, i: -1 };
+    var cs = getComputedStyle(op), d = cs.display, r, o = { x: 0, y: 0, ok: true, i: where(op) };
     if (op === body && cs.position === 'static') {
       // Counted from the root element's box, which is also where boxes
       // positioned against the page count from unless the root has a margin.
@@ -63,31 +66,92 @@ QString PageSnapshotScript(qint64 stamp)
       o.x = r.left + parseFloat(cs.borderLeftWidth) - op.scrollLeft;
       o.y = r.top + parseFloat(cs.borderTopWidth) - op.scrollTop;
     }
-    // offsetParent is always an ancestor: its index is on the stack.
-    for (var k = anc.length - 1; k >= 0; k--) if (anc[k] === op) { o.i = ancIdx[k]; break; }
     ops.set(op, o);
-    if (o.i >= 0 && !container(op)) geo(op, o.i); // a container had its own when walked
     return o;
   }
   function container(e) {
     var tg = e.tagName;
     return (tg === 'DIV' || tg === 'TD' || tg === 'TH' || tg === 'BODY') && e instanceof HTMLElement;
   }
-  // The offset sizes are the box's, rounded as the engine rounds them.
-  function row(i, ol, ot, r, opi) {
-    var L = last;
+  // The offset sizes are the box's, rounded as the engine rounds them. An
+  // offsetParent that is no container (a container has its own row) gets
+  // its row once, right after the first element under it.
+  function geo(n, i) {
+    var op = n.offsetParent, r = n.getBoundingClientRect(), o = null, fresh = false, k;
+    if (op) { o = ops.get(op); if (o === undefined) { o = opInfo(op); fresh = true; } }
+    if (o && o.ok) k = row(i, Math.round(r.left - o.x), Math.round(r.top - o.y), r, n, o, op);
+    else k = row(i, n.offsetLeft, n.offsetTop, r, n, o, op);
+    if (fresh && k !== null && !container(op)) geo(op, k);
+  }
+)JS");
+    return js;
+}
+
+// The body's colours and the mark of this snapshot (stamp %1) that the
+// unchanged look compares with.
+const QString& ColoursAndStampJs()
+{
+    static const QString js = QStringLiteral(R"JS(
+  var bg = '', fg = '';
+  if (body && body.tagName === 'BODY') {
+    var cs = getComputedStyle(body);
+    bg = cs.backgroundColor; fg = cs.color;
+  }
+  W.stamp = { n: %1, mut: W.mut, w: innerWidth, h: innerHeight };
+)JS");
+    return js;
+}
+
+// The head's JSON text up to its closing brace: the form, the addresses,
+// title, colours and event token. A page set from text without an address
+// has the whole page as its (data:) address; its base, mostly the same text,
+// goes only when it differs.
+const QString& HeadJs()
+{
+    static const QString js = QStringLiteral(R"JS(
+  function headOf(v) {
+    var url = document.URL, base = document.baseURI;
+    return JSON.stringify({ v: v, url: url, title: document.title, base: base === url ? null : base,
+                            bg: bg, fg: fg, tok: window.__ffToken || null }).slice(0, -1);
+  }
+)JS");
+    return js;
+}
+
+} // namespace
+
+QString PageSnapshotScript(qint64 stamp)
+{
+    // Elements keep their number in an expando property of this script world
+    // and in W.nodes, which also keeps their wrappers (and so the numbers)
+    // alive for the document's life.
+    static const QString walk = QStringLiteral(R"JS(
+  function uid(n) {
+    var u = n.__ffUid;
+    if (u === undefined) { u = W.next++; n.__ffUid = u; W.nodes[u] = n; }
+    return u;
+  }
+  // Nodes go out in pieces: on a large page one long array of fresh strings
+  // keeps the collector busy.
+  var pieces = [], N = [], G = [], S = [], count = 0;
+  // What goes as numbers rather than text (see the format): names by their
+  // first use, uids and geometry rows against the last ones sent.
+  var tagNo = new Map(), attrNo = new Map(), lastUid = 0, last = [0, 0, 0];
+  var anc = [], ancIdx = [];
+  // An offsetParent is always an ancestor: its node index is on the stack.
+  function where(op) {
+    for (var k = anc.length - 1; k >= 0; k--) if (anc[k] === op) return ancIdx[k];
+    return -1;
+  }
+  function row(i, ol, ot, r, n, o) {
+    var L = last, opi = o ? o.i : -1;
     G.push(i - L[0], ol, ot - L[1], Math.round(r.width), Math.round(r.height), opi - L[2]);
     L[0] = i; L[1] = ot; L[2] = opi;
-  }
-  function geo(n, i) {
-    var op = n.offsetParent, r = n.getBoundingClientRect(), o = null;
-    if (op) { o = ops.get(op); if (o === undefined) o = opInfo(op); }
-    if (o && o.ok) row(i, Math.round(r.left - o.x), Math.round(r.top - o.y), r, o.i);
-    else row(i, n.offsetLeft, n.offsetTop, r, o ? o.i : -1);
+    return opi >= 0 ? opi : null;
   }
   // Whether v is the own key of element u (the prefix and u's digits),
   // read without making that text: a captured page has one per element.
-  var KEY = '%2', KL = KEY.length;
+  var KEY = '%1', KL = KEY.length;
   function isKey(v, u) {
     var L = v.length;
     if (L <= KL || L > KL + 15 || !v.startsWith(KEY) || v.charCodeAt(KL) === 48) return false;
@@ -167,23 +231,85 @@ QString PageSnapshotScript(qint64 stamp)
       }
     }
   }
-  var bg = '', fg = '';
-  if (body && body.tagName === 'BODY') {
-    var cs = getComputedStyle(body);
-    bg = cs.backgroundColor; fg = cs.color;
-  }
-  // A page set from text without an address has the whole page as its
-  // (data:) address; its base, mostly the same text, goes only when it differs.
-  W.stamp = { n: %1, mut: W.mut, w: innerWidth, h: innerHeight };
-  var url = document.URL, base = document.baseURI;
-  var head = JSON.stringify({ v: 5, url: url, title: document.title,
-                              base: base === url ? null : base, bg: bg, fg: fg,
-                              tok: window.__ffToken || null });
+)JS");
+    static const QString end = QStringLiteral(R"JS(
   if (N.length) pieces.push(JSON.stringify(N).slice(1, -1));
   var nodes = pieces.join(','), rest = JSON.stringify({ g: G, s: S });
-  return head.slice(0, -1) + ',"ms":' + (performance.now() - t0) + ',"n":[' + nodes + '],' +
-         rest.slice(1);
-})())JS").arg(QString::number(stamp), PageNode::kKeyPrefix.toString());
+  return headOf(5) + ',"ms":' + (performance.now() - t0) + ',"n":[' + nodes + '],' + rest.slice(1);
+})())JS");
+    return QStringLiteral("(function () {\n  var t0 = performance.now();") + WatchJs() + GeometryJs() +
+           walk.arg(PageNode::kKeyPrefix.toString()) +
+           ColoursAndStampJs().arg(stamp) + HeadJs() + end;
+}
+
+QString PageMarkupSnapshotScript(qint64 stamp)
+{
+    // The elements' numbers are not read here: the reader gives them (from
+    // the ids that are their own keys, else fresh from uid0 on), and the
+    // program tells the page afterwards (the "bind" record of the changes
+    // script), which finds the elements again in W.list.
+    //
+    // The counts cost one native call each and make no wrapper for the nodes
+    // they count; the containers and the styled elements are the only nodes
+    // this script touches. Text and comments are counted below the root, as
+    // the markup holds them (a comment ahead of the root is in no snapshot).
+    static const QString body = QStringLiteral(R"JS(
+  var G = [], S = [];
+  function where(op) { return 0; }
+  // How many levels above n its offsetParent is (0: none, or no ancestor).
+  function row(i, ol, ot, r, n, o, op) {
+    var up = 0;
+    if (op) for (var p = n.parentNode, k = 1; p; p = p.parentNode, k++) if (p === op) { up = k; break; }
+    G.push(i, ol, ot, Math.round(r.width), Math.round(r.height), up);
+    return up > 0 ? -up : null;
+  }
+  var root = document.documentElement, uid0 = W.next, list = document.querySelectorAll('*');
+  function count(q) {
+    return root ? document.evaluate(q, root, null, XPathResult.NUMBER_TYPE, null).numberValue : 0;
+  }
+  var T = count('count(.//text())'), C = count('count(.//comment())'),
+      F = count("count(descendant-or-self::*[namespace-uri()!='http://www.w3.org/1999/xhtml'])");
+  var boxes = document.querySelectorAll('div,td,th,body'), nc = 0;
+  for (var k = 0; k < boxes.length; k++) if (container(boxes[k])) geo(boxes[k], nc++);
+  var styled = document.querySelectorAll('[style]');
+  for (k = 0; k < styled.length; k++) {
+    var e = styled[k];
+    if (e instanceof HTMLElement) {
+      var s = e.style;
+      S.push(k, s.color, s.backgroundColor, s.fontFamily, s.fontSize, s.fontWeight,
+             s.textAlign, s.borderStyle, s.borderColor);
+    }
+  }
+)JS");
+    static const QString end = QStringLiteral(R"JS(
+  // The numbers uid0 .. uid0 + e - 1 are this snapshot's, whichever of them
+  // its reader hands out; the list is kept for the bind.
+  W.next = uid0 + list.length;
+  W.list = list; W.listStamp = %1; W.listUid0 = uid0;
+  var markup = root ? root.outerHTML : '';
+  return headOf(6) + ',"ms":' + (performance.now() - t0) + ',"uid0":' + uid0 + ',"e":' + list.length +
+         ',"t":' + T + ',"c":' + C + ',"f":' + F + ',"nc":' + nc + ',"ns":' + styled.length + ',' +
+         JSON.stringify({ g: G, s: S }).slice(1) + '\n' + markup;
+})())JS");
+    // An XML document serialises otherwise: it gets the node walk, as does a
+    // document whose markup once was not faithful (its page's script makes
+    // what markup cannot tell, and may again: a second try costs).
+    return QStringLiteral("(document.contentType !== 'text/html' || (window.__ffPage && window.__ffPage.walkOnly) ? ") +
+           PageSnapshotScript(stamp) +
+           QStringLiteral(" : (function () {\n  var t0 = performance.now();") + WatchJs() + GeometryJs() +
+           body + ColoursAndStampJs().arg(stamp) + HeadJs() + end.arg(stamp) + QStringLiteral(")");
+}
+
+QString PageSnapshotRetakeScript(qint64 stamp, qint64 markupStamp)
+{
+    // The numbers the markup snapshot set aside go back: the node walk then
+    // numbers the elements as it would have without it.
+    return QStringLiteral("(function () {\n  var W = window.__ffPage;\n"
+                          "  if (W && W.listStamp === %1) {\n"
+                          "    W.next = W.listUid0; W.list = null; W.listStamp = 0; W.walkOnly = true;\n  }\n"
+                          "})(), ")
+               .arg(markupStamp) +
+           PageSnapshotScript(stamp);
 }
 
 QString PageUnchangedScript(qint64 stamp)
@@ -214,6 +340,20 @@ QString PageChangesScript(const QString& changesJson)
   var done = 0;
   for (var i = 0; i < ch.length; i++) {
     var c = ch[i];
+    if (c[0] === 'bind') { // the numbers a markup snapshot's reader gave the elements it listed
+      // Only for the latest such snapshot: an older one's list is gone.
+      if (W.list && W.listStamp === c[1]) {
+        for (var k = 3; k + 2 < c.length; k += 3) {
+          for (var j = 0, at = c[k], u = c[k + 1]; j < c[k + 2]; j++, u++) {
+            var e = W.list[at + j];
+            if (e) { e.__ffUid = u; W.nodes[u] = e; }
+          }
+        }
+        if (W.next < c[2]) W.next = c[2]; // past every number handed out
+        W.list = null;
+      }
+      continue;
+    }
     if (c[0] === 'keys') { // elements taking their own keys as ids
       // A number, or (negative) how many numbers follow the last one.
       for (var k = 1, last = 0; k < c.length; k++) {

@@ -40,6 +40,32 @@
 // fontFamily, fontSize, fontWeight, textAlign, borderStyle, borderColor
 // (only for elements with a style attribute). "ms" is the script's own
 // running time.
+//
+// Markup snapshot (PageMarkupSnapshotScript): one string, a JSON head on the
+// first line (JSON text holds no raw line break), "\n", then the root
+// element's outerHTML (empty without a root):
+//   {"v":6,"url","title","base","bg","fg","tok","ms","uid0","e","t","c","f",
+//    "nc","ns","g":[...],"s":[...]}
+// url .. ms as above. The page hands out no element numbers: "uid0" is the
+// first of the block of e numbers this snapshot sets aside (the reader gives
+// an element the number its id spells when that id is its own key below
+// uid0, else the next fresh one from uid0 on). Counts the reader checks the
+// markup against: "e" elements, "t" text nodes and "c" comments below the
+// root (empty and adjacent texts each counted), "f" elements outside the
+// HTML namespace, "nc" containers (the HTML DIV, TD, TH and BODY elements,
+// in document order), "ns" elements with a style attribute.
+// "g" holds geometry in plain groups of six: who, offsetLeft, offsetTop,
+// offsetWidth, offsetHeight, up. who >= 0 is the who-th container; who < 0
+// the element -who levels above the element of the row before (an
+// offsetParent that is no container, right after the first row under it).
+// up is how many levels above the row's element its offsetParent is (0:
+// none, or no ancestor). The numbers are those of the JSON form.
+// "s" holds inline styles in groups of nine as above, but the first of each
+// is the element's place among the elements with a style attribute in
+// document order (only HTML elements have a group).
+// A document that is not HTML (XML serialises otherwise), and one whose
+// markup snapshot was once refused as not faithful (PageSnapshotRetakeScript
+// marks it), get the JSON form from this script ("v":5, no markup).
 
 #include <QString>
 #include <QtGlobal>
@@ -49,6 +75,14 @@ namespace ff {
 // `stamp` marks the snapshot in the page (a number no other snapshot of the
 // program's run has), for PageUnchangedScript.
 QString PageSnapshotScript(qint64 stamp);
+// The markup snapshot (above); it also keeps the page's list of elements as
+// they stood for the "bind" record of PageChangesScript.
+QString PageMarkupSnapshotScript(qint64 stamp);
+// PageSnapshotScript(stamp) taken after the markup snapshot `markupStamp`
+// could not be read faithfully: the numbers that one set aside go back
+// first, so elements are numbered as by the JSON form alone, and the
+// document's later markup snapshots walk its nodes at once.
+QString PageSnapshotRetakeScript(qint64 stamp, qint64 markupStamp);
 
 // Answers true while the page still shows what the snapshot marked `stamp`
 // read: the same document, no node added or removed, no text or attribute
@@ -56,7 +90,8 @@ QString PageSnapshotScript(qint64 stamp);
 // changes (PageChangesScript: ids, highlights) do not count.
 QString PageUnchangedScript(qint64 stamp);
 
-// Applies ["attr", uid, name, value|null], ["style", uid, property, value]
+// Applies ["bind", stamp, nextUid, listIndex, uid, length, ...],
+// ["attr", uid, name, value|null], ["style", uid, property, value]
 // and ["keys", uid, ...] records in order (the JSON text of an array of
 // them, PageDocument::takePendingChangesJson); answers the number of
 // changes applied.

@@ -103,8 +103,15 @@ TEST_F(PageLoaderTest, UniqueIdsStayTheSameAcrossSnapshotsOfOneDocument)
 {
     ASSERT_TRUE(loader->loadHtml(QString::fromUtf8(kPage)));
     auto first = loader->snapshot();
+    ASSERT_TRUE(first);
+    // A capture gives the elements their keys as ids, which a later
+    // snapshot reads their numbers from.
+    PageNode* root = first->documentElement();
+    first->setId(root, root->uniqueKey());
+    first->giveKeysAsIds({root});
+    loader->applyChanges(first->takePendingChangesJson());
     auto second = loader->snapshot();
-    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(second);
     ASSERT_EQ(first->all().size(), second->all().size());
     QSet<QString> seen;
     for (size_t i = 0; i < first->all().size(); ++i) {
@@ -263,6 +270,9 @@ style="margin:5px;border:2px solid blue"><div style="width:10px">a</div>
         ASSERT_TRUE(loader->loadHtml(QString::fromUtf8(page)));
         auto doc = loader->snapshot();
         ASSERT_TRUE(doc) << loader->lastError().toStdString();
+        // The page learns the elements' numbers (a document read from the
+        // markup sends them with its first changes).
+        loader->applyChanges(doc->takePendingChangesJson());
         // The engine's numbers for every element the snapshot placed.
         const QVariant live = loader->runScript(QStringLiteral(
             "(function(){var out=[];window.__ffPage.nodes.forEach(function(e,u){"

@@ -1,0 +1,319 @@
+// The loader reads a page from its markup; the document must be the one the
+// node walk reads from the same page, byte for byte (geometry and styles
+// included): on a fresh page, on a page whose elements took their keys, and
+// after the page's own script changed its nodes. Where the markup cannot be
+// a faithful copy of the live nodes, the loader takes the node walk instead.
+#include "platform/browser/page_loader.h"
+#include "platform/browser/page_snapshot_script.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ff {
+namespace {
+
+QString Fixture(const QString& relative) { return QStringLiteral(FF_FIXTURES_DIR "/") + relative; }
+
+// Every page fixture of the test suites (relative paths, sorted).
+std::vector<QString> PageFixtures()
+{
+    std::vector<QString> out;
+    const QDir top(QStringLiteral(FF_FIXTURES_DIR));
+    QDirIterator it(top.path(), {QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.push_back(top.relativeFilePath(it.next()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The first line where two snapshots part, with the line of each.
+std::string FirstDifference(const QByteArray& markup, const QByteArray& walk)
+{
+    const QList<QByteArray> a = markup.split('\n'), b = walk.split('\n');
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QByteArray x = a.value(i, "(end)"), y = b.value(i, "(end)");
+        if (x != y)
+            return "line " + std::to_string(i + 1) + ":\n  markup: " + x.left(300).toStdString() +
+                   "\n  walk:   " + y.left(300).toStdString();
+    }
+    return "none";
+}
+
+// How far a page is taken before the snapshot compared.
+enum class Stage {
+    Fresh,   // as loaded
+    Keyed,   // snapshotted once, every element given its key as id
+    Changed, // keyed, then the page's script added and removed nodes
+};
+
+// What a page's own script does after a capture: a note put first, the last
+// element dropped with the indentation ahead of it (which leaves no two
+// texts side by side), a styled paragraph added at the end.
+const QString kPageChanges = QStringLiteral(R"JS((function () {
+  var host = document.body || document.documentElement;
+  var note = document.createElement('div');
+  note.className = 'late-note';
+  note.innerHTML = '\n  <span>Price reduced</span> <b>$1,000</b>\n';
+  host.insertBefore(note, host.firstChild);
+  var last = host.lastElementChild;
+  if (last && last !== note) {
+    if (last.previousSibling && last.previousSibling.nodeType === 3) last.previousSibling.remove();
+    last.remove();
+  }
+  var p = document.createElement('p');
+  p.textContent = 'Open house Sunday';
+  p.setAttribute('style', 'color: #c00; text-align: center');
+  host.appendChild(p);
+  return 1;
+})())JS");
+
+class MarkupSnapshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loader = new PageLoader(QSize(1024, 768)); }
+    static void TearDownTestSuite()
+    {
+        delete loader;
+        loader = nullptr;
+    }
+
+    // The node walk's snapshot, read as the loader read every page before.
+    static std::shared_ptr<PageDocument> walkSnapshot()
+    {
+        static qint64 stamp = 1'000'000'000; // apart from the loader's
+        const QVariant v = loader->runScript(PageSnapshotScript(++stamp));
+        QString why;
+        auto doc = PageDocument::fromSnapshot(QStringView(v.toString()), &why);
+        EXPECT_TRUE(doc) << why.toStdString();
+        if (doc)
+            doc->setSnapshotStamp(stamp);
+        return doc;
+    }
+
+    static std::shared_ptr<PageDocument> take(bool markup)
+    {
+        if (!markup)
+            return walkSnapshot();
+        auto doc = loader->snapshot();
+        EXPECT_TRUE(doc) << loader->lastError().toStdString();
+        return doc;
+    }
+
+    // Loads the page, runs `script` in the page's own world, takes it to
+    // `stage` with snapshots of one form and answers that form's snapshot.
+    static std::shared_ptr<PageDocument> pageAt(const QString& path, const QString& script, Stage stage,
+                                                bool markup)
+    {
+        if (!loader->loadFile(path)) {
+            ADD_FAILURE() << loader->lastError().toStdString();
+            return nullptr;
+        }
+        if (!script.isEmpty()) {
+            EXPECT_TRUE(loader->runScript(script, QWebEngineScript::MainWorld).isValid());
+        }
+        if (stage != Stage::Fresh) {
+            auto first = take(markup);
+            if (!first)
+                return nullptr;
+            PageNode* root = first->documentElement();
+            first->setId(root, root->uniqueKey());
+            first->giveKeysAsIds({root});
+            loader->applyChanges(first->takePendingChangesJson());
+            if (stage == Stage::Changed) {
+                EXPECT_TRUE(loader->runScript(kPageChanges, QWebEngineScript::MainWorld).isValid());
+            }
+        }
+        return take(markup);
+    }
+
+    // Both forms of the page at every stage are the same document; answers
+    // the forms the loader read (one per stage).
+    static std::vector<int> expectSameDocuments(const QString& path, const QString& script = {})
+    {
+        std::vector<int> forms;
+        for (const Stage stage : {Stage::Fresh, Stage::Keyed, Stage::Changed}) {
+            const auto viaLoader = pageAt(path, script, stage, true);
+            forms.push_back(loader->lastTiming().form);
+            const auto viaWalk = pageAt(path, script, stage, false);
+            if (!viaLoader || !viaWalk)
+                continue;
+            const QByteArray a = viaLoader->toSnapshot(), b = viaWalk->toSnapshot();
+            EXPECT_TRUE(a == b) << "stage " << int(stage) << ", first difference at "
+                                << FirstDifference(a, b);
+        }
+        return forms;
+    }
+
+    static inline PageLoader* loader = nullptr;
+};
+
+// Pages as sites send them (indented, styled from style sheets, with icons,
+// forms, scripts, entities and framesets) are read from their markup, and
+// give what the node walk gives.
+TEST_F(MarkupSnapshot, EveryPageFixtureReadsAsTheNodeWalkReadsIt)
+{
+    const std::vector<QString> pages = PageFixtures();
+    ASSERT_GE(pages.size(), 15u);
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        const std::vector<int> forms = expectSameDocuments(Fixture(page));
+        EXPECT_EQ(forms, (std::vector<int>{6, 6, 6}));
+    }
+}
+
+// The engine's own counts that tell the markup from the live nodes: each
+// text node is counted, adjacent and empty ones too (else two texts made by
+// script would read back as one).
+TEST_F(MarkupSnapshot, TheEngineCountsEveryTextNodeAlone)
+{
+    ASSERT_TRUE(loader->loadFile(Fixture(QStringLiteral("browser/markup/built_by_script.html"))));
+    const QVariant counts = loader->runScript(QStringLiteral(R"JS((function () {
+  function texts() {
+    return document.evaluate('count(.//text())', document.documentElement, null,
+                             XPathResult.NUMBER_TYPE, null).numberValue;
+  }
+  function walked() {
+    var w = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT), n = 0;
+    while (w.nextNode()) n++;
+    return n;
+  }
+  var out = [texts() - walked()], th = document.querySelector('th');
+  th.appendChild(document.createTextNode(' (est.)')); // beside the th's own text
+  out.push(texts() - walked());
+  th.appendChild(document.createTextNode(''));
+  out.push(texts() - walked());
+  document.body.insertBefore(document.createTextNode(''), document.body.firstChild);
+  out.push(texts() - walked(), walked());
+  return out.join(' ');
+})())JS"));
+    const QStringList parts = counts.toString().split(u' ');
+    ASSERT_EQ(parts.size(), 5) << counts.toString().toStdString();
+    EXPECT_EQ(parts.mid(0, 4).join(u' '), QStringLiteral("0 0 0 0"));
+    EXPECT_GT(parts[4].toInt(), 10);
+}
+
+// Live nodes the markup cannot tell: the loader falls back to the node
+// walk, and the document is the node walk's. Icons of other namespaces are
+// no such case.
+TEST_F(MarkupSnapshot, PagesTheMarkupCannotTellAreReadByTheNodeWalk)
+{
+    const QString listing = Fixture(QStringLiteral("browser/markup/listing_icons.html"));
+    struct Case {
+        const char* name;
+        const char* script; // run in the page's own world after the load
+        bool fallsBack;     // else the markup must be read (null: either)
+        bool either = false;
+    };
+    const Case cases[] = {
+        {"a text beside a text", "document.querySelector('h1').appendChild(document.createTextNode(' (new)')); 1",
+         true},
+        {"an element taken from between two indentations", "document.querySelector('nav').remove(); 1", true},
+        {"an empty text", "document.querySelector('td').appendChild(document.createTextNode('')); 1", true},
+        {"an element inside a line break", "document.querySelector('br').appendChild(document.createElement('i')); 1",
+         true},
+        {"an element inside a script",
+         "document.querySelector('body script').appendChild(document.createElement('b')); 1", true},
+        {"a template",
+         "var t = document.createElement('template'); t.innerHTML = '<div class=\"card\">Saved</div>';"
+         " document.body.appendChild(t); 1",
+         false, true},
+        {"icons drawn by script",
+         "var s = document.createElementNS('http://www.w3.org/2000/svg', 'svg');"
+         " s.appendChild(document.createElementNS('http://www.w3.org/2000/svg', 'circle')).setAttribute('r', '4');"
+         " document.querySelector('h1').appendChild(s);"
+         " var m = document.createElementNS('http://www.w3.org/1998/Math/MathML', 'math');"
+         " m.appendChild(document.createElementNS('http://www.w3.org/1998/Math/MathML', 'mi')).textContent = 'x';"
+         " document.querySelector('footer p').appendChild(m); 1",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> forms = expectSameDocuments(listing, QString::fromUtf8(c.script));
+        if (!c.either) {
+            EXPECT_EQ(forms, std::vector<int>(3, c.fallsBack ? 5 : 6));
+        }
+        // A document whose markup once was not faithful is walked at once
+        // from then on (the markup would not be either, mostly).
+        if (c.fallsBack) {
+            EXPECT_FALSE(loader->lastTiming().retaken);
+        }
+    }
+
+    // A document that is not HTML serialises otherwise: the script walks
+    // its nodes at once, in one round trip.
+    QTemporaryDir dir;
+    const QString xhtml = QDir(dir.path()).filePath(QStringLiteral("listing.xhtml"));
+    QFile f(xhtml);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n  <head><title>Listing 3</title></head>\n"
+            "  <body>\n    <div class=\"facts\">\n      <table><tr><td>Price</td><td>$210,000</td></tr></table>\n"
+            "    </div>\n    <svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" "
+            "height=\"8\"/></svg>\n  </body>\n</html>\n");
+    f.close();
+    const std::vector<int> forms = expectSameDocuments(xhtml);
+    EXPECT_EQ(forms[0], 5);
+    EXPECT_FALSE(loader->lastTiming().retaken);
+}
+
+// The numbers a markup snapshot gives its elements reach the page with the
+// first batch of changes, ahead of them, once; a later snapshot's list
+// makes an older batch's numbers land nowhere.
+TEST_F(MarkupSnapshot, TheBindGivesThePageTheNumbersOnce)
+{
+    ASSERT_TRUE(loader->loadFile(Fixture(QStringLiteral("browser/markup/built_by_script.html"))));
+    auto doc = loader->snapshot();
+    ASSERT_TRUE(doc) << loader->lastError().toStdString();
+    ASSERT_EQ(loader->lastTiming().form, 6);
+    EXPECT_TRUE(doc->hasPendingChanges()); // the bind, with no change made
+    PageNode* price = doc->getElementsByTagName(QStringLiteral("TD")).front();
+    doc->setStyle(price, QStringLiteral("outline"), QStringLiteral("2px solid red"));
+    const QString batch = doc->takePendingChangesJson();
+    EXPECT_TRUE(batch.startsWith(QStringLiteral("[[\"bind\",%1,%2,")
+                                     .arg(doc->snapshotStamp())
+                                     .arg(doc->nextFreeUid())))
+        << batch.toStdString();
+    // A stand-in page takes the changes alone.
+    const QJsonArray records = PageDocument::ChangesFromJson(batch);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].toArray()[0].toString(), QStringLiteral("style"));
+    EXPECT_FALSE(doc->hasPendingChanges());
+    EXPECT_FALSE(doc->takePendingChangesJson().contains(QLatin1String("bind")));
+
+    // The page's numbers: every element's, as the document has them.
+    const QString numbers = QStringLiteral(
+        "(function(){var W=window.__ffPage,l=document.querySelectorAll('*'),o=[];"
+        "for(var i=0;i<l.length;i++)o.push(l[i].__ffUid||0);return o.join(' ')+'|'+W.next;})()");
+    QStringList expected;
+    for (const PageNode* e : doc->all())
+        expected << QString::number(e->uniqueNumber());
+    const QString before = loader->runScript(numbers).toString();
+    loader->applyChanges(batch);
+    const QString after = loader->runScript(numbers).toString();
+    EXPECT_EQ(after.section(u'|', 0, 0), expected.join(u' '));
+    EXPECT_GE(after.section(u'|', 1).toLongLong(), doc->nextFreeUid());
+    EXPECT_EQ(loader->runScript(QStringLiteral("document.querySelector('td').style.outlineStyle"),
+                                QWebEngineScript::MainWorld),
+              QVariant(QStringLiteral("solid")));
+    EXPECT_NE(before, after);
+
+    // An older snapshot's bind, sent after a newer snapshot, binds nothing.
+    auto older = loader->snapshot();
+    auto newer = loader->snapshot();
+    ASSERT_TRUE(older && newer);
+    const QString keep = loader->runScript(numbers).toString();
+    loader->applyChanges(older->takePendingChangesJson());
+    EXPECT_EQ(loader->runScript(numbers).toString(), keep);
+    loader->applyChanges(newer->takePendingChangesJson());
+    QStringList bound;
+    for (const PageNode* e : newer->all())
+        bound << QString::number(e->uniqueNumber());
+    EXPECT_EQ(loader->runScript(numbers).toString().section(u'|', 0, 0), bound.join(u' '));
+}
+
+} // namespace
+} // namespace ff
