@@ -19,6 +19,19 @@
 // probe "markup":   the root element's outerHTML, the page serialised in one
 //                   native call (its own time), and with the hand-over of
 //                   the text ("markup_rt")
+// probe "form6":    the markup snapshot script (its own time; "form6_rt" with
+//                   the hand-over of its text)
+// probes "texts", "comments", "foreign", "tags", "all_list": the markup
+//                   snapshot's counts each alone (XPath counts of texts,
+//                   comments and elements outside the HTML namespace below
+//                   the root, getElementsByTagName('*').length, the static
+//                   querySelectorAll('*') list); "texts_axis",
+//                   "comments_axis" the same counts as one descendant step,
+//                   "xpath_list" the elements as an XPath snapshot
+// probe "bind":     what the bind record costs the page after a markup
+//                   snapshot: every listed element's number set ("bind_rt"
+//                   with its round trip)
+// FF_PROBES (names, comma-separated) runs the named probes alone.
 // world 1: the program's own script world, where the snapshot runs; world 0:
 // the page's, which a page's own scripts can reach (shown to weigh that
 // choice, not used by the program).
@@ -32,6 +45,18 @@
 //   snapshot 0.29 (0.31 with the hand-over), markup 0.020 (0.040 with it);
 //   100k cells, load average 4-5, load 12.1 s: visit 0.08, boxes 0.10,
 //   snapshot 0.21 (0.23), markup 0.015 (0.031).
+// The markup snapshot, world 1, interleaved (medians; the load average
+// 2-9 moved single probes 3-5x between runs):
+//   10k cells, 8 rounds, 5 runs: form6 0.16-0.23 (140-303 ms) against the
+//   snapshot's 0.21-0.33 in the same rounds; boxes 0.07-0.17, texts
+//   0.01-0.05, all_list 0.004-0.05, foreign 0.005-0.013, tags 0.005-0.008,
+//   comments < 0.001, markup 0.016-0.02, bind 0.04 (30 ms).
+//   100k cells, 4 rounds, load 10.0 s, load average 3-5: form6 0.151 (0.183
+//   with the hand-over), snapshot 0.197 (0.205), boxes 0.114, texts 0.013,
+//   foreign 0.008, all_list 0.010, tags 0.007, comments < 0.001, markup
+//   0.012 (0.026), bind 0.030 (360 ms).
+// The boxes are two thirds of the markup snapshot (its phases timed on a
+// quiet 10k round: list 4 ms, counts 18, boxes 100, styles 1, markup 14).
 // Earlier runs at 10k on busier machines: visit 0.09-0.15, boxes 0.10-0.13,
 // snapshot 0.21-0.29. At 100k a page's load is dearer partly because the
 // engine disposes of the page it replaces (a 100k page: seconds), and the

@@ -197,7 +197,10 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
     timing_ = {};
     const qint64 stamp = ++lastStamp;
     bool notFaithful = false;
-    std::shared_ptr<PageDocument> doc = take(PageMarkupSnapshotScript(stamp), stamp, &notFaithful);
+    QString markup;
+    std::shared_ptr<PageDocument> doc = take(PageMarkupSnapshotScript(stamp), stamp, &notFaithful, &markup);
+    if (!doc && notFaithful)
+        doc = joinIndentation(std::move(markup), stamp);
     if (!doc && notFaithful) {
         const qint64 again = ++lastStamp;
         timing_.retaken = true;
@@ -208,7 +211,8 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
     return doc;
 }
 
-std::shared_ptr<PageDocument> PageLoader::take(const QString& script, qint64 stamp, bool* notFaithful)
+std::shared_ptr<PageDocument> PageLoader::take(const QString& script, qint64 stamp, bool* notFaithful,
+                                               QString* markupText)
 {
     QElapsedTimer round;
     round.start();
@@ -229,13 +233,22 @@ std::shared_ptr<PageDocument> PageLoader::take(const QString& script, qint64 sta
             ++end;
         timing_.scriptMs += QStringView(text).mid(at + 6, end - at - 6).toDouble();
     }
+    // The markup script answers with the node walk's form for a document
+    // that is not HTML.
+    const bool markup = text.startsWith(QLatin1String("{\"v\":6,"));
+    auto doc = build(text, markup, stamp, notFaithful);
+    if (!doc && markup && markupText)
+        *markupText = text;
+    return doc;
+}
+
+std::shared_ptr<PageDocument> PageLoader::build(const QString& text, bool markup, qint64 stamp,
+                                                bool* notFaithful)
+{
     QElapsedTimer build;
     build.start();
     const double cpu0 = ThreadCpuMs();
     QString why;
-    // The markup script answers with the node walk's form for a document
-    // that is not HTML.
-    const bool markup = text.startsWith(QLatin1String("{\"v\":6,"));
     auto doc = markup ? PageDocument::fromMarkupSnapshot(QStringView(text), &why, notFaithful)
                       : PageDocument::fromSnapshot(QStringView(text), &why);
     timing_.buildMs += double(build.nsecsElapsed()) / 1e6;
@@ -246,6 +259,34 @@ std::shared_ptr<PageDocument> PageLoader::take(const QString& script, qint64 sta
     }
     doc->setSnapshotStamp(stamp);
     timing_.form = markup ? 6 : 5;
+    return doc;
+}
+
+std::shared_ptr<PageDocument> PageLoader::joinIndentation(QString text, qint64 stamp)
+{
+    // The head's text count, lowered by the texts the markup joined.
+    const qsizetype headEnd = text.indexOf(u'\n');
+    const qsizetype at = text.indexOf(QLatin1String(",\"t\":"));
+    if (text.isEmpty() || headEnd < 0 || at < 0 || at > headEnd)
+        return nullptr;
+    qsizetype end = at + 5;
+    while (end < headEnd && text[end] != u',' && text[end] != u'}')
+        ++end;
+    bool counted = false;
+    const qint64 texts = QStringView(text).mid(at + 5, end - at - 5).toLongLong(&counted);
+    QElapsedTimer round;
+    round.start();
+    const QVariant v = runScript(PageJoinedIndentationScript(stamp));
+    timing_.roundTripMs += double(round.nsecsElapsed()) / 1e6;
+    bool ok = false;
+    const qint64 joined = v.toLongLong(&ok);
+    if (!counted || !ok || joined <= 0 || joined > texts)
+        return nullptr;
+    text.replace(at + 5, end - at - 5, QString::number(texts - joined));
+    bool notFaithful = false;
+    auto doc = build(text, true, stamp, &notFaithful);
+    if (doc)
+        timing_.joinedTexts = int(joined);
     return doc;
 }
 

@@ -72,11 +72,15 @@ public:
     // the markup was not used, both scripts, round trips and builds. form
     // is the snapshot form the document was read from (6: the markup, 5:
     // the node walk; 0: none), retaken whether the markup was tried first
-    // in vain.
+    // in vain; a markup read again with texts joined counts its look at
+    // the page too.
     struct Timing {
         double scriptMs = 0, roundTripMs = 0, buildMs = 0, buildCpuMs = 0;
         int form = 0;
         bool retaken = false;
+        // Indentation texts the page holds side by side that a markup
+        // document read as one (0: none; PageJoinedIndentationScript).
+        int joinedTexts = 0;
     };
     const Timing& lastTiming() const { return timing_; }
 
@@ -84,7 +88,13 @@ private:
     void watch();
     // One snapshot script's answer read into a document, its times added to
     // timing_; *notFaithful set when a markup snapshot could not be used.
-    std::shared_ptr<PageDocument> take(const QString& script, qint64 stamp, bool* notFaithful);
+    std::shared_ptr<PageDocument> take(const QString& script, qint64 stamp, bool* notFaithful,
+                                       QString* text = nullptr);
+    // A refused markup snapshot (`text`, stamp `stamp`) read again when all
+    // it missed was indentation texts side by side; null when that was not it.
+    std::shared_ptr<PageDocument> joinIndentation(QString text, qint64 stamp);
+    // The markup text read into a document (times added to timing_).
+    std::shared_ptr<PageDocument> build(const QString& text, bool markup, qint64 stamp, bool* notFaithful);
     bool startAndWait(const std::function<void()>& start, const QString& what);
 
     QWebEngineView* view_ = nullptr;

@@ -300,6 +300,31 @@ QString PageMarkupSnapshotScript(qint64 stamp)
            body + ColoursAndStampJs().arg(stamp) + HeadJs() + end.arg(stamp) + QStringLiteral(")");
 }
 
+QString PageJoinedIndentationScript(qint64 stamp)
+{
+    // Texts side by side read back from markup as one. Where each of them is
+    // indentation, so is the one they read as, and both snapshot forms leave
+    // it out: the document is the same. Anything else (an empty text, words
+    // beside a text) answers -1, as does a page changed since the snapshot.
+    // This visits every text node (a script object for each), which the
+    // markup snapshot spared: it runs only for a page that needs it.
+    return QStringLiteral(R"JS((function () {
+  var W = window.__ffPage, s = W && W.stamp, root = document.documentElement;
+  if (!s || s.n !== %1 || !root) return -1;
+  W.mut += W.watch.takeRecords().length;
+  if (s.mut !== W.mut) return -1;
+  var INDENT = /^[ \t\n\r\f]*[\t\n\r][ \t\n\r\f]*$/, joined = 0, n;
+  var w = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  while ((n = w.nextNode())) {
+    var p = n.previousSibling;
+    if (p === null || p.nodeType !== 3) continue;
+    if (!INDENT.test(n.data) || !INDENT.test(p.data)) return -1;
+    joined++;
+  }
+  return joined;
+})())JS").arg(stamp);
+}
+
 QString PageSnapshotRetakeScript(qint64 stamp, qint64 markupStamp)
 {
     // The numbers the markup snapshot set aside go back: the node walk then

@@ -78,6 +78,14 @@ QString PageSnapshotScript(qint64 stamp);
 // The markup snapshot (above); it also keeps the page's list of elements as
 // they stood for the "bind" record of PageChangesScript.
 QString PageMarkupSnapshotScript(qint64 stamp);
+// After the markup snapshot `stamp` was refused: how many of the page's text
+// nodes stand right after another text node where both are indentation
+// (white space holding a line break or a tab), which the markup reads as
+// one text that both forms leave out; -1 when any other texts stand side
+// by side or the page changed since the snapshot. The markup snapshot with
+// its text count lowered by that many then reads faithfully, unless
+// something else kept it from it.
+QString PageJoinedIndentationScript(qint64 stamp);
 // PageSnapshotScript(stamp) taken after the markup snapshot `markupStamp`
 // could not be read faithfully: the numbers that one set aside go back
 // first, so elements are numbered as by the JSON form alone, and the

@@ -131,13 +131,13 @@ protected:
     }
 
     // Both forms of the page at every stage are the same document; answers
-    // the forms the loader read (one per stage).
-    static std::vector<int> expectSameDocuments(const QString& path, const QString& script = {})
+    // how the loader read each stage's.
+    static std::vector<PageLoader::Timing> expectSameDocuments(const QString& path, const QString& script = {})
     {
-        std::vector<int> forms;
+        std::vector<PageLoader::Timing> forms;
         for (const Stage stage : {Stage::Fresh, Stage::Keyed, Stage::Changed}) {
             const auto viaLoader = pageAt(path, script, stage, true);
-            forms.push_back(loader->lastTiming().form);
+            forms.push_back(loader->lastTiming());
             const auto viaWalk = pageAt(path, script, stage, false);
             if (!viaLoader || !viaWalk)
                 continue;
@@ -160,8 +160,8 @@ TEST_F(MarkupSnapshot, EveryPageFixtureReadsAsTheNodeWalkReadsIt)
     ASSERT_GE(pages.size(), 15u);
     for (const QString& page : pages) {
         SCOPED_TRACE(page.toStdString());
-        const std::vector<int> forms = expectSameDocuments(Fixture(page));
-        EXPECT_EQ(forms, (std::vector<int>{6, 6, 6}));
+        for (const PageLoader::Timing& read : expectSameDocuments(Fixture(page)))
+            EXPECT_EQ(read.form, 6);
     }
 }
 
@@ -197,30 +197,33 @@ TEST_F(MarkupSnapshot, TheEngineCountsEveryTextNodeAlone)
 }
 
 // Live nodes the markup cannot tell: the loader falls back to the node
-// walk, and the document is the node walk's. Icons of other namespaces are
-// no such case.
+// walk, and the document is the node walk's. Indentation texts side by side
+// (what a script leaves that takes an element from between two) read as
+// one, which both forms leave out: the markup is read again with them
+// joined. Icons of other namespaces are no such case.
 TEST_F(MarkupSnapshot, PagesTheMarkupCannotTellAreReadByTheNodeWalk)
 {
     const QString listing = Fixture(QStringLiteral("browser/markup/listing_icons.html"));
     struct Case {
         const char* name;
         const char* script; // run in the page's own world after the load
-        bool fallsBack;     // else the markup must be read (null: either)
-        bool either = false;
+        int form;           // 5: walked, 6: read from the markup, 0: either
+        bool joins = false; // read from the markup with indentation texts joined
     };
     const Case cases[] = {
-        {"a text beside a text", "document.querySelector('h1').appendChild(document.createTextNode(' (new)')); 1",
-         true},
-        {"an element taken from between two indentations", "document.querySelector('nav').remove(); 1", true},
-        {"an empty text", "document.querySelector('td').appendChild(document.createTextNode('')); 1", true},
+        {"a text beside a text", "document.querySelector('h1').appendChild(document.createTextNode(' (new)')); 1", 5},
+        {"an element taken from between two indentations", "document.querySelector('nav').remove(); 1", 6, true},
+        {"blanks beside an indentation",
+         "var h = document.querySelector('h1'); h.parentNode.insertBefore(document.createTextNode('  '), h); 1", 5},
+        {"an empty text", "document.querySelector('td').appendChild(document.createTextNode('')); 1", 5},
         {"an element inside a line break", "document.querySelector('br').appendChild(document.createElement('i')); 1",
-         true},
+         5},
         {"an element inside a script",
-         "document.querySelector('body script').appendChild(document.createElement('b')); 1", true},
+         "document.querySelector('body script').appendChild(document.createElement('b')); 1", 5},
         {"a template",
          "var t = document.createElement('template'); t.innerHTML = '<div class=\"card\">Saved</div>';"
          " document.body.appendChild(t); 1",
-         false, true},
+         0},
         {"icons drawn by script",
          "var s = document.createElementNS('http://www.w3.org/2000/svg', 'svg');"
          " s.appendChild(document.createElementNS('http://www.w3.org/2000/svg', 'circle')).setAttribute('r', '4');"
@@ -228,18 +231,23 @@ TEST_F(MarkupSnapshot, PagesTheMarkupCannotTellAreReadByTheNodeWalk)
          " var m = document.createElementNS('http://www.w3.org/1998/Math/MathML', 'math');"
          " m.appendChild(document.createElementNS('http://www.w3.org/1998/Math/MathML', 'mi')).textContent = 'x';"
          " document.querySelector('footer p').appendChild(m); 1",
-         false},
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<int> forms = expectSameDocuments(listing, QString::fromUtf8(c.script));
-        if (!c.either) {
-            EXPECT_EQ(forms, std::vector<int>(3, c.fallsBack ? 5 : 6));
+        const std::vector<PageLoader::Timing> reads = expectSameDocuments(listing, QString::fromUtf8(c.script));
+        ASSERT_EQ(reads.size(), 3u);
+        for (const PageLoader::Timing& read : reads) {
+            if (c.form != 0) {
+                EXPECT_EQ(read.form, c.form);
+            }
+            EXPECT_EQ(read.joinedTexts > 0, c.joins);
         }
         // A document whose markup once was not faithful is walked at once
         // from then on (the markup would not be either, mostly).
-        if (c.fallsBack) {
-            EXPECT_FALSE(loader->lastTiming().retaken);
+        if (c.form == 5) {
+            EXPECT_TRUE(reads[0].retaken);
+            EXPECT_FALSE(reads[2].retaken);
         }
     }
 
@@ -255,9 +263,10 @@ TEST_F(MarkupSnapshot, PagesTheMarkupCannotTellAreReadByTheNodeWalk)
             "    </div>\n    <svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" "
             "height=\"8\"/></svg>\n  </body>\n</html>\n");
     f.close();
-    const std::vector<int> forms = expectSameDocuments(xhtml);
-    EXPECT_EQ(forms[0], 5);
-    EXPECT_FALSE(loader->lastTiming().retaken);
+    for (const PageLoader::Timing& read : expectSameDocuments(xhtml)) {
+        EXPECT_EQ(read.form, 5);
+        EXPECT_FALSE(read.retaken);
+    }
 }
 
 // The numbers a markup snapshot gives its elements reach the page with the
