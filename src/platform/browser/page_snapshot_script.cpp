@@ -6,7 +6,8 @@ namespace ff {
 
 namespace {
 
-// The pieces both snapshot forms share, each a part of the script's body.
+// What both snapshot forms share: each function below is a stretch of the
+// script's body.
 
 // The page's own record of the program (this script world's `window.__ffPage`)
 // and the watch on the page's changes.
