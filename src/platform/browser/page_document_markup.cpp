@@ -129,8 +129,8 @@ Space ChildNamespace(ChildSpace rule, int flags)
     return flags & kSvgRoot ? Space::Svg : flags & kMathRoot ? Space::MathMl : Space::Html;
 }
 
-// White space as the page's scripts see it, and the part of it that makes
-// a text indentation: bits of the characters up to the space.
+// White space as the page's scripts see it, and the characters among it that
+// make a text indentation: bits of the characters up to the space.
 constexpr quint64 kBlankBits = 1ull << u' ' | 1ull << u'\t' | 1ull << u'\n' | 1ull << u'\r' | 1ull << u'\f';
 constexpr quint64 kBreakBits = 1ull << u'\t' | 1ull << u'\n' | 1ull << u'\r';
 inline bool IsBlank(char16_t c) { return c <= u' ' && (kBlankBits >> c) & 1; }
