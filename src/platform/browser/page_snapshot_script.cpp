@@ -132,9 +132,9 @@ QString PageSnapshotScript(qint64 stamp)
     if (u === undefined) { u = W.next++; n.__ffUid = u; W.nodes[u] = n; }
     return u;
   }
-  // Nodes go out in pieces: on a large page one long array of fresh strings
+  // Nodes go out in chunks: on a large page one long array of fresh strings
   // keeps the collector busy.
-  var pieces = [], N = [], G = [], S = [], count = 0;
+  var chunks = [], N = [], G = [], S = [], count = 0;
   // What goes as numbers rather than text (see the format): names by their
   // first use, uids and geometry rows against the last ones sent.
   var tagNo = new Map(), attrNo = new Map(), lastUid = 0, last = [0, 0, 0];
@@ -197,7 +197,7 @@ QString PageSnapshotScript(qint64 stamp)
       var par = n.parentNode;
       var up = 0, i = count++;
       while (anc.length && anc[anc.length - 1] !== par) { anc.pop(); ancIdx.pop(); up++; }
-      if (N.length > 30000) { pieces.push(JSON.stringify(N).slice(1, -1)); N = []; }
+      if (N.length > 30000) { chunks.push(JSON.stringify(N).slice(1, -1)); N = []; }
       if (t === 1) {
         var tg = n.tagName, styled = false, u = uid(n), tn = tagNo.get(tg);
         if (u === lastUid + 1) N.push(up * 4); else N.push(up * 4 + 1, u);
@@ -234,8 +234,8 @@ QString PageSnapshotScript(qint64 stamp)
   }
 )JS");
     static const QString end = QStringLiteral(R"JS(
-  if (N.length) pieces.push(JSON.stringify(N).slice(1, -1));
-  var nodes = pieces.join(','), rest = JSON.stringify({ g: G, s: S });
+  if (N.length) chunks.push(JSON.stringify(N).slice(1, -1));
+  var nodes = chunks.join(','), rest = JSON.stringify({ g: G, s: S });
   return headOf(5) + ',"ms":' + (performance.now() - t0) + ',"n":[' + nodes + '],' + rest.slice(1);
 })())JS");
     return QStringLiteral("(function () {\n  var t0 = performance.now();") + WatchJs() + GeometryJs() +
