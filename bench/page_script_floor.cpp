@@ -19,13 +19,19 @@
 // probe "markup":   the root element's outerHTML, the page serialised in one
 //                   native call (its own time), and with the hand-over of
 //                   the text ("markup_rt")
-// probe "form6":    the markup snapshot script (its own time; "form6_rt" with
-//                   the hand-over of its text)
+// probe "form6":    the markup snapshot's two scripts (the markup, then the
+//                   boxes), one after the other in one call: the page's
+//                   whole work (their time; "form6_rt" with the hand-over
+//                   of both texts, which the program takes one by one)
 // probes "texts", "comments", "foreign", "tags", "all_list": the markup
 //                   snapshot's counts each alone (XPath counts of texts,
 //                   comments and elements outside the HTML namespace below
 //                   the root, getElementsByTagName('*').length, the static
-//                   querySelectorAll('*') list); "texts_axis",
+//                   querySelectorAll('*') list); "foreign_native" what
+//                   the snapshot's count of foreign elements costs now (all
+//                   elements, which its list tells, less the HTML ones:
+//                   the native count of those; "foreign" is the XPath
+//                   count it took before); "texts_axis",
 //                   "comments_axis" the same counts as one descendant step,
 //                   "xpath_list" the elements as an XPath snapshot
 // probe "bind":     what the bind record costs the page after a markup
@@ -85,11 +91,11 @@ namespace {
 
 enum Probe {
     Visit, Boxes, Snapshot, Markup, MarkupSnapshot, Texts, Comments, Foreign, Tags, AllList,
-    TextsAxis, CommentsAxis, XPathList, Bind, kProbes
+    TextsAxis, CommentsAxis, XPathList, Bind, ForeignNative, kProbes
 };
 constexpr std::array<const char*, kProbes> kNames = {
     "visit", "boxes", "snapshot", "markup", "form6", "texts", "comments", "foreign", "tags", "all_list",
-    "texts_axis", "comments_axis", "xpath_list", "bind"};
+    "texts_axis", "comments_axis", "xpath_list", "bind", "foreign_native"};
 
 // A probe that answers its own time in ms for `expression` (a number it
 // adds to its answer only to keep the engine from skipping the work).
@@ -126,6 +132,11 @@ QString ProbeScript(int probe)
     static const QString xpathList = TimedScript(
         "document.evaluate('descendant-or-self::*', document.documentElement, null, "
         "XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null).snapshotLength");
+    // What the markup snapshot pays for its count of elements outside the
+    // HTML namespace: all elements (its list's length, which it has) less
+    // the HTML ones, a native count.
+    static const QString foreignNative =
+        TimedScript("document.getElementsByTagNameNS('http://www.w3.org/1999/xhtml', '*').length");
     static const QString tags = TimedScript("document.getElementsByTagName('*').length");
     static const QString allList = TimedScript("document.querySelectorAll('*').length");
     static const QString visit = QStringLiteral(R"JS((function () {
@@ -153,10 +164,14 @@ QString ProbeScript(int probe)
     case Visit: return visit;
     case Boxes: return boxes;
     case Markup: return markup;
-    case MarkupSnapshot: return ff::PageMarkupSnapshotScript(1);
+    case MarkupSnapshot:
+        return QStringLiteral("(function () {\n  var t0 = performance.now(), a = ") + ff::PageMarkupSnapshotScript(1) +
+               QStringLiteral(", b = ") + ff::PageMarkupBoxesScript(1) +
+               QStringLiteral(";\n  return (performance.now() - t0) + ' ' + b + '\\n' + a;\n})()");
     case Texts: return texts;
     case Comments: return comments;
     case Foreign: return foreign;
+    case ForeignNative: return foreignNative;
     case Tags: return tags;
     case AllList: return allList;
     case TextsAxis: return textsAxis;
@@ -231,15 +246,13 @@ void BM_PageScriptFloor(benchmark::State& state)
             const QVariant answer = loader.runScript(ProbeScript(probe), world);
             const double rtMs = double(t.nsecsElapsed()) / 1e6;
             double probeMs = -1;
-            if (probe == Snapshot || probe == MarkupSnapshot) { // a snapshot tells its own time
+            if (probe == Snapshot) { // a snapshot tells its own time
                 const QString text = answer.toString();
                 probeMs = QJsonDocument::fromJson(QStringView(text).left(text.indexOf(u'\n')).toUtf8())
                               .object()
                               .value(QLatin1String("ms"))
                               .toDouble(-1);
-                if (probe == MarkupSnapshot && text.size() < cells)
-                    probeMs = -1; // no markup
-            } else if (probe == Markup) {
+            } else if (probe == Markup || probe == MarkupSnapshot) {
                 const QString text = answer.toString();
                 bool ok = false;
                 probeMs = QStringView(text).left(text.indexOf(u' ')).toDouble(&ok);

@@ -36,13 +36,23 @@
 // again does. Counters load_ms, recapture_ms and ratio (re-capture / load),
 // repeat_ms and repeat_ratio (the second capture / load); loaded_ms is the
 // load up to loadFinished alone; settle_ms the renderer's work a capture
-// leaves it (the page answering after it). The capture's parts: script_ms
-// (the snapshot script inside the page), handover_ms (its text reaching
-// this process), doc_ms (the document built from it) and rest_ms (the
-// rest: the walk, the passes, the looks at the page's change watch);
-// markup_read is the share of captures read from the page's markup (the
-// rest fell back to the node walk, whose times then count too). Goals at 10k cells: a ratio of at most
-// 0.15, a repeat_ratio of at most 0.03.
+// leaves it (the page answering after it). The capture's parts:
+// snapshot_ms, the snapshot's whole time (both scripts sent to the
+// document complete), and rest_ms, the rest of the capture (the walk, the
+// passes, the looks at the page's change watch). The snapshot sends its two
+// scripts at once: the page answers the markup first and reads the boxes
+// while this process reads the markup. Of the snapshot: script_ms, both
+// scripts' own times inside the page (the boxes' script overlaps doc_ms,
+// so the parts add up to more than snapshot_ms); handover_ms, the time
+// from sending to the markup's answer in hand less its script's own time
+// (its text reaching this process); doc_ms, the document built (the nodes
+// from the markup, then the boxes put in); wait_ms, how long this process
+// waited for the boxes once the nodes were built (the boxes' script and
+// hand-over that the reading did not cover). snapshot_ms is the markup
+// script's own time + handover_ms + doc_ms + wait_ms. markup_read is the
+// share of captures read from the page's markup (the rest fell back to the
+// node walk, whose times then count too). Goals at 10k cells: a ratio of
+// at most 0.15, a repeat_ratio of at most 0.03.
 // Memory of the program's own process (the browser's renderer is another
 // process and is not counted), per web cell, read after every round and the
 // largest kept: rss_kb_per_cell, the resident size grown since the window
@@ -113,9 +123,19 @@ public:
     void applyChanges(const QString&) override {}
 };
 
+// The markup snapshot's two answers (the markup, the boxes) as one text, the
+// boxes' members put in the head; empty when either is none.
+QString OneTextMarkupSnapshot(const QString& markup, const QString& boxes)
+{
+    const qsizetype headEnd = markup.indexOf(u'\n');
+    if (headEnd < 1 || !markup.startsWith(QLatin1String("{\"v\":6,")) || !boxes.startsWith(u'{'))
+        return {};
+    return markup.left(headEnd - 1) + u',' + boxes.mid(1) + markup.mid(headEnd);
+}
+
 // The snapshot's text as the page answers it (one browser for the process;
 // each size loaded once): the JSON snapshot (form 5) or the markup snapshot
-// (form 6), both of the page captured once. With FF_BENCH_SNAPSHOTS naming
+// (form 6, its two answers as one text), both of the page captured once. With FF_BENCH_SNAPSHOTS naming
 // a folder, the texts are kept there (listing-<cells>.json, .markup) and
 // read back on later runs: instruction counts (callgrind) then need no
 // browser.
@@ -151,7 +171,8 @@ QString SnapshotText(int cells, int form, QString& why)
         ResetBrowserGlobals();
         ResetCellGlobals();
         const QString json = loader->runScript(PageSnapshotScript(0)).toString();
-        const QString markup = loader->runScript(PageMarkupSnapshotScript(0)).toString();
+        const QString markup = OneTextMarkupSnapshot(loader->runScript(PageMarkupSnapshotScript(0)).toString(),
+                                                     loader->runScript(PageMarkupBoxesScript(0)).toString());
         why = loader->lastError();
         if (json.isEmpty() || markup.isEmpty())
             return {};
@@ -399,7 +420,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     }
     double rss = 0, heap = 0;
     double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0, settleMs = 0;
-    double scriptMs = 0, handOverMs = 0, docMs = 0; // the snapshot's parts
+    double scriptMs = 0, handOverMs = 0, docMs = 0, waitMs = 0, snapshotMs = 0; // the snapshot's parts
     double fromMarkup = 0; // captures whose document was read from the page's markup
     for (auto _ : state) {
         QElapsedTimer t;
@@ -420,8 +441,10 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         if (const auto* loader = dynamic_cast<const PageLoader*>(CurrentPage().live)) {
             const PageLoader::Timing& parts = loader->lastTiming();
             scriptMs += parts.scriptMs;
-            handOverMs += parts.roundTripMs - parts.scriptMs;
+            handOverMs += parts.handOverMs;
             docMs += parts.buildMs;
+            waitMs += parts.boxesWaitMs;
+            snapshotMs += parts.roundTripMs + parts.buildMs;
             fromMarkup += parts.form == 6 ? 1 : 0;
         }
         state.PauseTiming();
@@ -452,7 +475,9 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     state.counters["script_ms"] = scriptMs / n;
     state.counters["handover_ms"] = handOverMs / n;
     state.counters["doc_ms"] = docMs / n;
-    state.counters["rest_ms"] = (recaptureMs - scriptMs - handOverMs - docMs) / n;
+    state.counters["wait_ms"] = waitMs / n;
+    state.counters["snapshot_ms"] = snapshotMs / n;
+    state.counters["rest_ms"] = (recaptureMs - snapshotMs) / n;
     state.counters["settle_ms"] = settleMs / n;
     state.counters["markup_read"] = fromMarkup / n;
     state.counters["repeat_ms"] = repeatMs / n;

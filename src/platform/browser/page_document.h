@@ -40,6 +40,31 @@ public:
     // *error tells the reason in both cases.
     static std::shared_ptr<PageDocument> fromMarkupSnapshot(QStringView text, QString* error = nullptr,
                                                             bool* notFaithful = nullptr);
+    // A markup snapshot read in two steps, as the page answers it in two
+    // texts (PageMarkupSnapshotScript, then PageMarkupBoxesScript): the
+    // nodes first, from the head and the markup, while the page still reads
+    // the boxes; then the boxes and the inline styles. Refused as
+    // fromMarkupSnapshot refuses (error(), notFaithful()).
+    class MarkupSnapshotRead {
+    public:
+        MarkupSnapshotRead();
+        ~MarkupSnapshotRead();
+        MarkupSnapshotRead(const MarkupSnapshotRead&) = delete;
+        MarkupSnapshotRead& operator=(const MarkupSnapshotRead&) = delete;
+        // The head (its form, the document's members, uid0 and the counts
+        // e, t, c, f) and the markup: the nodes made. False when refused.
+        bool readNodes(QStringView text);
+        // The boxes: a JSON object holding "nc", "ns", "g" and "s" (other
+        // members skipped), read after readNodes. The document, or null
+        // when refused.
+        std::shared_ptr<PageDocument> readBoxes(QStringView boxes);
+        const QString& error() const;
+        bool notFaithful() const;
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
     // The snapshot form of this document, changes included, one node per
     // line (for fixtures).
     QByteArray toSnapshot() const;

@@ -69,6 +69,26 @@ public:
         return !failed_;
     }
 
+    // Inside an object (its brace taken): true before each member, its
+    // key read and its colon taken; false at the object's end (the brace
+    // taken) or on damage (failed()).
+    bool nextMember(bool& first, QStringView& key, QString& scratch)
+    {
+        if (take(u'}'))
+            return false;
+        if (peek() == 0) {
+            fail();
+            return false;
+        }
+        if (!first)
+            expect(u',');
+        first = false;
+        if (!stringView(key, scratch))
+            return false;
+        expect(u':');
+        return !failed_;
+    }
+
     // A string's characters without quotes; `view` points into the text when
     // there is nothing to unescape, else into `scratch`.
     bool stringView(QStringView& view, QString& scratch)

@@ -5,8 +5,10 @@
 //
 // The text: a JSON head object on the first line, "\n", then the markup.
 //   {"v":6,"url":..,"title":..,"base":..|null,"bg":..,"fg":..,"tok":..|null,
-//    "ms":<script ms>,"uid0":U,"e":E,"t":T,"c":C,"f":F,"nc":NC,"ns":NS,
-//    "g":[...],"s":[...]}
+//    "ms":<script ms>,"uid0":U,"e":E,"t":T,"c":C,"f":F}
+// and the boxes, which the page reads after the markup and answers apart
+// (MarkupSnapshotRead::readBoxes; or in the head itself, fromMarkupSnapshot):
+//   {"ms":<script ms>,"nc":NC,"ns":NS,"g":[...],"s":[...]}
 // - uid0: the first of the uids the page set aside for this snapshot's
 //   elements (its next number before the snapshot).
 // - e, t, c, f: the page's elements (the root among them), text nodes,
@@ -15,7 +17,8 @@
 // - nc, ns: the containers (HTML elements DIV, TD, TH, BODY) and the
 //   elements with a style attribute, in document order.
 // - g: rows of six numbers (nothing else: the array ends at its first "]"),
-//   not delta-coded: who, offsetLeft, offsetTop, offsetWidth, offsetHeight, up. who >= 0 is the who-th container; who < 0 the element
+//   not delta-coded: who, offsetLeft, offsetTop, offsetWidth, offsetHeight,
+//   up. who >= 0 is the who-th container; who < 0 the element
 //   -who levels above the element of the row before (an offsetParent that
 //   is no container). up: how many levels above the row's element its
 //   offsetParent is (0: none).
@@ -291,69 +294,112 @@ struct Refusal {
     bool notFaithful = false;
 };
 
+// Skips the value of "g" where the reader stands: numbers alone, so the
+// array ends at its first bracket (a large page's rows are not read one by
+// one twice). False when there is none.
+bool SkipBoxRows(JsonReader& in, QStringView text)
+{
+    in.peek();
+    const QChar* at = in.position();
+    const qsizetype close = QStringView(at, text.data() + text.size() - at).indexOf(u']');
+    if (close < 0) {
+        in.fail();
+        return false;
+    }
+    in.seek(at + close + 1);
+    return true;
+}
+
 } // namespace
 
-std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text, QString* error, bool* notFaithful)
-{
+// What the first step of a read leaves the second: the document with its
+// nodes, and the containers and styled elements in document order, which
+// the boxes and styles name by their places.
+struct PageDocument::MarkupSnapshotRead::State {
+    std::shared_ptr<PageDocument> doc;
+    std::vector<PageNode*> containers;
+    struct Styled {
+        PageNode* node;
+        bool html;
+    };
+    std::vector<Styled> styled;
     std::optional<Refusal> refused;
-    auto damaged = [&](const QString& why) {
+    bool nodesTried = false, nodesRead = false; // one read each: the boxes name these nodes alone
+
+    bool damaged(const QString& why)
+    {
         if (!refused)
             refused = Refusal{QStringLiteral("The page's markup snapshot is damaged: %1.").arg(why), false};
         return false;
-    };
-    auto doubt = [&](const QString& why) {
+    }
+    bool doubt(const QString& why)
+    {
         if (!refused)
             refused = Refusal{QStringLiteral("The page's markup may not hold its nodes faithfully: %1.").arg(why),
                               true};
         return false;
-    };
-    auto answer = [&]() {
-        if (error)
-            *error = refused->why;
-        if (notFaithful)
-            *notFaithful = refused->notFaithful;
-        return std::shared_ptr<PageDocument>();
-    };
+    }
+};
+
+PageDocument::MarkupSnapshotRead::MarkupSnapshotRead() : state_(std::make_unique<State>()) {}
+PageDocument::MarkupSnapshotRead::~MarkupSnapshotRead() = default;
+
+const QString& PageDocument::MarkupSnapshotRead::error() const
+{
+    static const QString none;
+    return state_->refused ? state_->refused->why : none;
+}
+
+bool PageDocument::MarkupSnapshotRead::notFaithful() const
+{
+    return state_->refused && state_->refused->notFaithful;
+}
+
+std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text, QString* error, bool* notFaithful)
+{
+    MarkupSnapshotRead read;
+    std::shared_ptr<PageDocument> doc;
+    // The one text holds the boxes in its head.
+    if (read.readNodes(text))
+        doc = read.readBoxes(text.left(text.indexOf(u'\n')));
+    if (!doc && error)
+        *error = read.error();
     if (notFaithful)
-        *notFaithful = false;
+        *notFaithful = read.notFaithful();
+    return doc;
+}
+
+bool PageDocument::MarkupSnapshotRead::readNodes(QStringView text)
+{
+    State& st = *state_;
+    auto damaged = [&st](const QString& why) { return st.damaged(why); };
+    auto doubt = [&st](const QString& why) { return st.doubt(why); };
+    if (st.nodesTried)
+        return damaged(QStringLiteral("its nodes were read before"));
+    st.nodesTried = true;
 
     // --- the head ---
     const qsizetype lineEnd = text.indexOf(u'\n');
-    if (lineEnd < 0) {
-        damaged(QStringLiteral("no head line"));
-        return answer();
-    }
+    if (lineEnd < 0)
+        return damaged(QStringLiteral("no head line"));
     const QStringView headText = text.left(lineEnd);
     const QStringView markup = text.mid(lineEnd + 1);
     JsonReader in(headText);
-    auto doc = std::make_shared<PageDocument>();
+    st.doc = std::make_shared<PageDocument>();
+    PageDocument* const doc = st.doc.get();
     Building building(*doc);
     int version = 0;
     qint64 uid0 = -1;
-    // The page's counts: elements, texts, comments, foreign elements,
-    // containers, styled elements.
-    enum { kElements, kTexts, kComments, kForeign, kContainers, kStyled, kCounts };
-    static const char* const kCountKeys[kCounts] = {"e", "t", "c", "f", "nc", "ns"};
-    qint64 counts[kCounts] = {-1, -1, -1, -1, -1, -1};
-    // Placed as the markup is read, or once it is.
-    BoxRows rows;
-    std::vector<std::pair<qint64, PageInlineStyle>> groups;
-    if (!in.take(u'{')) {
-        damaged(QStringLiteral("the head is not JSON"));
-        return answer();
-    }
-    bool first = true, closed = false;
+    // The page's counts: elements, texts, comments, foreign elements.
+    enum { kElements, kTexts, kComments, kForeign, kCounts };
+    static const char* const kCountKeys[kCounts] = {"e", "t", "c", "f"};
+    qint64 counts[kCounts] = {-1, -1, -1, -1};
+    if (!in.take(u'{'))
+        return damaged(QStringLiteral("the head is not JSON"));
+    bool first = true;
     QString keyScratch;
     QStringView key;
-    while (!(closed = in.take(u'}'))) {
-        if (in.failed() || in.peek() == 0)
-            break;
-        if (!first)
-            in.expect(u',');
-        first = false;
-        if (!in.stringView(key, keyScratch))
-            break;
-        in.expect(u':');
+    while (in.nextMember(first, key, keyScratch)) {
         auto is = [&key](const char* name) { return key == QLatin1String(name); };
         int count = -1;
         for (int k = 0; k < kCounts; ++k)
@@ -362,10 +408,8 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
         qint64 whole = 0;
         if (is("v")) {
             version = in.integer();
-            if (version != kMarkupVersion) {
-                damaged(QStringLiteral("it has an unknown form"));
-                return answer();
-            }
+            if (version != kMarkupVersion)
+                return damaged(QStringLiteral("it has an unknown form"));
         } else if (building.readDocumentMember(in, key)) {
         } else if (is("uid0") || count >= 0) {
             in.peek();
@@ -373,36 +417,15 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
                 in.fail();
             (count >= 0 ? counts[count] : uid0) = whole;
         } else if (is("g")) {
-            // Numbers alone: the array ends at the first bracket (read as
-            // the markup needs its rows, where anything else is damage).
-            in.peek();
-            const QChar* at = in.position();
-            const qsizetype close = QStringView(at, headText.data() + headText.size() - at).indexOf(u']');
-            if (close < 0) {
-                in.fail();
-            } else {
-                rows.start(QStringView(at, close + 1));
-                in.seek(at + close + 1);
-            }
-        } else if (is("s")) {
-            in.expect(u'[');
-            bool firstGroup = true;
-            while (in.nextInArray(firstGroup)) {
-                const qint64 k = in.integer();
-                groups.emplace_back(k, ReadInlineStyle(in));
-            }
+            SkipBoxRows(in, headText); // the boxes' (readBoxes)
         } else {
             in.skipValue();
         }
     }
-    if (!closed || in.failed() || in.peek() != 0) {
-        damaged(QStringLiteral("the head is not JSON"));
-        return answer();
-    }
-    if (version != kMarkupVersion || uid0 < 1 || std::find(std::begin(counts), std::end(counts), -1) != std::end(counts)) {
-        damaged(QStringLiteral("the head lacks its form, uids or counts"));
-        return answer();
-    }
+    if (in.failed() || in.peek() != 0)
+        return damaged(QStringLiteral("the head is not JSON"));
+    if (version != kMarkupVersion || uid0 < 1 || std::find(std::begin(counts), std::end(counts), -1) != std::end(counts))
+        return damaged(QStringLiteral("the head lacks its form, uids or counts"));
 
     // --- the markup ---
     Names& names = building.names;
@@ -420,12 +443,8 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
     // Blanks between two elements: left out at their parent's end unless
     // it holds running text.
     std::vector<PageNode*> between;
-    std::vector<PageNode*> containers;
-    struct Styled {
-        PageNode* node;
-        bool html;
-    };
-    std::vector<Styled> styled;
+    std::vector<PageNode*>& containers = st.containers;
+    std::vector<State::Styled>& styled = st.styled;
     std::vector<UidRun> runs;
     qint64 read[kCounts] = {};
     qint64 nextFresh = uid0;
@@ -434,34 +453,6 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
     std::vector<AttributeRef> attributes;
     std::vector<QString> fresh; // the element's attribute values not shared
     std::vector<std::pair<size_t, size_t>> freshAt; // (attribute, value in fresh)
-    // Box rows are placed as their containers are read, while the
-    // container's ancestors are the open elements (the rows come in that
-    // order); any left are placed at the end by walking up the tree.
-    constexpr qint64 kNone = std::numeric_limits<qint64>::min();
-    auto whole = [](double x) -> qint64 { // a whole number within the page's own, or kNone
-        const std::optional<int> w = x == std::trunc(x) ? RoundedWhole<int>(x) : std::nullopt;
-        return w ? *w : kNone;
-    };
-    PageNode* lastPlaced = nullptr;
-    auto placeRows = [&](qint64 container) {
-        qint64 lastDepth = -1;
-        while (const double* v = rows.peek()) {
-            const qint64 who = whole(v[0]), levels = whole(v[5]);
-            qint64 depth = -1;
-            if (who == container)
-                depth = qint64(open.size()) - 1;
-            else if (who < 0 && who != kNone && lastDepth >= 0)
-                depth = lastDepth + who;
-            if (depth < 0 || levels < 0 || levels > depth)
-                return;
-            PageNode* e = open[size_t(depth)].node;
-            doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(v[2]), ClampedInt(v[3]), ClampedInt(v[4]),
-                             levels > 0 ? open[size_t(depth - levels)].node : nullptr);
-            lastPlaced = e;
-            lastDepth = depth;
-            rows.take();
-        }
-    };
     RecentSpellings recent; // tags (salted with its address), names (null), values (their name)
     // Names the reader looks for, known by their shared spelling.
     const QString* const idName = building.idName();
@@ -471,8 +462,8 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
     // Room for what the head's counts promise, within what the markup can hold.
     const qint64 roomFor = markup.size() / 4;
     doc->byUid_.reserve(size_t(std::min(counts[kElements], roomFor)) + 1);
-    containers.reserve(size_t(std::min(counts[kContainers], roomFor)));
-    styled.reserve(size_t(std::min(counts[kStyled], roomFor)));
+    // A container or a styled element is at least a tag, among the elements.
+    containers.reserve(size_t(std::min(counts[kElements], roomFor) / 8));
 
     const QChar* p = markup.data();
     const QChar* const end = p + markup.size();
@@ -665,8 +656,6 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
         }
         const bool opensTemplate = html && (flags & kTemplate);
         open.push_back({n, name, children, opensTemplate});
-        if (n && html && (flags & kContainer))
-            placeRows(qint64(containers.size()) - 1);
         templateDepth += opensTemplate;
         if (html && (flags & kRawText)) {
             // Up to the first end tag of its name: one text, as written.
@@ -766,62 +755,120 @@ std::shared_ptr<PageDocument> PageDocument::fromMarkupSnapshot(QStringView text,
     if (ok && !open.empty())
         ok = doubt(QStringLiteral("an element left open"));
     if (!ok)
-        return answer();
-    const qint64 containersRead = qint64(containers.size()), styledRead = qint64(styled.size());
-    read[kContainers] = containersRead;
-    read[kStyled] = styledRead;
+        return false;
     for (int k = 0; k < kCounts; ++k)
-        if (read[k] != counts[k]) {
-            doubt(QStringLiteral("the page counts %1 \"%2\", the markup holds %3")
-                      .arg(counts[k])
-                      .arg(QLatin1String(kCountKeys[k]))
-                      .arg(read[k]));
-            return answer();
+        if (read[k] != counts[k])
+            return doubt(QStringLiteral("the page counts %1 \"%2\", the markup holds %3")
+                             .arg(counts[k])
+                             .arg(QLatin1String(kCountKeys[k]))
+                             .arg(read[k]));
+    building.finish();
+    doc->uidBinding_ = std::move(runs);
+    doc->nextFreeUid_ = nextFresh;
+    st.nodesRead = true;
+    return true;
+}
+
+std::shared_ptr<PageDocument> PageDocument::MarkupSnapshotRead::readBoxes(QStringView text)
+{
+    State& st = *state_;
+    if (st.refused || !st.nodesRead || !st.doc) {
+        st.damaged(QStringLiteral("its boxes come before its nodes"));
+        return nullptr;
+    }
+    st.nodesRead = false;
+    auto refuse = [&st](bool damage, const QString& why) {
+        damage ? st.damaged(why) : st.doubt(why);
+        return std::shared_ptr<PageDocument>();
+    };
+    // --- the counts, and where the rows and groups stand ---
+    JsonReader in(text);
+    enum { kContainers, kStyled, kCounts };
+    static const char* const kCountKeys[kCounts] = {"nc", "ns"};
+    qint64 counts[kCounts] = {-1, -1};
+    BoxRows rows;
+    std::vector<std::pair<qint64, PageInlineStyle>> groups;
+    bool first = true;
+    QString keyScratch;
+    QStringView key;
+    in.expect(u'{');
+    while (in.nextMember(first, key, keyScratch)) {
+        const int count = key == u"nc" ? kContainers : key == u"ns" ? kStyled : -1;
+        qint64 whole = 0;
+        if (count >= 0) {
+            in.peek();
+            if (!in.wholeNumber(whole) || whole < 0 || whole > (qint64(1) << 53))
+                in.fail();
+            counts[count] = whole;
+        } else if (key == u"g") {
+            // Read as they are placed, where anything but numbers is damage.
+            in.peek();
+            const QChar* at = in.position();
+            if (SkipBoxRows(in, text))
+                rows.start(QStringView(at, in.position() - at));
+        } else if (key == u"s") {
+            in.expect(u'[');
+            bool firstGroup = true;
+            while (in.nextInArray(firstGroup)) {
+                const qint64 k = in.integer();
+                groups.emplace_back(k, ReadInlineStyle(in));
+            }
+        } else {
+            in.skipValue();
         }
+    }
+    if (in.failed() || in.peek() != 0)
+        return refuse(true, QStringLiteral("its boxes are not JSON"));
+    if (std::find(std::begin(counts), std::end(counts), -1) != std::end(counts))
+        return refuse(true, QStringLiteral("its boxes lack their counts"));
+    const qint64 containersRead = qint64(st.containers.size()), styledRead = qint64(st.styled.size());
+    const qint64 read[kCounts] = {containersRead, styledRead};
+    for (int k = 0; k < kCounts; ++k)
+        if (read[k] != counts[k])
+            return refuse(false, QStringLiteral("the page counts %1 \"%2\", the markup holds %3")
+                                     .arg(counts[k])
+                                     .arg(QLatin1String(kCountKeys[k]))
+                                     .arg(read[k]));
 
     // --- geometry and styles, by the containers' and styled elements' order ---
+    PageDocument& doc = *st.doc;
+    constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    auto whole = [](double x) -> qint64 { // a whole number within the page's own, or kNone
+        const std::optional<int> w = x == std::trunc(x) ? RoundedWhole<int>(x) : std::nullopt;
+        return w ? *w : kNone;
+    };
     auto up = [](PageNode* n, qint64 levels) {
         for (; n && levels > 0; --levels)
             n = n->parentNode();
         return n;
     };
-    PageNode* last = lastPlaced;
+    PageNode* last = nullptr;
     for (const double* v; (v = rows.peek()); rows.take()) {
         const qint64 who = whole(v[0]), levels = whole(v[5]);
         PageNode* e = who == kNone ? nullptr
-                      : who >= 0   ? (who < containersRead ? containers[size_t(who)] : nullptr)
+                      : who >= 0   ? (who < containersRead ? st.containers[size_t(who)] : nullptr)
                                    : up(last, -who);
         PageNode* offsetParent = levels > 0 && e ? up(e, levels) : nullptr;
-        if (!e || levels < 0 || (levels > 0 && !offsetParent)) {
-            doubt(QStringLiteral("a box row names no element of the markup"));
-            return answer();
-        }
-        doc->setGeometry(e, ClampedInt(v[1]), ClampedInt(v[2]), ClampedInt(v[3]), ClampedInt(v[4]), offsetParent);
+        if (!e || levels < 0 || (levels > 0 && !offsetParent))
+            return refuse(false, QStringLiteral("a box row names no element of the markup"));
+        doc.setGeometry(e, ClampedInt(v[1]), ClampedInt(v[2]), ClampedInt(v[3]), ClampedInt(v[4]), offsetParent);
         last = e;
     }
-    if (rows.failed()) {
-        damaged(QStringLiteral("its box rows are not JSON"));
-        return answer();
-    }
+    if (rows.failed())
+        return refuse(true, QStringLiteral("its box rows are not JSON"));
     qint64 htmlStyled = 0, lastK = -1;
-    for (const Styled& st : styled)
-        htmlStyled += st.html;
+    for (const State::Styled& s : st.styled)
+        htmlStyled += s.html;
     for (const auto& [k, style] : groups) {
-        if (k <= lastK || k >= styledRead || !styled[size_t(k)].html) {
-            doubt(QStringLiteral("a style group names no HTML element with a style"));
-            return answer();
-        }
+        if (k <= lastK || k >= styledRead || !st.styled[size_t(k)].html)
+            return refuse(false, QStringLiteral("a style group names no HTML element with a style"));
         lastK = k;
-        doc->setInlineStyle(styled[size_t(k)].node, style);
+        doc.setInlineStyle(st.styled[size_t(k)].node, style);
     }
-    if (qint64(groups.size()) != htmlStyled) {
-        doubt(QStringLiteral("%1 styled elements have no style group").arg(htmlStyled - qint64(groups.size())));
-        return answer();
-    }
-    building.finish();
-    doc->uidBinding_ = std::move(runs);
-    doc->nextFreeUid_ = nextFresh;
-    return doc;
+    if (qint64(groups.size()) != htmlStyled)
+        return refuse(false, QStringLiteral("%1 styled elements have no style group")
+                                 .arg(htmlStyled - qint64(groups.size())));
+    return std::move(st.doc);
 }
 
 } // namespace ff

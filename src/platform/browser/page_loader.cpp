@@ -154,6 +154,53 @@ bool PageLoader::loadHtml(const QString& html, const QUrl& baseUrl)
 
 bool PageLoader::waitForLoad() { return startAndWait(nullptr, view_->url().toDisplayString()); }
 
+// A script's answer, once it came. The callback may come after the program
+// gave up waiting (or never waited): it must not touch a frame that is gone.
+struct PageLoader::Answer {
+    bool done = false;
+    QVariant value;
+    QEventLoop loop;
+};
+
+std::shared_ptr<PageLoader::Answer> PageLoader::ask(const QString& script, quint32 worldId)
+{
+    auto answer = std::make_shared<Answer>();
+    if (crashed_) {
+        answer->done = true; // with no value
+        return answer;
+    }
+    std::weak_ptr<Answer> weak = answer;
+    view_->page()->runJavaScript(script, worldId, [weak](const QVariant& v) {
+        if (auto a = weak.lock()) {
+            a->done = true;
+            a->value = v;
+            a->loop.quit();
+        }
+    });
+    return answer;
+}
+
+QVariant PageLoader::await(Answer& answer)
+{
+    auto c = connect(view_->page(), &QWebEnginePage::renderProcessTerminated, &answer.loop,
+                     &QEventLoop::quit);
+    if (!answer.done)
+        RunBounded(answer.loop, timeoutMs_);
+    disconnect(c);
+    if (crashed_ && !answer.value.isValid()) {
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("The page's render process has ended; load the page again.");
+        return QVariant();
+    }
+    if (!answer.done) {
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("The page did not answer a script within %1 seconds.")
+                             .arg(timeoutMs_ / 1000.0);
+        return QVariant();
+    }
+    return answer.value;
+}
+
 QVariant PageLoader::runScript(const QString& script, quint32 worldId)
 {
     lastError_.clear();
@@ -161,108 +208,170 @@ QVariant PageLoader::runScript(const QString& script, quint32 worldId)
         lastError_ = QStringLiteral("The page's render process has ended; load the page again.");
         return QVariant();
     }
-    // The callback may come after we gave up waiting: it must not touch this frame.
-    struct State {
-        bool done = false;
-        QVariant value;
-        QEventLoop loop;
-    };
-    auto state = std::make_shared<State>();
-    std::weak_ptr<State> weak = state;
-    view_->page()->runJavaScript(script, worldId, [weak](const QVariant& v) {
-        if (auto s = weak.lock()) {
-            s->done = true;
-            s->value = v;
-            s->loop.quit();
-        }
-    });
-    auto c = connect(view_->page(), &QWebEnginePage::renderProcessTerminated, &state->loop,
-                     &QEventLoop::quit);
-    if (!state->done)
-        RunBounded(state->loop, timeoutMs_);
-    disconnect(c);
-    if (!state->done) {
-        if (lastError_.isEmpty())
-            lastError_ = QStringLiteral("The page did not answer a script within %1 seconds.")
-                             .arg(timeoutMs_ / 1000.0);
-        return QVariant();
-    }
-    return state->value;
+    return await(*ask(script, worldId));
 }
+
+namespace {
+// A snapshot script's own time, which its answer tells ahead of the nodes
+// (a quote inside a text goes escaped, so the first unescaped one is it).
+double ScriptMsOf(const QString& text)
+{
+    const QLatin1String key("\"ms\":");
+    qsizetype at = text.indexOf(key);
+    while (at > 0 && text[at - 1] == u'\\')
+        at = text.indexOf(key, at + 1);
+    if (at < 0)
+        return 0;
+    qsizetype end = at + key.size();
+    while (end < text.size() && text[end] != u',' && text[end] != u'}')
+        ++end;
+    return QStringView(text).mid(at + key.size(), end - at - key.size()).toDouble();
+}
+
+// Runs a reading step, its time added to the document's build.
+template <typename Read>
+auto Timed(PageLoader::Timing& timing, Read&& read)
+{
+    QElapsedTimer build;
+    build.start();
+    const double cpu0 = ThreadCpuMs();
+    auto result = read();
+    timing.buildMs += double(build.nsecsElapsed()) / 1e6;
+    timing.buildCpuMs += ThreadCpuMs() - cpu0;
+    return result;
+}
+} // namespace
 
 std::shared_ptr<PageDocument> PageLoader::snapshot()
 {
     // Marks are unique over the program's run, whichever loader takes them.
     static qint64 lastStamp = 0;
     timing_ = {};
-    const qint64 stamp = ++lastStamp;
-    bool notFaithful = false;
-    QString markup;
-    std::shared_ptr<PageDocument> doc = take(PageMarkupSnapshotScript(stamp), stamp, &notFaithful, &markup);
-    if (!doc && notFaithful)
-        doc = joinIndentation(std::move(markup), stamp);
-    if (!doc && notFaithful) {
+    lastError_.clear();
+    qint64 stamp = ++lastStamp;
+    Refused refused;
+    std::shared_ptr<PageDocument> doc = takeMarkup(stamp, 0, refused);
+    if (!doc && refused.changed) {
+        // The page changed between the markup and its boxes: once more.
+        const qint64 again = ++lastStamp;
+        ++timing_.changedUnder;
+        refused = {};
+        doc = takeMarkup(again, stamp, refused);
+        stamp = again;
+    }
+    if (!doc && (refused.notFaithful || refused.changed)) {
         const qint64 again = ++lastStamp;
         timing_.retaken = true;
-        doc = take(PageSnapshotRetakeScript(again, stamp), again, nullptr);
+        timing_.changedUnder += refused.changed;
+        doc = take(PageSnapshotRetakeScript(again, stamp), again);
     }
     if (doc)
         stampedViewSize_ = view_->size();
     return doc;
 }
 
-std::shared_ptr<PageDocument> PageLoader::take(const QString& script, qint64 stamp, bool* notFaithful,
-                                               QString* markupText)
+std::shared_ptr<PageDocument> PageLoader::takeMarkup(qint64 stamp, qint64 retakenStamp, Refused& refused)
+{
+    // Both scripts go at once: the page reads the boxes while this thread
+    // reads the markup, which the page answers first.
+    QElapsedTimer round;
+    round.start();
+    const std::shared_ptr<Answer> markupAnswer = ask(PageMarkupSnapshotScript(stamp, retakenStamp));
+    if (!scriptBetweenForTests_.isEmpty())
+        ask(scriptBetweenForTests_, QWebEngineScript::MainWorld);
+    const std::shared_ptr<Answer> boxesAnswer = ask(PageMarkupBoxesScript(stamp));
+    const QVariant v = await(*markupAnswer);
+    QString text;
+    if (!snapshotText(v, double(round.nsecsElapsed()) / 1e6, text))
+        return nullptr;
+    // The markup script answers with the node walk's form for a document
+    // that is not HTML (and the boxes script with nothing).
+    if (!text.startsWith(QLatin1String("{\"v\":6,")))
+        return readWalk(text, stamp);
+
+    PageDocument::MarkupSnapshotRead read;
+    const bool nodesRead = Timed(timing_, [&] { return read.readNodes(text); });
+    QElapsedTimer wait;
+    wait.start();
+    const QVariant b = await(*boxesAnswer);
+    timing_.boxesWaitMs += double(wait.nsecsElapsed()) / 1e6;
+    timing_.roundTripMs += double(wait.nsecsElapsed()) / 1e6;
+    if (b.typeId() == QMetaType::QString && b.toString() == QLatin1String("changed")) {
+        refused.changed = true;
+        return nullptr;
+    }
+    if (!b.isValid() || b.typeId() != QMetaType::QString) {
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("The page gave no boxes for its snapshot.");
+        return nullptr;
+    }
+    const QString boxes = b.toString();
+    timing_.scriptMs += ScriptMsOf(boxes);
+    if (!nodesRead) {
+        lastError_ = read.error();
+        if (!read.notFaithful())
+            return nullptr;
+        auto doc = joinIndentation(text, boxes, stamp);
+        refused.notFaithful = !doc;
+        return doc;
+    }
+    return readBoxes(read, boxes, stamp, refused);
+}
+
+std::shared_ptr<PageDocument> PageLoader::readBoxes(PageDocument::MarkupSnapshotRead& read, const QString& boxes,
+                                                    qint64 stamp, Refused& refused)
+{
+    auto doc = Timed(timing_, [&] { return read.readBoxes(QStringView(boxes)); });
+    if (!doc) {
+        lastError_ = read.error();
+        refused.notFaithful = read.notFaithful();
+        return nullptr;
+    }
+    doc->setSnapshotStamp(stamp);
+    timing_.form = 6;
+    return doc;
+}
+
+std::shared_ptr<PageDocument> PageLoader::take(const QString& script, qint64 stamp)
 {
     QElapsedTimer round;
     round.start();
     const QVariant v = runScript(script);
-    timing_.roundTripMs += double(round.nsecsElapsed()) / 1e6;
-    if (!v.isValid() || v.typeId() != QMetaType::QString) {
-        if (lastError_.isEmpty())
-            lastError_ = QStringLiteral("The page gave no snapshot.");
+    QString text;
+    if (!snapshotText(v, double(round.nsecsElapsed()) / 1e6, text))
         return nullptr;
-    }
-    const QString text = v.toString();
-    // The script's own time sits in the head, ahead of the nodes (a quote
-    // inside a text goes escaped, so this is the head's).
-    const qsizetype at = text.indexOf(QLatin1String(",\"ms\":"));
-    if (at >= 0) {
-        qsizetype end = at + 6;
-        while (end < text.size() && text[end] != u',' && text[end] != u'}')
-            ++end;
-        timing_.scriptMs += QStringView(text).mid(at + 6, end - at - 6).toDouble();
-    }
-    // The markup script answers with the node walk's form for a document
-    // that is not HTML.
-    const bool markup = text.startsWith(QLatin1String("{\"v\":6,"));
-    auto doc = build(text, markup, stamp, notFaithful);
-    if (!doc && markup && markupText)
-        *markupText = text;
-    return doc;
+    return readWalk(text, stamp);
 }
 
-std::shared_ptr<PageDocument> PageLoader::build(const QString& text, bool markup, qint64 stamp,
-                                                bool* notFaithful)
+bool PageLoader::snapshotText(const QVariant& answer, double roundMs, QString& text)
 {
-    QElapsedTimer build;
-    build.start();
-    const double cpu0 = ThreadCpuMs();
+    timing_.roundTripMs += roundMs;
+    if (!answer.isValid() || answer.typeId() != QMetaType::QString) {
+        if (lastError_.isEmpty())
+            lastError_ = QStringLiteral("The page gave no snapshot.");
+        return false;
+    }
+    text = answer.toString();
+    const double scriptMs = ScriptMsOf(text);
+    timing_.scriptMs += scriptMs;
+    timing_.handOverMs += roundMs - scriptMs;
+    return true;
+}
+
+std::shared_ptr<PageDocument> PageLoader::readWalk(const QString& text, qint64 stamp)
+{
     QString why;
-    auto doc = markup ? PageDocument::fromMarkupSnapshot(QStringView(text), &why, notFaithful)
-                      : PageDocument::fromSnapshot(QStringView(text), &why);
-    timing_.buildMs += double(build.nsecsElapsed()) / 1e6;
-    timing_.buildCpuMs += ThreadCpuMs() - cpu0;
+    auto doc = Timed(timing_, [&] { return PageDocument::fromSnapshot(QStringView(text), &why); });
     if (!doc) {
         lastError_ = why;
         return nullptr;
     }
     doc->setSnapshotStamp(stamp);
-    timing_.form = markup ? 6 : 5;
+    timing_.form = 5;
     return doc;
 }
 
-std::shared_ptr<PageDocument> PageLoader::joinIndentation(QString text, qint64 stamp)
+std::shared_ptr<PageDocument> PageLoader::joinIndentation(QString text, const QString& boxes, qint64 stamp)
 {
     // The head's text count, lowered by the texts the markup joined.
     const qsizetype headEnd = text.indexOf(u'\n');
@@ -278,13 +387,19 @@ std::shared_ptr<PageDocument> PageLoader::joinIndentation(QString text, qint64 s
     round.start();
     const QVariant v = runScript(PageJoinedIndentationScript(stamp));
     timing_.roundTripMs += double(round.nsecsElapsed()) / 1e6;
+    timing_.handOverMs += double(round.nsecsElapsed()) / 1e6;
     bool ok = false;
     const qint64 joined = v.toLongLong(&ok);
     if (!counted || !ok || joined <= 0 || joined > texts)
         return nullptr;
     text.replace(at + 5, end - at - 5, QString::number(texts - joined));
-    bool notFaithful = false;
-    auto doc = build(text, true, stamp, &notFaithful);
+    PageDocument::MarkupSnapshotRead read;
+    if (!Timed(timing_, [&] { return read.readNodes(text); })) {
+        lastError_ = read.error();
+        return nullptr;
+    }
+    Refused refused;
+    auto doc = readBoxes(read, boxes, stamp, refused);
     if (doc)
         timing_.joinedTexts = int(joined);
     return doc;

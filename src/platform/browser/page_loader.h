@@ -66,18 +66,33 @@ public:
 
     const QString& lastError() const { return lastError_; }
 
-    // How long the last snapshot took: the script itself inside the page,
-    // the whole round trip, and building the PageDocument in C++ (also as
-    // this thread's CPU time, which a busy machine does not inflate); when
-    // the markup was not used, both scripts, round trips and builds. form
-    // is the snapshot form the document was read from (6: the markup, 5:
-    // the node walk; 0: none), retaken whether the markup was tried first
-    // in vain; a markup read again with texts joined counts its look at
-    // the page too.
+    // Tests: a script run in the page's own world between the markup
+    // snapshot's two scripts, where a page's own timer may run.
+    void setScriptBetweenSnapshotScriptsForTests(const QString& script) { scriptBetweenForTests_ = script; }
+
+    // How long the last snapshot took. scriptMs: the snapshot scripts' own
+    // times inside the page (the markup's and the boxes', which the page
+    // reads while this thread reads the markup; any fallback's too).
+    // roundTripMs: this thread's waits for the page's answers: from sending
+    // the scripts to the first answer in hand, then for the boxes once the
+    // nodes were read (boxesWaitMs: that part alone, 0 when the boxes came
+    // while the nodes were read), plus any fallback's round trips; so
+    // roundTripMs + buildMs is the snapshot's whole time. handOverMs: what
+    // of the waits for answers sent with their scripts (the markup's, a
+    // fallback's) was no script's own time: mostly the text crossing to
+    // this process. buildMs: reading the documents (also as this thread's
+    // CPU time, which a busy machine does not inflate). form is the
+    // snapshot form the document was read from (6: the markup, 5: the node
+    // walk; 0: none), retaken whether the markup was tried first in vain;
+    // changedUnder counts the markups taken again because the page changed
+    // before its boxes were read; a markup read again with texts joined
+    // counts its look at the page too.
     struct Timing {
         double scriptMs = 0, roundTripMs = 0, buildMs = 0, buildCpuMs = 0;
+        double handOverMs = 0, boxesWaitMs = 0;
         int form = 0;
         bool retaken = false;
+        int changedUnder = 0;
         // Indentation texts the page holds side by side that a markup
         // document read as one (0: none; PageJoinedIndentationScript).
         int joinedTexts = 0;
@@ -86,15 +101,37 @@ public:
 
 private:
     void watch();
-    // One snapshot script's answer read into a document, its times added to
-    // timing_; *notFaithful set when a markup snapshot could not be used.
-    std::shared_ptr<PageDocument> take(const QString& script, qint64 stamp, bool* notFaithful,
-                                       QString* text = nullptr);
-    // A refused markup snapshot (`text`, stamp `stamp`) read again when all
-    // it missed was indentation texts side by side; null when that was not it.
-    std::shared_ptr<PageDocument> joinIndentation(QString text, qint64 stamp);
-    // The markup text read into a document (times added to timing_).
-    std::shared_ptr<PageDocument> build(const QString& text, bool markup, qint64 stamp, bool* notFaithful);
+    struct Answer;
+    // Sends a script; its answer comes into the Answer (await waits for it).
+    std::shared_ptr<Answer> ask(const QString& script,
+                                quint32 worldId = QWebEngineScript::ApplicationWorld);
+    // The answer (bounded); an invalid QVariant and lastError() on a
+    // time-out or a crash.
+    QVariant await(Answer& answer);
+    // Why the markup snapshot gave no document.
+    struct Refused {
+        bool notFaithful = false; // the markup may not hold the page's nodes
+        bool changed = false;     // the page changed before its boxes were read
+    };
+    // The markup snapshot `stamp` (taking again `retakenStamp`, 0: none),
+    // its times added to timing_; or the node walk's document for a page
+    // the markup script walks.
+    std::shared_ptr<PageDocument> takeMarkup(qint64 stamp, qint64 retakenStamp, Refused& refused);
+    // The boxes' answer read into the document whose nodes `read` holds.
+    std::shared_ptr<PageDocument> readBoxes(PageDocument::MarkupSnapshotRead& read, const QString& boxes,
+                                            qint64 stamp, Refused& refused);
+    // The node walk's snapshot taken by `script`, times added to timing_.
+    std::shared_ptr<PageDocument> take(const QString& script, qint64 stamp);
+    // The text of a snapshot script's answer that came `roundMs` after the
+    // script went (its times added to timing_); false (lastError()) when
+    // there is none.
+    bool snapshotText(const QVariant& answer, double roundMs, QString& text);
+    // A node walk's answer read into a document (times added to timing_).
+    std::shared_ptr<PageDocument> readWalk(const QString& text, qint64 stamp);
+    // A refused markup snapshot (`text`, stamp `stamp`, its `boxes`) read
+    // again when all it missed was indentation texts side by side; null
+    // when that was not it.
+    std::shared_ptr<PageDocument> joinIndentation(QString text, const QString& boxes, qint64 stamp);
     bool startAndWait(const std::function<void()>& start, const QString& what);
 
     QWebEngineView* view_ = nullptr;
@@ -105,6 +142,7 @@ private:
     QString lastError_;
     Timing timing_;
     QSize stampedViewSize_; // the view's size at the latest snapshot
+    QString scriptBetweenForTests_;
 };
 
 } // namespace ff

@@ -243,7 +243,7 @@ QString PageSnapshotScript(qint64 stamp)
            ColoursAndStampJs().arg(stamp) + HeadJs() + end;
 }
 
-QString PageMarkupSnapshotScript(qint64 stamp)
+QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp)
 {
     // The elements' numbers are not read here: the reader gives them (from
     // the ids that are their own keys, else fresh from uid0 on), and the
@@ -251,9 +251,45 @@ QString PageMarkupSnapshotScript(qint64 stamp)
     // script), which finds the elements again in W.list.
     //
     // The counts cost one native call each and make no wrapper for the nodes
-    // they count; the containers and the styled elements are the only nodes
-    // this script touches. Text and comments are counted below the root, as
-    // the markup holds them (a comment ahead of the root is in no snapshot).
+    // they count. Text and comments are counted below the root, as the
+    // markup holds them (a comment ahead of the root is in no snapshot).
+    // Elements outside the HTML namespace are all elements less the HTML
+    // ones: a document holds no element beside its root, so both lists
+    // count the root and the elements below it, as the markup holds them.
+    static const QString body = QStringLiteral(R"JS(
+  var root = document.documentElement, body = document.body, uid0 = W.next, list = document.querySelectorAll('*');
+  function count(q) {
+    return root ? document.evaluate(q, root, null, XPathResult.NUMBER_TYPE, null).numberValue : 0;
+  }
+  var T = count('count(.//text())'), C = count('count(.//comment())'),
+      F = list.length - document.getElementsByTagNameNS('http://www.w3.org/1999/xhtml', '*').length;
+)JS");
+    static const QString end = QStringLiteral(R"JS(
+  // The numbers uid0 .. uid0 + e - 1 are this snapshot's, whichever of them
+  // its reader hands out; the list is kept for the bind.
+  W.next = uid0 + list.length;
+  W.list = list; W.listStamp = %1; W.listUid0 = uid0;
+  var markup = root ? root.outerHTML : '';
+  return headOf(6) + ',"ms":' + (performance.now() - t0) + ',"uid0":' + uid0 + ',"e":' + list.length +
+         ',"t":' + T + ',"c":' + C + ',"f":' + F + '}\n' + markup;
+})())JS");
+    // Taken again after the page changed under snapshot `retakenStamp`:
+    // the numbers that one set aside go back first.
+    const QString retake =
+        retakenStamp == 0 ? QString()
+                          : QStringLiteral("  if (W.listStamp === %1) W.next = W.listUid0;\n").arg(retakenStamp);
+    // An XML document serialises otherwise: it gets the node walk, as does a
+    // document whose markup once was not faithful (its page's script makes
+    // what markup cannot tell, and may again: a second try costs).
+    return QStringLiteral("(document.contentType !== 'text/html' || (window.__ffPage && window.__ffPage.walkOnly) ? ") +
+           PageSnapshotScript(stamp) + QStringLiteral(" : (function () {\n  var t0 = performance.now();") +
+           WatchJs() + retake + body + ColoursAndStampJs().arg(stamp) + HeadJs() + end.arg(stamp) +
+           QStringLiteral(")");
+}
+
+QString PageMarkupBoxesScript(qint64 stamp)
+{
+    // Only the containers and the styled elements get a script object here.
     static const QString body = QStringLiteral(R"JS(
   var G = [], S = [];
   function where(op) { return 0; }
@@ -264,12 +300,6 @@ QString PageMarkupSnapshotScript(qint64 stamp)
     G.push(i, ol, ot, Math.round(r.width), Math.round(r.height), up);
     return up > 0 ? -up : null;
   }
-  var root = document.documentElement, uid0 = W.next, list = document.querySelectorAll('*');
-  function count(q) {
-    return root ? document.evaluate(q, root, null, XPathResult.NUMBER_TYPE, null).numberValue : 0;
-  }
-  var T = count('count(.//text())'), C = count('count(.//comment())'),
-      F = count("count(descendant-or-self::*[namespace-uri()!='http://www.w3.org/1999/xhtml'])");
   var boxes = document.querySelectorAll('div,td,th,body'), nc = 0;
   for (var k = 0; k < boxes.length; k++) if (container(boxes[k])) geo(boxes[k], nc++);
   var styled = document.querySelectorAll('[style]');
@@ -281,24 +311,18 @@ QString PageMarkupSnapshotScript(qint64 stamp)
              s.textAlign, s.borderStyle, s.borderColor);
     }
   }
-)JS");
-    static const QString end = QStringLiteral(R"JS(
-  // The numbers uid0 .. uid0 + e - 1 are this snapshot's, whichever of them
-  // its reader hands out; the list is kept for the bind.
-  W.next = uid0 + list.length;
-  W.list = list; W.listStamp = %1; W.listUid0 = uid0;
-  var markup = root ? root.outerHTML : '';
-  return headOf(6) + ',"ms":' + (performance.now() - t0) + ',"uid0":' + uid0 + ',"e":' + list.length +
-         ',"t":' + T + ',"c":' + C + ',"f":' + F + ',"nc":' + nc + ',"ns":' + styled.length + ',' +
-         JSON.stringify({ g: G, s: S }).slice(1) + '\n' + markup;
+  return '{"ms":' + (performance.now() - t0) + ',"nc":' + nc + ',"ns":' + styled.length + ',' +
+         JSON.stringify({ g: G, s: S }).slice(1);
 })())JS");
-    // An XML document serialises otherwise: it gets the node walk, as does a
-    // document whose markup once was not faithful (its page's script makes
-    // what markup cannot tell, and may again: a second try costs).
-    return QStringLiteral("(document.contentType !== 'text/html' || (window.__ffPage && window.__ffPage.walkOnly) ? ") +
-           PageSnapshotScript(stamp) +
-           QStringLiteral(" : (function () {\n  var t0 = performance.now();") + WatchJs() + GeometryJs() +
-           body + ColoursAndStampJs().arg(stamp) + HeadJs() + end.arg(stamp) + QStringLiteral(")");
+    // The markup's numbers hold only for the page as it stood: pending
+    // records of the page's changes are taken first.
+    static const QString check = QStringLiteral(R"JS((function () {
+  var t0 = performance.now(), W = window.__ffPage, st = W && W.stamp;
+  if (!st || st.n !== %1 || W.listStamp !== %1) return null;
+  W.mut += W.watch.takeRecords().length;
+  if (st.mut !== W.mut || st.w !== innerWidth || st.h !== innerHeight) return 'changed';
+)JS");
+    return check.arg(stamp) + GeometryJs() + body;
 }
 
 QString PageJoinedIndentationScript(qint64 stamp)

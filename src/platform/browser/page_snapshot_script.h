@@ -41,31 +41,41 @@
 // (only for elements with a style attribute). "ms" is the script's own
 // running time.
 //
-// Markup snapshot (PageMarkupSnapshotScript): one string, a JSON head on the
-// first line (JSON text holds no raw line break), "\n", then the root
-// element's outerHTML (empty without a root):
-//   {"v":6,"url","title","base","bg","fg","tok","ms","uid0","e","t","c","f",
-//    "nc","ns","g":[...],"s":[...]}
+// Markup snapshot: two scripts sent together, so that the page reads the
+// boxes while the program reads the markup. PageMarkupSnapshotScript
+// answers one string, a JSON head on the first line (JSON text holds no raw
+// line break), "\n", then the root element's outerHTML (empty without a
+// root):
+//   {"v":6,"url","title","base","bg","fg","tok","ms","uid0","e","t","c","f"}
 // url .. ms as above. The page hands out no element numbers: "uid0" is the
 // first of the block of e numbers this snapshot sets aside (the reader gives
 // an element the number its id spells when that id is its own key below
 // uid0, else the next fresh one from uid0 on). Counts the reader checks the
 // markup against: "e" elements, "t" text nodes and "c" comments below the
 // root (empty and adjacent texts each counted), "f" elements outside the
-// HTML namespace, "nc" containers (the HTML DIV, TD, TH and BODY elements,
-// in document order), "ns" elements with a style attribute.
-// "g" holds geometry in plain groups of six: who, offsetLeft, offsetTop,
-// offsetWidth, offsetHeight, up. who >= 0 is the who-th container; who < 0
-// the element -who levels above the element of the row before (an
-// offsetParent that is no container, right after the first row under it).
-// up is how many levels above the row's element its offsetParent is (0:
-// none, or no ancestor). The numbers are those of the JSON form.
-// "s" holds inline styles in groups of nine as above, but the first of each
-// is the element's place among the elements with a style attribute in
-// document order (only HTML elements have a group).
+// HTML namespace.
+// PageMarkupBoxesScript, run right after it, answers
+//   {"ms","nc","ns","g":[...],"s":[...]}
+// "ms" its own running time, "nc" the containers (the HTML DIV, TD, TH and
+// BODY elements, in document order), "ns" the elements with a style
+// attribute. "g" holds geometry in plain groups of six: who, offsetLeft,
+// offsetTop, offsetWidth, offsetHeight, up. who >= 0 is the who-th
+// container; who < 0 the element -who levels above the element of the row
+// before (an offsetParent that is no container, right after the first row
+// under it). up is how many levels above the row's element its
+// offsetParent is (0: none, or no ancestor). The numbers are those of the
+// JSON form. "s" holds inline styles in groups of nine as above, but the
+// first of each is the element's place among the elements with a style
+// attribute in document order (only HTML elements have a group).
+// It answers "changed" instead when the page changed its nodes, texts or
+// attributes, or its view size, since the markup was taken (the markup's
+// counts then hold no more), and null when the snapshot `stamp` took no
+// markup. (The reader also takes the one-text form: the boxes' members in
+// the head.)
 // A document that is not HTML (XML serialises otherwise), and one whose
 // markup snapshot was once refused as not faithful (PageSnapshotRetakeScript
-// marks it), get the JSON form from this script ("v":5, no markup).
+// marks it), get the JSON form from PageMarkupSnapshotScript ("v":5, no
+// markup).
 
 #include <QString>
 #include <QtGlobal>
@@ -76,8 +86,12 @@ namespace ff {
 // program's run has), for PageUnchangedScript.
 QString PageSnapshotScript(qint64 stamp);
 // The markup snapshot (above); it also keeps the page's list of elements as
-// they stood for the "bind" record of PageChangesScript.
-QString PageMarkupSnapshotScript(qint64 stamp);
+// they stood for the "bind" record of PageChangesScript. `retakenStamp`
+// names the markup snapshot this one takes again after the page changed
+// under it (0: none): the numbers that one set aside go back first.
+QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp = 0);
+// The boxes and inline styles of the markup snapshot `stamp` (above).
+QString PageMarkupBoxesScript(qint64 stamp);
 // After the markup snapshot `stamp` was refused: how many of the page's text
 // nodes stand right after another text node where both are indentation
 // (white space holding a line break or a tab), which the markup reads as

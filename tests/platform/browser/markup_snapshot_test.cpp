@@ -1,8 +1,10 @@
-// The loader reads a page from its markup; the document must be the one the
+// The loader reads a page from its markup (and the boxes the page reads
+// while the loader reads the markup); the document must be the one the
 // node walk reads from the same page, byte for byte (geometry and styles
 // included): on a fresh page, on a page whose elements took their keys, and
-// after the page's own script changed its nodes. Where the markup cannot be
-// a faithful copy of the live nodes, the loader takes the node walk instead.
+// after the page's own script changed its nodes, also when the page changes
+// between the markup and its boxes. Where the markup cannot be a faithful
+// copy of the live nodes, the loader takes the node walk instead.
 #include "platform/browser/page_loader.h"
 #include "platform/browser/page_snapshot_script.h"
 
@@ -138,6 +140,10 @@ protected:
         for (const Stage stage : {Stage::Fresh, Stage::Keyed, Stage::Changed}) {
             const auto viaLoader = pageAt(path, script, stage, true);
             forms.push_back(loader->lastTiming());
+            EXPECT_EQ(loader->lastTiming().changedUnder, 0);
+            // The markup and its boxes read as one text: the same document.
+            if (viaLoader && loader->lastTiming().form == 6 && !loader->lastTiming().joinedTexts)
+                expectOneTextReadsSo(*viaLoader);
             const auto viaWalk = pageAt(path, script, stage, false);
             if (!viaLoader || !viaWalk)
                 continue;
@@ -146,6 +152,30 @@ protected:
                                 << FirstDifference(a, b);
         }
         return forms;
+    }
+
+    // The page's markup snapshot taken again with both scripts in one
+    // call, its answers read as one text (the boxes in the head), gives
+    // `doc` (taken just before from the same page).
+    static void expectOneTextReadsSo(const PageDocument& doc)
+    {
+        static qint64 stamp = 2'000'000'000;
+        ++stamp;
+        // The numbers doc's snapshot set aside go back, as for a retake.
+        const QString both = QStringLiteral("(function () { var a = %1; return [a, %2]; })()")
+                                 .arg(PageMarkupSnapshotScript(stamp, doc.snapshotStamp()),
+                                      PageMarkupBoxesScript(stamp));
+        const QStringList answers = loader->runScript(both).toStringList();
+        ASSERT_EQ(answers.size(), 2);
+        const QString& markup = answers[0];
+        const qsizetype headEnd = markup.indexOf(u'\n');
+        ASSERT_GT(headEnd, 0);
+        const QString oneText = markup.left(headEnd - 1) + u',' + answers[1].mid(1) + markup.mid(headEnd);
+        QString why;
+        const auto again = PageDocument::fromMarkupSnapshot(QStringView(oneText), &why);
+        ASSERT_TRUE(again) << why.toStdString();
+        const QByteArray a = doc.toSnapshot(), b = again->toSnapshot();
+        EXPECT_TRUE(a == b) << "one text, first difference at " << FirstDifference(a, b);
     }
 
     static inline PageLoader* loader = nullptr;
@@ -322,6 +352,101 @@ TEST_F(MarkupSnapshot, TheBindGivesThePageTheNumbersOnce)
     for (const PageNode* e : newer->all())
         bound << QString::number(e->uniqueNumber());
     EXPECT_EQ(loader->runScript(numbers).toString().section(u'|', 0, 0), bound.join(u' '));
+}
+
+// Elements outside the HTML namespace are counted natively as all elements
+// less the HTML ones: the same number the XPath count from the root gives,
+// with icons of the page, icons drawn by script, an element of no
+// namespace, a template's content (in neither) and an element not in the
+// page (in neither).
+TEST_F(MarkupSnapshot, AllElementsLessTheHtmlOnesAreTheForeignElements)
+{
+    const QString counts = QStringLiteral(R"JS((function () {
+  var xhtml = 'http://www.w3.org/1999/xhtml', root = document.documentElement;
+  var xpath = document.evaluate("count(descendant-or-self::*[namespace-uri()!='" + xhtml + "'])", root, null,
+                                XPathResult.NUMBER_TYPE, null).numberValue;
+  return [xpath, document.querySelectorAll('*').length - document.getElementsByTagNameNS(xhtml, '*').length];
+})())JS");
+    const QString byScript = QStringLiteral(R"JS((function () {
+  var svg = 'http://www.w3.org/2000/svg', s = document.createElementNS(svg, 'svg');
+  s.appendChild(document.createElementNS(svg, 'circle'));
+  document.querySelector('td').appendChild(s);
+  document.body.appendChild(document.createElementNS(null, 'listing-data')).appendChild(document.createElement('b'));
+  document.body.appendChild(document.createElementNS('urn:x-agent', 'agent:card'));
+  var t = document.createElement('template');
+  t.innerHTML = '<svg><rect></rect></svg><math><mi>x</mi></math>';
+  document.body.appendChild(t);
+  document.createElementNS(svg, 'path'); // in no page
+  return 1;
+})())JS");
+    for (const QString& page : {QStringLiteral("browser/markup/listing_icons.html"),
+                                QStringLiteral("browser/markup/built_by_script.html")}) {
+        SCOPED_TRACE(page.toStdString());
+        ASSERT_TRUE(loader->loadFile(Fixture(page)));
+        for (const bool changed : {false, true}) {
+            if (changed) {
+                ASSERT_TRUE(loader->runScript(byScript, QWebEngineScript::MainWorld).isValid());
+            }
+            const QVariantList n = loader->runScript(counts).toList();
+            ASSERT_EQ(n.size(), 2);
+            EXPECT_EQ(n[0].toInt(), n[1].toInt()) << "drawn by script: " << changed;
+            EXPECT_GE(n[0].toInt(), changed ? 4 : 0); // svg, circle, listing-data, agent:card
+        }
+    }
+    ASSERT_TRUE(loader->loadFile(Fixture(QStringLiteral("browser/markup/listing_icons.html"))));
+    EXPECT_GE(loader->runScript(counts).toList().value(0).toInt(), 10); // its icons
+}
+
+// The page's own script runs between the markup and its boxes (as a
+// page's timer may): the boxes' script sees the change and the loader
+// takes the markup again, numbering the elements as if the first try had
+// not been; a page that changes again is read by the node walk. Either way
+// the document is the page's as it stands after the changes.
+TEST_F(MarkupSnapshot, APageChangedBetweenTheMarkupAndItsBoxesIsReadAgain)
+{
+    const QString listing = Fixture(QStringLiteral("browser/markup/listing_icons.html"));
+    // Each run adds a styled note at the top of the facts and retitles the
+    // first cell; `times` says how many runs change the page.
+    const QString change = QStringLiteral(R"JS((function (times) {
+  var n = window.__changes = (window.__changes || 0) + 1;
+  if (n > times) return 0;
+  var note = document.createElement('div');
+  note.setAttribute('style', 'color: #c00');
+  note.textContent = 'Price reduced ' + n;
+  document.body.insertBefore(note, document.body.firstChild);
+  document.querySelector('td').setAttribute('title', 'changed ' + n);
+  return n;
+})(%1))JS");
+    struct Case {
+        int times;        // runs that change the page
+        int form;         // how the loader read it
+        int changedUnder; // markups taken again, or given up
+    };
+    for (const Case c : {Case{1, 6, 1}, Case{5, 5, 2}}) {
+        SCOPED_TRACE(c.times);
+        ASSERT_TRUE(loader->loadFile(listing));
+        loader->setScriptBetweenSnapshotScriptsForTests(change.arg(c.times));
+        const auto doc = loader->snapshot();
+        loader->setScriptBetweenSnapshotScriptsForTests({});
+        ASSERT_TRUE(doc) << loader->lastError().toStdString();
+        EXPECT_EQ(loader->lastTiming().form, c.form);
+        EXPECT_EQ(loader->lastTiming().changedUnder, c.changedUnder);
+        EXPECT_EQ(loader->lastTiming().retaken, c.form == 5);
+        EXPECT_TRUE(loader->unchangedSince(*doc));
+        const int changes = std::min(c.times, c.changedUnder);
+        EXPECT_EQ(doc->getElementsByTagName(QStringLiteral("TD")).front()->getAttribute(QStringLiteral("title")),
+                  QStringLiteral("changed %1").arg(changes));
+
+        // The page loaded afresh and changed as often, then walked.
+        ASSERT_TRUE(loader->loadFile(listing));
+        for (int k = 0; k < changes; ++k) {
+            ASSERT_TRUE(loader->runScript(change.arg(c.times), QWebEngineScript::MainWorld).isValid());
+        }
+        const auto walked = walkSnapshot();
+        ASSERT_TRUE(walked);
+        const QByteArray a = doc->toSnapshot(), b = walked->toSnapshot();
+        EXPECT_TRUE(a == b) << "first difference at " << FirstDifference(a, b);
+    }
 }
 
 } // namespace

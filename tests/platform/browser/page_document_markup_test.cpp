@@ -156,6 +156,63 @@ TEST(PageDocumentMarkup, AnIndentedListingReadsAsItsJsonSnapshotDoes)
     EXPECT_EQ(doc->body()->outerHTML(), built->body()->outerHTML());
 }
 
+// The page answers the boxes apart, after the markup: the nodes are read
+// first, the boxes and styles put in after, and the document is the one
+// the single text gives. Each step refuses as the single text's read does.
+TEST(PageDocumentMarkup, BoxesThatComeAfterTheMarkupGiveTheSameDocument)
+{
+    const QString counts = R"("uid0":1,"e":29,"t":41,"c":1,"f":3)";
+    const QString boxes = QStringLiteral(R"({"ms":1.5,"nc":6,"ns":2)") + kListingRows + "}";
+    const auto whole = Read(MarkupSnapshot(kListingCounts, kListing, kListingRows));
+    ASSERT_TRUE(whole);
+    {
+        PageDocument::MarkupSnapshotRead read;
+        ASSERT_TRUE(read.readNodes(MarkupSnapshot(counts, kListing))) << read.error().toStdString();
+        const auto doc = read.readBoxes(boxes);
+        ASSERT_TRUE(doc) << read.error().toStdString();
+        EXPECT_EQ(doc->toSnapshot().toStdString(), whole->toSnapshot().toStdString());
+        EXPECT_EQ(doc->uidBinding(), whole->uidBinding());
+        EXPECT_EQ(doc->nextFreeUid(), whole->nextFreeUid());
+    }
+    const struct {
+        const char* name;
+        QString nodes;      // the head and markup
+        QString boxes;      // the boxes' answer
+        bool nodesRead;     // the first step reads
+        bool notFaithful;   // else damaged
+    } cases[] = {
+        {"a text more than the markup holds", MarkupSnapshot(R"("uid0":1,"e":29,"t":42,"c":1,"f":3)", kListing),
+         boxes, false, true},
+        {"a container more", MarkupSnapshot(counts, kListing),
+         QStringLiteral(R"({"nc":7,"ns":2)") + kListingRows + "}", true, true},
+        {"a styled element fewer", MarkupSnapshot(counts, kListing),
+         QStringLiteral(R"({"nc":6,"ns":1)") + kListingRows + "}", true, true},
+        {"a row naming no container", MarkupSnapshot(counts, kListing),
+         QStringLiteral(R"({"nc":6,"ns":2,"g":[6,0,0,0,0,0]})"), true, true},
+        {"boxes without their counts", MarkupSnapshot(counts, kListing),
+         QStringLiteral(R"({"nc":6)") + kListingRows + "}", true, false},
+        {"boxes that are no JSON", MarkupSnapshot(counts, kListing), QStringLiteral("changed"), true, false},
+        {"a head without its counts", MarkupSnapshot(R"("uid0":1,"e":29,"t":41,"c":1)", kListing), boxes, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDocument::MarkupSnapshotRead read;
+        EXPECT_EQ(read.readNodes(c.nodes), c.nodesRead) << read.error().toStdString();
+        EXPECT_FALSE(read.readBoxes(c.boxes));
+        EXPECT_EQ(read.notFaithful(), c.notFaithful) << read.error().toStdString();
+        EXPECT_TRUE(read.error().contains(c.notFaithful ? "faithful" : "damaged")) << read.error().toStdString();
+    }
+    // The boxes go with nodes read before, once.
+    PageDocument::MarkupSnapshotRead early;
+    EXPECT_FALSE(early.readBoxes(boxes));
+    EXPECT_TRUE(early.error().contains("damaged"));
+    PageDocument::MarkupSnapshotRead twice;
+    ASSERT_TRUE(twice.readNodes(MarkupSnapshot(counts, kListing)));
+    ASSERT_TRUE(twice.readBoxes(boxes));
+    EXPECT_FALSE(twice.readBoxes(boxes));
+}
+
 // A page captured before holds its keys as ids: each keeps its number,
 // unless it is not one the page handed out before this snapshot or an
 // earlier element took it; the others take numbers from uid0 on.
