@@ -294,9 +294,17 @@ QString PageMarkupBoxesScript(qint64 stamp)
   var G = [], S = [];
   function where(op) { return 0; }
   // How many levels above n its offsetParent is (0: none, or no ancestor).
+  // The cells of a row share their parent and mostly their offsetParent:
+  // the way up is walked once for them.
+  var lastParent = null, lastOp = null, lastUp = 0;
   function row(i, ol, ot, r, n, o, op) {
-    var up = 0;
-    if (op) for (var p = n.parentNode, k = 1; p; p = p.parentNode, k++) if (p === op) { up = k; break; }
+    var up = 0, par = n.parentNode;
+    if (op && par === lastParent && op === lastOp) {
+      up = lastUp;
+    } else if (op) {
+      for (var p = par, k = 1; p; p = p.parentNode, k++) if (p === op) { up = k; break; }
+      lastParent = par; lastOp = op; lastUp = up;
+    }
     G.push(i, ol, ot, Math.round(r.width), Math.round(r.height), up);
     return up > 0 ? -up : null;
   }
