@@ -171,8 +171,8 @@ QString SnapshotText(int cells, int form, QString& why)
         ResetBrowserGlobals();
         ResetCellGlobals();
         const QString json = loader->runScript(PageSnapshotScript(0)).toString();
-        const QString markup = OneTextMarkupSnapshot(loader->runScript(PageMarkupSnapshotScript(0)).toString(),
-                                                     loader->runScript(PageMarkupBoxesScript(0)).toString());
+        const QString markupOnly = loader->runScript(PageMarkupSnapshotScript(0)).toString();
+        const QString markup = OneTextMarkupSnapshot(markupOnly, loader->runScript(PageMarkupBoxesScript(0)).toString());
         why = loader->lastError();
         if (json.isEmpty() || markup.isEmpty())
             return {};
