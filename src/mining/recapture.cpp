@@ -94,12 +94,14 @@ void RunPass()
     // two passes shared (the page's index, its text table, the rules'
     // results) serves no later pass: the next capture walks the page into
     // new cells.
-    if (!step([] {
-            DropMatchingPassCaches();
-            ReturnFreedMemory();
-        }))
+    if (!step([] { DropMatchingPassCaches(); }))
         return;
-    step([&] { host.yieldEvents(1); });
+    if (!step([&] { host.yieldEvents(1); }))
+        return;
+    // The freed pages go back once the event loop next turns: after the
+    // pass (the user waits for the pointer, not for the allocator), and
+    // after whatever the browser frees of the page's answer on that turn.
+    ReturnFreedMemory();
 }
 
 } // namespace
