@@ -68,11 +68,12 @@ void RunPass()
     if (!step([] { gContainsFrames = ReadContainsFrames(QString()); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
     if (!step([&] {
-            // The page's change watch is asked before any snapshot: a page
-            // shown unchanged since the document in hand was read (a repeat
-            // capture) is that document, and a snapshot of the whole page
-            // would only read it again.
-            CurrentPage().doc = DocumentAgain(host, CurrentPage().doc, walked);
+            // With a document in hand the page is looked at once, below,
+            // after the yields: what it shows then is what the pass reads,
+            // whether or not it changed before, and a look now would only
+            // wait on the page a second time. Without one it is read now.
+            if (!CurrentPage().doc)
+                CurrentPage().doc = host.browserDocument();
             if (!CurrentPage().doc)
                 RaiseError(err::ObjectNotSet); // no HTML document in the browser
         }))
@@ -81,9 +82,10 @@ void RunPass()
     if (!step([] { ShowMainBrowser(); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
     if (!step([&] {
-            // The document current now: the one taken above unless the page
-            // changed during the yields (a navigation, a script changing
-            // it, a new view size), which the host tells.
+            // The document current now: the one in hand unless the page
+            // changed since it was read (a navigation, a script changing
+            // it, a new view size), which the host tells; a page shown
+            // unchanged (a repeat capture) is not read again.
             const std::shared_ptr<PageDocument> doc = DocumentAgain(host, CurrentPage().doc, walked);
             if (!doc)
                 RaiseError(err::ObjectNotSet);

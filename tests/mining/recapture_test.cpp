@@ -311,7 +311,7 @@ TEST_F(Recapture, ARepeatCaptureTakesBackTheWalkedCellsAsAWalkWouldMakeThem)
     ReCapture();
     EXPECT_NE(gWebCells.peek(), walked);
     EXPECT_EQ(CaptureState(), again);
-    EXPECT_EQ(host.documentsTaken, 3);
+    EXPECT_EQ(host.documentsTaken, 2); // the first capture and the last
 }
 
 // The cells go and the page is walked anew once anything a walk would not
@@ -359,9 +359,10 @@ TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
     host.reenterOnce = true;
     ReCapture();
     // Two passes, one after the other; the page did not change, so the
-    // second reads the document the first took.
+    // second reads the document the first took. Each pass looks at the
+    // page once, after its yields.
     EXPECT_EQ(host.documentsTaken, 1);
-    EXPECT_EQ(host.lookedAgain, 4);
+    EXPECT_EQ(host.lookedAgain, 2);
     EXPECT_FALSE(host.busyPointer());
     EXPECT_FALSE(ReCaptureRunning());
 }
