@@ -426,9 +426,12 @@ bool ReuseWalk(const std::shared_ptr<WebCells>& cells, PageDocument* doc)
     if (!last)
         return false;
     const std::vector<const PageNode*>& restyled = doc->restyled();
-    for (size_t i = walk.restyled; i < restyled.size(); ++i)
-        if (!ReadLooksAgain(*cells, restyled[i]))
+    for (size_t i = walk.restyled; i < restyled.size(); ++i) {
+        if (!ReadLooksAgain(*cells, restyled[i])) {
+            walk = WalkRecord(); // some cells may have read their look again: they are no walk's now
             return false;
+        }
+    }
     walk.restyled = restyled.size();
     gWebCells = cells;
     cells->setTheCell(nullptr); // as the walk leaves it

@@ -9,9 +9,8 @@
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_tree.h"
 
-#include <memory>
-
 #include <QString>
+#include <memory>
 
 namespace ff {
 
@@ -41,8 +40,8 @@ std::shared_ptr<WebCells> CellsWalkedFrom(const PageDocument* doc);
 // walk of this very document, they become gWebCells as a new walk would
 // leave them. The cells whose box the page restyled since (highlights) read
 // its look again, the current cell is the walk's last, and the changes the
-// document holds reach the live page. False, with nothing changed, when
-// they are not (or gWebCells holds cells): the caller walks the page.
+// document holds reach the live page. False when they are not (or
+// gWebCells holds cells): the caller lets them go and walks the page.
 bool ReuseWalk(const std::shared_ptr<WebCells>& cells, PageDocument* doc);
 
 // The upper-cased uniqueID of the element's parent element; "ROOT" when it

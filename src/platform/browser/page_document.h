@@ -136,8 +136,9 @@ public:
     // pass reads the cached markup.
     quint64 generation() const { return generation_; }
     // The elements whose style setStyle changed, in the order changed (an
-    // element anew each time it changes after another): what was read of
-    // their style before is out of date. generation() does not count them.
+    // element is listed again when it changes after another did): what
+    // was read of their style before is out of date. generation() does not
+    // count these changes.
     const std::vector<const PageNode*>& restyled() const { return restyled_; }
     // The generation at which the page walk last gave every element below
     // BODY its key as id (0: never). While generation() still reads the
