@@ -38,6 +38,7 @@ void DeleteWebcellsAfter(const std::shared_ptr<webcell>& cell)
 void RenumberWebCells()
 {
     long long n = 0;
+    gWebCells->noteChanged();
     for (const auto& w : gWebCells->NewEnum()) {
         gWebCell = w;
         w->Index = QString::number(++n);

@@ -156,6 +156,11 @@ public:
     void Delete(CellName& name) { Delete(static_cast<const QString&>(name)); }
 
     int Count() const { return static_cast<int>(order_.size()); }
+    // Counts the changes to the collection: records added, removed,
+    // renamed or put in another order, and those noted by whoever changes
+    // its records' fields in bulk (noteChanged).
+    std::uint64_t changeCount() const { return changes_; }
+    void noteChanged() { ++changes_; }
     // Room for `n` records without re-hashing (a page walk knows its size).
     // The key index takes its room when it next files keys.
     void reserve(int n)
@@ -304,6 +309,7 @@ public:
             if (slot)
                 placed.push_back(std::move(slot));
         order_ = std::move(placed);
+        ++changes_;
         // The list order is new: number it again, and let records that share
         // a name answer in the new order.
         nextSeq_ = 0;
@@ -389,6 +395,7 @@ private:
             slot->item->Name.setInitial(key);
         }
         order_.push_back(SlotPtr(slot));
+        ++changes_;
         slot->key = key;
         slot->indexedName = key;
         slot->seq = nextSeq_++;
@@ -472,6 +479,7 @@ private:
         const QString now = NameKey(slot->item->Name);
         if (now == slot->indexedName)
             return;
+        ++changes_;
         if (!namesApart_)
             splitNames();
         removeFromNames(slot);
@@ -481,6 +489,7 @@ private:
 
     void remove(Slot* slot)
     {
+        ++changes_;
         slot->item->Name.unwatch(this, slot);
         if (namesApart_)
             removeFromNames(slot);
@@ -503,6 +512,7 @@ private:
     QHash<QString, Slot*> names_; // head of each name's chain, once namesApart_
     bool namesApart_ = false;     // a record has been renamed
     std::uint64_t nextSeq_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 } // namespace ff

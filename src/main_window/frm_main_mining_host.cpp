@@ -71,13 +71,13 @@ std::shared_ptr<PageDocument> FrmMainMiningHost::browserDocument()
     return doc;
 }
 
-std::shared_ptr<PageDocument> FrmMainMiningHost::browserDocumentAgain(const std::shared_ptr<PageDocument>& taken)
+std::shared_ptr<PageDocument> FrmMainMiningHost::browserDocumentIfUnchanged(
+    const std::shared_ptr<PageDocument>& taken)
 {
-    if (taken && loader_.unchangedSince(*taken)) {
-        bridge_.bindDocument(*taken);
-        return taken;
-    }
-    return browserDocument();
+    if (!taken || !loader_.unchangedSince(*taken))
+        return nullptr;
+    bridge_.bindDocument(*taken);
+    return taken;
 }
 
 void FrmMainMiningHost::displayCellCounts() { form_.showCellCounts(); }

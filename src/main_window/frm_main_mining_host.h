@@ -25,7 +25,7 @@ public:
     void yieldEvents(int n) override;
     void showMainBrowser() override;
     std::shared_ptr<PageDocument> browserDocument() override;
-    std::shared_ptr<PageDocument> browserDocumentAgain(const std::shared_ptr<PageDocument>& taken) override;
+    std::shared_ptr<PageDocument> browserDocumentIfUnchanged(const std::shared_ptr<PageDocument>& taken) override;
     void displayCellCounts() override;
 
 private:

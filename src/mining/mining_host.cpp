@@ -25,8 +25,15 @@ void MiningHost::yieldEvents(int n)
 
 std::shared_ptr<PageDocument> MiningHost::browserDocument() { return CurrentPage().doc; }
 
-std::shared_ptr<PageDocument> MiningHost::browserDocumentAgain(const std::shared_ptr<PageDocument>&)
+std::shared_ptr<PageDocument> MiningHost::browserDocumentIfUnchanged(const std::shared_ptr<PageDocument>&)
 {
+    return nullptr;
+}
+
+std::shared_ptr<PageDocument> MiningHost::browserDocumentAgain(const std::shared_ptr<PageDocument>& taken)
+{
+    if (std::shared_ptr<PageDocument> same = browserDocumentIfUnchanged(taken))
+        return same;
     return browserDocument();
 }
 

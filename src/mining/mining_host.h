@@ -38,12 +38,16 @@ public:
     // browser (tests, a page built in memory) the page in hand
     // (CurrentPage().doc) stands for it.
     virtual std::shared_ptr<PageDocument> browserDocument();
+    // `taken` (a document taken before) while the browser still shows it
+    // unchanged, bound as browserDocument() binds; else null, and nothing
+    // is read of the page. A host that cannot tell answers null.
+    virtual std::shared_ptr<PageDocument> browserDocumentIfUnchanged(const std::shared_ptr<PageDocument>& taken);
     // The browser's document once more, `taken` having been taken before:
     // `taken` itself while the browser still shows it unchanged, else a
     // fresh one as browserDocument() gives it. A snapshot is dear; a pass
     // that lets events run between two looks at the page takes a second
     // only when the page changed in between.
-    virtual std::shared_ptr<PageDocument> browserDocumentAgain(const std::shared_ptr<PageDocument>& taken);
+    std::shared_ptr<PageDocument> browserDocumentAgain(const std::shared_ptr<PageDocument>& taken);
     // Refreshes the layout counts display.
     virtual void displayCellCounts() {}
 

@@ -11,11 +11,81 @@
 #include "platform/browser/page_type_names.h"
 #include "platform/dialogs/busy_cursor.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ff {
 
 namespace {
+
+// The name of an element's text child at position n > 1 (from 1, every
+// child node counted); the first child, when text, takes the element's key.
+QString LaterTextCellName(const QString& key, size_t n) { return key + QStringLiteral("-S") + QString::number(n); }
+
+// What the last complete walk made, to tell whether its cells still are
+// what a walk of the same document would make.
+struct WalkRecord {
+    std::weak_ptr<WebCells> cells;
+    std::weak_ptr<const PageDocument> doc;
+    quint64 generation = 0;     // the document's markup
+    std::uint64_t changes = 0;  // the collection's
+    int treeNodes = 0;
+    size_t restyled = 0;        // the document's restyled elements whose cells' looks are read
+    std::weak_ptr<webcell> last; // the current cell the walk left
+};
+
+WalkRecord& LastWalk()
+{
+    static WalkRecord record;
+    return record;
+}
+
+bool StillWalkOf(const WalkRecord& r, const WebCells* cells, const PageDocument* doc)
+{
+    return cells && doc && r.cells.lock().get() == cells && r.doc.lock().get() == doc &&
+           doc->generation() == r.generation && cells->changeCount() == r.changes &&
+           CurrentPage().tree.count() == r.treeNodes && doc->restyled().size() >= r.restyled;
+}
+
+// An element the walk goes through: one below a BODY it walks.
+bool Walked(const PageNode* element)
+{
+    for (const PageNode* a = element->parentElement(); a; a = a->parentElement())
+        if (a->typeName() == QLatin1String("HTMLBODY"))
+            return true;
+    return false;
+}
+
+// The cells of the texts whose box is `box` read its look again, as new
+// cells read it (GetParentData reads the style of the box alone). False
+// when a text's cell is not where the walk put it.
+bool ReadLooksAgain(const WebCells& cells, const PageNode* box)
+{
+    if (!IsParentNode(box))
+        return true;
+    const PageDocument& doc = *box->ownerDocument();
+    for (int i = box->documentOrder() + 1; i < box->subtreeEnd(); ++i) {
+        PageNode* node = doc.nodeAt(i);
+        if (node->isElement() && IsParentNode(node)) {
+            i = node->subtreeEnd() - 1; // its texts are in a box of their own
+            continue;
+        }
+        PageNode* parent = node->isText() ? node->parentNode() : nullptr;
+        if (!parent || !parent->isElement() || !Walked(parent))
+            continue;
+        const auto children = parent->childNodes();
+        const size_t n = size_t(std::find(children.begin(), children.end(), node) - children.begin()) + 1;
+        const std::shared_ptr<webcell> cell =
+            cells.Item(n == 1 ? parent->uniqueKey() : LaterTextCellName(parent->uniqueKey(), n));
+        if (!cell || cell->Data != node->data())
+            return false;
+        cell->setLook({});
+        cell->Bold = false;
+        cell->Direction = 0;
+        GetParentData(*cell, node);
+    }
+    return true;
+}
 
 // One pass over one document. An element reached again (by an ancestor's
 // `all` loop or as a later child of its parent) would only repeat what its
@@ -201,7 +271,7 @@ private:
                 pushAll(he);
             }
         } else if (child->isText()) {
-            const QString name = key + QStringLiteral("-S") + QString::number(n);
+            const QString name = LaterTextCellName(key, n);
             // A -S name is new unless a second walk over the same tree
             // meets it again; then TreeAddNode replaces its text. On a
             // tree the walk began empty, only this element makes its -S
@@ -307,6 +377,7 @@ void InitialDataMineHtml(PageDocument* Tempdoc)
         }
     } flush{page, Tempdoc};
 
+    LastWalk() = WalkRecord(); // a walk broken off leaves none
     proc.step([&] {
         if (!Tempdoc)
             RaiseError(err::ObjectNotSet);
@@ -328,11 +399,47 @@ void InitialDataMineHtml(PageDocument* Tempdoc)
         const std::shared_ptr<WebCells> cells = gWebCells.get();
         cells->reserve(cells->Count() + Tempdoc->nodeCount() / 2);
         page.tree.reserve(Tempdoc->nodeCount());
+        const bool intoEmpty = cells->isEmpty();
         PageWalk walk(*Tempdoc, page.tree, *cells);
         for (PageNode* body : bodies)
             if (body->typeName() == QLatin1String("HTMLBODY"))
                 walk.walkBody(body);
+        if (intoEmpty && !cells->isEmpty())
+            LastWalk() = {cells,         Tempdoc->weak_from_this(),  Tempdoc->generation(),
+                          cells->changeCount(), page.tree.count(), Tempdoc->restyled().size(),
+                          gWebCell.peek()};
     });
+}
+
+std::shared_ptr<WebCells> CellsWalkedFrom(const PageDocument* doc)
+{
+    const std::shared_ptr<WebCells>& cells = gWebCells.peek();
+    return StillWalkOf(LastWalk(), cells.get(), doc) ? cells : nullptr;
+}
+
+bool ReuseWalk(const std::shared_ptr<WebCells>& cells, PageDocument* doc)
+{
+    WalkRecord& walk = LastWalk();
+    if (!StillWalkOf(walk, cells.get(), doc) || (gWebCells.peek() && !gWebCells.peek()->isEmpty()))
+        return false;
+    const std::shared_ptr<webcell> last = walk.last.lock();
+    if (!last)
+        return false;
+    const std::vector<const PageNode*>& restyled = doc->restyled();
+    for (size_t i = walk.restyled; i < restyled.size(); ++i) {
+        if (!ReadLooksAgain(*cells, restyled[i])) {
+            walk = WalkRecord(); // some cells may have read their look again: they are no walk's now
+            return false;
+        }
+    }
+    walk.restyled = restyled.size();
+    gWebCells = cells;
+    cells->setTheCell(nullptr); // as the walk leaves it
+    gWebCell = last;
+    CurrentPageContext& page = CurrentPage();
+    if (page.doc.get() == doc)
+        page.flushChanges();
+    return true;
 }
 
 void Capture()

@@ -10,8 +10,11 @@
 #include "platform/browser/page_tree.h"
 
 #include <QString>
+#include <memory>
 
 namespace ff {
+
+class WebCells;
 
 // The fresh capture pass: gWebCells replaced by an empty collection, gdoc
 // taken from the browser (MiningHost::browserDocumentAgain: the document in
@@ -24,6 +27,22 @@ void Capture();
 // raises 91; any error ends the walk and reaches the caller, keeping what
 // was made so far.
 void InitialDataMineHtml(PageDocument* Tempdoc);
+
+// The web cells the last complete walk made of `doc` (into an empty
+// collection), while they are gWebCells and nothing has changed since: no
+// cell added, removed, renamed or renumbered, the page tree and the
+// document's markup as the walk left them. Else null. A pass that may yet
+// find the page unchanged keeps them aside with this.
+std::shared_ptr<WebCells> CellsWalkedFrom(const PageDocument* doc);
+
+// The walk of `doc` (InitialDataMineHtml into emptied cells) answered by
+// `cells`, kept aside by CellsWalkedFrom: while they still are the last
+// walk of this very document, they become gWebCells as a new walk would
+// leave them. The cells whose box the page restyled since (highlights) read
+// its look again, the current cell is the walk's last, and the changes the
+// document holds reach the live page. False when they are not (or
+// gWebCells holds cells): the caller lets them go and walks the page.
+bool ReuseWalk(const std::shared_ptr<WebCells>& cells, PageDocument* doc);
 
 // The upper-cased uniqueID of the element's parent element; "ROOT" when it
 // has none.

@@ -34,13 +34,30 @@ void ClearValues(const Collection& cells)
     }
 }
 
+// The browser's document after `taken`: `taken` itself while the page
+// shows it unchanged, else a new one, read once the last walk's cells (kept
+// for the same page) are let go of.
+std::shared_ptr<PageDocument> DocumentAgain(MiningHost& host, const std::shared_ptr<PageDocument>& taken,
+                                            std::shared_ptr<WebCells>& walked)
+{
+    if (std::shared_ptr<PageDocument> same = host.browserDocumentIfUnchanged(taken))
+        return same;
+    walked.reset();
+    return host.browserDocument();
+}
+
 void RunPass()
 {
     ProcScope proc("ReCapture");
     MiningHost& host = CurrentMiningHost();
     auto step = [&](auto&& statement) { return proc.step(statement); };
+    // The cells the last walk made of the document in hand, kept aside
+    // while the page may prove unchanged: then they are what a walk would
+    // make again.
+    std::shared_ptr<WebCells> walked;
     if (!step([&] { host.setBusyPointer(true); })) return;
-    if (!step([] {
+    if (!step([&] {
+            walked = CellsWalkedFrom(CurrentPage().doc.get());
             // What a pass kept for the next over the same page holds the
             // last page's cells too (a pass broken off keeps it).
             ClearMyWebCells();
@@ -51,11 +68,12 @@ void RunPass()
     if (!step([] { gContainsFrames = ReadContainsFrames(QString()); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
     if (!step([&] {
-            // The page's change watch is asked before any snapshot: a page
-            // shown unchanged since the document in hand was read (a repeat
-            // capture) is that document, and a snapshot of the whole page
-            // would only read it again.
-            CurrentPage().doc = host.browserDocumentAgain(CurrentPage().doc);
+            // With a document in hand the page is looked at once, below,
+            // after the yields: what it shows then is what the pass reads,
+            // whether or not it changed before, and a look now would only
+            // wait on the page a second time. Without one it is read now.
+            if (!CurrentPage().doc)
+                CurrentPage().doc = host.browserDocument();
             if (!CurrentPage().doc)
                 RaiseError(err::ObjectNotSet); // no HTML document in the browser
         }))
@@ -64,14 +82,18 @@ void RunPass()
     if (!step([] { ShowMainBrowser(); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
     if (!step([&] {
-            // The document current now: the one taken above unless the page
-            // changed during the yields (a navigation, a script changing
-            // it, a new view size), which the host tells.
-            const std::shared_ptr<PageDocument> doc = host.browserDocumentAgain(CurrentPage().doc);
+            // The document current now: the one in hand unless the page
+            // changed since it was read (a navigation, a script changing
+            // it, a new view size), which the host tells; a page shown
+            // unchanged (a repeat capture) is not read again.
+            const std::shared_ptr<PageDocument> doc = DocumentAgain(host, CurrentPage().doc, walked);
             if (!doc)
                 RaiseError(err::ObjectNotSet);
             CurrentPage().doc = doc;
-            InitialDataMineHtml(doc.get());
+            if (!ReuseWalk(walked, doc.get())) {
+                walked.reset(); // gone before the walk makes their like
+                InitialDataMineHtml(doc.get());
+            }
         }))
         return;
     if (!step([&] { host.yieldEvents(10); })) return;
@@ -92,14 +114,16 @@ void RunPass()
     if (!step([&] { host.yieldEvents(10); })) return;
     // The last page's document and the snapshot are gone by now. What the
     // two passes shared (the page's index, its text table, the rules'
-    // results) serves no later pass: the next capture walks the page into
-    // new cells.
-    if (!step([] {
-            DropMatchingPassCaches();
-            ReturnFreedMemory();
-        }))
+    // results) goes too: the cells alone stay for a capture of the same
+    // page.
+    if (!step([] { DropMatchingPassCaches(); }))
         return;
-    step([&] { host.yieldEvents(1); });
+    if (!step([&] { host.yieldEvents(1); }))
+        return;
+    // The freed pages go back once the event loop next turns: after the
+    // pass (the user waits for the pointer, not for the allocator), and
+    // after whatever the browser frees of the page's answer on that turn.
+    ReturnFreedMemory();
 }
 
 } // namespace

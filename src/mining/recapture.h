@@ -3,8 +3,10 @@
 // cells again and every prompt of the loaded layout is matched against it
 // afresh. The pass drops the old web cells, takes the browser's document as
 // gdoc (the document in hand while the page shows it unchanged: a repeat
-// capture takes no new snapshot), walks it, clears what the last pass left in the targets and runs the
-// matching pass twice, letting pending events run between its steps.
+// capture takes no new snapshot), walks it (a repeat capture takes back
+// the cells its last walk made, which are what a walk would make again),
+// clears what the last pass left in the targets and runs the matching pass
+// twice, letting pending events run between its steps.
 //
 // A re-capture asked for while one runs (from an event during its yields)
 // runs once after it, never inside it; the pointer always comes back.

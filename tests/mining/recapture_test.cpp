@@ -1,6 +1,7 @@
 // Re-capture: a listing page in the offscreen browser, mined and matched
 // with a small layout; the reset before the passes; the guard against a
 // re-capture asked for inside one.
+#include "cells/page_change_rules.h"
 #include "cells/rule_preferences.h"
 #include "cells/rules_engine.h"
 #include "mining/direction_codes.h"
@@ -35,10 +36,10 @@ public:
     }
     // The page does not change while the pass looks at it: the document in
     // hand holds.
-    std::shared_ptr<PageDocument> browserDocumentAgain(const std::shared_ptr<PageDocument>& taken) override
+    std::shared_ptr<PageDocument> browserDocumentIfUnchanged(const std::shared_ptr<PageDocument>& taken) override
     {
         ++lookedAgain;
-        return taken && taken == doc ? taken : browserDocument();
+        return canTell && taken && taken == doc ? taken : nullptr;
     }
     void yieldEvents(int) override
     {
@@ -58,6 +59,7 @@ public:
     int takenWhenReentered = -1;
     int mainBrowserShown = 0;
     bool reenterOnce = false;
+    bool canTell = true; // false: the page is read again each time, as a host that cannot tell does
 };
 
 class Recapture : public ::testing::Test {
@@ -154,9 +156,9 @@ public:
         ++snapshots;
         return loader_.snapshot();
     }
-    std::shared_ptr<PageDocument> browserDocumentAgain(const std::shared_ptr<PageDocument>& taken) override
+    std::shared_ptr<PageDocument> browserDocumentIfUnchanged(const std::shared_ptr<PageDocument>& taken) override
     {
-        return taken && loader_.unchangedSince(*taken) ? taken : browserDocument();
+        return taken && loader_.unchangedSince(*taken) ? taken : nullptr;
     }
     int snapshots = 0;
 
@@ -254,6 +256,97 @@ TEST_F(Recapture, TheLastPagesCellsAreLetGoBeforeTheNextPageIsRead)
     EXPECT_EQ(taxes->Data, QString());
 }
 
+// Every field of every web cell, the current cell, and what the layout's
+// targets hold, as text: two captures agree when these do.
+QStringList CaptureState()
+{
+    QStringList out;
+    for (const auto& c : *gWebCells)
+        out << QStringList{QString(c->Name), c->id, c->uniqueid, c->Data, c->DataRulesApplied, c->Index,
+                           c->BreakText, c->divleft, c->divtop, c->divheight, c->divwidth, c->url(),
+                           c->Title(), c->Celltype(), c->Align(), c->FontFace(), c->FontSize(),
+                           c->divFontFamily(), c->BGColor(), c->FGColor(), c->OriginalBgColor(),
+                           c->OriginalFgColor(), c->DataOffset(), QString::number(c->Bold),
+                           QString::number(c->Direction), QString::number(c->found)}
+                   .join(u'|');
+    out << QStringLiteral("current ") + QString(gWebCell->Name);
+    for (const auto& prompt : *gPromptCells) {
+        out << QString(prompt->Name) + QString::number(prompt->found);
+        for (const auto& t : *prompt->datacells())
+            out << QStringList{QString(t->Name), t->Data, t->DataRulesApplied, QString::number(t->found)}.join(u'|');
+    }
+    return out;
+}
+
+// A repeat capture of the page unchanged takes back the cells its last walk
+// made, and they read as a new walk of the page reads now: the boxes the
+// first pass highlighted give their cells the highlight's look, as they
+// give it to cells walked anew.
+TEST_F(Recapture, ARepeatCaptureTakesBackTheWalkedCellsAsAWalkWouldMakeThem)
+{
+    auto price = gPromptCells->Add(QStringLiteral("PRICE"));
+    price->Data = QStringLiteral("Price");
+    auto priceValue = target(price, "PRICE", direction::EAST, relation::ANYSTYLE);
+    auto taxes = gPromptCells->Add(QStringLiteral("TAXES"));
+    taxes->Data = QStringLiteral("Taxes");
+    auto taxesValue = target(taxes, "TAXES", direction::EAST, relation::ANYSTYLE);
+    auto box = gPromptCells->Add(QStringLiteral("DIVTEXT"));
+    box->Data = QStringLiteral("DivText");
+    target(box, "BELOW", direction::SOUTH, relation::ANYSTYLE);
+    host.doc = test::LoadPageSnapshot("page_style");
+    ASSERT_TRUE(host.doc);
+
+    ReCapture();
+    const QStringList first = CaptureState();
+    const std::shared_ptr<WebCells> walked = gWebCells.peek(); // held: no new collection takes its place
+    ASSERT_EQ(priceValue->Data, QStringLiteral("$250,000"));
+    ASSERT_EQ(taxesValue->Data, QStringLiteral("1,200"));
+
+    ReCapture();
+    EXPECT_EQ(gWebCells.peek(), walked); // taken back
+    const QStringList again = CaptureState();
+    EXPECT_NE(again, first); // the highlighted boxes' cells read their new look
+
+    host.canTell = false; // the page is walked anew
+    ReCapture();
+    EXPECT_NE(gWebCells.peek(), walked);
+    EXPECT_EQ(CaptureState(), again);
+    EXPECT_EQ(host.documentsTaken, 2); // the first capture and the last
+}
+
+// The cells go and the page is walked anew once anything a walk would not
+// have made again has changed: the document's markup, or the cells (a rule
+// that cuts the page, one that numbers the cells again).
+TEST_F(Recapture, ARepeatCaptureWalksAfreshWhatChangedSinceTheWalk)
+{
+    const std::vector<std::pair<const char*, std::function<void(PageDocument&)>>> changes = {
+        {"markup", [](PageDocument& doc) {
+             doc.setAttribute(doc.getElementsByTagName(QStringLiteral("TD")).front(), QStringLiteral("title"),
+                              QStringLiteral("x"));
+         }},
+        {"cells cut", [](PageDocument&) { gWebCells->Delete(QString(gWebCells->itemnumber(1)->Name)); }},
+        {"cells numbered", [](PageDocument&) { RenumberWebCells(); }},
+    };
+    auto price = gPromptCells->Add(QStringLiteral("PRICE"));
+    price->Data = QStringLiteral("Price");
+    auto priceValue = target(price, "PRICE", direction::EAST, relation::ANYSTYLE);
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        ResetBrowserGlobals();
+        gWebCells = nullptr;
+        host.doc = test::LoadPageSnapshot("page_style");
+        ASSERT_TRUE(host.doc);
+        ReCapture();
+        const int cells = gWebCells->Count();
+        const std::shared_ptr<WebCells> walked = gWebCells.peek();
+        change(*host.doc);
+        ReCapture();
+        EXPECT_NE(gWebCells.peek(), walked);
+        EXPECT_EQ(gWebCells->Count(), cells);
+        EXPECT_EQ(priceValue->Data, QStringLiteral("$250,000"));
+    }
+}
+
 TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
 {
     auto doc = std::make_shared<PageDocument>();
@@ -266,9 +359,10 @@ TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
     host.reenterOnce = true;
     ReCapture();
     // Two passes, one after the other; the page did not change, so the
-    // second reads the document the first took.
+    // second reads the document the first took. Each pass looks at the
+    // page once, after its yields.
     EXPECT_EQ(host.documentsTaken, 1);
-    EXPECT_EQ(host.lookedAgain, 4);
+    EXPECT_EQ(host.lookedAgain, 2);
     EXPECT_FALSE(host.busyPointer());
     EXPECT_FALSE(ReCaptureRunning());
 }

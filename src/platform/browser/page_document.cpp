@@ -427,6 +427,8 @@ void PageDocument::setStyle(PageNode* e, const QString& property, const QString&
     if (!e->style_)
         e->style_ = std::make_unique<PageInlineStyle>();
     e->style_->setValue(property, stored);
+    if (restyled_.empty() || restyled_.back() != e)
+        restyled_.push_back(e);
     queue(true, e->uid_, property, value);
 }
 

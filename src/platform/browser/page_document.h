@@ -160,6 +160,11 @@ public:
     // here, so they leave the caches alone: a re-capture after a highlighted
     // pass reads the cached markup.
     quint64 generation() const { return generation_; }
+    // The elements whose style setStyle changed, in the order changed (an
+    // element is listed again when it changes after another did): what
+    // was read of their style before is out of date. generation() does not
+    // count these changes.
+    const std::vector<const PageNode*>& restyled() const { return restyled_; }
     // The generation at which the page walk last gave every element below
     // BODY its key as id (0: never). While generation() still reads the
     // same, no id can have changed since.
@@ -279,6 +284,7 @@ private:
     quint64 generation_ = 1;
     quint64 keyedIdsGeneration_ = 0;
     std::vector<PendingChange> pending_;
+    std::vector<const PageNode*> restyled_;
     bool bindPending() const { return nextFreeUid_ != 0 && !bindSent_; }
     bool bindSent_ = false;
     // Elements whose inner HTML may be read later (by document order), and
