@@ -58,6 +58,10 @@ public:
         // members skipped), read after readNodes. The document, or null
         // when refused.
         std::shared_ptr<PageDocument> readBoxes(QStringView boxes);
+        // Whether the head read by readNodes holds the boxes' members too
+        // (a large page reads them ahead of its markup): readBoxes takes
+        // the head line then.
+        bool boxesInHead() const;
         const QString& error() const;
         bool notFaithful() const;
 

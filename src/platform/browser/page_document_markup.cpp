@@ -325,6 +325,7 @@ struct PageDocument::MarkupSnapshotRead::State {
     std::vector<Styled> styled;
     std::optional<Refusal> refused;
     bool nodesTried = false, nodesRead = false; // one read each: the boxes name these nodes alone
+    bool boxesInHead = false;
 
     bool damaged(const QString& why)
     {
@@ -349,6 +350,8 @@ const QString& PageDocument::MarkupSnapshotRead::error() const
     static const QString none;
     return state_->refused ? state_->refused->why : none;
 }
+
+bool PageDocument::MarkupSnapshotRead::boxesInHead() const { return state_->boxesInHead; }
 
 bool PageDocument::MarkupSnapshotRead::notFaithful() const
 {
@@ -418,6 +421,9 @@ bool PageDocument::MarkupSnapshotRead::readNodes(QStringView text)
             (count >= 0 ? counts[count] : uid0) = whole;
         } else if (is("g")) {
             SkipBoxRows(in, headText); // the boxes' (readBoxes)
+        } else if (is("nc")) {
+            st.boxesInHead = true;
+            in.skipValue();
         } else {
             in.skipValue();
         }

@@ -273,10 +273,12 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
 std::shared_ptr<PageDocument> PageLoader::takeMarkup(qint64 stamp, qint64 retakenStamp, Refused& refused)
 {
     // Both scripts go at once: the page reads the boxes while this thread
-    // reads the markup, which the page answers first.
+    // reads the markup, which the page answers first (a large page reads
+    // its boxes in the markup's script, ahead of the markup).
     QElapsedTimer round;
     round.start();
-    const std::shared_ptr<Answer> markupAnswer = ask(PageMarkupSnapshotScript(stamp, retakenStamp));
+    const std::shared_ptr<Answer> markupAnswer =
+        ask(PageMarkupSnapshotScript(stamp, retakenStamp, boxesWithMarkupFrom_));
     if (!scriptBetweenForTests_.isEmpty())
         ask(scriptBetweenForTests_, QWebEngineScript::MainWorld);
     const std::shared_ptr<Answer> boxesAnswer = ask(PageMarkupBoxesScript(stamp));
@@ -291,22 +293,28 @@ std::shared_ptr<PageDocument> PageLoader::takeMarkup(qint64 stamp, qint64 retake
 
     PageDocument::MarkupSnapshotRead read;
     const bool nodesRead = Timed(timing_, [&] { return read.readNodes(text); });
-    QElapsedTimer wait;
-    wait.start();
-    const QVariant b = await(*boxesAnswer);
-    timing_.boxesWaitMs += double(wait.nsecsElapsed()) / 1e6;
-    timing_.roundTripMs += double(wait.nsecsElapsed()) / 1e6;
-    if (b.typeId() == QMetaType::QString && b.toString() == QLatin1String("changed")) {
-        refused.changed = true;
-        return nullptr;
+    QString boxes;
+    if (read.boxesInHead()) {
+        timing_.boxesWithMarkup = true;
+        boxes = text.left(text.indexOf(u'\n'));
+    } else {
+        QElapsedTimer wait;
+        wait.start();
+        const QVariant b = await(*boxesAnswer);
+        timing_.boxesWaitMs += double(wait.nsecsElapsed()) / 1e6;
+        timing_.roundTripMs += double(wait.nsecsElapsed()) / 1e6;
+        if (b.typeId() == QMetaType::QString && b.toString() == QLatin1String("changed")) {
+            refused.changed = true;
+            return nullptr;
+        }
+        if (!b.isValid() || b.typeId() != QMetaType::QString) {
+            if (lastError_.isEmpty())
+                lastError_ = QStringLiteral("The page gave no boxes for its snapshot.");
+            return nullptr;
+        }
+        boxes = b.toString();
+        timing_.scriptMs += ScriptMsOf(boxes);
     }
-    if (!b.isValid() || b.typeId() != QMetaType::QString) {
-        if (lastError_.isEmpty())
-            lastError_ = QStringLiteral("The page gave no boxes for its snapshot.");
-        return nullptr;
-    }
-    const QString boxes = b.toString();
-    timing_.scriptMs += ScriptMsOf(boxes);
     if (!nodesRead) {
         lastError_ = read.error();
         if (!read.notFaithful())

@@ -6,6 +6,7 @@
 
 #include "platform/browser/live_page.h"
 #include "platform/browser/page_document.h"
+#include "platform/browser/page_snapshot_script.h"
 
 #include <QObject>
 #include <QSize>
@@ -69,6 +70,9 @@ public:
     // Tests: a script run in the page's own world between the markup
     // snapshot's two scripts, where a page's own timer may run.
     void setScriptBetweenSnapshotScriptsForTests(const QString& script) { scriptBetweenForTests_ = script; }
+    // Tests: from how many elements on a page reads its boxes in the
+    // markup's script (PageMarkupSnapshotScript).
+    void setBoxesWithMarkupFromForTests(int elements) { boxesWithMarkupFrom_ = elements; }
 
     // How long the last snapshot took. scriptMs: the snapshot scripts' own
     // times inside the page (the markup's and the boxes', which the page
@@ -85,13 +89,14 @@ public:
     // snapshot form the document was read from (6: the markup, 5: the node
     // walk; 0: none), retaken whether the markup was tried first in vain;
     // changedUnder counts the markups taken again because the page changed
-    // before its boxes were read; a markup read again with texts joined
-    // counts its look at the page too.
+    // before its boxes were read; boxesWithMarkup tells a large page's
+    // markup script read the boxes itself; a markup read again with texts
+    // joined counts its look at the page too.
     struct Timing {
         double scriptMs = 0, roundTripMs = 0, buildMs = 0, buildCpuMs = 0;
         double handOverMs = 0, boxesWaitMs = 0;
         int form = 0;
-        bool retaken = false;
+        bool retaken = false, boxesWithMarkup = false;
         int changedUnder = 0;
         // Indentation texts the page holds side by side that a markup
         // document read as one (0: none; PageJoinedIndentationScript).
@@ -143,6 +148,7 @@ private:
     Timing timing_;
     QSize stampedViewSize_; // the view's size at the latest snapshot
     QString scriptBetweenForTests_;
+    int boxesWithMarkupFrom_ = kBoxesWithMarkupFrom;
 };
 
 } // namespace ff

@@ -119,6 +119,47 @@ const QString& HeadJs()
     return js;
 }
 
+// The boxes and inline styles of the markup snapshot: boxesJson() answers
+// the members "nc", "ns", "g" and "s" (JSON text without its braces).
+// Only the containers and the styled elements get a script object here.
+const QString& BoxesJs()
+{
+    static const QString js = GeometryJs() + QStringLiteral(R"JS(
+  var G = [], S = [];
+  function where(op) { return 0; }
+  // How many levels above n its offsetParent is (0: none, or no ancestor).
+  // The cells of a row share their parent and mostly their offsetParent:
+  // the way up is walked once for them.
+  var lastParent = null, lastOp = null, lastUp = 0;
+  function row(i, ol, ot, r, n, o, op) {
+    var up = 0, par = n.parentNode;
+    if (op && par === lastParent && op === lastOp) {
+      up = lastUp;
+    } else if (op) {
+      for (var p = par, k = 1; p; p = p.parentNode, k++) if (p === op) { up = k; break; }
+      lastParent = par; lastOp = op; lastUp = up;
+    }
+    G.push(i, ol, ot, Math.round(r.width), Math.round(r.height), up);
+    return up > 0 ? -up : null;
+  }
+  function boxesJson() {
+    var boxes = document.querySelectorAll('div,td,th,body'), nc = 0;
+    for (var k = 0; k < boxes.length; k++) if (container(boxes[k])) geo(boxes[k], nc++);
+    var styled = document.querySelectorAll('[style]');
+    for (k = 0; k < styled.length; k++) {
+      var e = styled[k];
+      if (e instanceof HTMLElement) {
+        var s = e.style;
+        S.push(k, s.color, s.backgroundColor, s.fontFamily, s.fontSize, s.fontWeight,
+               s.textAlign, s.borderStyle, s.borderColor);
+      }
+    }
+    return '"nc":' + nc + ',"ns":' + styled.length + ',' + JSON.stringify({ g: G, s: S }).slice(1, -1);
+  }
+)JS");
+    return js;
+}
+
 } // namespace
 
 QString PageSnapshotScript(qint64 stamp)
@@ -243,7 +284,7 @@ QString PageSnapshotScript(qint64 stamp)
            ColoursAndStampJs().arg(stamp) + HeadJs() + end;
 }
 
-QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp)
+QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp, int boxesWithMarkupFrom)
 {
     // The elements' numbers are not read here: the reader gives them (from
     // the ids that are their own keys, else fresh from uid0 on), and the
@@ -263,6 +304,12 @@ QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp)
   }
   var T = count('count(.//text())'), C = count('count(.//comment())'),
       F = list.length - document.getElementsByTagNameNS('http://www.w3.org/1999/xhtml', '*').length;
+  // A large page reads its boxes here, ahead of its markup: read after the
+  // markup was handed over, the engine's collector, with the markup's text
+  // to clear, slows the reading of each box more than reading the markup
+  // meanwhile saves (at 100k cells, seconds).
+  var boxesHere = list.length >= %1 ? ',' + boxesJson() : '';
+  if (boxesHere) W.boxesWithMarkup = %2;
 )JS");
     static const QString end = QStringLiteral(R"JS(
   // The numbers uid0 .. uid0 + e - 1 are this snapshot's, whichever of them
@@ -271,7 +318,7 @@ QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp)
   W.list = list; W.listStamp = %1; W.listUid0 = uid0;
   var markup = root ? root.outerHTML : '';
   return headOf(6) + ',"ms":' + (performance.now() - t0) + ',"uid0":' + uid0 + ',"e":' + list.length +
-         ',"t":' + T + ',"c":' + C + ',"f":' + F + '}\n' + markup;
+         ',"t":' + T + ',"c":' + C + ',"f":' + F + boxesHere + '}\n' + markup;
 })())JS");
     // Taken again after the page changed under snapshot `retakenStamp`:
     // the numbers that one set aside go back first.
@@ -283,54 +330,26 @@ QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp)
     // what markup cannot tell, and may again: a second try costs).
     return QStringLiteral("(document.contentType !== 'text/html' || (window.__ffPage && window.__ffPage.walkOnly) ? ") +
            PageSnapshotScript(stamp) + QStringLiteral(" : (function () {\n  var t0 = performance.now();") +
-           WatchJs() + retake + body + ColoursAndStampJs().arg(stamp) + HeadJs() + end.arg(stamp) +
+           WatchJs() + retake + BoxesJs() + body.arg(boxesWithMarkupFrom).arg(stamp) + ColoursAndStampJs().arg(stamp) +
+           HeadJs() + end.arg(stamp) +
            QStringLiteral(")");
 }
 
 QString PageMarkupBoxesScript(qint64 stamp)
 {
-    // Only the containers and the styled elements get a script object here.
-    static const QString body = QStringLiteral(R"JS(
-  var G = [], S = [];
-  function where(op) { return 0; }
-  // How many levels above n its offsetParent is (0: none, or no ancestor).
-  // The cells of a row share their parent and mostly their offsetParent:
-  // the way up is walked once for them.
-  var lastParent = null, lastOp = null, lastUp = 0;
-  function row(i, ol, ot, r, n, o, op) {
-    var up = 0, par = n.parentNode;
-    if (op && par === lastParent && op === lastOp) {
-      up = lastUp;
-    } else if (op) {
-      for (var p = par, k = 1; p; p = p.parentNode, k++) if (p === op) { up = k; break; }
-      lastParent = par; lastOp = op; lastUp = up;
-    }
-    G.push(i, ol, ot, Math.round(r.width), Math.round(r.height), up);
-    return up > 0 ? -up : null;
-  }
-  var boxes = document.querySelectorAll('div,td,th,body'), nc = 0;
-  for (var k = 0; k < boxes.length; k++) if (container(boxes[k])) geo(boxes[k], nc++);
-  var styled = document.querySelectorAll('[style]');
-  for (k = 0; k < styled.length; k++) {
-    var e = styled[k];
-    if (e instanceof HTMLElement) {
-      var s = e.style;
-      S.push(k, s.color, s.backgroundColor, s.fontFamily, s.fontSize, s.fontWeight,
-             s.textAlign, s.borderStyle, s.borderColor);
-    }
-  }
-  return '{"ms":' + (performance.now() - t0) + ',"nc":' + nc + ',"ns":' + styled.length + ',' +
-         JSON.stringify({ g: G, s: S }).slice(1);
-})())JS");
     // The markup's numbers hold only for the page as it stood: pending
     // records of the page's changes are taken first.
     static const QString check = QStringLiteral(R"JS((function () {
   var t0 = performance.now(), W = window.__ffPage, st = W && W.stamp;
-  if (!st || st.n !== %1 || W.listStamp !== %1) return null;
+  if (!st || st.n !== %1 || W.listStamp !== %1 || W.boxesWithMarkup === %1) return null;
   W.mut += W.watch.takeRecords().length;
   if (st.mut !== W.mut || st.w !== innerWidth || st.h !== innerHeight) return 'changed';
 )JS");
-    return check.arg(stamp) + GeometryJs() + body;
+    static const QString end = QStringLiteral(R"JS(
+  var members = boxesJson();
+  return '{"ms":' + (performance.now() - t0) + ',' + members + '}';
+})())JS");
+    return check.arg(stamp) + BoxesJs() + end;
 }
 
 QString PageJoinedIndentationScript(qint64 stamp)

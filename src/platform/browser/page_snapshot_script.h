@@ -70,8 +70,9 @@
 // It answers "changed" instead when the page changed its nodes, texts or
 // attributes, or its view size, since the markup was taken (the markup's
 // counts then hold no more), and null when the snapshot `stamp` took no
-// markup. (The reader also takes the one-text form: the boxes' members in
-// the head.)
+// markup. A large page's markup snapshot holds the boxes' members in its
+// head (read in the same script, ahead of the markup), and the boxes script
+// then answers null.
 // A document that is not HTML (XML serialises otherwise), and one whose
 // markup snapshot was once refused as not faithful (PageSnapshotRetakeScript
 // marks it), get the JSON form from PageMarkupSnapshotScript ("v":5, no
@@ -89,7 +90,12 @@ QString PageSnapshotScript(qint64 stamp);
 // they stood for the "bind" record of PageChangesScript. `retakenStamp`
 // names the markup snapshot this one takes again after the page changed
 // under it (0: none): the numbers that one set aside go back first.
-QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp = 0);
+// A page of `boxesWithMarkupFrom` elements or more reads its boxes in
+// this script too, ahead of its markup: the head then holds the boxes'
+// members, and PageMarkupBoxesScript answers null.
+constexpr int kBoxesWithMarkupFrom = 50000;
+QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp = 0,
+                                 int boxesWithMarkupFrom = kBoxesWithMarkupFrom);
 // The boxes and inline styles of the markup snapshot `stamp` (above).
 QString PageMarkupBoxesScript(qint64 stamp);
 // After the markup snapshot `stamp` was refused: how many of the page's text

@@ -181,18 +181,38 @@ protected:
     static inline PageLoader* loader = nullptr;
 };
 
+// Each case twice: the boxes read by a script of their own, and by the
+// markup's script (as a large page reads them).
+template <typename Case, size_t N>
+std::vector<std::pair<Case, bool>> CasesBothWays(const Case (&cases)[N])
+{
+    std::vector<std::pair<Case, bool>> out;
+    for (const bool large : {false, true})
+        for (const Case& c : cases)
+            out.emplace_back(c, large);
+    return out;
+}
+
 // Pages as sites send them (indented, styled from style sheets, with icons,
 // forms, scripts, entities and framesets) are read from their markup, and
 // give what the node walk gives.
+// Read either way: the boxes by a script of their own, or (as a large page
+// reads them) by the markup's script.
 TEST_F(MarkupSnapshot, EveryPageFixtureReadsAsTheNodeWalkReadsIt)
 {
     const std::vector<QString> pages = PageFixtures();
     ASSERT_GE(pages.size(), 15u);
-    for (const QString& page : pages) {
-        SCOPED_TRACE(page.toStdString());
-        for (const PageLoader::Timing& read : expectSameDocuments(Fixture(page)))
-            EXPECT_EQ(read.form, 6);
+    for (const bool large : {false, true}) {
+        loader->setBoxesWithMarkupFromForTests(large ? 1 : kBoxesWithMarkupFrom);
+        for (const QString& page : pages) {
+            SCOPED_TRACE(page.toStdString() + (large ? ", boxes with the markup" : ""));
+            for (const PageLoader::Timing& read : expectSameDocuments(Fixture(page))) {
+                EXPECT_EQ(read.form, 6);
+                EXPECT_EQ(read.boxesWithMarkup, large);
+            }
+        }
     }
+    loader->setBoxesWithMarkupFromForTests(kBoxesWithMarkupFrom);
 }
 
 // The engine's own counts that tell the markup from the live nodes: each
@@ -263,8 +283,9 @@ TEST_F(MarkupSnapshot, PagesTheMarkupCannotTellAreReadByTheNodeWalk)
          " document.querySelector('footer p').appendChild(m); 1",
          6},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [c, large] : CasesBothWays(cases)) {
+        SCOPED_TRACE(std::string(c.name) + (large ? ", boxes with the markup" : ""));
+        loader->setBoxesWithMarkupFromForTests(large ? 1 : kBoxesWithMarkupFrom);
         const std::vector<PageLoader::Timing> reads = expectSameDocuments(listing, QString::fromUtf8(c.script));
         ASSERT_EQ(reads.size(), 3u);
         for (const PageLoader::Timing& read : reads) {
@@ -280,6 +301,8 @@ TEST_F(MarkupSnapshot, PagesTheMarkupCannotTellAreReadByTheNodeWalk)
             EXPECT_FALSE(reads[2].retaken);
         }
     }
+
+    loader->setBoxesWithMarkupFromForTests(kBoxesWithMarkupFrom);
 
     // A document that is not HTML serialises otherwise: the script walks
     // its nodes at once, in one round trip.
