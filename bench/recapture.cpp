@@ -7,7 +7,7 @@
 // afresh every round: the document built, the page walked, found flags and
 // values cleared and the two matching passes run. The last round's cells and
 // document are released inside the timing too, as a re-capture releases
-// them (the time is the sum of the three parts: the heap reading between
+// them (the time is the sum of the three steps: the heap reading between
 // them is left out). Counters: build_ms (the last page released and the new document
 // built), walk_ms, passes_ms, and
 // kb_per_cell, the heap a capture holds beyond the page document at its
@@ -36,14 +36,14 @@
 // again does. Counters load_ms, recapture_ms and ratio (re-capture / load),
 // repeat_ms and repeat_ratio (the second capture / load); loaded_ms is the
 // load up to loadFinished alone; settle_ms the renderer's work a capture
-// leaves it (the page answering after it). The capture's parts:
+// leaves it (the page answering after it). What the capture's time is made of:
 // snapshot_ms, the snapshot's whole time (both scripts sent to the
 // document complete), and rest_ms, the rest of the capture (the walk, the
 // passes, the looks at the page's change watch). The snapshot sends its two
 // scripts at once: the page answers the markup first and reads the boxes
 // while this process reads the markup. Of the snapshot: script_ms, both
 // scripts' own times inside the page (the boxes' script overlaps doc_ms,
-// so the parts add up to more than snapshot_ms); handover_ms, the time
+// so these figures add up to more than snapshot_ms); handover_ms, the time
 // from sending to the markup's answer in hand less its script's own time
 // (its text reaching this process); doc_ms, the document built (the nodes
 // from the markup, then the boxes put in); wait_ms, how long this process
@@ -420,7 +420,7 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     }
     double rss = 0, heap = 0;
     double loadMs = 0, loadedMs = 0, recaptureMs = 0, repeatMs = 0, settleMs = 0;
-    double scriptMs = 0, handOverMs = 0, docMs = 0, waitMs = 0, snapshotMs = 0; // the snapshot's parts
+    double scriptMs = 0, handOverMs = 0, docMs = 0, waitMs = 0, snapshotMs = 0; // what the snapshot's time is made of
     double fromMarkup = 0; // captures whose document was read from the page's markup
     for (auto _ : state) {
         QElapsedTimer t;
@@ -439,13 +439,13 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         ReCapture();
         recaptureMs += double(t.nsecsElapsed()) / 1e6;
         if (const auto* loader = dynamic_cast<const PageLoader*>(CurrentPage().live)) {
-            const PageLoader::Timing& parts = loader->lastTiming();
-            scriptMs += parts.scriptMs;
-            handOverMs += parts.handOverMs;
-            docMs += parts.buildMs;
-            waitMs += parts.boxesWaitMs;
-            snapshotMs += parts.roundTripMs + parts.buildMs;
-            fromMarkup += parts.form == 6 ? 1 : 0;
+            const PageLoader::Timing& timing = loader->lastTiming();
+            scriptMs += timing.scriptMs;
+            handOverMs += timing.handOverMs;
+            docMs += timing.buildMs;
+            waitMs += timing.boxesWaitMs;
+            snapshotMs += timing.roundTripMs + timing.buildMs;
+            fromMarkup += timing.form == 6 ? 1 : 0;
         }
         state.PauseTiming();
         t.restart();

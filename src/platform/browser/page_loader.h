@@ -79,7 +79,7 @@ public:
     // reads while this thread reads the markup; any fallback's too).
     // roundTripMs: this thread's waits for the page's answers: from sending
     // the scripts to the first answer in hand, then for the boxes once the
-    // nodes were read (boxesWaitMs: that part alone, 0 when the boxes came
+    // nodes were read (boxesWaitMs: that wait alone, 0 when the boxes came
     // while the nodes were read), plus any fallback's round trips; so
     // roundTripMs + buildMs is the snapshot's whole time. handOverMs: what
     // of the waits for answers sent with their scripts (the markup's, a
