@@ -274,8 +274,6 @@ void PageDocument::giveKeysAsIds(const std::vector<PageNode*>& roots)
             e->uniqueKey();
             e->attributes_ = ownKeyLists.withOwnKey(e->attributes_, at < 0 ? e->attributes_.size() : at);
             e->ownKeyAt_ = int(at < 0 ? e->attributes_.size() - 1 : at);
-            if (!changed) // a page read for the first time: most elements change
-                pending_.reserve(pending_.size() + size_t(end - i));
             queue(false, e->uid_, idName, e->text_, true);
             changed = true;
         }
@@ -379,7 +377,14 @@ void PageDocument::keepNotedInnerHtml()
 
 void PageDocument::queue(bool style, qint64 uid, const QString& name, const QString& value, bool ownKey)
 {
-    pending_.push_back({style, uid, name, value, ownKey});
+    if (ownKey) {
+        if (!pending_.empty() && pending_.back().ownKey && pending_.back().uid + pending_.back().run == uid)
+            ++pending_.back().run;
+        else
+            pending_.push_back({false, uid, QString(), QString(), true, 1});
+        return;
+    }
+    pending_.push_back({style, uid, name, value, false, 1});
 }
 
 void PageDocument::setId(PageNode* element, const QString& id)
@@ -509,13 +514,14 @@ QString PageDocument::takePendingChangesJson()
         // capture) goes by its number alone: the page spells the key.
         if (c.ownKey && inKeys) {
             if (c.uid == lastKey + run + 1) {
-                ++run;
+                run += c.run;
                 continue;
             }
             endRun();
             out += u',';
             AppendInteger(out, c.uid);
             lastKey = c.uid;
+            run = c.run - 1;
             continue;
         }
         if (inKeys) {
@@ -529,6 +535,7 @@ QString PageDocument::takePendingChangesJson()
             out += QLatin1String("[\"keys\",");
             AppendInteger(out, c.uid);
             lastKey = c.uid;
+            run = c.run - 1;
             continue;
         }
         out += c.style ? QLatin1String("[\"style\",") : QLatin1String("[\"attr\",");

@@ -205,14 +205,17 @@ private:
     // The kind of the elements named `upperTagName`, made on its first use.
     const PageNodeKind* elementKind(const QString& upperTagName);
     // A change as it is queued: kept as plain values and turned into the
-    // JSON the live page takes only when the batch is taken (a first
-    // capture queues one id per element).
+    // JSON the live page takes only when the batch is taken. Elements taking
+    // their own keys as ids (every element, on a first capture) need only
+    // their numbers, the page spells the keys: numbers that follow one
+    // another are queued as one run, not a change each.
     struct PendingChange {
         bool style = false; // else an attribute
         qint64 uid = 0;
         QString name;
         QString value; // null: the attribute is removed
-        bool ownKey = false; // the id given is the element's own key, told when queued
+        bool ownKey = false; // the elements uid .. uid + run - 1 take their own keys as ids
+        qint64 run = 1;
     };
     void queue(bool style, qint64 uid, const QString& name, const QString& value, bool ownKey = false);
     // Called before every change to the markup: keeps the inner HTML of the

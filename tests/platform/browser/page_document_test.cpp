@@ -171,6 +171,23 @@ TEST_F(BuiltPage, ElementsTakingTheirOwnKeysGoToTheLivePageAsOneRecord)
     }
 }
 
+TEST_F(BuiltPage, OwnKeysQueuedAsRunsKeepTheirPlaceAmongOtherChanges)
+{
+    // A change between two keys of consecutive numbers parts the run: the
+    // page must take the title before the later key, as they were made.
+    const auto number = [](const PageNode* e) { return QString::number(e->uniqueNumber()); };
+    doc.setId(td, td->uniqueKey());
+    doc.setId(br, br->uniqueKey());
+    doc.setAttribute(body, "title", "t");
+    doc.setId(span, span->uniqueKey());
+    doc.setId(body, body->uniqueKey());
+    doc.setId(td, "x"); // then not its key any more
+    EXPECT_EQ(doc.takePendingChangesJson(), "[[\"keys\"," + number(td) + ",-1],[\"attr\"," + number(body) +
+                                                 ",\"title\",\"t\"],[\"keys\"," + number(span) + "," +
+                                                 number(body) + "],[\"attr\"," + number(td) + ",\"id\",\"x\"]]");
+    EXPECT_FALSE(doc.hasPendingChanges());
+}
+
 TEST_F(BuiltPage, StyleChangesLeaveTheMarkupButLaterIdChangesReachIt)
 {
     // Highlights are styles, which the markup does not carry; the cached
