@@ -14,6 +14,11 @@
 // probe "visit":    every element, text and comment once (tag name or text)
 // probe "boxes":    every DIV/TD/TH/BODY's box and offsetParent (with the
 //                   wrappers of those elements), as the snapshot reads them
+// probes "box_rects", "box_parents", "box_list": the boxes probe's parts,
+//                   each alone: every container's getBoundingClientRect(),
+//                   every container's offsetParent (the list made before
+//                   the time starts in both), and the list with a wrapper
+//                   for each container
 // probe "snapshot": the whole snapshot script (its own time), and with the
 //                   hand-over of its text to this process ("snapshot_rt")
 // probe "markup":   the root element's outerHTML, the page serialised in one
@@ -63,6 +68,15 @@
 //   0.012 (0.026), bind 0.030 (360 ms).
 // The boxes are two thirds of the markup snapshot (its phases timed on a
 // quiet 10k round: list 4 ms, counts 18, boxes 100, styles 1, markup 14).
+// The boxes' parts, 10k cells, 8 rounds, load 0.89 s, load average 2-2.5:
+//   boxes 0.121 (104 ms); alone, box_rects 0.110, box_parents 0.049,
+//   box_list 0.020 (each alone also pays for the page's first read of its
+//   layout); texts 0.015, markup 0.020 (0.037 with the hand-over),
+//   all_list 0.004, foreign_native 0.005. What a capture cannot leave out
+//   (every container's box: the neighbour search measures from every
+//   cell's centre, which the offsets up the offsetParents give; the counts
+//   that prove the markup faithful; the markup) comes to about 0.16 of the
+//   load before the program does anything with it.
 // Earlier runs at 10k on busier machines: visit 0.09-0.15, boxes 0.10-0.13,
 // snapshot 0.21-0.29. At 100k a page's load is dearer partly because the
 // engine disposes of the page it replaces (a 100k page: seconds), and the
@@ -91,11 +105,11 @@ namespace {
 
 enum Probe {
     Visit, Boxes, Snapshot, Markup, MarkupSnapshot, Texts, Comments, Foreign, Tags, AllList,
-    TextsAxis, CommentsAxis, XPathList, Bind, ForeignNative, kProbes
+    TextsAxis, CommentsAxis, XPathList, Bind, ForeignNative, BoxRects, BoxParents, BoxList, kProbes
 };
 constexpr std::array<const char*, kProbes> kNames = {
     "visit", "boxes", "snapshot", "markup", "form6", "texts", "comments", "foreign", "tags", "all_list",
-    "texts_axis", "comments_axis", "xpath_list", "bind", "foreign_native"};
+    "texts_axis", "comments_axis", "xpath_list", "bind", "foreign_native", "box_rects", "box_parents", "box_list"};
 
 // A probe that answers its own time in ms for `expression` (a number it
 // adds to its answer only to keep the engine from skipping the work).
@@ -160,7 +174,27 @@ QString ProbeScript(int probe)
   var t0 = performance.now(), h = document.documentElement.outerHTML;
   return (performance.now() - t0) + ' ' + h;
 })())JS");
+    // The boxes probe's three parts, each alone: the containers' list (and
+    // their wrappers) is made before the time starts in the other two.
+    static const QString boxRects = QStringLiteral(R"JS((function () {
+  var l = document.querySelectorAll('div,td,th,body'), t0 = performance.now(), c = 0;
+  for (var i = 0; i < l.length; i++) { var r = l[i].getBoundingClientRect(); c += r.left + r.top + r.width + r.height; }
+  return performance.now() - t0 + (c < 0 ? 1 : 0);
+})())JS");
+    static const QString boxParents = QStringLiteral(R"JS((function () {
+  var l = document.querySelectorAll('div,td,th,body'), t0 = performance.now(), c = 0;
+  for (var i = 0; i < l.length; i++) c += l[i].offsetParent ? 1 : 0;
+  return performance.now() - t0 + (c < 0 ? 1 : 0);
+})())JS");
+    static const QString boxList = QStringLiteral(R"JS((function () {
+  var t0 = performance.now(), l = document.querySelectorAll('div,td,th,body'), c = 0;
+  for (var i = 0; i < l.length; i++) c += l[i].tagName.length;
+  return performance.now() - t0 + (c < 0 ? 1 : 0);
+})())JS");
     switch (probe) {
+    case BoxRects: return boxRects;
+    case BoxParents: return boxParents;
+    case BoxList: return boxList;
     case Visit: return visit;
     case Boxes: return boxes;
     case Markup: return markup;
