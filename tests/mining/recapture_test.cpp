@@ -82,6 +82,17 @@ protected:
         return cell;
     }
 
+    // A prompt with one function rule of its own ("UPPERCASE"...).
+    std::shared_ptr<PromptCell> promptWithRule(const char* name, const char* data, const char* function)
+    {
+        auto prompt = gPromptCells->Add(QString::fromLatin1(name));
+        prompt->Data = QString::fromLatin1(data);
+        auto rule = prompt->rules()->Add(QStringLiteral("R1"));
+        rule->Description = QString::fromLatin1(function);
+        rule->ruletype = QStringLiteral("FUNCTION");
+        return prompt;
+    }
+
     PageHost host;
     MiningHostScope installed{host};
     test::ScriptedDialogs boxes;
@@ -104,11 +115,7 @@ TEST_F(Recapture, ListingPageFillsEveryTargetOfTheLayout)
     auto sold = gPromptCells->Add(QStringLiteral("SOLD"));
     sold->Data = QStringLiteral("Sold:");
     auto soldDate = target(sold, "SALEDATE", direction::SOUTH);
-    auto area = gPromptCells->Add(QStringLiteral("AREA"));
-    area->Data = QStringLiteral("area"); // the prompt's rules make both sides upper case
-    auto upper = area->rules()->Add(QStringLiteral("R1"));
-    upper->Description = QStringLiteral("UPPERCASE");
-    upper->ruletype = QStringLiteral("FUNCTION");
+    auto area = promptWithRule("AREA", "area", "UPPERCASE"); // the prompt's rules make both sides upper case
     auto gla = target(area, "GLA", direction::SOUTH);
     auto garage = gPromptCells->Add(QStringLiteral("GARAGE"));
     garage->Data = QStringLiteral("Garage");
@@ -220,11 +227,7 @@ TEST_F(Recapture, TheSamePageUnchangedIsCapturedAgainWithoutANewSnapshot)
 // it finds from scratch.
 TEST_F(Recapture, TheLastPagesCellsAreLetGoBeforeTheNextPageIsRead)
 {
-    auto withRules = gPromptCells->Add(QStringLiteral("PRICE"));
-    withRules->Data = QStringLiteral("price");
-    auto upper = withRules->rules()->Add(QStringLiteral("R1"));
-    upper->Description = QStringLiteral("UPPERCASE");
-    upper->ruletype = QStringLiteral("FUNCTION");
+    auto withRules = promptWithRule("PRICE", "price", "UPPERCASE");
     auto price = target(withRules, "PRICE", direction::EAST, relation::ANYSTYLE);
     auto plain = gPromptCells->Add(QStringLiteral("TAXES"));
     plain->Data = QStringLiteral("Taxes");
@@ -388,11 +391,7 @@ TEST_F(Recapture, ANewWalkLetsGoOfTheLastWalksCells)
 // are matched as the edited layout reads, as over a fresh walk.
 TEST_F(Recapture, ALayoutEditedBetweenCapturesIsMatchedAsItNowReads)
 {
-    auto ruled = gPromptCells->Add(QStringLiteral("RULED"));
-    ruled->Data = QStringLiteral("price");
-    auto upper = ruled->rules()->Add(QStringLiteral("R1"));
-    upper->Description = QStringLiteral("UPPERCASE");
-    upper->ruletype = QStringLiteral("FUNCTION");
+    auto ruled = promptWithRule("RULED", "price", "UPPERCASE");
     auto ruledValue = target(ruled, "RULED", direction::EAST, relation::ANYSTYLE);
     auto plain = gPromptCells->Add(QStringLiteral("PLAIN"));
     plain->Data = QStringLiteral("Price");
@@ -406,7 +405,7 @@ TEST_F(Recapture, ALayoutEditedBetweenCapturesIsMatchedAsItNowReads)
 
     ruled->Data = QStringLiteral("taxes"); // the rules' results for the page's texts still hold
     plain->Data = QStringLiteral("Beds");
-    upper->Description = QStringLiteral("LOWERCASE"); // they no longer do
+    ruled->rules()->itemnumber(1)->Description = QStringLiteral("LOWERCASE"); // they no longer do
     ReCapture();
     EXPECT_EQ(IndexTakenUp(), kept);
     const QStringList repeat{ruledValue->Data, plainValue->Data};
