@@ -327,6 +327,62 @@ void BM_SnapshotRead(benchmark::State& state)
 BENCHMARK(BM_SnapshotRead)->ArgsProduct({{10000, 100000}, {5, 6}})->Unit(benchmark::kMillisecond)
     ->MinWarmUpTime(0.3);
 
+// A host handing over one document and telling it unchanged while it is
+// the one in hand; no events run.
+class DocumentHost final : public MiningHost {
+public:
+    std::shared_ptr<PageDocument> browserDocument() override { return doc; }
+    std::shared_ptr<PageDocument> browserDocumentIfUnchanged(const std::shared_ptr<PageDocument>& taken) override
+    {
+        return taken && taken == doc ? taken : nullptr;
+    }
+    void yieldEvents(int) override {}
+    std::shared_ptr<PageDocument> doc;
+};
+
+// BM_RepeatCaptureOfTheDocument: the repeat capture's own work, without the
+// browser. Each round reads the page's markup snapshot (as the window reads
+// it) into a new document and re-captures it (untimed: a fresh walk and two
+// passes, which highlight the prompts found), then re-captures it again,
+// unchanged, timed: what a user capturing the same page once more waits
+// for, but for the look at the page (BM_ReCaptureInMainWindow's repeat_ms
+// holds that look too, and the renderer's pauses in it).
+void BM_RepeatCaptureOfTheDocument(benchmark::State& state)
+{
+    const int cells = static_cast<int>(state.range(0));
+    QString why;
+    const QString text = SnapshotText(cells, 6, why);
+    if (text.isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("no snapshot: ") + why));
+        return;
+    }
+    ResetCellGlobals();
+    ResetBrowserGlobals();
+    ResetRulesEngineGlobals();
+    SetDefaultRulePreferences();
+    DocumentHost host;
+    MiningHostScope installed(host);
+    bench::MakeLayout(0);
+    SinkPage live;
+    CurrentPage().live = &live;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.doc = PageDocument::fromMarkupSnapshot(QStringView(text));
+        ReCapture();
+        state.ResumeTiming();
+        ReCapture();
+    }
+    int found = 0;
+    for (const auto& prompt : *gPromptCells)
+        found += prompt->found;
+    state.counters["prompts_found"] = found;
+    state.counters["web_cells"] = gWebCells->Count();
+    ResetBrowserGlobals();
+    ResetCellGlobals();
+}
+BENCHMARK(BM_RepeatCaptureOfTheDocument)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.3);
+
 // Waits (bounded) for the view's next loadFinished after `start`.
 bool LoadAndWait(QWebEngineView& view, const std::function<void()>& start)
 {

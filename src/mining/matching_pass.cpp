@@ -43,7 +43,8 @@ void BindPrompt(const std::shared_ptr<webcell>& cell, const std::shared_ptr<Prom
 }
 
 // The table of the last pass, for the next pass over the same page (a
-// re-capture runs two).
+// re-capture runs two, and a repeat capture of the page unchanged runs two
+// more); it lives as long as the index it was built from.
 PageTexts& LastPageTexts()
 {
     static PageTexts texts;
@@ -183,8 +184,19 @@ void BindAtAcceptedCells(const std::shared_ptr<PromptCell>& prompt, const MatchP
 void DropMatchingPassCaches()
 {
     LastPageTexts() = PageTexts();
-    LastPromptRuleResults() = PromptRuleResults();
+    DropPromptRuleResults();
     DropLastWebCellIndex();
+}
+
+void DropPromptRuleResults() { LastPromptRuleResults() = PromptRuleResults(); }
+
+void KeepMatchingPassCachesFor(const WebCells& cells, const std::vector<const webcell*>& lookReadAgain)
+{
+    DropPromptRuleResults();
+    // The table reads the cells' texts, which a look read again leaves as
+    // they were: it holds while the index it was built from is kept.
+    if (!KeepLastWebCellIndexFor(cells, lookReadAgain))
+        DropMatchingPassCaches();
 }
 
 void ShowHitMissCounts(std::int64_t hits, std::int64_t misses)

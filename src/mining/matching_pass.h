@@ -16,8 +16,11 @@
 // the same built-in case step), so a pass costs about one walk of the page
 // plus one walk per prompt that has rules of its own.
 
+#include "cells/web_cells.h"
+
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace ff {
 
@@ -27,6 +30,19 @@ void UpdatePromptCells();
 // (the page's index and text table, and the cells they hold): a page
 // replaced for good need not wait for the next pass to be let go of.
 void DropMatchingPassCaches();
+
+// Lets go of the prompt rules' results the last pass kept: they answer for
+// the layout's rules as they stood, and the layout may be edited before the
+// next pass. The page's index and text table stay; they answer for the
+// page's cells alone.
+void DropPromptRuleResults();
+
+// Keeps the page's index and text table the last pass kept for the next
+// pass over `cells`, which a repeat capture took back from the walk that
+// made them (ReuseWalk), when they were made of those cells as they stand;
+// `lookReadAgain` are the cells whose look was read again since. Else lets
+// everything go.
+void KeepMatchingPassCachesFor(const WebCells& cells, const std::vector<const webcell*>& lookReadAgain);
 
 // "H:" hits " M:" misses into lblHitMisses.
 void ShowHitMissCounts(std::int64_t hits, std::int64_t misses);

@@ -168,10 +168,6 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
                           std::pair{begin, end});
         for (std::int32_t i = end - 1; i >= begin; --i) {
             const auto u = static_cast<std::size_t>(i);
-            if (i + 1 < end && set.style[u + 1] == set.style[u])
-                set.nextOtherStyle[u] = set.nextOtherStyle[u + 1];
-            else
-                set.nextOtherStyle[u] = i + 1; // the next entry, or the line end
             if (i + 1 < end && set.pos[static_cast<std::size_t>(set.minPosFrom[u + 1])] < set.pos[u])
                 set.minPosFrom[u] = set.minPosFrom[u + 1];
             else
@@ -179,18 +175,74 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
         }
         for (std::int32_t i = begin; i < end; ++i) {
             const auto u = static_cast<std::size_t>(i);
-            if (i > begin && set.style[u - 1] == set.style[u])
-                set.prevOtherStyle[u] = set.prevOtherStyle[u - 1];
-            else
-                set.prevOtherStyle[u] = i - 1;
             if (i > begin && set.pos[static_cast<std::size_t>(set.minPosUpTo[u - 1])] < set.pos[u])
                 set.minPosUpTo[u] = set.minPosUpTo[u - 1];
             else
                 set.minPosUpTo[u] = i;
         }
+        linkStyleRuns(set, begin, end);
         begin = end;
     }
     return set;
+}
+
+void NeighbourIndex::linkStyleRuns(LineSet& set, std::int32_t begin, std::int32_t end)
+{
+    for (std::int32_t i = end - 1; i >= begin; --i) {
+        const auto u = static_cast<std::size_t>(i);
+        if (i + 1 < end && set.style[u + 1] == set.style[u])
+            set.nextOtherStyle[u] = set.nextOtherStyle[u + 1];
+        else
+            set.nextOtherStyle[u] = i + 1; // the next entry, or the line end
+    }
+    for (std::int32_t i = begin; i < end; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        if (i > begin && set.style[u - 1] == set.style[u])
+            set.prevOtherStyle[u] = set.prevOtherStyle[u - 1];
+        else
+            set.prevOtherStyle[u] = i - 1;
+    }
+}
+
+void NeighbourIndex::restyle(const std::vector<std::pair<std::int32_t, std::int32_t>>& styles)
+{
+    // The line sets made so far: in those of rows and of columns a box keeps
+    // its entry and only its line's runs of one style change; in those kept
+    // by style it belongs to another line, and they are made again when next
+    // asked for.
+    std::vector<std::pair<std::int32_t, std::int32_t>> touched[2]; // the lines whose runs change, in rows and columns
+    bool any = false;
+    for (const auto& [position, style] : styles) {
+        NeighbourBox& box = boxes_[static_cast<std::size_t>(position)];
+        if (box.style == style)
+            continue;
+        box.style = style;
+        any = true;
+        for (const bool rows : {true, false}) {
+            LineSet* set = lineSets_[rows ? 0 : 2].get();
+            if (!set)
+                continue;
+            const auto [b, e] = set->lines.at(LineKey(rows ? box.y : box.x));
+            const std::int32_t along = rows ? box.x : box.y;
+            const auto* c = set->coord.data();
+            auto i = static_cast<std::int32_t>(std::lower_bound(c + b, c + e, along) - c);
+            while (set->pos[static_cast<std::size_t>(i)] != position)
+                ++i; // the box is on its line, among those at its point
+            set->style[static_cast<std::size_t>(i)] = style;
+            touched[rows ? 0 : 1].emplace_back(b, e);
+        }
+    }
+    if (!any)
+        return;
+    for (const bool rows : {true, false}) {
+        auto& lines = touched[rows ? 0 : 1];
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        for (const auto& [b, e] : lines)
+            linkStyleRuns(*lineSets_[rows ? 0 : 2], b, e);
+    }
+    lineSets_[1].reset();
+    lineSets_[3].reset();
 }
 
 int NeighbourIndex::closest(const NeighbourBox& label, std::int32_t relation,

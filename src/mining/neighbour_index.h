@@ -106,6 +106,10 @@ public:
     int size() const { return static_cast<int>(boxes_.size()); }
     const NeighbourBox& box(int position) const { return boxes_[static_cast<std::size_t>(position)]; }
 
+    // Gives boxes new style numbers (position, style): the answers become
+    // those of an index built over the boxes so restyled.
+    void restyle(const std::vector<std::pair<std::int32_t, std::int32_t>>& styles);
+
     // The same answer as ScanClosestBox over the boxes given at construction.
     int closest(const NeighbourBox& label, std::int32_t relation, std::int32_t direction) const;
     // The same, with the id test made by the caller: sameId(position) tells
@@ -127,6 +131,9 @@ private:
         std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::int32_t>> lines;
     };
     static LineSet buildLines(const std::vector<NeighbourBox>& boxes, bool rows, bool byStyle);
+    // The runs of one style on the line [begin, end) of the set, from its
+    // entries' styles.
+    static void linkStyleRuns(LineSet& set, std::int32_t begin, std::int32_t end);
     // The line sets and the x order are made on first use: a pass that only
     // looks east never sorts by column.
     const LineSet& lineSet(bool rows, bool byStyle) const;

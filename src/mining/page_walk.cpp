@@ -5,6 +5,7 @@
 #include "common/freed_memory.h"
 #include "common/text_utils.h"
 #include "mining/cell_position_style.h"
+#include "mining/matching_pass.h"
 #include "mining/mining_host.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_tree_ops.h"
@@ -57,9 +58,10 @@ bool Walked(const PageNode* element)
 }
 
 // The cells of the texts whose box is `box` read its look again, as new
-// cells read it (GetParentData reads the style of the box alone). False
-// when a text's cell is not where the walk put it.
-bool ReadLooksAgain(const WebCells& cells, const PageNode* box)
+// cells read it (GetParentData reads the style of the box alone), and are
+// added to `readAgain`. False when a text's cell is not where the walk put
+// it.
+bool ReadLooksAgain(const WebCells& cells, const PageNode* box, std::vector<const webcell*>& readAgain)
 {
     if (!IsParentNode(box))
         return true;
@@ -83,6 +85,7 @@ bool ReadLooksAgain(const WebCells& cells, const PageNode* box)
         cell->Bold = false;
         cell->Direction = 0;
         GetParentData(*cell, node);
+        readAgain.push_back(cell.get());
     }
     return true;
 }
@@ -378,6 +381,9 @@ void InitialDataMineHtml(PageDocument* Tempdoc)
     } flush{page, Tempdoc};
 
     LastWalk() = WalkRecord(); // a walk broken off leaves none
+    // What passes kept over the last walk's cells goes before the new cells
+    // are made: it answers for those cells alone.
+    DropMatchingPassCaches();
     proc.step([&] {
         if (!Tempdoc)
             RaiseError(err::ObjectNotSet);
@@ -417,8 +423,9 @@ std::shared_ptr<WebCells> CellsWalkedFrom(const PageDocument* doc)
     return StillWalkOf(LastWalk(), cells.get(), doc) ? cells : nullptr;
 }
 
-bool ReuseWalk(const std::shared_ptr<WebCells>& cells, PageDocument* doc)
+bool ReuseWalk(const std::shared_ptr<WebCells>& cells, PageDocument* doc, std::vector<const webcell*>& lookReadAgain)
 {
+    lookReadAgain.clear();
     WalkRecord& walk = LastWalk();
     if (!StillWalkOf(walk, cells.get(), doc) || (gWebCells.peek() && !gWebCells.peek()->isEmpty()))
         return false;
@@ -427,7 +434,7 @@ bool ReuseWalk(const std::shared_ptr<WebCells>& cells, PageDocument* doc)
         return false;
     const std::vector<const PageNode*>& restyled = doc->restyled();
     for (size_t i = walk.restyled; i < restyled.size(); ++i) {
-        if (!ReadLooksAgain(*cells, restyled[i])) {
+        if (!ReadLooksAgain(*cells, restyled[i], lookReadAgain)) {
             walk = WalkRecord(); // some cells may have read their look again: they are no walk's now
             return false;
         }

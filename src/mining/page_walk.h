@@ -11,10 +11,12 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace ff {
 
 class WebCells;
+struct webcell;
 
 // The fresh capture pass: gWebCells replaced by an empty collection, gdoc
 // taken from the browser (MiningHost::browserDocumentAgain: the document in
@@ -23,7 +25,8 @@ class WebCells;
 void Capture();
 
 // Walks Tempdoc into the page tree and gWebCells (which the caller has
-// emptied), then sends the ids it set to the live page. A null document
+// emptied), then sends the ids it set to the live page. What the matching
+// passes kept over the last walk's cells is let go of first. A null document
 // raises 91; any error ends the walk and reaches the caller, keeping what
 // was made so far.
 void InitialDataMineHtml(PageDocument* Tempdoc);
@@ -39,10 +42,12 @@ std::shared_ptr<WebCells> CellsWalkedFrom(const PageDocument* doc);
 // `cells`, kept aside by CellsWalkedFrom: while they still are the last
 // walk of this very document, they become gWebCells as a new walk would
 // leave them. The cells whose box the page restyled since (highlights) read
-// its look again, the current cell is the walk's last, and the changes the
-// document holds reach the live page. False when they are not (or
-// gWebCells holds cells): the caller lets them go and walks the page.
-bool ReuseWalk(const std::shared_ptr<WebCells>& cells, PageDocument* doc);
+// its look again and are listed in `lookReadAgain` (what was built over the
+// cells must learn of their new looks), the current cell is the walk's last,
+// and the changes the document holds reach the live page. False when they
+// are not (or gWebCells holds cells): the caller lets them go, with what was
+// built over them, and walks the page.
+bool ReuseWalk(const std::shared_ptr<WebCells>& cells, PageDocument* doc, std::vector<const webcell*>& lookReadAgain);
 
 // The upper-cased uniqueID of the element's parent element; "ROOT" when it
 // has none.

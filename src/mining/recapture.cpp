@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <vector>
+
 namespace ff {
 
 bool gContainsFrames = false;
@@ -36,13 +38,14 @@ void ClearValues(const Collection& cells)
 
 // The browser's document after `taken`: `taken` itself while the page
 // shows it unchanged, else a new one, read once the last walk's cells (kept
-// for the same page) are let go of.
+// for the same page) and what the last pass built over them are let go of.
 std::shared_ptr<PageDocument> DocumentAgain(MiningHost& host, const std::shared_ptr<PageDocument>& taken,
                                             std::shared_ptr<WebCells>& walked)
 {
     if (std::shared_ptr<PageDocument> same = host.browserDocumentIfUnchanged(taken))
         return same;
     walked.reset();
+    DropMatchingPassCaches();
     return host.browserDocument();
 }
 
@@ -58,10 +61,15 @@ void RunPass()
     if (!step([&] { host.setBusyPointer(true); })) return;
     if (!step([&] {
             walked = CellsWalkedFrom(CurrentPage().doc.get());
-            // What a pass kept for the next over the same page holds the
-            // last page's cells too (a pass broken off keeps it).
             ClearMyWebCells();
-            DropMatchingPassCaches();
+            // What the last pass kept for the next over the same page (the
+            // page's index and text table) holds the last walk's cells: it
+            // is kept aside with them, else it goes. The rules' results
+            // answer for the layout as it stood and go in any case.
+            if (walked)
+                DropPromptRuleResults();
+            else
+                DropMatchingPassCaches();
         }))
         return;
     if (!step([&] { host.yieldEvents(1); })) return;
@@ -90,7 +98,11 @@ void RunPass()
             if (!doc)
                 RaiseError(err::ObjectNotSet);
             CurrentPage().doc = doc;
-            if (!ReuseWalk(walked, doc.get())) {
+            std::vector<const webcell*> lookReadAgain;
+            if (ReuseWalk(walked, doc.get(), lookReadAgain)) {
+                // The cells are the walk's again: so is what was built over them.
+                KeepMatchingPassCachesFor(*walked, lookReadAgain);
+            } else {
                 walked.reset(); // gone before the walk makes their like
                 InitialDataMineHtml(doc.get());
             }
@@ -113,10 +125,15 @@ void RunPass()
     if (!step([] { UpdatePromptCells(); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
     // The last page's document and the snapshot are gone by now. What the
-    // two passes shared (the page's index, its text table, the rules'
-    // results) goes too: the cells alone stay for a capture of the same
-    // page.
-    if (!step([] { DropMatchingPassCaches(); }))
+    // two passes shared goes too, but for the page's index and text table
+    // while the cells still are the walk's: a repeat capture of the page
+    // unchanged takes them back with the cells.
+    if (!step([] {
+            if (CellsWalkedFrom(CurrentPage().doc.get()))
+                DropPromptRuleResults();
+            else
+                DropMatchingPassCaches();
+        }))
         return;
     if (!step([&] { host.yieldEvents(1); }))
         return;

@@ -9,6 +9,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <vector>
 
 namespace ff {
@@ -127,10 +128,19 @@ WebCellStyleNumbers::Key WebCellStyleNumbers::KeyOf(const webcell& cell)
     return {cell.FontFace(), cell.FontSize(), cell.Bold, cell.OriginalBgColor(), cell.OriginalFgColor()};
 }
 
+bool WebCellStyleNumbers::Sample::styleOf(const webcell& cell) const
+{
+    // As SameWebCellStyle compares two cells.
+    if (look == cell.sharedLook())
+        return key.bold == cell.Bold;
+    return key.face == cell.FontFace() && key.size == cell.FontSize() && key.bold == cell.Bold
+        && key.bg == cell.OriginalBgColor() && key.fg == cell.OriginalFgColor();
+}
+
 std::int32_t WebCellStyleNumbers::find(const webcell& cell) const
 {
     for (const std::int32_t number : recent_) {
-        if (number >= 0 && SameWebCellStyle(*samples_[static_cast<std::size_t>(number)], cell))
+        if (number >= 0 && samples_[static_cast<std::size_t>(number)].styleOf(cell))
             return number;
     }
     return numbers_.value(KeyOf(cell), -1);
@@ -141,8 +151,9 @@ std::int32_t WebCellStyleNumbers::numberOf(const webcell& cell)
     std::int32_t number = find(cell);
     if (number < 0) {
         number = static_cast<std::int32_t>(samples_.size());
-        samples_.push_back(&cell);
-        numbers_.insert(KeyOf(cell), number);
+        Key key = KeyOf(cell);
+        samples_.push_back({cell.sharedLook(), key});
+        numbers_.insert(std::move(key), number);
     }
     for (const std::int32_t held : recent_) {
         if (held == number)
@@ -154,7 +165,7 @@ std::int32_t WebCellStyleNumbers::numberOf(const webcell& cell)
 }
 
 WebCellIndex::WebCellIndex(const WebCells& cells)
-    : collection_(&cells), count_(cells.Count()), firstCell_(CellAt(cells, 1)),
+    : collection_(&cells), count_(cells.Count()), changes_(cells.changeCount()), firstCell_(CellAt(cells, 1)),
       lastCell_(CellAt(cells, cells.Count()))
 {
     static std::uint64_t serials = 0;
@@ -189,8 +200,35 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
 
 bool WebCellIndex::isCurrentFor(const WebCells& cells) const
 {
-    return collection_ == &cells && count_ == cells.Count() && firstCell_ == CellAt(cells, 1)
-        && lastCell_ == CellAt(cells, cells.Count());
+    return collection_ == &cells && count_ == cells.Count() && changes_ == cells.changeCount()
+        && firstCell_ == CellAt(cells, 1) && lastCell_ == CellAt(cells, cells.Count());
+}
+
+int WebCellIndex::positionOf(const webcell& cell) const
+{
+    // A walked cell's Index is its position from 1.
+    const std::int64_t n = IndexNumber(cell.Index).value_or(0);
+    if (n >= 1 && n <= static_cast<std::int64_t>(cells_.size()) && cells_[static_cast<std::size_t>(n - 1)] == &cell)
+        return static_cast<int>(n - 1);
+    const auto found = std::find(cells_.begin(), cells_.end(), &cell);
+    return found == cells_.end() ? -1 : static_cast<int>(found - cells_.begin());
+}
+
+bool WebCellIndex::looksReadAgain(const std::vector<const webcell*>& cells)
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> styles; // position, style number
+    styles.reserve(cells.size());
+    for (const webcell* cell : cells) {
+        const int position = positionOf(*cell);
+        if (position < 0)
+            return false;
+        const NeighbourBox& box = index_.box(position);
+        if (box.x != WebCellCentreX(*cell) || box.y != WebCellCentreY(*cell))
+            return false;
+        styles.emplace_back(position, styles_.numberOf(*cell));
+    }
+    index_.restyle(styles);
+    return true;
 }
 
 const QList<std::shared_ptr<webcell>>& WebCellIndex::cells() const
@@ -310,6 +348,15 @@ WebCellIndexScope::~WebCellIndexScope()
 }
 
 void DropLastWebCellIndex() { LastIndex().reset(); }
+
+bool KeepLastWebCellIndexFor(const WebCells& cells, const std::vector<const webcell*>& lookReadAgain)
+{
+    std::unique_ptr<WebCellIndex>& last = LastIndex();
+    if (last && last->isCurrentFor(cells) && last->looksReadAgain(lookReadAgain))
+        return true;
+    last.reset();
+    return false;
+}
 
 const WebCellIndex* ActiveWebCellIndex(const WebCells& cells)
 {

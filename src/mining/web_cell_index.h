@@ -1,5 +1,5 @@
 #pragma once
-// An index over one web-cell collection for the duration of a pass.
+// An index over one web-cell collection, for the passes over it.
 //
 // Binding every target of a page asks the neighbour question and the id and
 // page-order lookups once per target; walking the whole page for each is
@@ -10,9 +10,18 @@
 //
 // The index is a snapshot: the geometry, ids and styles of the cells must not
 // change while a scope is open (nothing in a matching pass changes them).
-// Cells added or removed (the rules that cut the page do so) are noticed by
-// the collection's count and its first and last cells, and the index is
-// rebuilt on the next question.
+// Cells added, removed, renamed or renumbered (the rules that cut the page do
+// so) are noticed by the collection's change count, and the index is rebuilt
+// on the next question.
+//
+// The last scope's index is kept for the next scope over the same collection
+// unchanged: the two passes of a re-capture share it, and a repeat capture of
+// a page shown unchanged, which takes back the cells its last walk made,
+// takes back their index too (KeepLastWebCellIndexFor). Between those
+// captures the one thing that changes in the cells is the look of those
+// whose box the page restyled (the last pass's highlights), read again as a
+// walk would read it; the index is told of them and numbers their styles
+// anew, so it answers as one built afresh over the cells would.
 //
 // The index keeps bare pointers to the cells, which the collection holds as
 // long as the index is current for it: sharing ten thousand cells would cost
@@ -56,7 +65,16 @@ private:
     friend size_t qHash(const Key& key, size_t seed);
     static Key KeyOf(const webcell& cell);
 
-    std::vector<const webcell*> samples_; // one cell of each style, by number
+    // What a style's number stands for: the style itself, not the cell it
+    // was first seen in, whose look may be read again. The look is held so
+    // that a cell sharing it is known at once.
+    struct Sample {
+        QExplicitlySharedDataPointer<WebCellLook> look;
+        Key key;
+        bool styleOf(const webcell& cell) const;
+    };
+
+    std::vector<Sample> samples_; // by number
     QHash<Key, std::int32_t> numbers_;
     static constexpr std::size_t kRecent = 4;
     std::int32_t recent_[kRecent] = {-1, -1, -1, -1};
@@ -69,6 +87,13 @@ public:
 
     // Built over this very collection, and the collection unchanged since.
     bool isCurrentFor(const WebCells& cells) const;
+
+    // The cells' looks were read again (a repeat capture took back the cells
+    // of the page's last walk): their style numbers, and the neighbour
+    // index's, become those of their looks now. False when a cell is not
+    // one of the index's or its box has moved: the index no longer stands
+    // for the cells and must go.
+    bool looksReadAgain(const std::vector<const webcell*>& cells);
 
     // A number no other index has had: what was built from this index is
     // current while the index is.
@@ -120,8 +145,12 @@ private:
     std::shared_ptr<webcell> first(FirstTable& table, Field field, const QString& key) const;
     void build(FirstTable& table, Field field) const;
 
+    // The cell's position, or -1 when it is none of the index's cells.
+    int positionOf(const webcell& cell) const;
+
     const WebCells* collection_;
     int count_;
+    std::uint64_t changes_; // the collection's change count when built
     std::shared_ptr<webcell> firstCell_, lastCell_;
     std::uint64_t serial_;
     std::vector<const webcell*> cells_;
@@ -152,6 +181,12 @@ private:
 
 // Lets go of the index kept from the last scope (and the cells it holds).
 void DropLastWebCellIndex();
+
+// Keeps the index of the last scope for the next scope over `cells`, which
+// a repeat capture took back from the walk that made them, when it is
+// current for them; `lookReadAgain` are the cells whose look was read again
+// since (looksReadAgain). Else lets it go. True when it is kept.
+bool KeepLastWebCellIndexFor(const WebCells& cells, const std::vector<const webcell*>& lookReadAgain);
 
 // The index of an open scope over `cells`, rebuilt first when the collection
 // changed; nullptr when no scope is open for it.

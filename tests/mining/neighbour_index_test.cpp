@@ -94,6 +94,52 @@ TEST(NeighbourIndex, RandomBoxesGiveTheWalksAnswer)
     EXPECT_GT(compared, 100000);
 }
 
+// Boxes given new styles after the index answered (and so made its lines):
+// it answers as one built over the restyled boxes.
+TEST(NeighbourIndex, RestyledBoxesGiveTheWalksAnswer)
+{
+    std::mt19937 random(20261214);
+    int compared = 0;
+    for (int page = 0; page < 120; ++page) {
+        const int span = 3 + page % 13;
+        const int count = 2 + static_cast<int>(random() % 80);
+        std::uniform_int_distribution<int> coord(0, span);
+        std::uniform_int_distribution<int> style(0, 1 + page % 3);
+        std::vector<NeighbourBox> boxes;
+        for (int i = 0; i < count; ++i)
+            boxes.push_back({coord(random), coord(random), style(random), i});
+        NeighbourIndex index(boxes);
+        auto compare = [&] {
+            for (int q = 0; q < 12; ++q) {
+                const NeighbourBox label = boxes[random() % boxes.size()];
+                for (const int direction : {0, 1, 2, 3, 9})
+                    for (const int relation : {0, 1, 2}) {
+                        ASSERT_EQ(index.closest(label, relation, direction),
+                                  ScanClosestBox(boxes, label, relation, direction))
+                            << "page " << page << " direction " << direction << " relation " << relation;
+                        ++compared;
+                    }
+            }
+        };
+        // Some pages restyle before any question: no lines are made yet.
+        if (page % 4 != 0)
+            compare();
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::pair<std::int32_t, std::int32_t>> styles;
+            for (int k = static_cast<int>(random() % 6); k >= 0; --k) {
+                const auto position = static_cast<std::int32_t>(random() % boxes.size());
+                // A style new to the page now and then, and a box restyled twice.
+                const std::int32_t now = random() % 5 == 0 ? 10 + round : style(random);
+                styles.emplace_back(position, now);
+                boxes[static_cast<std::size_t>(position)].style = now;
+            }
+            index.restyle(styles);
+            compare();
+        }
+    }
+    EXPECT_GT(compared, 50000);
+}
+
 TEST(NeighbourIndex, EmptyPageFindsNothing)
 {
     NeighbourIndex index{std::vector<NeighbourBox>{}};

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace ff {
@@ -233,6 +234,105 @@ TEST_F(NeighbourSearch, IndexedSearchEqualsWalkOnRandomPages)
         }
     }
     EXPECT_GT(nonEmpty, 3000);
+}
+
+// A repeat capture takes the last pass's index back with the cells, after
+// some cells read their look again. Looks are shared among cells as the
+// walk shares them, so the cell a style was first numbered by is often one
+// that changes.
+TEST_F(NeighbourSearch, AKeptIndexSearchesAsTheWalkAfterLooksAreReadAgain)
+{
+    std::mt19937 random(11);
+    int changed = 0;
+    for (int page = 0; page < 30; ++page) {
+        ResetCellGlobals();
+        WebCells& cells = *gWebCells;
+        const int count = 5 + static_cast<int>(random() % 70);
+        std::uniform_int_distribution<int> coord(0, 4 + page % 12);
+        // Three shared looks, each light or bold: six styles.
+        std::vector<std::shared_ptr<webcell>> looks;
+        for (const char* fg : {"A", "C0C0C0", "808080"})
+            looks.push_back(AddWebCell(cells, QStringLiteral("K%1").arg(looks.size()), 0, 0, {}, QString::fromLatin1(fg)));
+        auto restyle = [&](webcell& c) {
+            c.setLook(looks[random() % looks.size()]->sharedLook());
+            c.Bold = random() % 2;
+        };
+        for (int i = 0; i < count; ++i)
+            restyle(*AddWebCell(cells, QStringLiteral("C%1").arg(i), coord(random) * 10, coord(random) * 7));
+        const QList<std::shared_ptr<webcell>> all = cells.NewEnum();
+        std::uint64_t serial = 0; // of the index that answered
+        auto compare = [&] {
+            WebCellIndexScope scope(cells);
+            serial = ActiveWebCellIndex(cells)->serial();
+            for (int q = 0; q < 10; ++q) {
+                const auto label = all[static_cast<int>(random() % all.size())];
+                for (const int direction : {direction::EAST, direction::SOUTH, direction::WEST, direction::NORTH,
+                                            direction::CHILDREN})
+                    for (const int relation : {relation::DIFFERENTSTYLE, relation::SAMESTYLE}) {
+                        ASSERT_EQ(FindClosestNeighbor(cells, label, relation, direction),
+                                  FindClosestNeighborByWalk(cells, *label, relation, direction))
+                            << "page " << page << " direction " << direction << " relation " << relation;
+                    }
+            }
+        };
+        compare();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::uint64_t built = serial;
+        for (int round = 0; round < 3; ++round) {
+            std::vector<const webcell*> readAgain;
+            for (int k = static_cast<int>(random() % 8); k >= 0; --k) {
+                webcell& c = *all[static_cast<int>(random() % all.size())];
+                restyle(c);
+                readAgain.push_back(&c);
+            }
+            changed += static_cast<int>(readAgain.size());
+            ASSERT_TRUE(KeepLastWebCellIndexFor(cells, readAgain));
+            compare();
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(serial, built); // the very index, kept
+        }
+    }
+    EXPECT_GT(changed, 200);
+}
+
+// The index is let go of, not kept, once it may no longer stand for the
+// cells: one of them was moved, is not the page's, or the page lost cells.
+TEST_F(NeighbourSearch, AKeptIndexGoesWhenItNoLongerStandsForTheCells)
+{
+    const std::vector<std::pair<const char*, std::function<const webcell*(WebCells&)>>> changes = {
+        {"a cell's box moved", [](WebCells& cells) {
+             webcell& c = *cells.Item(QStringLiteral("B"));
+             c.divleft = QStringLiteral("75");
+             return &c;
+         }},
+        {"a cell of another page", [](WebCells&) {
+             static webcell stranger;
+             return &stranger;
+         }},
+        {"a cell cut from the page", [](WebCells& cells) {
+             cells.Delete(QStringLiteral("C"));
+             return cells.Item(QStringLiteral("A")).get();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        ResetCellGlobals();
+        WebCells& cells = *gWebCells;
+        const auto label = AddWebCell(cells, QStringLiteral("A"), 10, 10);
+        AddWebCell(cells, QStringLiteral("B"), 50, 10, {}, QStringLiteral("B"));
+        AddWebCell(cells, QStringLiteral("C"), 90, 10);
+        std::uint64_t built = 0;
+        {
+            WebCellIndexScope scope(cells);
+            built = ActiveWebCellIndex(cells)->serial();
+        }
+        const webcell* readAgain = change(cells);
+        EXPECT_FALSE(KeepLastWebCellIndexFor(cells, {readAgain}));
+        WebCellIndexScope scope(cells);
+        EXPECT_NE(ActiveWebCellIndex(cells)->serial(), built);
+        EXPECT_EQ(FindClosestNeighbor(cells, label, relation::DIFFERENTSTYLE, direction::EAST),
+                  FindClosestNeighborByWalk(cells, *label, relation::DIFFERENTSTYLE, direction::EAST));
+    }
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "mining/mining_host.h"
 #include "mining/page_clicks.h"
 #include "mining/page_fixture.h"
+#include "mining/page_walk.h"
 #include "mining/pass_globals.h"
 #include "mining/recapture.h"
 #include "mining/target_binding.h"
+#include "mining/web_cell_index.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
 #include "support/scripted_dialogs.h"
@@ -80,6 +82,17 @@ protected:
         return cell;
     }
 
+    // A prompt with one function rule of its own ("UPPERCASE"...).
+    std::shared_ptr<PromptCell> promptWithRule(const char* name, const char* data, const char* function)
+    {
+        auto prompt = gPromptCells->Add(QString::fromLatin1(name));
+        prompt->Data = QString::fromLatin1(data);
+        auto rule = prompt->rules()->Add(QStringLiteral("R1"));
+        rule->Description = QString::fromLatin1(function);
+        rule->ruletype = QStringLiteral("FUNCTION");
+        return prompt;
+    }
+
     PageHost host;
     MiningHostScope installed{host};
     test::ScriptedDialogs boxes;
@@ -102,11 +115,7 @@ TEST_F(Recapture, ListingPageFillsEveryTargetOfTheLayout)
     auto sold = gPromptCells->Add(QStringLiteral("SOLD"));
     sold->Data = QStringLiteral("Sold:");
     auto soldDate = target(sold, "SALEDATE", direction::SOUTH);
-    auto area = gPromptCells->Add(QStringLiteral("AREA"));
-    area->Data = QStringLiteral("area"); // the prompt's rules make both sides upper case
-    auto upper = area->rules()->Add(QStringLiteral("R1"));
-    upper->Description = QStringLiteral("UPPERCASE");
-    upper->ruletype = QStringLiteral("FUNCTION");
+    auto area = promptWithRule("AREA", "area", "UPPERCASE"); // the prompt's rules make both sides upper case
     auto gla = target(area, "GLA", direction::SOUTH);
     auto garage = gPromptCells->Add(QStringLiteral("GARAGE"));
     garage->Data = QStringLiteral("Garage");
@@ -158,9 +167,10 @@ public:
     }
     std::shared_ptr<PageDocument> browserDocumentIfUnchanged(const std::shared_ptr<PageDocument>& taken) override
     {
-        return taken && loader_.unchangedSince(*taken) ? taken : nullptr;
+        return canTell && taken && loader_.unchangedSince(*taken) ? taken : nullptr;
     }
     int snapshots = 0;
+    bool canTell = true; // false: the page is read and walked anew each time
 
 private:
     PageLoader& loader_;
@@ -217,11 +227,7 @@ TEST_F(Recapture, TheSamePageUnchangedIsCapturedAgainWithoutANewSnapshot)
 // it finds from scratch.
 TEST_F(Recapture, TheLastPagesCellsAreLetGoBeforeTheNextPageIsRead)
 {
-    auto withRules = gPromptCells->Add(QStringLiteral("PRICE"));
-    withRules->Data = QStringLiteral("price");
-    auto upper = withRules->rules()->Add(QStringLiteral("R1"));
-    upper->Description = QStringLiteral("UPPERCASE");
-    upper->ruletype = QStringLiteral("FUNCTION");
+    auto withRules = promptWithRule("PRICE", "price", "UPPERCASE");
     auto price = target(withRules, "PRICE", direction::EAST, relation::ANYSTYLE);
     auto plain = gPromptCells->Add(QStringLiteral("TAXES"));
     plain->Data = QStringLiteral("Taxes");
@@ -278,6 +284,14 @@ QStringList CaptureState()
     return out;
 }
 
+// The serial of the index a pass over the page's cells takes up now: the one
+// the last pass kept, when it still stands for the cells.
+std::uint64_t IndexTakenUp()
+{
+    WebCellIndexScope scope(*gWebCells);
+    return ActiveWebCellIndex(*gWebCells)->serial();
+}
+
 // A repeat capture of the page unchanged takes back the cells its last walk
 // made, and they read as a new walk of the page reads now: the boxes the
 // first pass highlighted give their cells the highlight's look, as they
@@ -316,7 +330,8 @@ TEST_F(Recapture, ARepeatCaptureTakesBackTheWalkedCellsAsAWalkWouldMakeThem)
 
 // The cells go and the page is walked anew once anything a walk would not
 // have made again has changed: the document's markup, or the cells (a rule
-// that cuts the page, one that numbers the cells again).
+// that cuts the page, one that numbers the cells again, a new walk). The
+// page's index the last pass kept goes with them.
 TEST_F(Recapture, ARepeatCaptureWalksAfreshWhatChangedSinceTheWalk)
 {
     const std::vector<std::pair<const char*, std::function<void(PageDocument&)>>> changes = {
@@ -326,6 +341,7 @@ TEST_F(Recapture, ARepeatCaptureWalksAfreshWhatChangedSinceTheWalk)
          }},
         {"cells cut", [](PageDocument&) { gWebCells->Delete(QString(gWebCells->itemnumber(1)->Name)); }},
         {"cells numbered", [](PageDocument&) { RenumberWebCells(); }},
+        {"a new walk", [](PageDocument&) { Capture(); }},
     };
     auto price = gPromptCells->Add(QStringLiteral("PRICE"));
     price->Data = QStringLiteral("Price");
@@ -339,12 +355,136 @@ TEST_F(Recapture, ARepeatCaptureWalksAfreshWhatChangedSinceTheWalk)
         ReCapture();
         const int cells = gWebCells->Count();
         const std::shared_ptr<WebCells> walked = gWebCells.peek();
+        const std::uint64_t kept = IndexTakenUp();
         change(*host.doc);
         ReCapture();
         EXPECT_NE(gWebCells.peek(), walked);
+        EXPECT_NE(IndexTakenUp(), kept);
         EXPECT_EQ(gWebCells->Count(), cells);
         EXPECT_EQ(priceValue->Data, QStringLiteral("$250,000"));
     }
+}
+
+// A new walk of the page lets go of what the last pass kept over the last
+// walk's cells: two pages' cells never live at once.
+TEST_F(Recapture, ANewWalkLetsGoOfTheLastWalksCells)
+{
+    auto price = gPromptCells->Add(QStringLiteral("PRICE"));
+    price->Data = QStringLiteral("Price");
+    target(price, "PRICE", direction::EAST, relation::ANYSTYLE);
+    host.doc = test::LoadPageSnapshot("page_style");
+    ASSERT_TRUE(host.doc);
+    ReCapture();
+    std::vector<std::weak_ptr<webcell>> lastWalk;
+    for (const auto& cell : *gWebCells)
+        lastWalk.emplace_back(cell);
+
+    Capture();
+    int alive = 0;
+    for (const auto& cell : lastWalk)
+        alive += !cell.expired();
+    EXPECT_EQ(alive, 0);
+}
+
+// The layout edited between two captures of the page unchanged: the page's
+// index and text table answer for its cells alone and are kept; the prompts
+// are matched as the edited layout reads, as over a fresh walk.
+TEST_F(Recapture, ALayoutEditedBetweenCapturesIsMatchedAsItNowReads)
+{
+    auto ruled = promptWithRule("RULED", "price", "UPPERCASE");
+    auto ruledValue = target(ruled, "RULED", direction::EAST, relation::ANYSTYLE);
+    auto plain = gPromptCells->Add(QStringLiteral("PLAIN"));
+    plain->Data = QStringLiteral("Price");
+    auto plainValue = target(plain, "PLAIN", direction::EAST, relation::ANYSTYLE);
+    host.doc = test::LoadPageSnapshot("page_style");
+    ASSERT_TRUE(host.doc);
+    ReCapture();
+    ASSERT_EQ(ruledValue->Data, QStringLiteral("$250,000"));
+    ASSERT_EQ(plainValue->Data, QStringLiteral("$250,000"));
+    const std::uint64_t kept = IndexTakenUp();
+
+    ruled->Data = QStringLiteral("taxes"); // the rules' results for the page's texts still hold
+    plain->Data = QStringLiteral("Beds");
+    ruled->rules()->itemnumber(1)->Description = QStringLiteral("LOWERCASE"); // they no longer do
+    ReCapture();
+    EXPECT_EQ(IndexTakenUp(), kept);
+    const QStringList repeat{ruledValue->Data, plainValue->Data};
+    EXPECT_EQ(repeat, (QStringList{QStringLiteral("1,200"), QStringLiteral("Strong")}));
+
+    host.canTell = false;
+    ReCapture();
+    EXPECT_EQ((QStringList{ruledValue->Data, plainValue->Data}), repeat);
+}
+
+// A repeat capture after the page restyled a box (its text's weight): the
+// cells of the box read the new look, and every search whose style test
+// meets them answers as it does over a fresh walk of the page, though the
+// page's index is the one the last capture built.
+TEST_F(Recapture, ARepeatCaptureAfterABoxWasRestyledSearchesAsOverAFreshWalk)
+{
+    struct Case {
+        const char* what;
+        const char* box; // the text whose box turns bold between the captures
+        QStringList before, after;
+    };
+    // The prompt "Rates and Taxes" sits in the middle row of label | value
+    // rows; "Erf Size" is the label above it, "R 1 850" its value.
+    const Case cases[] = {
+        {"a label above the prompt", "Erf Size",
+         {"NSAME=Erf Size", "NDIFF=", "ESAME=R 1 850", "EDIFF="},
+         {"NSAME=", "NDIFF=Erf Size", "ESAME=R 1 850", "EDIFF="}},
+        {"the prompt's own box", "Rates and Taxes",
+         {"NSAME=Erf Size", "NDIFF=", "ESAME=R 1 850", "EDIFF="},
+         {"NSAME=", "NDIFF=Erf Size", "ESAME=", "EDIFF=R 1 850"}},
+        {"the value beside the prompt", "R 1 850",
+         {"NSAME=Erf Size", "NDIFF=", "ESAME=R 1 850", "EDIFF="},
+         {"NSAME=Erf Size", "NDIFF=", "ESAME=", "EDIFF=R 1 850"}},
+    };
+    PageLoader loader(QSize(1280, 900));
+    LoaderHost pageHost(loader);
+    MiningHostScope browser(pageHost);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ResetPassAndPageGlobals();
+        pageHost.canTell = true;
+        ASSERT_TRUE(loader.loadFile(QStringLiteral(FF_FIXTURES_DIR "/mining/indented/flex_rows.html")))
+            << loader.lastError().toStdString();
+        CurrentPage().live = &loader;
+        auto prompt = gPromptCells->Add(QStringLiteral("TAXES"));
+        prompt->Data = QStringLiteral("Rates and Taxes");
+        target(prompt, "NSAME", direction::NORTH, relation::SAMESTYLE);
+        target(prompt, "NDIFF", direction::NORTH, relation::DIFFERENTSTYLE);
+        target(prompt, "ESAME", direction::EAST, relation::SAMESTYLE);
+        target(prompt, "EDIFF", direction::EAST, relation::DIFFERENTSTYLE);
+        auto values = [&] {
+            QStringList out;
+            for (const auto& t : *prompt->datacells())
+                out << QString(t->Name) + u'=' + t->Data.trimmed();
+            return out;
+        };
+
+        ReCapture();
+        EXPECT_EQ(values(), c.before);
+        const std::uint64_t kept = IndexTakenUp();
+        PageDocument& doc = *CurrentPage().doc;
+        PageNode* box = nullptr;
+        for (const auto& w : *gWebCells)
+            if (w->Data.trimmed() == QLatin1String(c.box))
+                box = doc.getElementById(w->id);
+        ASSERT_TRUE(box);
+        doc.setStyle(box, QStringLiteral("fontWeight"), QStringLiteral("bold"));
+        CurrentPage().flushChanges();
+
+        ReCapture();
+        EXPECT_EQ(IndexTakenUp(), kept); // the walk and its index taken back
+        EXPECT_EQ(values(), c.after);
+
+        pageHost.canTell = false;
+        ReCapture();
+        EXPECT_EQ(values(), c.after);
+        EXPECT_NE(IndexTakenUp(), kept);
+    }
+    CurrentPage().live = nullptr;
 }
 
 TEST_F(Recapture, AskedForInsideAPassRunsOnceAfterIt)
