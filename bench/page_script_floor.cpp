@@ -14,7 +14,7 @@
 // probe "visit":    every element, text and comment once (tag name or text)
 // probe "boxes":    every DIV/TD/TH/BODY's box and offsetParent (with the
 //                   wrappers of those elements), as the snapshot reads them
-// probes "box_rects", "box_parents", "box_list": the boxes probe's parts,
+// probes "box_rects", "box_parents", "box_list": the boxes probe split up,
 //                   each alone: every container's getBoundingClientRect(),
 //                   every container's offsetParent (the list made before
 //                   the time starts in both), and the list with a wrapper
@@ -68,7 +68,7 @@
 //   0.012 (0.026), bind 0.030 (360 ms).
 // The boxes are two thirds of the markup snapshot (its phases timed on a
 // quiet 10k round: list 4 ms, counts 18, boxes 100, styles 1, markup 14).
-// The boxes' parts, 10k cells, 8 rounds, load 0.89 s, load average 2-2.5:
+// The boxes split up, 10k cells, 8 rounds, load 0.89 s, load average 2-2.5:
 //   boxes 0.121 (104 ms); alone, box_rects 0.110, box_parents 0.049,
 //   box_list 0.020 (each alone also pays for the page's first read of its
 //   layout); texts 0.015, markup 0.020 (0.037 with the hand-over),
@@ -174,7 +174,7 @@ QString ProbeScript(int probe)
   var t0 = performance.now(), h = document.documentElement.outerHTML;
   return (performance.now() - t0) + ' ' + h;
 })())JS");
-    // The boxes probe's three parts, each alone: the containers' list (and
+    // The boxes probe's three reads, each alone: the containers' list (and
     // their wrappers) is made before the time starts in the other two.
     static const QString boxRects = QStringLiteral(R"JS((function () {
   var l = document.querySelectorAll('div,td,th,body'), t0 = performance.now(), c = 0;

@@ -173,7 +173,7 @@ TEST_F(BuiltPage, ElementsTakingTheirOwnKeysGoToTheLivePageAsOneRecord)
 
 TEST_F(BuiltPage, OwnKeysQueuedAsRunsKeepTheirPlaceAmongOtherChanges)
 {
-    // A change between two keys of consecutive numbers parts the run: the
+    // A change between two keys of consecutive numbers splits the run: the
     // page must take the title before the later key, as they were made.
     const auto number = [](const PageNode* e) { return QString::number(e->uniqueNumber()); };
     doc.setId(td, td->uniqueKey());
