@@ -36,6 +36,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -142,6 +143,11 @@ private:
         std::vector<std::uint32_t> hashes; // per position (the Index's taken in the constructor)
         std::vector<std::int32_t> entries; // position + 1; 0 is empty
     };
+    // Whether every cell's Index is its position from 1, held as that
+    // number, as the page walk numbers its cells: then a key finds its cell
+    // by its number alone and the table of Indexes is never made.
+    bool indexesArePositions_ = true;
+    std::shared_ptr<webcell> atPositionNumber(QStringView key) const;
     std::shared_ptr<webcell> first(FirstTable& table, Field field, const QString& key) const;
     void build(FirstTable& table, Field field) const;
 
