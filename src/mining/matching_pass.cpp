@@ -140,11 +140,9 @@ void MatchByPromptRules(const std::shared_ptr<PromptCell>& prompt, const QString
 void BindAtFieldNumber(const std::shared_ptr<PromptCell>& prompt, std::int32_t fieldNumber,
                        const PageAtPrompt& page, HitMiss& counts)
 {
-    const std::vector<std::int64_t>& numbers = page.index.indexNumbers();
     std::vector<std::pair<std::int64_t, std::shared_ptr<webcell>>> matches;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        if (numbers[i] == fieldNumber)
-            matches.emplace_back(static_cast<std::int64_t>(i), page.index.sharedCellAt(static_cast<int>(i)));
+    for (const std::int32_t position : page.index.positionsNumbered(fieldNumber))
+        matches.emplace_back(position, page.index.sharedCellAt(position));
     const std::int64_t before = counts.hits + counts.misses;
     for (const auto& [position, cell] : matches) {
         counts.misses = before + position - counts.hits;

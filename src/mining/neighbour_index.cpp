@@ -8,13 +8,13 @@ namespace ff {
 
 namespace {
 
-std::uint64_t LineKey(std::int32_t key) { return static_cast<std::uint32_t>(key); }
+// A signed 32-bit number as an unsigned one of the same order.
+std::uint64_t Ordered(std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000U; }
 
-std::uint64_t StyledLineKey(std::int32_t key, std::int32_t style)
-{
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 32)
-        | static_cast<std::uint32_t>(style);
-}
+// A line's key: its row or column, then its style in the sets kept by style
+// (0 in the others), ordered as the entries are sorted, so that the keys of
+// a set's lines come in increasing order.
+std::uint64_t LineKey(std::int32_t key, std::int32_t style = 0) { return Ordered(key) << 32 | Ordered(style); }
 
 bool Accepts(std::int32_t relation, bool sameStyle)
 {
@@ -62,6 +62,15 @@ NeighbourIndex::NeighbourIndex(std::vector<NeighbourBox> boxes) : boxes_(std::mo
     }
 }
 
+std::pair<std::int32_t, std::int32_t> NeighbourIndex::LineSet::line(std::uint64_t key) const
+{
+    const auto found = std::lower_bound(lineKeys.begin(), lineKeys.end(), key);
+    if (found == lineKeys.end() || *found != key)
+        return {0, 0};
+    const auto j = static_cast<std::size_t>(found - lineKeys.begin());
+    return {lineBegins[j], lineBegins[j + 1]};
+}
+
 const NeighbourIndex::LineSet& NeighbourIndex::lineSet(bool rows, bool byStyle) const
 {
     std::unique_ptr<LineSet>& set = lineSets_[(rows ? 0 : 2) + (byStyle ? 1 : 0)];
@@ -71,9 +80,6 @@ const NeighbourIndex::LineSet& NeighbourIndex::lineSet(bool rows, bool byStyle) 
 }
 
 namespace {
-
-// A signed 32-bit number as an unsigned one of the same order.
-std::uint64_t Ordered(std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000U; }
 
 // Positions 0..n-1 sorted by the three numbers `first`, `second`, `third`
 // gives for each, then by position: the sort keys are packed so that the sort
@@ -145,8 +151,8 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
         set.pos[i] = order[i];
         set.style[i] = b.style;
     }
-    // The lines are counted first: the hash of lines is sized once (a tall
-    // page has tens of thousands of rows).
+    // The lines are counted first: their table is sized once (a tall page
+    // has tens of thousands of rows).
     auto sameLine = [&](const NeighbourBox& a, const NeighbourBox& b) {
         return keyOf(a) == keyOf(b) && (!byStyle || a.style == b.style);
     };
@@ -154,7 +160,8 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
     for (std::size_t i = 1; i < size; ++i)
         if (!sameLine(boxes[static_cast<std::size_t>(order[i - 1])], boxes[static_cast<std::size_t>(order[i])]))
             ++lines;
-    set.lines.reserve(lines);
+    set.lineKeys.reserve(lines);
+    set.lineBegins.reserve(lines + 1);
     for (std::int32_t begin = 0; begin < n;) {
         const NeighbourBox& first = boxes[static_cast<std::size_t>(order[static_cast<std::size_t>(begin)])];
         std::int32_t end = begin;
@@ -164,8 +171,8 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
                 break;
             ++end;
         }
-        set.lines.emplace(byStyle ? StyledLineKey(keyOf(first), first.style) : LineKey(keyOf(first)),
-                          std::pair{begin, end});
+        set.lineKeys.push_back(LineKey(keyOf(first), byStyle ? first.style : 0));
+        set.lineBegins.push_back(begin);
         for (std::int32_t i = end - 1; i >= begin; --i) {
             const auto u = static_cast<std::size_t>(i);
             if (i + 1 < end && set.pos[static_cast<std::size_t>(set.minPosFrom[u + 1])] < set.pos[u])
@@ -183,6 +190,7 @@ NeighbourIndex::LineSet NeighbourIndex::buildLines(const std::vector<NeighbourBo
         linkStyleRuns(set, begin, end);
         begin = end;
     }
+    set.lineBegins.push_back(n);
     return set;
 }
 
@@ -222,7 +230,7 @@ void NeighbourIndex::restyle(const std::vector<std::pair<std::int32_t, std::int3
             LineSet* set = lineSets_[rows ? 0 : 2].get();
             if (!set)
                 continue;
-            const auto [b, e] = set->lines.at(LineKey(rows ? box.y : box.x));
+            const auto [b, e] = set->line(LineKey(rows ? box.y : box.x));
             const std::int32_t along = rows ? box.x : box.y;
             const auto* c = set->coord.data();
             auto i = static_cast<std::int32_t>(std::lower_bound(c + b, c + e, along) - c);
@@ -277,10 +285,9 @@ int NeighbourIndex::closestOnLine(const NeighbourBox& label, std::int32_t relati
         return NeighbourDistance(set.coord[static_cast<std::size_t>(i)] - along0, 0);
     };
 
-    const auto found = full.lines.find(LineKey(key));
-    if (found == full.lines.end())
+    const auto [b, e] = full.line(LineKey(key));
+    if (b == e)
         return -1;
-    const auto [b, e] = found->second;
     const auto* coordBegin = full.coord.data();
     // Entries strictly past the label along the line: [k, e) forward,
     // [b, k] backward. An entry at the label's own point lies at distance 0.
@@ -317,11 +324,9 @@ int NeighbourIndex::closestOnLine(const NeighbourBox& label, std::int32_t relati
     case 2: break;
     case 1: {
         set = &lineSet(rows, true);
-        const auto styled = set->lines.find(StyledLineKey(key, label.style));
-        if (styled == set->lines.end())
+        std::tie(lb, le) = set->line(LineKey(key, label.style));
+        if (lb == le)
             return -1;
-        lb = styled->second.first;
-        le = styled->second.second;
         break;
     }
     default: return -1;

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -128,7 +127,15 @@ private:
         std::vector<std::int32_t> prevOtherStyle; // previous one (-1 if none)
         std::vector<std::int32_t> minPosFrom;     // entry of least pos in [i, line end)
         std::vector<std::int32_t> minPosUpTo;     // entry of least pos in [line begin, i]
-        std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::int32_t>> lines;
+        // The lines in the set's order, found by binary search on their keys
+        // (LineKey): a hash of lines held a heap node for each, as much as
+        // the entries of a line of two boxes. A line ends where the next
+        // begins; lineBegins ends with the set's end.
+        std::vector<std::uint64_t> lineKeys;
+        std::vector<std::int32_t> lineBegins;
+        // The entries [begin, end) of the line of a key; begin == end when
+        // the set has no such line.
+        std::pair<std::int32_t, std::int32_t> line(std::uint64_t key) const;
     };
     static LineSet buildLines(const std::vector<NeighbourBox>& boxes, bool rows, bool byStyle);
     // The runs of one style on the line [begin, end) of the set, from its

@@ -173,8 +173,6 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
     cells_.reserve(static_cast<std::size_t>(count_));
     std::vector<NeighbourBox> boxes;
     boxes.reserve(static_cast<std::size_t>(count_));
-    indexNumbers_.reserve(static_cast<std::size_t>(count_));
-    byIndex_.hashes.reserve(static_cast<std::size_t>(count_));
     textFacts_.reserve(static_cast<std::size_t>(count_));
     for (const auto& cell : cells)
         cells_.push_back(cell.get());
@@ -190,8 +188,21 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
             PrefetchTexts(*cells_[i + kTextsAhead]);
         const webcell& c = *cells_[i];
         boxes.push_back({WebCellCentreX(c), WebCellCentreY(c), styles_.numberOf(c), 0});
-        indexNumbers_.push_back(IndexNumber(c.Index).value_or(kNoIndexNumber));
-        byIndex_.hashes.push_back(KeyHash(IndexForm(c).view()));
+        if (indexesArePositions_ && !(c.Index.holdsWhole() && c.Index.number() == static_cast<std::int64_t>(i) + 1)) {
+            // Numbered otherwise: the Indexes are read for their numbers and
+            // hashed for their table, those passed over too.
+            indexesArePositions_ = false;
+            indexNumbers_.reserve(n);
+            byIndex_.hashes.reserve(n);
+            for (std::size_t j = 0; j < i; ++j) {
+                indexNumbers_.push_back(static_cast<std::int64_t>(j) + 1);
+                byIndex_.hashes.push_back(KeyHash(IndexForm(*cells_[j]).view()));
+            }
+        }
+        if (!indexesArePositions_) {
+            indexNumbers_.push_back(IndexNumber(c.Index).value_or(kNoIndexNumber));
+            byIndex_.hashes.push_back(KeyHash(IndexForm(c).view()));
+        }
         const QStringView text = TrimmedOfBlanks(c.Data);
         textFacts_.push_back({HashPageText(text), static_cast<std::int32_t>(text.size())});
     }
@@ -259,7 +270,36 @@ std::shared_ptr<webcell> WebCellIndex::firstById(const QString& key) const
 
 std::shared_ptr<webcell> WebCellIndex::firstByIndex(const QString& key) const
 {
-    return first(byIndex_, IndexForm, key);
+    return indexesArePositions_ ? atPositionNumber(key) : first(byIndex_, IndexForm, key);
+}
+
+std::vector<std::int32_t> WebCellIndex::positionsNumbered(std::int64_t number) const
+{
+    std::vector<std::int32_t> positions;
+    if (indexesArePositions_) {
+        if (number >= 1 && number <= static_cast<std::int64_t>(cells_.size()))
+            positions.push_back(static_cast<std::int32_t>(number - 1));
+        return positions;
+    }
+    for (std::size_t i = 0; i < indexNumbers_.size(); ++i)
+        if (indexNumbers_[i] == number)
+            positions.push_back(static_cast<std::int32_t>(i));
+    return positions;
+}
+
+std::shared_ptr<webcell> WebCellIndex::atPositionNumber(QStringView key) const
+{
+    // The Indexes read as their numbers' decimals: a key equals one when it
+    // is such a decimal, without sign or leading zeros, of a position.
+    if (key.isEmpty() || key.size() > 10 || key.front() == u'0')
+        return nullptr;
+    std::int64_t number = 0;
+    for (const QChar c : key) {
+        if (c < u'0' || c > u'9')
+            return nullptr;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number <= static_cast<std::int64_t>(cells_.size()) ? sharedCellAt(static_cast<int>(number - 1)) : nullptr;
 }
 
 std::shared_ptr<webcell> WebCellIndex::firstByUniqueId(const QString& key) const

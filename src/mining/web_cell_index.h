@@ -36,6 +36,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -117,10 +118,9 @@ public:
     std::shared_ptr<webcell> firstByIndex(const QString& key) const;
     std::shared_ptr<webcell> firstByUniqueId(const QString& key) const;
 
-    // Each cell's Index as the field-number match reads it (IndexNumber), or
-    // kNoIndexNumber.
-    static constexpr std::int64_t kNoIndexNumber = INT64_MIN;
-    const std::vector<std::int64_t>& indexNumbers() const { return indexNumbers_; }
+    // The positions, in page order, of the cells whose Index the field-number
+    // match reads as the number (IndexNumber).
+    std::vector<std::int32_t> positionsNumbered(std::int64_t number) const;
 
     // Each cell's text trimmed of blanks: its length and its hashes as the
     // page-text table compares texts (page_text_hash.h).
@@ -142,6 +142,12 @@ private:
         std::vector<std::uint32_t> hashes; // per position (the Index's taken in the constructor)
         std::vector<std::int32_t> entries; // position + 1; 0 is empty
     };
+    // Whether every cell's Index is its position from 1, held as that
+    // number, as the page walk numbers its cells: then a key or a number
+    // finds its cell by the number alone, and neither the table of Indexes
+    // nor the cells' numbers are kept.
+    bool indexesArePositions_ = true;
+    std::shared_ptr<webcell> atPositionNumber(QStringView key) const;
     std::shared_ptr<webcell> first(FirstTable& table, Field field, const QString& key) const;
     void build(FirstTable& table, Field field) const;
 
@@ -162,7 +168,8 @@ private:
     // Read in the one walk over the cells that builds the index: a walk over
     // a large page waits on memory for each text it reads, and reading them
     // side by side lets those waits overlap.
-    std::vector<std::int64_t> indexNumbers_;
+    static constexpr std::int64_t kNoIndexNumber = INT64_MIN;
+    std::vector<std::int64_t> indexNumbers_; // IndexNumber or kNoIndexNumber, unless indexesArePositions_
     std::vector<TextFacts> textFacts_;
 };
 

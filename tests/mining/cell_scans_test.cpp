@@ -68,6 +68,45 @@ TEST_F(CellScans, IndexedScansGiveTheFirstCellOfEachValueAsTheWalkDoes)
     }
 }
 
+TEST_F(CellScans, IndexesNumberedAsThePageWalkNumbersThemAnswerAsTheWalkDoes)
+{
+    // Cells numbered by their place find a cell by its number without a
+    // table of Indexes; a page numbered otherwise from some cell on (a cell
+    // renumbered, one whose Index reads as no number) has its table, the
+    // cells before that one in it.
+    const QStringList keys = {QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"),
+                              QStringLiteral("03"), QStringLiteral("+3"), QStringLiteral("-3"),
+                              QStringLiteral("3.0"), QStringLiteral("1E1"), QStringLiteral("12"),
+                              QStringLiteral("13"), QStringLiteral("99999999999"), QStringLiteral("4294967299"),
+                              QString(QChar(0x0663)) /* an Arabic-Indic three */, QStringLiteral(" 8 ")};
+    const struct {
+        const char* name;
+        int cell;      // 0: none changed
+        QString index; // its Index then
+    } pages[] = {
+        {"numbered by place", 0, {}},
+        {"a later cell takes an earlier number", 8, QStringLiteral("3")},
+        {"a cell numbered with a leading zero", 5, QStringLiteral("05")},
+        {"a cell whose Index is a word", 12, QStringLiteral("last")},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        ResetCellGlobals();
+        WebCells& cells = *gWebCells;
+        for (int i = 1; i <= 12; ++i)
+            test::AddWebCell(cells, QStringLiteral("C%1").arg(i), i, 0);
+        if (page.cell)
+            cells.itemnumber(page.cell)->Index = page.index;
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            const std::shared_ptr<webcell> walked = ScanWebCellsByProperty(cells, key, QStringLiteral("INDEX"));
+            WebCellIndexScope scope(cells);
+            EXPECT_EQ(ScanWebCellsByProperty(cells, key, QStringLiteral("INDEX")), walked);
+        }
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 TEST_F(CellScans, UnknownWordIsReportedOncePerCell)
 {
     WebCells& cells = *gWebCells;

@@ -184,6 +184,16 @@ TEST_F(MatchingPass, SamecellPromptsBindAtEveryAcceptedCellAndStayUnfound)
     ASSERT_GE(host.shown.size(), 2U);
     EXPECT_EQ(host.shown[0], QStringLiteral("H:1 M:2")); // shown at each hit, misses so far
     EXPECT_EQ(host.shown[1], QStringLiteral("H:2 M:10"));
+
+    // The same where the cells read as their places up to the one that
+    // carries field 12 again.
+    gWebCells = std::make_shared<WebCells>();
+    for (int i = 1; i <= 14; ++i)
+        AddWebCell(*gWebCells, QStringLiteral("C%1").arg(i), i * 10, 10, QStringLiteral("text %1").arg(i));
+    gWebCells->itemnumber(13)->Index = QStringLiteral("12.5");
+    UpdatePromptCells();
+    EXPECT_EQ(t1->Data, QStringLiteral("text 13"));
+    EXPECT_EQ(hitMisses(), QStringLiteral("H:2 M:12"));
 }
 
 TEST_F(MatchingPass, MatchRulesTable)
