@@ -124,11 +124,17 @@ public:
 };
 
 // The markup snapshot's two answers (the markup, the boxes) as one text, the
-// boxes' members put in the head; empty when either is none.
+// boxes' members put in the head; empty when either is none. A large page
+// reads its boxes in the markup's script (its boxes script answers nothing):
+// its markup answer is the one text already.
 QString OneTextMarkupSnapshot(const QString& markup, const QString& boxes)
 {
     const qsizetype headEnd = markup.indexOf(u'\n');
-    if (headEnd < 1 || !markup.startsWith(QLatin1String("{\"v\":6,")) || !boxes.startsWith(u'{'))
+    if (headEnd < 1 || !markup.startsWith(QLatin1String("{\"v\":6,")))
+        return {};
+    if (boxes.isEmpty() && QStringView(markup).left(headEnd).contains(QLatin1String("\"nc\":")))
+        return markup;
+    if (!boxes.startsWith(u'{'))
         return {};
     return markup.left(headEnd - 1) + u',' + boxes.mid(1) + markup.mid(headEnd);
 }
@@ -184,6 +190,26 @@ QString SnapshotText(int cells, int form, QString& why)
     return text;
 }
 
+// The snapshot text of a listing page, or an empty text with the benchmark
+// skipped.
+QString SnapshotOrSkip(benchmark::State& state, int cells, int form)
+{
+    QString why;
+    const QString text = SnapshotText(cells, form, why);
+    if (text.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("no snapshot: ") + why));
+    return text;
+}
+
+// The globals a capture reads, as a program starting has them.
+void ResetCaptureGlobals()
+{
+    ResetCellGlobals();
+    ResetBrowserGlobals();
+    ResetRulesEngineGlobals();
+    SetDefaultRulePreferences();
+}
+
 struct RoadTimes {
     double buildMs = 0, walkMs = 0, passesMs = 0, heapDocKb = 0, docKb = 0;
 };
@@ -224,16 +250,10 @@ struct RoadTimes {
 void ReCaptureRoad(benchmark::State& state, int form)
 {
     const int cells = static_cast<int>(state.range(0));
-    QString why;
-    const QString json = SnapshotText(cells, form, why);
-    if (json.isEmpty()) {
-        state.SkipWithError(qPrintable(QStringLiteral("no snapshot: ") + why));
+    const QString json = SnapshotOrSkip(state, cells, form);
+    if (json.isEmpty())
         return;
-    }
-    ResetCellGlobals();
-    ResetBrowserGlobals();
-    ResetRulesEngineGlobals();
-    SetDefaultRulePreferences();
+    ResetCaptureGlobals();
     bench::QuietHost host;
     MiningHostScope installed(host);
     bench::MakeLayout(0);
@@ -350,16 +370,10 @@ public:
 void BM_RepeatCaptureOfTheDocument(benchmark::State& state)
 {
     const int cells = static_cast<int>(state.range(0));
-    QString why;
-    const QString text = SnapshotText(cells, 6, why);
-    if (text.isEmpty()) {
-        state.SkipWithError(qPrintable(QStringLiteral("no snapshot: ") + why));
+    const QString text = SnapshotOrSkip(state, cells, 6);
+    if (text.isEmpty())
         return;
-    }
-    ResetCellGlobals();
-    ResetBrowserGlobals();
-    ResetRulesEngineGlobals();
-    SetDefaultRulePreferences();
+    ResetCaptureGlobals();
     DocumentHost host;
     MiningHostScope installed(host);
     bench::MakeLayout(0);
@@ -419,10 +433,7 @@ bool PageAnswers(QWebEngineView& view)
 void BM_ReCaptureInMainWindow(benchmark::State& state)
 {
     const int cells = static_cast<int>(state.range(0));
-    ResetCellGlobals();
-    ResetBrowserGlobals();
-    ResetRulesEngineGlobals();
-    SetDefaultRulePreferences();
+    ResetCaptureGlobals();
     frmMain form;
     form.resize(1024, 768);
     form.show();

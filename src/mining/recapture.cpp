@@ -49,6 +49,18 @@ std::shared_ptr<PageDocument> DocumentAgain(MiningHost& host, const std::shared_
     return host.browserDocument();
 }
 
+// What the last pass built over the cells: the page's index and text table
+// stay while the cells are still the last walk's (a repeat capture of the
+// page unchanged takes them back with the cells); the rules' results answer
+// for the layout as it stood and go in any case.
+void DropPassCachesUnlessWalked(bool cellsAreTheWalks)
+{
+    if (cellsAreTheWalks)
+        DropPromptRuleResults();
+    else
+        DropMatchingPassCaches();
+}
+
 void RunPass()
 {
     ProcScope proc("ReCapture");
@@ -62,14 +74,8 @@ void RunPass()
     if (!step([&] {
             walked = CellsWalkedFrom(CurrentPage().doc.get());
             ClearMyWebCells();
-            // What the last pass kept for the next over the same page (the
-            // page's index and text table) holds the last walk's cells: it
-            // is kept aside with them, else it goes. The rules' results
-            // answer for the layout as it stood and go in any case.
-            if (walked)
-                DropPromptRuleResults();
-            else
-                DropMatchingPassCaches();
+            // Kept aside with the last walk's cells, which it holds.
+            DropPassCachesUnlessWalked(walked != nullptr);
         }))
         return;
     if (!step([&] { host.yieldEvents(1); })) return;
@@ -124,16 +130,9 @@ void RunPass()
     if (!step([] { UpdatePromptCells(); })) return;
     if (!step([] { UpdatePromptCells(); })) return;
     if (!step([&] { host.yieldEvents(10); })) return;
-    // The last page's document and the snapshot are gone by now. What the
-    // two passes shared goes too, but for the page's index and text table
-    // while the cells still are the walk's: a repeat capture of the page
-    // unchanged takes them back with the cells.
-    if (!step([] {
-            if (CellsWalkedFrom(CurrentPage().doc.get()))
-                DropPromptRuleResults();
-            else
-                DropMatchingPassCaches();
-        }))
+    // The last page's document and the snapshot are gone by now; so is what
+    // the two passes shared, as far as a repeat capture cannot take it back.
+    if (!step([] { DropPassCachesUnlessWalked(CellsWalkedFrom(CurrentPage().doc.get()) != nullptr); }))
         return;
     if (!step([&] { host.yieldEvents(1); }))
         return;
