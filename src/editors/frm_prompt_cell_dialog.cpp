@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QTextDocument>
 
 namespace ff {
 
@@ -81,6 +82,14 @@ int CheckedValue(const QCheckBox* box)
     case Qt::Checked: return 1;
     default: return 2;
     }
+}
+
+// A tool tip showing the page's text as written: a tool tip takes text that
+// looks like markup for markup, so the text goes in as escaped markup.
+QString PageTextToolTip(const QString& text)
+{
+    const QString shown = TrimBlanks(text);
+    return shown.isEmpty() ? QString() : Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal);
 }
 
 int SelectedRow(const QListWidget* list)
@@ -366,14 +375,14 @@ void frmPromptCellDialog::showSession()
     }
     ui_->lblDataCellData->setText(s.lblDataCellData);
     ui_->lblDataCellApply->setText(s.lblDataCellApply);
-    ui_->lblDataCellApply->setToolTip(TrimBlanks(s.lblDataCellApply));
+    ui_->lblDataCellApply->setToolTip(PageTextToolTip(s.lblDataCellApply));
     ShowList(ui_->lstDataRules, LineTexts(s.lstDataRules), s.lstDataRules.selected);
     ShowText(ui_->txtdatarule, s.txtdatarule);
     showCompass(dataCompass_, dataCompassGroup_, s.dataCompass);
 
     ui_->lblOrvCellData->setText(s.lblOrvCellData);
     ui_->lblOrvCellApply->setText(s.lblOrvCellApply);
-    ui_->lblOrvCellApply->setToolTip(TrimBlanks(s.lblOrvCellApply));
+    ui_->lblOrvCellApply->setToolTip(PageTextToolTip(s.lblOrvCellApply));
     ShowText(ui_->txtOrvCellName, s.txtOrvCellName);
     ShowList(ui_->lstOrvCellNames, s.lstOrvCellNames.items, s.lstOrvCellNames.selected);
     ShowList(ui_->lstOrvRules, LineTexts(s.lstOrvRules), s.lstOrvRules.selected);

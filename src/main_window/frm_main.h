@@ -368,8 +368,8 @@ private:
     bool gridKeyPress(GridEditBox& edit, int key, const QString& text, Qt::KeyboardModifiers modifiers);
     bool editKeyPress(GridEditBox& edit, int key, const QString& text);
     void gridScrolled(GridEditBox& edit);
-    // A grid tab opens on the grid's first row, whichever row its fills
-    // read or wrote last.
+    // A grid tab, and a record just read into a grid, show the grid from its
+    // first row.
     void showFirstRow(GridEditBox& edit);
     void popTextData(QWidget* over, const QPoint& at);
     QToolButton* slotButton(bool write, int slot) const;

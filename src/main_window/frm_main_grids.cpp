@@ -181,6 +181,8 @@ void frmMain::moveGridCell(GridEditBox& edit, int row, int col)
     grid.SetRow(row);
     grid.SetCol(col);
     EnterCell(grid);
+    // The cell moved to, by a click or the edit box's arrow keys, is in sight.
+    grid.scrollTo(grid.currentIndex());
 }
 
 void frmMain::EnterCell(FlexGrid& grid)
@@ -356,6 +358,7 @@ void frmMain::ShowOrvKeyRecord()
     ui_->txtAddress->setText(key);
     if (!key.isEmpty() && databookPresent())
         FillOrvGridFromRecord(AdoDataBook, adoComp2vrn10, msfOrv(), key, kOrvDatabaseColumn);
+    showFirstRow(*orvEdit_);
 }
 
 void frmMain::ShowDatabookKeyRecord()
@@ -366,6 +369,7 @@ void frmMain::ShowDatabookKeyRecord()
     // record rather than the last page's.
     if (databookPresent())
         FillDatabookGridFromRecord(AdoDataBook, msfDatabook(), key);
+    showFirstRow(*databookEdit_);
 }
 
 void frmMain::imaOrvAppraisal_Click(int index)
@@ -384,6 +388,7 @@ void frmMain::imaOrvDataBook_Click(int index)
         if (databookPresent())
             FillOrvGridFromRecord(AdoDataBook, adoComp2vrn10, msfOrv(), ui_->txtAddress->text(),
                                   kOrvDatabaseColumn);
+        showFirstRow(*orvEdit_);
         return;
     }
     SelectGridColumn(msfOrv(), kOrvDatabaseColumn, index - 2, gOrvDatabaseScheme);
@@ -414,6 +419,7 @@ void frmMain::imaDataDatabook_Click(int index)
     if (index <= 1) {
         if (databookPresent())
             FillDatabookGridFromRecord(AdoDataBook, msfDatabook(), ui_->txtDataBookAddress->text());
+        showFirstRow(*databookEdit_);
         return;
     }
     SelectGridColumn(msfDatabook(), kDatabookRecordColumn, index - 2, gOrvDatabaseScheme);

@@ -199,8 +199,16 @@ QString GetWinDir() { return ChooseSettingsDir(); }
 
 QString PageAddress(const QString& given, const QString& pageFile)
 {
-    if (!given.trimmed().isEmpty())
-        return given.trimmed();
+    if (!given.trimmed().isEmpty()) {
+        // The command line is held to what a typed answer is held to; it is
+        // not asked again, as nobody may be there to answer.
+        const QString address = WebAddress(given);
+        if (address.isEmpty())
+            Tell(QStringLiteral("The address %1 given with --url is no web address: Fieldferry takes a page only "
+                                "with one that starts with http:// or https://. Nothing was handed over.")
+                     .arg(QuotedInMessage(given.trimmed())));
+        return address;
+    }
     QFile page(pageFile);
     if (page.open(QIODevice::ReadOnly)) {
         const QString address = AddressInPage(page.readAll());

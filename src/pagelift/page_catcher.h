@@ -22,7 +22,8 @@
 // The page's address comes from the command line (--url), else from the
 // page itself (page_address_marks.h), else the user is asked; an answer
 // that is no http or https address (a blank one, "javascript:...", a file's)
-// is asked again, as Fferry takes no page without a web address.
+// is asked again, as Fferry takes no page without a web address. A --url
+// that is no such address is refused with a message: nothing is handed over.
 
 #include <QString>
 #include <QStringList>
@@ -35,7 +36,7 @@ enum Exit : int {
     kHandedOver = 0,
     kNoPage = 1,       // no page named, or no such file
     kNotCopied = 2,    // no user folder, or the copy failed
-    kNoAddress = 3,    // the user gave no address
+    kNoAddress = 3,    // no web address: the question cancelled, or --url gave another kind
     kStillWaiting = 4, // Fferry did not take the page handed over before
 };
 
@@ -76,10 +77,10 @@ QString ChooseSettingsDir();
 QString FindAppraiseDir();
 QString GetWindowsDir();
 
-// The address of the page in `pageFile`: `given` when not blank, else the
-// page's own marks, else what the user types (asked again until it is an
-// http or https address).
-// nullopt-like "": the user cancelled.
+// The address of the page in `pageFile`: `given` when not blank (told and
+// "" when it is no http or https address), else the page's own marks, else
+// what the user types (asked again until it is an http or https address;
+// "" when the user cancels).
 QString PageAddress(const QString& given, const QString& pageFile);
 
 // True when the program of that title runs; it has been asked to come

@@ -8,9 +8,13 @@
 #include "editors/prompt_editor_fixture.h"
 #include "support/report_peer_process.h"
 #include "support/temp_drive_root.h"
+#include "support/window_fit.h"
 #include "ui_frm_prompt_cell_dialog.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 namespace ff {
 namespace {
@@ -265,6 +269,76 @@ TEST_F(AppraisalTab, TheChosenFormTypeIsNotAskedForAgainAtTheTabSwitch)
     EXPECT_EQ(forms.asked, QStringList{"frmVrnForms"});
     EXPECT_EQ(boxes.texts(), QStringList{kLaunch});
     EXPECT_EQ(session->txtFormType, QStringLiteral("ER4"));
+}
+
+// The form picked in the chooser stands for the whole opening of the dialog:
+// the tabs switch back and forth without asking for the form, or offering to
+// launch the appraisal program, again.
+TEST_F(AppraisalTab, TheFormPickedInTheChooserIsKeptWhileTheDialogIsOpen)
+{
+    test::TempDriveRoot root; // no appraisal program answers here
+    host.setFormType(QString());
+    boxes.answer(Answer::No);
+    forms.formType(QStringLiteral("ER4"));
+    clickOn(listPrice);
+    frmPromptCellDialog form;
+    form.Form_Load();
+    test::ShowAsOpened(&form);
+    ASSERT_EQ(forms.asked, QStringList{"frmVrnForms"});
+    for (const int tab : {kDatabookTab, kAppraisalTab, kDatabookTab, kAppraisalTab}) {
+        form.ui().TabTarget->setCurrentIndex(tab);
+        ASSERT_EQ(form.session().tab, tab);
+    }
+    EXPECT_EQ(forms.asked, QStringList{"frmVrnForms"});
+    EXPECT_EQ(boxes.texts(), QStringList{kLaunch});
+    EXPECT_EQ(form.session().txtFormType, QStringLiteral("ER4"));
+    // The grid still offers the picked form's fields, and a click chooses one.
+    FlexGrid& grid = *form.ui().msfOrv;
+    ASSERT_EQ(grid.TextMatrix(0, 0), QStringLiteral("Address"));
+    const int row = form.session().msfOrv.indexOf(PromptEditorSession::GridRow{"Sale Price", {}, false});
+    ASSERT_GE(row, 0);
+    emit grid.cellClicked(row, 1);
+    EXPECT_EQ(PromptEditorSession::OrvCellNames(*gPromptCell), QStringList{"SELLINGPR"});
+    form.reject();
+}
+
+// The grid is filled and marked cell by cell: the rows a person sees stay
+// put. It opens at its first row, and a click keeps the clicked row in view.
+TEST_F(AppraisalTab, TheFieldGridOpensAtItsFirstRowAndAClickKeepsTheRowInView)
+{
+    test::TempDriveRoot root;
+    clickOn(listPrice);
+    frmPromptCellDialog form;
+    form.Form_Load();
+    test::ShowAsOpened(&form);
+    FlexGrid& grid = *form.ui().msfOrv;
+    QScrollBar* bar = grid.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the rows all fit: nothing to test";
+    const auto inView = [&](int row) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, 1));
+        return cell.isValid() && grid.viewport()->rect().contains(cell);
+    };
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(inView(0));
+
+    // A row in the middle, clicked as the mouse does.
+    const int row = form.session().msfOrv.indexOf(PromptEditorSession::GridRow{"Sale Price", {}, false});
+    ASSERT_GE(row, 0);
+    bar->setValue(bar->maximum() / 2);
+    grid.scrollTo(grid.model()->index(row, 1));
+    const int before = bar->value();
+    ASSERT_GT(before, 0);
+    const QPoint at = grid.visualRect(grid.model()->index(row, 1)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.viewport(), &event);
+    }
+    ASSERT_EQ(PromptEditorSession::OrvCellNames(*gPromptCell), QStringList{"SELLINGPR"}) << "the click chose the row";
+    EXPECT_TRUE(grid.item(row, 1)->data(kOrvFieldMarkRole).toBool());
+    EXPECT_EQ(bar->value(), before);
+    EXPECT_TRUE(inView(row));
+    form.reject();
 }
 
 TEST_F(AppraisalTab, TheAppraisalProgramNamesTheFormOfItsActiveReport)

@@ -29,6 +29,7 @@
 #include "platform/browser/current_page.h"
 #include "support/mounted_folder.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_text.h"
 #include "support/temp_drive_root.h"
 #include "support/wait_for.h"
 
@@ -242,6 +243,11 @@ TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageWalkedButNeitherSplitsNorLoads
     EXPECT_TRUE(mined.front().page.endsWith(QStringLiteral("/ViewSource.Htm"))) << mined.front().page.toStdString();
     EXPECT_FALSE(QFile::exists(QDir(gUserDir).filePath(QStringLiteral("PAGE1.htm"))));
     EXPECT_TRUE(ini.value(QStringLiteral("ViewSource")).isEmpty());
+    // The expert row names the site's page-break text as written, not as
+    // the rule it draws in a page.
+    auto* pageBreak = form->findChild<QLabel*>(QStringLiteral("lblPageBreak"));
+    EXPECT_EQ(pageBreak->text().toLower(), QStringLiteral("<hr class=rec>"));
+    EXPECT_EQ(test::ShownText(pageBreak), pageBreak->text());
 }
 
 // The program as the user starts it, over a temporary drive root: the

@@ -3,6 +3,7 @@
 // the report grid from the field map; picking, typing and the column tools
 // in the grids; writing a comparable slot; saving into the Databook.
 #include "main_window_fixture.h"
+#include "search_form_driver.h"
 
 #include "appraisal_link/comp_types.h"
 #include "appraisal_link/databook_grid.h"
@@ -22,7 +23,9 @@
 #include "main_window/preference_globals.h"
 #include "main_window/translation_table.h"
 #include "platform/controls/flex_grid.h"
+#include "support/form_child.h"
 #include "support/report_peer_process.h"
+#include "support/window_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,10 +35,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QWindow>
 
@@ -493,6 +499,70 @@ TEST_F(DatabookSave, APageWhoseKeyHasNoRecordShowsNoStoredRecord)
         showPage("12 Elm St");
         EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 1), QStringLiteral("Dover"));
     }
+}
+
+// The grid is read and written field by field; what the appraiser sees
+// must not follow: a record just read shows from its first field, and a
+// save leaves the rows in view where they were.
+TEST_F(DatabookSave, ARecordReadIntoTheGridShowsFromItsFirstRowAndASaveKeepsTheView)
+{
+    capture(QStringLiteral("Dover"));
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    ASSERT_EQ(stored(), QStringList{"12 ELM ST|Dover"});
+    ShowAsOpened(form.get());
+    FlexGrid& grid = book();
+    QScrollBar* bar = grid.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the rows all fit: nothing to test";
+    const auto inView = [&](int row) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+        return cell.isValid() && grid.viewport()->rect().contains(cell);
+    };
+    const auto keyBox = find<QLineEdit>(QStringLiteral("txtDataBookAddress"));
+
+    const struct {
+        const char* what;
+        std::function<void()> read;
+    } reads[] = {
+        {"Find by the key box", [&] {
+             keyBox->setText(QStringLiteral("12 elm st"));
+             button(QStringLiteral("imaDataDatabook_1"))->click();
+         }},
+        {"the search form's Ok", [&] {
+             keyBox->clear();
+             WorkSearchForm(button(QStringLiteral("imaDataDatabook_0")), [](frmSql& f) {
+                 Child<QTableView>(&f, "grdDatabook")->setCurrentIndex(f.results().index(0, 0));
+                 Child<QPushButton>(&f, "cmdexit")->click();
+             });
+         }},
+        {"the page's key", [&] {
+             auto prompts = std::make_shared<PromptCells>();
+             const auto cell = prompts->Add(QStringLiteral("ADDRESS"))->datacells()->Add(QStringLiteral("KEY"));
+             cell->TargetField = QStringLiteral("CENTRALKEY");
+             cell->Data = cell->DataRulesApplied = QStringLiteral("12 Elm St");
+             gPromptCells = prompts;
+             button(QStringLiteral("imaDataFieldferry_0"))->click();
+         }},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.what);
+        grid.SetTextMatrix(rowOf("CITY"), 1, QString());
+        bar->setValue(bar->maximum());
+        r.read();
+        ASSERT_EQ(grid.TextMatrix(rowOf("CITY"), 1), QStringLiteral("Dover")) << "the record was read";
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_TRUE(inView(0));
+    }
+
+    // A save reads the value column field by field and empties it; the
+    // appraiser's rows stay in view.
+    const int middle = bar->maximum() / 2;
+    ASSERT_GT(middle, 0);
+    capture(QStringLiteral("Dover"));
+    bar->setValue(middle);
+    dialogs.answer(Answer::Yes);
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Overwrite 12 Elm St,  Are you sure?"});
+    EXPECT_EQ(bar->value(), middle);
 }
 
 } // namespace

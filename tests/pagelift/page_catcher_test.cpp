@@ -230,6 +230,16 @@ TEST_F(PageliftRun, RunsThatCannotHandThePageOverSayWhyAndWriteNoKey)
         {"user folder missing", {QStringLiteral("SRC")}, "[DIRECTORIES]\nUserDir=/no/such/folder\n", {},
          kNotCopied, "/no/such/folder/ does not exist"},
         {"address question cancelled", {QStringLiteral("PLAIN")}, {}, {std::nullopt}, kNoAddress, ""},
+        // A --url held to what a typed answer is held to; neither asked again
+        // nor replaced by the page's own mark.
+        {"--url a script", {QStringLiteral("--url"), QStringLiteral("javascript:alert(1)"), QStringLiteral("SRC")},
+         {}, {}, kNoAddress, "javascript:alert(1) given with --url is no web address"},
+        {"--url= a file", {QStringLiteral("--url=file:///etc/passwd"), QStringLiteral("PLAIN")}, {}, {}, kNoAddress,
+         "file:///etc/passwd given with --url is no web address"},
+        {"--url another scheme", {QStringLiteral("--url"), QStringLiteral("ftp://mls.example.com/1"),
+         QStringLiteral("SRC")}, {}, {}, kNoAddress, "http:// or https://"},
+        {"--url without a host", {QStringLiteral("--url"), QStringLiteral("https://"), QStringLiteral("SRC")}, {},
+         {}, kNoAddress, "Nothing was handed over"},
     };
     const QString plain = root.write(QStringLiteral("Downloads/plain.htm"),
                                      ReadFile(kFixtures + QStringLiteral("no_address.htm")));

@@ -36,8 +36,11 @@ void SetControlText(QWidget* control, const QString& text)
         e->setPlainText(text);
     else if (auto* e = qobject_cast<QTextEdit*>(control))
         e->setPlainText(text);
-    else if (auto* l = qobject_cast<QLabel*>(control))
+    else if (auto* l = qobject_cast<QLabel*>(control)) {
+        // A value is shown as written: a stored "<hr>" is no markup.
+        l->setTextFormat(Qt::PlainText);
         l->setText(text);
+    }
     else if (auto* c = qobject_cast<QComboBox*>(control); c && c->isEditable())
         c->setEditText(text);
 }

@@ -47,10 +47,16 @@ void FlexGrid::SetCols(int cols)
 
 void FlexGrid::showCurrent()
 {
-    // Code's moves reach no handler of the user's moves.
+    // Code's moves reach no handler of the user's moves, and leave the view
+    // where it stands: code walks a grid cell by cell to fill or read it,
+    // and would otherwise leave it scrolled to the last cell it touched.
+    // The user's own moves still scroll.
     const QSignalBlocker block(this);
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
     if (row_ < rowCount() && col_ < columnCount())
         setCurrentCell(row_, col_);
+    setAutoScroll(scrolls);
 }
 
 void FlexGrid::SetRow(int row)

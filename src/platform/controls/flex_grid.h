@@ -6,8 +6,9 @@
 //
 // Row and Col name the current cell. Moving it from code fires none of the
 // table's user signals (cellClicked, currentCellChanged ...), so handlers
-// for the user's moves do not run for code's. A row or column the grid does
-// not have raises error 30009 or 30010.
+// for the user's moves do not run for code's, and does not scroll the grid
+// (scrollTo shows a cell). A row or column the grid does not have raises
+// error 30009 or 30010.
 
 #include <QHash>
 #include <QTableWidget>

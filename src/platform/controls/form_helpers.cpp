@@ -65,6 +65,8 @@ void DisplayMsg(QLabel* label, const QString& text, std::uint32_t vbColor)
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, QColor(vbColor & 0xFF, (vbColor >> 8) & 0xFF, (vbColor >> 16) & 0xFF));
         label->setPalette(p);
+        // Messages quote names as written.
+        label->setTextFormat(Qt::PlainText);
         label->setText(text);
     });
 }

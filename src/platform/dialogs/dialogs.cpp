@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace ff {
@@ -54,27 +55,36 @@ Dialogs* InstallDialogs(Dialogs* d)
     return previous;
 }
 
+// Messages and questions quote pages, layouts and settings: every box shows
+// its text as written (plain text), so a quoted "<hr>" or "<b>" is never
+// taken for markup that would hide it.
 void QtDialogs::message(const QString& text, const QString& title)
 {
-    QMessageBox::information(QApplication::activeWindow(), titleOr(title), text);
+    QMessageBox box(QMessageBox::Information, titleOr(title), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 Answer QtDialogs::ask(const QString& text, const QString& title, Buttons buttons)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), text, toQt(buttons),
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     return fromQt(box.exec());
 }
 
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,
                                         const QString& defaultText)
 {
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
-                                         QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::chooseFile(const FileDialogRequest& request)

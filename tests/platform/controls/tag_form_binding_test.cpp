@@ -6,6 +6,7 @@
 #include "platform/controls/list_control.h"
 #include "platform/controls/tag_form_binding.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_text.h"
 #include "support/temp_drive_root.h"
 
 #include <QCheckBox>
@@ -108,6 +109,18 @@ TEST_F(TagFormBinding, LoadChangeSaveReloadRoundTrips)
     EXPECT_TRUE(g.txtFree->text().isEmpty());
     const QStringList files = QDir(root.file("Windows")).entryList(QDir::Files);
     EXPECT_EQ(files, QStringList({"FFERRY.INI", "FIELDFERRY.INI"})) << "unbound controls wrote nothing";
+}
+
+// A stored value that looks like markup is shown, and saved back, as written.
+TEST_F(TagFormBinding, ALabelShowsItsStoredValueAsWritten)
+{
+    const QString note = QStringLiteral("<hr class=\"record\">");
+    IniWrite(appraiseIni(), "PREFERENCES", "Note", note);
+    Form f;
+    TagLoadForm(&f.widget);
+    EXPECT_EQ(ff::test::ShownText(f.lblNote), note);
+    TagSaveForm(&f.widget);
+    EXPECT_EQ(IniRead(appraiseIni(), "PREFERENCES", "Note", ""), note);
 }
 
 TEST_F(TagFormBinding, OptionAndCheckBoxValuesByTheStoredText)
