@@ -9,10 +9,12 @@ namespace {
 // parser adds before its address has loaded) starts with an empty document
 // the engine runs no page script in, and its window is the parent's to use
 // at once: so each frame guards the frames below it as soon as they can be
-// made, after every call that inserts markup or nodes, before the events
-// an insertion fires reach the page's own handlers, and before the parser
-// runs the page's next script. What it calls later is taken now, so that a
-// page that replaces those functions learns nothing from them.
+// made, after every call that inserts markup or nodes, before a frame's
+// first load reaches the page's own handlers, and before the parser runs
+// the page's next script. (Page code that runs inside the inserting call
+// itself, a script inserted in the same call or a mutation event handler,
+// comes before that.) What it calls later is taken now, so that a page that
+// replaces those functions learns nothing from them.
 const char kSource[] = R"JS((function () {
     'use strict';
     var ancestors = location.ancestorOrigins;
@@ -93,12 +95,9 @@ const char kSource[] = R"JS((function () {
             for (var k = 0; k < inserting[owner].length; ++k)
                 sweepAfter(win, owner, inserting[owner][k]);
         }
-        // Events fired while frames are inserted, seen before the page's
-        // handlers: a frame's first load (it does not reach the window)
-        // and the mutation events.
+        // A frame's first load, fired while it is inserted: seen before the
+        // page's own handlers (it does not reach the window).
         win.document.addEventListener('load', sweep, true);
-        win.addEventListener('DOMNodeInserted', sweep, true);
-        win.addEventListener('DOMNodeInsertedIntoDocument', sweep, true);
         // Frames the parser inserts: seen before it runs the next script.
         new win.MutationObserver(sweep).observe(win.document, {childList: true, subtree: true});
     }

@@ -14,7 +14,9 @@
 // - nothing it asks for (a picture, a frame, a link it follows) goes to this
 //   machine's own addresses, where services trust whoever asks from here:
 //   a name is judged by the addresses it resolves to, and every redirect
-//   is judged again as a request of its own;
+//   is judged again as a request of its own (a frame's or the page's before
+//   it is followed; the engine shows a picture's or style sheet's redirect
+//   to the filter only as it sends it on, so that one is cut off then);
 // - it has no WebRTC, whose sockets the request filter never sees.
 // The engine's own switch for local files would block the page's own
 // pictures too, and its switch for remote addresses the remote pictures,
