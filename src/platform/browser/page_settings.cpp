@@ -1,14 +1,22 @@
 #include "platform/browser/page_settings.h"
 
+#include "platform/browser/host_lookup.h"
+#include "platform/browser/no_peer_connections.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QSet>
+#include <QWebEngineHistory>
+#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+#include <algorithm>
+#include <optional>
 
 namespace ff {
 
@@ -63,8 +71,39 @@ QString ServerOf(const QUrl& address)
 }
 
 // An IPv4 address that stands for this machine: its loopback net and the
-// "any" address, which reaches it too.
-bool IsOwnIPv4(quint32 address) { return address == 0 || (address >> 24) == 127; }
+// "this network" net of the "any" address, which reaches it too.
+bool IsOwnIPv4(quint32 address) { return (address >> 24) == 127 || (address >> 24) == 0; }
+
+// Whether the address is this machine's: loopback, "any", an address of one
+// of its network interfaces, also as IPv4 written as IPv6.
+bool IsOwnAddress(const QHostAddress& ip)
+{
+    bool isV4 = false;
+    const quint32 v4 = ip.toIPv4Address(&isV4);
+    if (isV4 ? IsOwnIPv4(v4) : (ip.isLoopback() || ip == QHostAddress(QHostAddress::AnyIPv6)))
+        return true;
+    const QHostAddress plain = isV4 ? QHostAddress(v4) : ip;
+    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+    return std::any_of(own.begin(), own.end(),
+                       [&](const QHostAddress& mine) { return mine.isEqual(plain, QHostAddress::TolerantConversion); });
+}
+
+// Names the engine itself takes for this machine without asking the
+// resolver, and the machine's own name.
+bool IsOwnName(const QString& host)
+{
+    return host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")) ||
+           host == QHostInfo::localHostName().toLower();
+}
+
+const char kRedirectsWatched[] = "fieldferryRedirectsWatched";
+
+// A test's server standing in for a site is reached as a site's; it is
+// asked first, as the name may have to be looked up.
+bool ReachesThisMachine(const QUrl& address)
+{
+    return !ServersTakenAsSites().contains(ServerOf(address)) && IsThisMachine(address);
+}
 
 } // namespace
 
@@ -78,44 +117,48 @@ void TakeServerAsSite(const QUrl& siteServer, bool asSite)
 
 bool IsThisMachine(const QUrl& address)
 {
-    const QString host = address.host().toLower();
+    QString host = address.host().toLower();
+    // A name may end in the root's dot ("localhost."): it names the same
+    // machine.
+    while (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
     if (host.isEmpty() || address.isLocalFile())
         return false;
-    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")))
+    if (IsOwnName(host))
         return true;
     QHostAddress ip;
-    if (!ip.setAddress(host))
-        return host == QHostInfo::localHostName().toLower();
-    bool isV4 = false;
-    const quint32 v4 = ip.toIPv4Address(&isV4); // also for IPv4 written as IPv6
-    if (isV4 ? IsOwnIPv4(v4) : (ip.isLoopback() || ip == QHostAddress(QHostAddress::AnyIPv6)))
-        return true;
-    const QHostAddress plain = isV4 ? QHostAddress(v4) : ip;
-    for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
-        if (own.isEqual(plain, QHostAddress::TolerantConversion))
-            return true;
-    }
-    return false;
+    if (ip.setAddress(host))
+        return IsOwnAddress(ip);
+    // Any other name may stand for this machine too (an alias in the hosts
+    // file, a DNS name that points here), so it is judged by the addresses it
+    // resolves to. One that gives none in time may still reach this machine
+    // once the engine resolves it.
+    const std::optional<QList<QHostAddress>> addresses = AddressesOfHost(host);
+    return !addresses || addresses->isEmpty() || std::any_of(addresses->begin(), addresses->end(), IsOwnAddress);
+}
+
+bool RedirectBlockedForLocalPage(const QUrl& shown, const QUrl& target)
+{
+    return shown.isLocalFile() && ReachesThisMachine(target);
 }
 
 bool BlockedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlRequestInfo::ResourceType kind,
                          const QUrl& initiator)
 {
+    if (page.isLocalFile() && kind != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+        if (!IsPagePart(kind))
+            return true;
+        if (request.isLocalFile())
+            return !InPageFolder(page, request);
+    } else if (!page.isLocalFile() && initiator.scheme() != QLatin1String("file")) {
+        return false; // a site's own page: the engine's rules
+    }
     // Nothing a local page asks for, a picture or a link followed, reaches
     // the services that listen on this machine (a database server, another
-    // program's web interface) with the user's rights.
-    const bool fromLocalPage = page.isLocalFile() || initiator.scheme() == QLatin1String("file");
-    if (fromLocalPage && IsThisMachine(request) && !ServersTakenAsSites().contains(ServerOf(request)))
-        return true;
-    if (!page.isLocalFile())
-        return false; // a site's own page: the engine's rules
-    if (kind == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-        return false; // the page road decides where the browser goes
-    if (!IsPagePart(kind))
-        return true;
-    if (request.isLocalFile())
-        return !InPageFolder(page, request);
-    return false;
+    // program's web interface) with the user's rights. The page road decides
+    // where the browser goes otherwise. Asked last: it may have to look the
+    // name up.
+    return ReachesThisMachine(request);
 }
 
 void KeepLocalFilesPrivate(QWebEnginePage* page)
@@ -128,6 +171,19 @@ void KeepLocalFilesPrivate(QWebEnginePage* page)
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+    // The engine follows a redirect before it shows the new address to the
+    // filter; for a frame or the page itself it asks first, here.
+    if (!page->property(kRedirectsWatched).toBool()) {
+        page->setProperty(kRedirectsWatched, true);
+        QObject::connect(page, &QWebEnginePage::navigationRequested, page, [page](QWebEngineNavigationRequest& request) {
+            if (request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation &&
+                RedirectBlockedForLocalPage(page->history()->currentItem().url(), request.url()))
+                request.reject();
+        });
+    }
+    const QWebEngineScript noPeerConnections = NoPeerConnectionsScript();
+    if (page->scripts().find(noPeerConnections.name()).isEmpty())
+        page->scripts().insert(noPeerConnections);
 }
 
 } // namespace ff

@@ -12,7 +12,12 @@
 //   folder and the folders below it (a page saved with its resource folder);
 // - its pictures, style sheets and fonts at remote addresses still load;
 // - nothing it asks for (a picture, a frame, a link it follows) goes to this
-//   machine's own addresses, where services trust whoever asks from here.
+//   machine's own addresses, where services trust whoever asks from here:
+//   a name is judged by the addresses it resolves to, and every redirect
+//   is judged again as a request of its own (a frame's or the page's before
+//   it is followed; the engine shows a picture's or style sheet's redirect
+//   to the filter only as it sends it on, so that one is cut off then);
+// - it has no WebRTC, whose sockets the request filter never sees.
 // The engine's own switch for local files would block the page's own
 // pictures too, and its switch for remote addresses the remote pictures,
 // so the rules above are kept by a request filter on the page.
@@ -33,14 +38,20 @@ void KeepLocalFilesPrivate(QWebEnginePage* page);
 bool BlockedForLocalPage(const QUrl& page, const QUrl& request,
                          QWebEngineUrlRequestInfo::ResourceType kind, const QUrl& initiator = {});
 
+// Whether a frame's or the page's navigation, sent on by a redirect to
+// `target`, is kept from going there while the page shows `shown`.
+bool RedirectBlockedForLocalPage(const QUrl& shown, const QUrl& target);
+
 // Tests stand a server on this machine in for a listing site: requests to
 // that server (its scheme, host and port, as `siteServer` gives them) are
 // taken for a site's from then on; false takes it back.
 void TakeServerAsSite(const QUrl& siteServer, bool asSite = true);
 
-// Whether the address names this machine: "localhost" and its names, the
-// loopback and "any" addresses, the machine's own name and the addresses of
-// its network interfaces.
+// Whether a request to the address may reach this machine: "localhost" and
+// its names, the loopback and "any" addresses, the machine's own name and
+// the addresses of its network interfaces (IPv4 also written as IPv6), and
+// any other name that resolves to one of them or that the resolver does not
+// answer for in time (host_lookup.h). A name may end in the root's dot.
 bool IsThisMachine(const QUrl& address);
 
 } // namespace ff

@@ -1,6 +1,8 @@
 // What a page shown from a local file may load: the filter's decisions.
 #include "platform/browser/page_settings.h"
 
+#include "platform/browser/host_lookup.h"
+
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -18,9 +20,36 @@
 namespace ff {
 namespace {
 
+// Stands in for the hosts file and DNS: names out on the network and names
+// that an alias or a DNS record points at this machine.
+class NamedHosts {
+public:
+    NamedHosts()
+    {
+        SetHostResolver([](const QString& host) -> QList<QHostAddress> {
+            static const QHash<QString, QStringList> names = {
+                {QStringLiteral("cdn.listings.com"), {QStringLiteral("93.184.216.34")}},
+                {QStringLiteral("www.listings.com"), {QStringLiteral("93.184.216.35")}},
+                {QStringLiteral("evil.example"), {QStringLiteral("203.0.113.9")}},
+                {QStringLiteral("printer.lan"), {QStringLiteral("127.0.1.1")}},
+                {QStringLiteral("nas.home"), {QStringLiteral("::ffff:127.0.0.1")}},
+                {QStringLiteral("v6.home"), {QStringLiteral("::1")}},
+                {QStringLiteral("anything.home"), {QStringLiteral("0.0.0.0")}},
+                {QStringLiteral("split.example"), {QStringLiteral("203.0.113.9"), QStringLiteral("127.0.0.1")}},
+            };
+            QList<QHostAddress> addresses;
+            for (const QString& address : names.value(host))
+                addresses << QHostAddress(address);
+            return addresses;
+        });
+    }
+    ~NamedHosts() { SetHostResolver({}); }
+};
+
 TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolder)
 {
     using R = QWebEngineUrlRequestInfo;
+    const NamedHosts names;
     const QUrl handedOver = QUrl::fromLocalFile(QStringLiteral("/home/ann/Fieldferry/User/ViewSource.Htm"));
     const QUrl site(QStringLiteral("https://www.listings.com/homes/12"));
     const struct {
@@ -56,6 +85,19 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
         {handedOver, "http://[::ffff:127.0.0.1]/", R::ResourceTypeImage, true},
         {handedOver, "http://0.0.0.0:8000/", R::ResourceTypeImage, true},
         {handedOver, "http://127.0.0.1:8000/", R::ResourceTypeMainFrame, true},
+        // Names of this machine, however written or resolved.
+        {handedOver, "http://localhost.:8080/admin", R::ResourceTypeImage, true},
+        {handedOver, "http://LOCALHOST.:8080/admin", R::ResourceTypeImage, true},
+        {handedOver, "http://printer.localhost./", R::ResourceTypeImage, true},
+        {handedOver, "http://printer.lan/status.png", R::ResourceTypeImage, true},
+        {handedOver, "http://printer.lan./status.png", R::ResourceTypeImage, true},
+        {handedOver, "http://nas.home/", R::ResourceTypeStylesheet, true},
+        {handedOver, "http://v6.home/", R::ResourceTypeSubFrame, true},
+        {handedOver, "http://anything.home:8000/", R::ResourceTypeImage, true},
+        {handedOver, "http://split.example/front.jpg", R::ResourceTypeImage, true},
+        {handedOver, "http://0.0.0.7/front.jpg", R::ResourceTypeImage, true},
+        // A name nothing resolves: nothing shows it goes elsewhere.
+        {handedOver, "https://unknown.example/front.jpg", R::ResourceTypeImage, true},
         // A site's own page keeps the engine's rules.
         {site, "https://www.listings.com/api/photos", R::ResourceTypeXhr, false},
         {site, "http://127.0.0.1:8000/", R::ResourceTypeImage, false},
@@ -70,6 +112,17 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
     EXPECT_TRUE(BlockedForLocalPage(target, target, R::ResourceTypeMainFrame, QUrl(QStringLiteral("file:///"))));
     EXPECT_FALSE(BlockedForLocalPage(target, target, R::ResourceTypeMainFrame, QUrl()));
     EXPECT_FALSE(BlockedForLocalPage(site, site, R::ResourceTypeMainFrame, QUrl(QStringLiteral("file:///"))));
+    // The same navigation sent on by a redirect is judged by where it goes
+    // now, whatever its name.
+    const QUrl sentOn(QStringLiteral("http://printer.lan:631/jobs"));
+    EXPECT_TRUE(BlockedForLocalPage(site, sentOn, R::ResourceTypeMainFrame, QUrl(QStringLiteral("file:///"))));
+    EXPECT_FALSE(BlockedForLocalPage(site, sentOn, R::ResourceTypeMainFrame, QUrl(QStringLiteral("https://www.listings.com/"))));
+
+    // A frame or the page sent on by a redirect, while a local page is shown.
+    EXPECT_TRUE(RedirectBlockedForLocalPage(handedOver, QUrl(QStringLiteral("http://127.0.0.1:8000/"))));
+    EXPECT_TRUE(RedirectBlockedForLocalPage(handedOver, QUrl(QStringLiteral("http://printer.lan./"))));
+    EXPECT_FALSE(RedirectBlockedForLocalPage(handedOver, QUrl(QStringLiteral("https://cdn.listings.com/12"))));
+    EXPECT_FALSE(RedirectBlockedForLocalPage(site, QUrl(QStringLiteral("http://127.0.0.1:8000/"))));
 
     // A test's server standing in for a site is reached as a site's.
     const QUrl standIn(QStringLiteral("http://127.0.0.1:8000/front.jpg"));
@@ -82,13 +135,22 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
 
 TEST(LocalPageRequests, ThisMachinesAddressesAreKnown)
 {
+    QHostAddress interfaceAddress;
     for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
         if (own.isLinkLocal())
             continue; // named with its interface, which no address of a page gives
         QUrl url(QStringLiteral("http://x/"));
         url.setHost(own.toString());
         EXPECT_TRUE(IsThisMachine(url)) << url.toString().toStdString();
+        if (!own.isLoopback())
+            interfaceAddress = own;
     }
+    // A name that resolves to an address of one of its network interfaces.
+    if (!interfaceAddress.isNull()) {
+        SetHostResolver([&](const QString&) { return QList<QHostAddress>{interfaceAddress}; });
+        EXPECT_TRUE(IsThisMachine(QUrl(QStringLiteral("http://files.office/"))));
+    }
+    const NamedHosts names;
     EXPECT_TRUE(IsThisMachine(QUrl(QStringLiteral("http://") + QHostInfo::localHostName() + QStringLiteral("/"))));
     EXPECT_FALSE(IsThisMachine(QUrl(QStringLiteral("https://cdn.listings.com/1.jpg"))));
     EXPECT_FALSE(IsThisMachine(QUrl(QStringLiteral("http://93.184.216.34/"))));

@@ -1,0 +1,291 @@
+// A page shown from a file, in the browser, tries every road it has to the
+// services listening on this machine; a listener on all of this machine's
+// addresses, TCP and UDP, must hear nothing from it. A site's own page still
+// reaches its server, and the file page's own pictures and styles load.
+#include "platform/browser/page_settings.h"
+#include "support/wait_for.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QHostInfo>
+#include <QNetworkDatagram>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+#include <memory>
+
+namespace ff {
+namespace {
+
+// Answers every HTTP request with `answer(path)`.
+class HttpServer {
+public:
+    HttpServer(const QHostAddress& on, std::function<QByteArray(const QByteArray& path)> answer)
+        : answer_(std::move(answer))
+    {
+        listening_ = server_.listen(on);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                ++connections;
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray firstLine = request.left(request.indexOf('\r'));
+                    heard << QString::fromLatin1(firstLine.left(80).toPercentEncoding(" /:?=._-"));
+                    const QList<QByteArray> line = firstLine.split(' ');
+                    socket->write(answer_(line.value(1)));
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    bool listening() const { return listening_; }
+    quint16 port() const { return server_.serverPort(); }
+
+    int connections = 0;
+    QStringList heard; // what each request began with
+
+private:
+    QTcpServer server_;
+    std::function<QByteArray(const QByteArray&)> answer_;
+    bool listening_ = false;
+};
+
+QByteArray Reply(const char* status, const QByteArray& headers, const QByteArray& body = {})
+{
+    return QByteArray("HTTP/1.1 ") + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Tries WebRTC in the page and in a frame made on the spot, with STUN and
+// TURN servers on this machine's loopback addresses; the title tells when
+// both are done ("webrtc: <page>/<frame>").
+QString PeerConnectionScript(quint16 port)
+{
+    return QStringLiteral(R"(
+    <script>
+      function tryPeerConnection(win, done) {
+        var Connection = win.RTCPeerConnection || win.webkitRTCPeerConnection;
+        if (!Connection)
+          return done('none');
+        try {
+          var pc = new Connection({iceServers: [
+            {urls: ['stun:127.0.0.1:%1', 'stun:[::1]:%1']},
+            {urls: ['turn:127.0.0.1:%1?transport=udp', 'turn:127.0.0.1:%1?transport=tcp'],
+             username: 'visitor', credential: 'secret'}]});
+          pc.createDataChannel('chat');
+          pc.onicegatheringstatechange = function () {
+            if (pc.iceGatheringState === 'complete')
+              done('gathered');
+          };
+          pc.createOffer().then(function (offer) { return pc.setLocalDescription(offer); })
+            .catch(function () { done('failed'); });
+        } catch (e) {
+          done('refused');
+        }
+      }
+      // The page's window, a frame it makes on the spot, one whose first
+      // load it handles and one the parser has just made.
+      var results = [];
+      function report(what) {
+        results.push(what);
+        if (results.length === 4)
+          document.title = 'webrtc: ' + results.join('/');
+      }
+      document.write('<iframe src="about:blank"></iframe>');
+      tryPeerConnection(frames[frames.length - 1], report);
+      window.addEventListener('load', function () {
+        tryPeerConnection(window, report);
+        var frame = document.createElement('iframe');
+        document.body.appendChild(frame);
+        tryPeerConnection(frame.contentWindow, report);
+        var loaded = document.createElement('iframe');
+        loaded.onload = function () { tryPeerConnection(loaded.contentWindow, report); };
+        document.body.appendChild(loaded);
+      });
+    </script>
+)")
+        .arg(port);
+}
+
+// The names that this machine's hosts file gives its loopback addresses,
+// "localhost" aside: aliases that no rule by name knows.
+QStringList LoopbackAliases()
+{
+    QStringList aliases;
+    QFile hosts(QStringLiteral("/etc/hosts"));
+    if (!hosts.open(QIODevice::ReadOnly))
+        return aliases;
+    for (const QString& line : QString::fromUtf8(hosts.readAll()).split(QLatin1Char('\n'))) {
+        QStringList fields = line.section(QLatin1Char('#'), 0, 0).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                        Qt::SkipEmptyParts);
+        if (fields.size() < 2)
+            continue;
+        const QHostAddress address(fields.takeFirst());
+        bool isV4 = false;
+        const quint32 v4 = address.toIPv4Address(&isV4);
+        if (!(isV4 ? (v4 >> 24) == 127 : address.isLoopback()))
+            continue;
+        for (const QString& name : fields) {
+            if (!name.startsWith(QLatin1String("localhost")) && !aliases.contains(name))
+                aliases << name;
+        }
+    }
+    return aliases;
+}
+
+class LocalPageReach : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(listener_.listening());
+        // The same port for UDP, on every address of this machine too.
+        ASSERT_TRUE(datagrams_.bind(QHostAddress::Any, listener_.port()));
+        QObject::connect(&datagrams_, &QUdpSocket::readyRead, &datagrams_, [this] {
+            while (datagrams_.hasPendingDatagrams()) {
+                datagrams_.receiveDatagram();
+                ++datagramCount_;
+            }
+        });
+        ASSERT_TRUE(outside_.listening());
+        // The redirecting server stands in for a site out on the network.
+        TakeServerAsSite(outsideUrl());
+        view_.resize(800, 600);
+        KeepLocalFilesPrivate(view_.page());
+    }
+    void TearDown() override { TakeServerAsSite(outsideUrl(), false); }
+
+    QUrl outsideUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(outside_.port())); }
+    QString local(const QString& host) const
+    {
+        return QStringLiteral("http://%1:%2").arg(host).arg(listener_.port());
+    }
+    bool heardAnything() const { return listener_.connections > 0 || datagramCount_ > 0; }
+
+    bool load(const std::function<void()>& start)
+    {
+        QEventLoop loop;
+        bool finished = false;
+        const auto done = QObject::connect(&view_, &QWebEngineView::loadFinished, &loop, [&] {
+            finished = true;
+            loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        start();
+        if (!finished)
+            loop.exec();
+        QObject::disconnect(done);
+        return finished;
+    }
+
+    // Waits until the page's WebRTC tries are done, or the listener hears
+    // one of them.
+    QString peerConnectionOutcome()
+    {
+        test::WaitFor([&] { return view_.title().startsWith(QLatin1String("webrtc:")) || heardAnything(); }, 60000);
+        return view_.title();
+    }
+
+    QByteArray listenerAnswer(const QByteArray& path)
+    {
+        if (path == "/own.htm") {
+            return Reply("200 OK", "Content-Type: text/html\r\n",
+                         ("<!DOCTYPE html>\n<html>\n  <head><title>Own page</title></head>\n  <body>\n" +
+                          PeerConnectionScript(listener_.port()) + "  </body>\n</html>\n")
+                             .toUtf8());
+        }
+        return Reply("200 OK", "Content-Type: text/plain\r\n", "ok");
+    }
+
+    HttpServer listener_{QHostAddress::Any, [this](const QByteArray& path) { return listenerAnswer(path); }};
+    QUdpSocket datagrams_;
+    int datagramCount_ = 0;
+    // A site whose every address sends the browser on to this machine.
+    HttpServer outside_{QHostAddress::LocalHost, [this](const QByteArray& path) {
+                            return Reply("302 Found", "Location: " + local(QStringLiteral("127.0.0.1")).toUtf8() +
+                                                          path + "\r\n");
+                        }};
+    QWebEngineView view_;
+};
+
+TEST_F(LocalPageReach, APageShownFromAFileReachesNoServiceOfThisMachine)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("ViewSource_files")));
+    {
+        // The page's own picture (a 1x1 PNG) and style sheet, saved beside it.
+        QFile picture(folder.filePath(QStringLiteral("ViewSource_files/front.png")));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=="));
+        QFile style(folder.filePath(QStringLiteral("ViewSource_files/site.css")));
+        ASSERT_TRUE(style.open(QIODevice::WriteOnly));
+        style.write(".listing {\n  margin-left: 17px;\n}\n");
+    }
+    const QString outside = outsideUrl().toString();
+    QString aliasPictures;
+    const QStringList aliases = LoopbackAliases() << QHostInfo::localHostName();
+    for (const QString& alias : aliases)
+        aliasPictures += QStringLiteral("      <img src=\"%1/alias-%2.jpg\" alt=\"\">\n").arg(local(alias), alias);
+    const QString page = folder.filePath(QStringLiteral("ViewSource.Htm"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>12 Elm Street</title>\n"
+                                  "    <link rel=\"stylesheet\" href=\"ViewSource_files/site.css\">\n"
+                                  "    <link rel=\"preconnect\" href=\"%3\">\n  </head>\n"
+                                  "  <body>\n    <div class=\"listing\" id=\"listing\">\n"
+                                  "      <img id=\"front\" src=\"ViewSource_files/front.png\" alt=\"Front\">\n"
+                                  "      <img src=\"%2/dot.jpg\" alt=\"\">\n"
+                                  "      <img src=\"%3/dot.jpg\" alt=\"\">\n%4"
+                                  "      <iframe src=\"%1map.htm\"></iframe>\n"
+                                  "      <a id=\"more\" href=\"%1listing/12\">More photos</a>\n"
+                                  "    </div>\n"
+                                  "    <script>\n      try { new WebSocket('ws://127.0.0.1:%6/chat'); } catch (e) {}\n"
+                                  "    </script>\n%5  </body>\n</html>\n")
+                       .arg(outside, local(QStringLiteral("localhost.")), local(QStringLiteral("127.0.0.1.")),
+                            aliasPictures, PeerConnectionScript(listener_.port()))
+                       .arg(listener_.port())
+                       .toUtf8());
+    }
+
+    ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
+    EXPECT_EQ(peerConnectionOutcome(), QStringLiteral("webrtc: none/none/none/none"));
+    // The frame's address, and then a link followed, reach the site, which
+    // sends both on to this machine. (A picture or style sheet sent on by a
+    // redirect is judged by the filter alone: see page_settings_test.)
+    EXPECT_GE(outside_.connections, 1);
+    load([&] { view_.page()->runJavaScript(QStringLiteral("document.getElementById('more').click()")); });
+    EXPECT_GE(outside_.connections, 2);
+    EXPECT_EQ(listener_.connections, 0) << listener_.heard.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(datagramCount_, 0);
+
+    // What the page may load, it loads: its own picture and style sheet.
+    ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
+    QVariant own;
+    view_.page()->runJavaScript(QStringLiteral("[document.getElementById('front').naturalWidth,"
+                                               " getComputedStyle(document.getElementById('listing')).marginLeft]"
+                                               ".join(' ')"),
+                                [&](const QVariant& value) { own = value; });
+    test::WaitFor([&] { return own.isValid(); });
+    EXPECT_EQ(own.toString(), QStringLiteral("1 17px"));
+    EXPECT_FALSE(heardAnything());
+
+    // A site's own page reaches its server, WebRTC included: the listener
+    // hears what a file page would have sent.
+    ASSERT_TRUE(load([&] { view_.setUrl(QUrl(local(QStringLiteral("127.0.0.1")) + QStringLiteral("/own.htm"))); }));
+    EXPECT_GE(listener_.connections, 1);
+    EXPECT_TRUE(test::WaitFor([&] { return datagramCount_ > 0; }, 60000))
+        << "a site's WebRTC reaches a STUN server on this machine";
+}
+
+} // namespace
+} // namespace ff
