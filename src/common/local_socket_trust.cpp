@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <cerrno>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,13 +26,41 @@ bool MakePrivateFolder(const QString& path)
     return true;
 }
 
+namespace {
+
+// The folders a socket may live in, in the order they are tried; every
+// program of this user walks the same list, so they all settle on the same
+// folder and find each other there.
+QStringList SocketFolderCandidates()
+{
+    QStringList folders;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists())
+        folders << QDir::cleanPath(runtime) + QStringLiteral("/fieldferry");
+    const QString user = QString::number(::geteuid());
+    folders << QDir::tempPath() + QStringLiteral("/fieldferry-") + user;
+    // The temporary folder is shared: another local user may make our name
+    // there first. No other user can make a folder in our home, so the one
+    // there always comes to be ours, and the running copy keeps its guard.
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || !QDir::isAbsolutePath(home)) {
+        const passwd* account = ::getpwuid(::geteuid());
+        home = account && account->pw_dir ? QFile::decodeName(account->pw_dir) : QString();
+    }
+    if (!home.isEmpty() && QDir::isAbsolutePath(home))
+        folders << QDir::cleanPath(home) + QStringLiteral("/.fieldferry-") + user;
+    return folders;
+}
+
+} // namespace
+
 QString PrivateSocketFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists()
-                               ? QDir::cleanPath(runtime) + QStringLiteral("/fieldferry")
-                               : QDir::tempPath() + QStringLiteral("/fieldferry-") + QString::number(::geteuid());
-    return MakePrivateFolder(folder) ? folder : QString();
+    for (const QString& folder : SocketFolderCandidates()) {
+        if (MakePrivateFolder(folder))
+            return folder;
+    }
+    return {};
 }
 
 bool SocketPeerIsThisUser(qintptr socketDescriptor)

@@ -19,8 +19,9 @@ bool MakePrivateFolder(const QString& path);
 // This user's folder for local sockets, made private on first use:
 // $XDG_RUNTIME_DIR/fieldferry when XDG_RUNTIME_DIR names an absolute
 // folder, else <temporary folder>/fieldferry-<user id> ($TMPDIR, else
-// /tmp). "" when that folder cannot be made private (another user made it
-// first, or it is a link): nothing then listens or connects there.
+// /tmp). When that folder cannot be made private (another user made it
+// first, or it is a link), <home>/.fieldferry-<user id> serves instead.
+// "" only when none of them can be had: nothing then listens or connects.
 QString PrivateSocketFolder();
 
 // Whether the process at the other end of a connected local socket runs as

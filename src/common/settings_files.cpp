@@ -43,6 +43,23 @@ QString MissingMessage(const QString& path, const QString& why = {})
     return text + QStringLiteral(".  Please reload the software");
 }
 
+// The message for a settings file that is there but cannot serve, naming
+// what is wrong with it: an empty file is called empty, one that cannot be
+// read says why; anything else in its place (a folder) is no settings file.
+QString UnusableMessage(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return MissingMessage(path);
+    QFile file(path);
+    QString what = QStringLiteral("cannot be read");
+    if (info.size() == 0)
+        what = QStringLiteral("is empty");
+    else if (!file.open(QIODevice::ReadOnly))
+        what += QStringLiteral(" (%1)").arg(file.errorString());
+    return QStringLiteral("The %1 file %2.  Please reload the software").arg(QDir::toNativeSeparators(path), what);
+}
+
 // Makes `folder` and its parents; "" or why not.
 QString MakeFolder(const QString& folder)
 {
@@ -131,7 +148,7 @@ QString PrepareSettingsFiles()
 {
     if (LocateSettingsFiles()) {
         if (!Readable(gSettingsIniPath))
-            return MissingMessage(gSettingsIniPath);
+            return UnusableMessage(gSettingsIniPath);
         // A folder that cannot be made shows when a setting is written there.
         MakeFolders(DriveRootFolders());
         return {};
@@ -141,7 +158,7 @@ QString PrepareSettingsFiles()
     const QString name = QStringLiteral("fferry.ini");
     for (const QString& copy : {FindPathNoCase(gAppraiseDir + name), FindPathNoCase(gWinDir + name)}) {
         if (QFileInfo(copy).exists() || QFileInfo(copy).isSymLink())
-            return MissingMessage(copy);
+            return UnusableMessage(copy);
     }
     const QString path = gAppraiseDir + name;
     const QString why = WriteFirstSettings(path);

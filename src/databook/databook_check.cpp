@@ -38,17 +38,18 @@ QString Shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-void ShowNotADatabook(const QString& path)
+void ShowNotADatabook(const QString& path, const QString& note = {})
 {
     CurrentDialogs().message(QStringLiteral("A required field 'CentralKey' in '") + Shown(path)
                              + QStringLiteral("' was not found.   This database appears to be invalid.  "
-                                              "Reinstall the software and contact you software provider."));
+                                              "Reinstall the software and contact you software provider.")
+                             + note);
 }
 
 // Opens every record of COMPS on the control, the schema read afresh. A
-// file that is no database, or has no COMPS table, gives false after a
-// message naming it.
-bool OpenComps(DataControl& dc)
+// file that is no database, is damaged, or has no COMPS table, gives false
+// after a message naming it, followed by `note`.
+bool OpenComps(DataControl& dc, const QString& note = {})
 {
     try {
         dc.setRecordSource(RecordSource::all(kComps));
@@ -57,9 +58,15 @@ bool OpenComps(DataControl& dc)
         return true;
     } catch (const AppError& e) {
         if (e.number() == dberr::TableNotFound)
-            ShowNotADatabook(dc.dataSource());
+            ShowNotADatabook(dc.dataSource(), note);
+        else if (e.number() == dberr::DamagedDatabase)
+            // The engine's own words name no file.
+            CurrentDialogs().message(QStringLiteral("The Databook %1 is damaged and could not be read (%2).  "
+                                                    "It was left as it is.")
+                                         .arg(Shown(dc.dataSource()), e.description())
+                                     + note);
         else
-            CurrentDialogs().message(e.description());
+            CurrentDialogs().message(e.description() + note);
         return false;
     }
 }
@@ -169,14 +176,14 @@ QString DatabookTemplatePath()
     return FindPathNoCase(DatabookTemplateFolder() + QStringLiteral("newdata.mdb"));
 }
 
-bool Check4NewListingFields(DataControl& dc)
+bool Check4NewListingFields(DataControl& dc, const QString& refusedNote)
 {
     ProcScope proc("Check4NewListingFields");
     const QString path = dc.dataSource();
-    if (!MakeEmptyServerDatabook(dc) || !OpenComps(dc))
+    if (!MakeEmptyServerDatabook(dc) || !OpenComps(dc, refusedNote))
         return false;
     if (!HasField(dc, "CENTRALKEY")) {
-        ShowNotADatabook(path);
+        ShowNotADatabook(path, refusedNote);
         return false;
     }
     // A Databook file made before the address-part search had its index

@@ -12,10 +12,12 @@ class DataControl;
 
 // Checks and, when needed, upgrades the Databook the control is connected
 // to; an empty database on a server is first made a Databook. False when it is no Databook (no COMPS table or no CENTRALKEY, not a
-// database at all) or its upgrade failed: the user has been told, naming
-// the file, and the file is as it was. True leaves the control on the
-// Databook with every record of COMPS as its record source.
-bool Check4NewListingFields(DataControl& dc);
+// database at all), it is damaged, or its upgrade failed: the user has been
+// told, naming the file, and the file is as it was. The message of a file
+// that is no Databook or is damaged ends with `refusedNote` (what the
+// caller does without it). True leaves the control on the Databook with
+// every record of COMPS as its record source.
+bool Check4NewListingFields(DataControl& dc, const QString& refusedNote = {});
 
 // The same key check and field additions for the template Databook,
 // without the messages of the upgrade and without carrying values over. A

@@ -4,7 +4,7 @@
 #include "layouts/delimited_records.h"
 #include "layouts/import_globals.h"
 #include "layouts/import_paths.h"
-#include "layouts/record_page_files.h"
+#include "layouts/record_page_set.h"
 #include "layouts/record_page_text.h"
 #include "layouts/record_page_view.h"
 #include "platform/dialogs/dialogs.h"
@@ -42,7 +42,7 @@ qint64 ParseCSV2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
     const QString title = path.trimmed().toUpper();
     QStringList names;
     bool haveNames = false;
-    qint64 pages = 0;
+    RecordPageSet pages(userDir);
     QStringList fields;
     while (reader.next(fields)) {
         if (!haveNames) {
@@ -54,13 +54,12 @@ qint64 ParseCSV2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
         for (qsizetype j = 0; j < names.size(); ++j)
             page += NameValueLine(names[j], j < fields.size() ? fields[j] : QString());
         page += PageTailLine();
-        if (!proc.step([&] { WriteUserFolderPage(userDir, RecordPageName(pages + 1), page); }))
-            return pages;
-        ++pages;
+        if (!AddRecordPage(proc, pages, path, page))
+            return -1;
     }
 
-    FinishRecordPages(userDir, pages, view);
-    return pages;
+    FinishRecordPages(pages, view);
+    return pages.count();
 }
 
 } // namespace ff

@@ -18,7 +18,9 @@ int DelimiterKind(const QString& line);
 // PAGE1.htm... in the user folder, one page per record; a record with fewer
 // fields than names shows "" for the rest, fields past the last name are not
 // shown. Returns the number of pages written, or -1 when the file is
-// missing, empty or unreadable (nothing is written or changed then).
+// missing, empty or unreadable, or its pages could not all be written or
+// would pass the budget of one import (RecordPageSet): nothing is changed
+// then, the pages from before stay.
 qint64 ParseCSV2Html(const QString& path, int recordNumber, const QString& userDir,
                      RecordPageView& view);
 

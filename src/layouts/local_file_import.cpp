@@ -38,8 +38,9 @@ void ShowUnconverted(const QString& name, ImportHost& host)
 }
 
 // Runs the command up to the layout lookup; true when Import goes on to
-// look up the layout of the converted file.
-bool OpenFile(Command command, ImportHost& host)
+// look up the layout of the converted file. `loadedLayout` is the layout
+// Browse loaded itself (an Excel file's), else "".
+bool OpenFile(Command command, ImportHost& host, QString& loadedLayout)
 {
     const bool browse = command == Command::Browse;
     const auto chosen = browse
@@ -94,6 +95,7 @@ bool OpenFile(Command command, ImportHost& host)
             gCurrentLayoutFile = host.findLayoutLink(gImportFile.toUpper(), gCurrentLayoutFile);
             if (!gCurrentLayoutFile.isEmpty()) {
                 host.loadLayout(gCurrentLayoutFile);
+                loadedLayout = gCurrentLayoutFile;
                 host.reCapture();
             }
         }
@@ -101,6 +103,15 @@ bool OpenFile(Command command, ImportHost& host)
     }
     ShowUnconverted(name, host);
     return false;
+}
+
+// Browse; the layout it loaded itself, or "".
+QString BrowseFile(ImportHost& host)
+{
+    ProcScope proc("Browse");
+    QString loaded;
+    OpenFile(Command::Browse, host, loaded);
+    return loaded;
 }
 
 } // namespace
@@ -117,13 +128,12 @@ void LoadImportLayout(const QString& address, ImportHost& host)
 
 void Browse(ImportHost& host)
 {
-    ProcScope proc("Browse");
-    OpenFile(Command::Browse, host);
+    BrowseFile(host);
 }
 
 void BrowseThenLoadLinkedLayout(ImportHost& host)
 {
-    Browse(host);
+    const QString loadedByBrowse = BrowseFile(host);
     const QString address = host.addressText().trimmed().toUpper();
     if (!IsFileUrl(address))
         return;
@@ -131,7 +141,10 @@ void BrowseThenLoadLinkedLayout(ImportHost& host)
     const QFileInfo layout(gCurrentLayoutFile);
     if (!layout.isFile() || layout.size() == 0)
         return;
-    host.loadLayout(gCurrentLayoutFile);
+    // The layout Browse has just loaded is not loaded again: a damaged one
+    // would be reported twice for one Browse.
+    if (gCurrentLayoutFile != loadedByBrowse)
+        host.loadLayout(gCurrentLayoutFile);
     host.reCapture();
     host.setLayoutFileLabel(gCurrentLayoutFile.trimmed().toUpper());
 }
@@ -139,7 +152,8 @@ void BrowseThenLoadLinkedLayout(ImportHost& host)
 void Import(ImportHost& host)
 {
     ProcScope proc("Import");
-    if (!OpenFile(Command::Import, host))
+    QString loaded;
+    if (!OpenFile(Command::Import, host, loaded))
         return;
     host.displayUrl(WebSiteFromUrl(host.addressText()));
     LoadImportLayout(host.addressText().trimmed().toUpper(), host);

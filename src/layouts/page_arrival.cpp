@@ -161,7 +161,12 @@ void PageArrival::loadLayout(const QString& file)
     if (stamp == unloadable_)
         return;
     host_.loadLayout(file);
-    unloadable_ = host_.promptCellCount() == 0 ? stamp : QString();
+    layoutLoaded(file);
+}
+
+void PageArrival::layoutLoaded(const QString& file)
+{
+    unloadable_ = host_.promptCellCount() == 0 ? FileStamp(file) : QString();
 }
 
 void PageArrival::reCaptureWithLayout()

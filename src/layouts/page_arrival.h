@@ -55,6 +55,11 @@ public:
     // from it), else the browser's.
     QString PageAddress() const;
 
+    // A layout file was just loaded, by the road or by a command (Import,
+    // Open): when it gave no prompts, the road does not load this very
+    // version of it again, so its message shows once for the command.
+    void layoutLoaded(const QString& file);
+
 private:
     void post(std::function<void()> step);
     void tick();

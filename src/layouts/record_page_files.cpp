@@ -34,38 +34,58 @@ qint64 RecordPageNumber(const QString& fileName)
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }
 
-void WritePageAtomically(const QString& path, const QByteArray& content)
+QString PagePartPath(const QString& path) { return path + QStringLiteral(".part"); }
+
+void WritePagePart(const QString& path, const QByteArray& content)
 {
-    // A new file renamed over the old one, as QSaveFile does, but without
-    // its sync to disk: the pages are rebuilt from their source at every
-    // conversion, so they need no durability, and a sync per page made a
-    // large import take minutes.
+    // Written without a sync to disk: the pages are rebuilt from their
+    // source at every conversion, so they need no durability, and a sync
+    // per page made a large import take minutes.
     if (path.isEmpty() || QDir::isRelativePath(path))
         RaiseError(err::PathNotFound, QStringLiteral("No folder is set for the page %1, so it was not written.")
                                           .arg(path.isEmpty() ? QStringLiteral("(no name)") : path));
-    const QString part = path + QStringLiteral(".part");
+    const QString part = PagePartPath(path);
     QFile file(part);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-              && file.write(content) == content.size() && file.flush();
-    QString why = file.errorString();
+    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                    && file.write(content) == content.size() && file.flush();
+    const QString why = file.errorString();
     file.close();
-    if (ok && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        ok = false;
-        why = QString::fromLocal8Bit(std::strerror(errno));
-    }
     if (!ok) {
         QFile::remove(part);
         RaiseError(err::DeviceIO, QStringLiteral("Cannot write %1: %2").arg(path, why));
     }
 }
 
-void WriteUserFolderPage(const QString& userDir, const QString& fileName, const QByteArray& content)
+void PutPagePartInPlace(const QString& path)
+{
+    const QString part = PagePartPath(path);
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(part);
+        RaiseError(err::DeviceIO, QStringLiteral("Cannot write %1: %2").arg(path, why));
+    }
+}
+
+void WritePageAtomically(const QString& path, const QByteArray& content)
+{
+    // A new file renamed over the old one, as QSaveFile does (without its
+    // sync).
+    WritePagePart(path, content);
+    PutPagePartInPlace(path);
+}
+
+QString UserFolderPagePath(const QString& userDir, const QString& fileName)
 {
     const QString path = UserFolderFile(userDir, fileName);
     if (path.isEmpty())
         RaiseError(err::PathNotFound,
                    QStringLiteral("No user folder is set, so the page %1 was not written.").arg(fileName));
-    WritePageAtomically(path, content);
+    return path;
+}
+
+void WriteUserFolderPage(const QString& userDir, const QString& fileName, const QByteArray& content)
+{
+    WritePageAtomically(UserFolderPagePath(userDir, fileName), content);
 }
 
 void RemoveRecordPagesAbove(const QString& userDir, qint64 n)

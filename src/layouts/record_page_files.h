@@ -29,8 +29,18 @@ qint64 RecordPageNumber(const QString& fileName);
 // for a blank or relative path and device I/O when the file cannot be
 // written.
 void WritePageAtomically(const QString& path, const QByteArray& content);
-// WritePageAtomically for the page `fileName` of the user folder; without a
-// user folder, AppError 76 names the page that was not written.
+// Its two halves, for pages put in place together (RecordPageSet): the
+// content written to path + ".part" (the same errors; a part that could
+// not be written whole is removed), and that file renamed over path
+// (device I/O when it cannot be, the part removed).
+QString PagePartPath(const QString& path);
+void WritePagePart(const QString& path, const QByteArray& content);
+void PutPagePartInPlace(const QString& path);
+// The path of the page `fileName` in the user folder; without a user
+// folder, AppError 76 names the page that was not written.
+QString UserFolderPagePath(const QString& userDir, const QString& fileName);
+// WritePageAtomically for the page `fileName` of the user folder (AppError
+// 76 as UserFolderPagePath).
 void WriteUserFolderPage(const QString& userDir, const QString& fileName, const QByteArray& content);
 
 // Removes the record pages numbered above n from the user folder (any

@@ -27,10 +27,12 @@ public:
 
 namespace ff {
 
-// The common end of a converter that wrote pages 1 to `pages` into the
-// user folder: older pages above them are removed, the counter shows the
-// count (and record 1 when it showed nothing), the browser goes to page 1
-// and the page is mined with the current layout.
-void FinishRecordPages(const QString& userDir, qint64 pages, RecordPageView& view);
+class RecordPageSet;
+
+// The common end of a converter that wrote its pages: they are put in place
+// (older pages above them removed), the counter shows the count (and record
+// 1 when it showed nothing), the browser goes to page 1 and the page is
+// mined with the current layout.
+void FinishRecordPages(RecordPageSet& pages, RecordPageView& view);
 
 } // namespace ff

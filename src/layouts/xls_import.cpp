@@ -5,6 +5,7 @@
 #include "common/sections.h"
 #include "layouts/import_paths.h"
 #include "layouts/record_page_files.h"
+#include "layouts/record_page_set.h"
 #include "layouts/record_page_text.h"
 #include "layouts/record_page_view.h"
 #include "layouts/xls_reader_process.h"
@@ -51,7 +52,7 @@ qint64 ParseXLS2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
 
     // Records: rows 2... down to the first whose values are all empty; a
     // cell holding only blanks is a value.
-    qint64 pages = 0;
+    RecordPageSet pages(userDir);
     for (quint32 r = 2; !names.isEmpty() && r <= book.rowCount(); ++r) {
         QStringList values;
         bool allEmpty = true;
@@ -61,18 +62,17 @@ qint64 ParseXLS2Html(const QString& pathGiven, int /*recordNumber*/, const QStri
         }
         if (allEmpty)
             break;
-        const QString pagePath = RecordPagePath(userDir, pages + 1);
+        const QString pagePath = RecordPagePath(userDir, pages.count() + 1);
         QByteArray page = PageHeadLine(pagePath);
         for (qsizetype j = 0; j < names.size(); ++j)
             page += ExcelNameLine(names[j]) + ExcelValueLine(values[j]);
         page += PageTailLine();
-        if (!proc.step([&] { WriteUserFolderPage(userDir, RecordPageName(pages + 1), page); }))
-            return pages;
-        ++pages;
+        if (!AddRecordPage(proc, pages, path, page))
+            return -1;
     }
 
-    FinishRecordPages(userDir, pages, view);
-    return pages;
+    FinishRecordPages(pages, view);
+    return pages.count();
 }
 
 } // namespace ff

@@ -14,9 +14,10 @@ class RecordPageView;
 QString CleanXlsName(const QString& cellText);
 
 // Converts the workbook at path (a "FILE://" prefix is taken off) into
-// PAGE1.htm... in the user folder. A workbook that cannot be read, or whose
-// names repeat, shows a message and writes no page. Returns the number of
-// pages written, or -1 when nothing was converted.
+// PAGE1.htm... in the user folder. A workbook that cannot be read, whose
+// names repeat, or whose pages would pass the budget of one import
+// (RecordPageSet), shows a message and changes no page. Returns the number
+// of pages written, or -1 when nothing was converted.
 qint64 ParseXLS2Html(const QString& path, int recordNumber, const QString& userDir,
                      RecordPageView& view);
 

@@ -461,6 +461,7 @@ void frmMain::loadLayout(const QString& layoutFile)
 {
     if (services.loadLayout)
         services.loadLayout(layoutFile);
+    arrival_.layoutLoaded(layoutFile);
 }
 
 void frmMain::reCapture()

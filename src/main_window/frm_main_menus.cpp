@@ -153,7 +153,8 @@ void frmMain::ReconnectTargetDatabook()
         refuseDatabook(problem);
     databookStep([this] { ConnectTargetDatabook(); });
     databookStep([this] {
-        if (!AdoDataBook.connectionString().isEmpty() && !Check4NewListingFields(AdoDataBook))
+        if (!AdoDataBook.connectionString().isEmpty()
+            && !Check4NewListingFields(AdoDataBook, WorksWithoutDatabookNote()))
             refuseDatabook(QString());
     });
     databookStep([this] { ListDatabookTables(); });

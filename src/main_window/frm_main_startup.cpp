@@ -198,7 +198,8 @@ void frmMain::InitMainWindow()
     // The check names a file that is no Databook or cannot be upgraded (and
     // makes an office's empty server database a Databook).
     databookStep([this] {
-        if (!AdoDataBook.connectionString().isEmpty() && !Check4NewListingFields(AdoDataBook))
+        if (!AdoDataBook.connectionString().isEmpty()
+            && !Check4NewListingFields(AdoDataBook, WorksWithoutDatabookNote()))
             refuseDatabook(QString());
     });
     // Its tables and fields, as the check leaves them, are listed after the

@@ -44,6 +44,12 @@ void CheckLayoutLinkTable(const QString& path)
         WidenLayoutLinkWebsite(path);
 }
 
+QString WorksWithoutDatabookNote()
+{
+    return QStringLiteral("  Fieldferry works without a Databook until one is chosen "
+                          "(Setup, Configuration or File, Open Database).");
+}
+
 QString StartupDatabookProblem()
 {
     QString folder = gTargetDir;
@@ -59,8 +65,7 @@ QString StartupDatabookProblem()
     if (file.isEmpty() || IsServerDataSource(folder))
         return {};
     const QString path = CkRSlash(folder) + file;
-    const QString without = QStringLiteral("  Fieldferry works without a Databook until one is chosen "
-                                           "(Setup, Configuration or File, Open Database).");
+    const QString without = WorksWithoutDatabookNote();
     if (!FileExistsIn(folder, file))
         return QStringLiteral("The Databook %1 does not exist.").arg(QDir::toNativeSeparators(path)) + without;
     try {

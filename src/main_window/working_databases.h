@@ -17,6 +17,10 @@ QString WorkingDatabaseFolder(const QString& file);
 // is. Throws AppError 3265 when the table has no such field.
 void CheckLayoutLinkTable(const QString& path);
 
+// What ends the message of a target Databook refused at start-up: the
+// window goes on without one.
+QString WorksWithoutDatabookNote();
+
 // Why the target Databook cannot serve at start-up ("" when it can, or
 // when none is named): a named file that is not there or is no database.
 // A missing Databook of the maker's is the one the comparables program's

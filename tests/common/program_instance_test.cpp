@@ -2,6 +2,7 @@
 #include "common/program_instance.h"
 #include "support/other_user.h"
 #include "support/socket_probe.h"
+#include "support/taken_socket_folder.h"
 #include "support/report_peer_process.h"
 #include "support/temp_drive_root.h"
 #include "support/wait_for.h"
@@ -71,10 +72,19 @@ TEST(ProgramInstance, TheSocketLivesInAFolderOnlyTheUserMayEnter)
     EXPECT_EQ(QFileInfo(ProgramInstance::serverName("Fferry")).absolutePath(),
               temp.path() + "/fieldferry-" + QString::number(::geteuid()));
 
-    // A folder there that is not this user's own is not used.
-    const QString mine = temp.path() + "/fieldferry-" + QString::number(::geteuid());
+    // A folder there that is not this user's own is not used: the one in
+    // the user's home serves instead.
+    const QString user = QString::number(::geteuid());
+    const QString mine = temp.path() + "/fieldferry-" + user;
     QDir(mine).removeRecursively();
     ASSERT_TRUE(QFile::link(temp.path(), mine));
+    QTemporaryDir home;
+    ff::test::ScopedEnv homeEnv("HOME", home.path().toUtf8());
+    EXPECT_EQ(PrivateSocketFolder(), home.path() + "/.fieldferry-" + user);
+
+    // Only when that cannot be had either does the copy run unguarded.
+    QDir(home.path() + "/.fieldferry-" + user).removeRecursively();
+    ASSERT_TRUE(QFile::link(temp.path(), home.path() + "/.fieldferry-" + user));
     EXPECT_EQ(PrivateSocketFolder(), QString());
     EXPECT_EQ(ProgramInstance::serverName("Fferry"), QString());
     ProgramInstance guardless("FferryTest");
@@ -221,6 +231,33 @@ TEST_F(ProgramInstanceBetweenUsers, AnotherUsersListenerIsNoRunningCopyAndGetsNo
     EXPECT_FALSE(first.anotherIsRunning());
     EXPECT_TRUE(WakeRunningInstance("FferryTest"));
     EXPECT_TRUE(waitForWake(first, 5000));
+}
+
+// Without a runtime folder, another local user makes this user's folder in
+// the shared temporary folder first, open to everyone: the running copy
+// listens in the user's home instead, so a second copy still finds it and
+// pagelift still wakes it, and nothing of this user's goes into that folder.
+TEST_F(ProgramInstanceBetweenUsers, AFolderAnotherUserMadeFirstInTheTemporaryFolderLeavesTheGuardInPlace)
+{
+    ff::test::TakenSocketFolder machine;
+    ASSERT_TRUE(machine.takenAndEmpty());
+    const QString user = QString::number(::geteuid());
+
+    ProgramInstance first("FferryTest");
+    ASSERT_FALSE(first.anotherIsRunning());
+    const QString folder = QFileInfo(ProgramInstance::serverName("FferryTest")).absolutePath();
+    EXPECT_EQ(folder, machine.home() + "/.fieldferry-" + user);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+
+    ProgramInstance second("FferryTest");
+    EXPECT_TRUE(second.anotherIsRunning()) << "a second copy finds the first and ends";
+    EXPECT_TRUE(waitForWake(first, 5000));
+    EXPECT_TRUE(WakeRunningInstance("FferryTest"));
+    EXPECT_TRUE(waitForWake(first, 5000));
+    EXPECT_TRUE(machine.takenAndEmpty());
 }
 
 TEST_F(ProgramInstanceBetweenUsers, TheRunningCopyDropsAnotherUsersWakeUp)

@@ -107,35 +107,42 @@ TEST(FirstStart, AFreshDriveRootGetsItsFoldersAndTheDefaultSettings)
 }
 
 // A settings file that is there but cannot be read, or a drive root where
-// none can be made: the message names the path, and nothing is written.
+// none can be made: the message names the path and what is wrong with it,
+// and nothing is written.
 TEST(FirstStart, ASettingsFileThatCannotBeReadOrMadeIsNamedAndNothingIsWritten)
 {
     struct Case {
         const char* name;
         std::function<QString(test::TempDriveRoot&)> prepare; // gives the path the message must name
+        const char* said;
     };
     const Case cases[] = {
         {"a 0-byte settings file",
-         [](test::TempDriveRoot& root) { return root.write(QStringLiteral("Appraise/fferry.ini"), ""); }},
+         [](test::TempDriveRoot& root) { return root.write(QStringLiteral("Appraise/fferry.ini"), ""); },
+         " file is empty."},
         {"a 0-byte copy in the Windows folder only",
-         [](test::TempDriveRoot& root) { return root.write(QStringLiteral("Windows/fferry.ini"), ""); }},
+         [](test::TempDriveRoot& root) { return root.write(QStringLiteral("Windows/fferry.ini"), ""); },
+         " file is empty."},
         {"a folder in the settings file's place",
          [](test::TempDriveRoot& root) {
              QDir().mkpath(root.file(QStringLiteral("Appraise/fferry.ini")));
              return root.file(QStringLiteral("Appraise/fferry.ini"));
-         }},
+         },
+         " file does not exist."},
         {"an unreadable settings file",
          [](test::TempDriveRoot& root) {
              const QString path = root.write(QStringLiteral("Appraise/fferry.ini"), "[DIRECTORIES]\n");
              QFile::setPermissions(path, QFileDevice::WriteOwner);
              return ::geteuid() == 0 ? QString() : path; // root reads it all the same
-         }},
+         },
+         " file cannot be read (Permission denied)."},
         {"a drive root that is a file",
          [](test::TempDriveRoot& root) {
              const QString file = root.write(QStringLiteral("root-file"), "not a folder");
              qputenv("FFERRY_ROOT", file.toUtf8());
              return file + QStringLiteral("/Appraise/fferry.ini");
-         }},
+         },
+         " file does not exist and could not be created ("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +153,7 @@ TEST(FirstStart, ASettingsFileThatCannotBeReadOrMadeIsNamedAndNothingIsWritten)
             continue;
         const QStringList before = Listing(root.path());
         const QString message = PrepareSettingsFiles();
-        EXPECT_TRUE(message.startsWith(QStringLiteral("The ") + named + QStringLiteral(" file does not exist")))
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The ") + named + QLatin1String(c.said)))
             << message.toStdString();
         EXPECT_TRUE(message.endsWith(QStringLiteral("Please reload the software"))) << message.toStdString();
         EXPECT_EQ(Listing(root.path()), before);

@@ -4,7 +4,10 @@
 #include "layouts/import_host.h"
 #include "layouts/page_road_globals.h"
 #include "layouts/record_page_files.h"
+#include "layouts/record_page_set.h"
+#include "layouts/xls_reader_process.h"
 #include "recording_page_view.h"
+#include "support/mounted_folder.h"
 #include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include "common/error_handling.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -92,6 +96,116 @@ protected:
     test::ScriptedDialogs dialogs;
     QString csv;
 };
+
+// Every file of a folder with its content, to show what an import left.
+QMap<QString, QByteArray> FolderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.fileName(), test::ReadAll(it.filePath()));
+    }
+    return files;
+}
+
+// The record pages of an earlier import of four listings, and what the
+// user folder holds then.
+QMap<QString, QByteArray> ImportFourListings(FakeImportHost& host)
+{
+    host.chosen = QStringLiteral(FF_FIXTURES_DIR "/layouts/listings.csv");
+    Import(host);
+    host.chosen.reset();
+    return FolderContents(host.user);
+}
+
+// A file whose pages would take more than one import may write: every
+// record page repeats every field name, and a file of about 235 KB with 30
+// names of 8,000 characters and 300 records of one value would write 70 MB
+// of them (and at 32,767 records, gigabytes). With the budget lowered, the
+// import ends with a message naming the file, and the user folder holds the
+// earlier import's pages as they were: no new page among them, no part of
+// one left over.
+TEST_F(LocalFileImportTest, AFileWhosePagesWouldPassTheBudgetEndsWithAMessageAndKeepsTheEarlierPages)
+{
+    QByteArray names;
+    for (int c = 1; c <= 30; ++c)
+        names += (c > 1 ? "," : "") + QByteArray("Field") + QByteArray::number(c) + QByteArray(8000, 'N');
+    QByteArray longNames = names + "\r\n";
+    for (int r = 1; r <= 300; ++r)
+        longNames += QByteArray::number(r) + "\r\n";
+
+    const qint64 budget = RecordPagesByteBudget();
+    RecordPagesByteBudget() = qint64(16) << 20;
+    const XlsReaderLimits limits = CurrentXlsReaderLimits();
+    CurrentXlsReaderLimits().program = QStringLiteral(FF_BINARY_DIR "/tests/xls_reader_faults");
+    const struct {
+        const char* file;
+        QByteArray content;
+    } cases[] = {
+        {"long-names.csv", longNames},
+        {"long-names.xls", "wide\n"}, // the same sheet, from the reader's stand-in
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QMap<QString, QByteArray> before = ImportFourListings(host);
+        ASSERT_EQ(host.count, QStringLiteral("4"));
+        const QString address = host.address;
+        const qsizetype navigations = host.navigations.size();
+        dialogs.clear();
+        const QString source = importDir.filePath(QLatin1String(c.file));
+        WriteFile(source, c.content);
+        host.chosen = source;
+
+        Import(host);
+
+        ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogs.messages()[0],
+                  QStringLiteral("The file %1 would make more than 16 MB of record pages, more than one import "
+                                 "may write, so it was not imported.  The record pages from before are kept.")
+                      .arg(source));
+        EXPECT_EQ(FolderContents(userDir.path()), before);
+        EXPECT_EQ(host.count, QStringLiteral("4"));
+        EXPECT_EQ(host.navigations.size(), navigations);
+        EXPECT_EQ(host.address, address); // no layout is looked up for it
+    }
+    CurrentXlsReaderLimits() = limits;
+    RecordPagesByteBudget() = budget;
+}
+
+// A disk that fills part way through an import asks Abort, Retry or
+// Ignore; Abort and Ignore both end it with the earlier pages as they were.
+TEST_F(LocalFileImportTest, AnImportThatRunsOutOfRoomKeepsTheEarlierPages)
+{
+    QTemporaryDir base;
+    const QString user = base.filePath(QStringLiteral("user"));
+    test::MountedFolder disk(user, "512k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system of its own can be mounted here";
+    host.user = user;
+    const QString many = importDir.filePath(QStringLiteral("many.csv"));
+    QByteArray text = "Address,City,Price,Beds,Baths\r\n";
+    for (int r = 1; r <= 2000; ++r)
+        text += QByteArray::number(r) + " Elm St,Dover,150000,3,2\r\n";
+    WriteFile(many, text);
+
+    for (const Answer answer : {Answer::Abort, Answer::Ignore}) {
+        const QMap<QString, QByteArray> before = ImportFourListings(host);
+        ASSERT_EQ(before.size(), 4);
+        dialogs.clear();
+        dialogs.answer(answer);
+        host.chosen = many;
+
+        Import(host);
+
+        ASSERT_TRUE(dialogs.allAnswered());
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("Cannot write ") + user))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_EQ(FolderContents(user), before);
+        EXPECT_EQ(host.count, QStringLiteral("4"));
+    }
+}
 
 TEST_F(LocalFileImportTest, ImportConvertsTheFileAndLoadsTheLayoutLinkedToItsAddress)
 {

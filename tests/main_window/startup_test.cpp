@@ -87,9 +87,9 @@ TEST_F(StartUp, TheAppraiseFoldersSettingsFileElseTheWindowsFolders)
 
         if (QLatin1String(c.used).isEmpty()) {
             EXPECT_EQ(form, nullptr);
-            // The message names the copy a first start would have written.
+            // The message names the copy that is there, as empty.
             EXPECT_EQ(dialogs.messages(),
-                      QStringList{QStringLiteral("The %1 file does not exist.  Please reload the software")
+                      QStringList{QStringLiteral("The %1 file is empty.  Please reload the software")
                                       .arg(QDir::toNativeSeparators(root.file(QStringLiteral("Appraise/fferry.ini"))))});
             EXPECT_EQ(Listing(root.path()), before);
             continue;

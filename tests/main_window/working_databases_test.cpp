@@ -74,6 +74,7 @@ TEST_F(WorkingDatabases, ATargetThatCannotServeIsNamedOnceAndTheWindowWorksWitho
         {"missing", "Gone.mdb", {}, " does not exist."},
         {"no database", "Text.mdb", "Comparables, exported as text\r\n", "is not"},
         {"another program's database", "Other.mdb", "sqlite", "appears to be invalid"},
+        {"noise inside it", "Damaged.mdb", "noise", " is damaged and could not be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +86,22 @@ TEST_F(WorkingDatabases, ATargetThatCannotServeIsNamedOnceAndTheWindowWorksWitho
             DbConnection db;
             db.createFile(path);
             db.exec(QStringLiteral("CREATE TABLE Orders (Id INTEGER, Item TEXT)"));
+        } else if (c.content == "noise") {
+            // A Databook of a few hundred records with noise written over
+            // its pages after the first (which keeps the file's header).
+            QDir().mkpath(root.file(QStringLiteral("Books")));
+            ASSERT_TRUE(CreateDatabookFile(path));
+            {
+                DbConnection db;
+                db.openFile(path);
+                for (int k = 0; k < 300; ++k)
+                    db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, ADDRESS) VALUES (?, ?)"),
+                            {QStringLiteral("K%1").arg(k), QStringLiteral("%1 Elm St").arg(k)});
+            }
+            QByteArray bytes = root.read(QStringLiteral("Books/") + QLatin1String(c.file));
+            for (qsizetype i = 4096; i < bytes.size(); i += 7)
+                bytes[i] = static_cast<char>(0xA5 ^ (i & 0xFF));
+            root.write(QStringLiteral("Books/") + QLatin1String(c.file), bytes);
         } else if (!c.content.isEmpty()) {
             root.write(QStringLiteral("Books/") + QLatin1String(c.file), c.content);
         }
@@ -97,6 +114,10 @@ TEST_F(WorkingDatabases, ATargetThatCannotServeIsNamedOnceAndTheWindowWorksWitho
         ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(dialogs.messages()[0].contains(QLatin1String(c.file))) << dialogs.messages()[0].toStdString();
         EXPECT_TRUE(dialogs.messages()[0].contains(QLatin1String(c.said))) << dialogs.messages()[0].toStdString();
+        EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("  Fieldferry works without a Databook until one "
+                                                                   "is chosen (Setup, Configuration or File, Open "
+                                                                   "Database).")))
+            << dialogs.messages()[0].toStdString();
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(form->databookRefused());
         EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("  [Data Source: ]"))) << form->windowTitle().toStdString();

@@ -8,6 +8,8 @@
 //   flood    answers with cells of long texts without end
 //   many     answers with a sheet of 200 rows of 10 cells
 //   twins    answers with two names of 8,000 characters that are one name
+//   wide     answers with 30 names of 8,000 characters and 300 records of
+//            one value each
 
 #include "layouts/xls_sheet.h"
 
@@ -67,6 +69,14 @@ int main(int argc, char** argv)
         answer.writeCell(1, 2, name);
         answer.writeCell(2, 1, QStringLiteral("150000"));
         answer.writeCell(2, 2, QStringLiteral("160000"));
+        answer.writeEnd();
+    } else if (word == "wide") {
+        ff::XlsSheetWriter answer(out);
+        answer.writeSize(301, 30);
+        for (quint32 c = 1; c <= 30; ++c)
+            answer.writeCell(1, c, QStringLiteral("Field%1").arg(c) + QString(8000, QLatin1Char('N')));
+        for (quint32 r = 2; r <= 301; ++r)
+            answer.writeCell(r, 1, QString::number(r));
         answer.writeEnd();
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "platform/dde_link/dde_wire.h"
 #include "support/other_user.h"
 #include "support/socket_probe.h"
+#include "support/taken_socket_folder.h"
 #include "support/report_peer_process.h"
 #include "support/temp_drive_root.h"
 
@@ -69,6 +70,17 @@ protected:
         return ErrorOf([&] { link.SetLinkMode(2); });
     }
 
+    // This user's bridge listens and is the one talked to.
+    void expectOwnBridgeAnswers()
+    {
+        ReportPeerProcess bridge(Script(kReport));
+        ASSERT_TRUE(bridge.started()) << bridge.stderrText().toStdString();
+        ASSERT_EQ(openQuery().first, 0);
+        link.SetLinkItem(QStringLiteral("ActiveReports"));
+        link.LinkRequest();
+        EXPECT_EQ(link.Text(), kReport + QLatin1Char(','));
+    }
+
     QTemporaryDir ourRuntime;
     ScopedEnv xdg{"XDG_RUNTIME_DIR", ourRuntime.path().toUtf8()};
     QTemporaryDir theirRuntime;
@@ -88,18 +100,32 @@ TEST_F(ReportLinkBetweenUsers, UnderALongDriveRootAnotherUsersServerIsNotFoundAn
     EXPECT_EQ(openQuery().first, 282);
     EXPECT_TRUE(intruder.log().isEmpty());
 
-    // Told this user's folder, it still cannot listen there.
-    ReportPeerProcess squatter(Script(QStringLiteral("/tmp/not-yours.zap")), theirs(longRoot, ourRuntime.path()));
-    EXPECT_FALSE(squatter.started());
-    EXPECT_NE(squatter.exitCode(), 0);
+    // Told this user's folder, it still cannot listen there: it falls back
+    // to a folder of its own, and is not talked to either.
+    ReportPeerOptions toldOurs = theirs(longRoot, ourRuntime.path());
+    toldOurs.environment.insert(QStringLiteral("TMPDIR"), theirRuntime.path());
+    ReportPeerProcess squatter(Script(QStringLiteral("/tmp/not-yours.zap")), toldOurs);
+    EXPECT_EQ(openQuery().first, 282);
+    EXPECT_TRUE(squatter.log().isEmpty());
 
     // The real bridge listens, and is the one talked to.
-    ReportPeerProcess bridge(Script(kReport));
-    ASSERT_TRUE(bridge.started()) << bridge.stderrText().toStdString();
-    ASSERT_EQ(openQuery().first, 0);
-    link.SetLinkItem(QStringLiteral("ActiveReports"));
-    link.LinkRequest();
-    EXPECT_EQ(link.Text(), kReport + QLatin1Char(','));
+    expectOwnBridgeAnswers();
+}
+
+// Without a runtime folder, and with this user's name in the shared
+// temporary folder taken by another user first: the link of a drive root
+// too long for a socket address still has its socket, in the user's home.
+TEST_F(ReportLinkBetweenUsers, UnderALongDriveRootTheLinkWorksWhenAnotherUserTookTheTemporaryFolder)
+{
+    test::TakenSocketFolder machine;
+    ASSERT_TRUE(machine.takenAndEmpty());
+    const QString longRoot = root.path() + QLatin1Char('/') + QString(110, QLatin1Char('r'));
+    ScopedEnv fferryRoot("FFERRY_ROOT", longRoot.toUtf8());
+
+    const QString name = DdeServerName(QStringLiteral("VRN"));
+    EXPECT_TRUE(name.startsWith(machine.home() + QStringLiteral("/.fieldferry-"))) << name.toStdString();
+    expectOwnBridgeAnswers();
+    EXPECT_TRUE(machine.takenAndEmpty());
 }
 
 TEST_F(ReportLinkBetweenUsers, TheClientTalksToNoServerOfAnotherUser)
