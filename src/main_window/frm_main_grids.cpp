@@ -368,6 +368,13 @@ void frmMain::ShowDatabookKeyRecord()
         FillDatabookGridFromRecord(AdoDataBook, msfDatabook(), key);
 }
 
+void frmMain::showPageValuesAgain()
+{
+    RefillPageColumn(msfDatabook(), kDatabookPageColumn, gDatabookCaptureScheme,
+                     [this] { FillDatabookGridFromPage(msfDatabook(), *gPromptCells); });
+    RefillPageColumn(msfOrv(), kOrvPageColumn, gOrvInternetScheme, [this] { updateOrvGridFromPage(); });
+}
+
 void frmMain::imaOrvAppraisal_Click(int index)
 {
     SelectGridColumn(msfOrv(), kOrvAppraisalColumn, index, gOrvAppraisalScheme);

@@ -14,6 +14,7 @@
 #include "common/ini_file.h"
 #include "common/program_instance.h"
 #include "common/settings_files.h"
+#include "databook/db_connection.h"
 #include "layouts/import_globals.h"
 #include "layouts/layout_save.h"
 #include "layouts/site_key.h"
@@ -37,13 +38,17 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QFrame>
+#include <QMessageBox>
 #include <QProcess>
 #include <QLabel>
 #include <QToolButton>
@@ -603,6 +608,44 @@ TEST_F(FferryRoad, ToolbarSaveOnAFullDiskAsksRetryAndOverAReadOnlyLayoutAsksAnot
     EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ballast")});
     EXPECT_EQ(gCurrentLayoutFile, layout);
     EXPECT_TRUE(form->isVisible());
+}
+
+// Save Layout in the program's own dialogs, as the user meets them: with a
+// layout loaded the file dialog offers that layout, and replacing it is
+// asked once, in the program's words.
+TEST_F(FferryRoad, ToolbarSaveOffersTheLoadedLayoutAndAsksOnceBeforeReplacingIt)
+{
+    gCurrentLayoutFile = layout;
+    struct QtDialogsScope {
+        Dialogs* scripted = InstallDialogs(nullptr);
+        ~QtDialogsScope() { InstallDialogs(scripted); }
+    } shown;
+    QStringList offered, questions;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            offered << files->selectedFiles();
+            QMetaObject::invokeMethod(files, "accept"); // the user presses Save
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << box->text();
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->reject();
+        }
+    });
+    user.start(20);
+    gPromptCells->Add(QStringLiteral("SQFT")); // taught since the layout was loaded
+    form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_3"))->click();
+    user.stop();
+
+    EXPECT_EQ(offered, QStringList{layout});
+    EXPECT_EQ(questions, QStringList{layout + QStringLiteral(" already exists.  Overwrite?")});
+    DbConnection saved;
+    saved.openFile(layout);
+    EXPECT_EQ(saved.scalar(QStringLiteral("SELECT COUNT(*) FROM PromptCells")).toInt(), 1 + 1);
+    EXPECT_EQ(gCurrentLayoutFile, layout);
 }
 
 TEST_F(FferryRoad, AddressEnteredInTheAddressBoxIsShown)
