@@ -82,6 +82,10 @@ TEST_F(LayoutInUse, AFieldAddedToAPromptOfTheLoadedLayoutCountsAtOnceAndChangesN
     ASSERT_TRUE(WaitFor([&] { return dataCell(QStringLiteral("CITY")) && dataCell(QStringLiteral("CITY"))->found; },
                         kRoadWaitMs));
     const QMap<QString, QStringList> before = LayoutRows(layout);
+    // The Databook grid shows the page's values as the layout takes them.
+    tabs()->setCurrentIndex(2);
+    ASSERT_EQ(tabs()->currentIndex(), 2);
+    tabs()->setCurrentIndex(0);
 
     // Capture mode keeps the loaded layout; the address label's prompt gets
     // the Databook field ADDRESS (and with it CENTRALKEY).

@@ -435,15 +435,15 @@ TEST_F(FferryRoad, LayoutOpenedFromTheMenuMinesTheShownPageAndLinksItsSite)
     form->navigate(QUrl::fromLocalFile(page));
     ASSERT_TRUE(WaitFor([&] { return loaded; }));
     QStringList asked;
-    form->services.fileDialog = [&](bool save, const QString& dir, const QStringList& filters, const QString&) {
-        asked << QStringLiteral("%1 %2 %3").arg(save ? "save" : "open", dir, filters.join(QLatin1Char(',')));
+    form->services.fileDialog = [&](bool save, const QString& dir, const QStringList& filters, const QString& name) {
+        asked << QStringLiteral("%1 %2 %3 %4").arg(save ? "save" : "open", dir, filters.join(QLatin1Char(',')), name);
         return save ? root.file(QStringLiteral("Fieldferry/copy.mdb")) : layout;
     };
     dialogs.answer(Answer::Yes); // add the page's site to the link table
 
     form->findChild<QAction*>(QStringLiteral("FileMenuItem_4"))->trigger();
 
-    EXPECT_EQ(asked, QStringList{QStringLiteral("open %1/ *.mdb").arg(root.file(QStringLiteral("user")))});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("open %1/ *.mdb ").arg(root.file(QStringLiteral("user")))});
     EXPECT_TRUE(priceIs(QStringLiteral("$450,000")));
     EXPECT_EQ(gCurrentLayoutFile, layout);
     EXPECT_EQ(label("lblLayoutFile"), layout);
@@ -462,7 +462,8 @@ TEST_F(FferryRoad, LayoutOpenedFromTheMenuMinesTheShownPageAndLinksItsSite)
     form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_3"))->click();
 
     const QString copy = root.file(QStringLiteral("Fieldferry/copy.mdb"));
-    EXPECT_EQ(asked.value(1), QStringLiteral("save %1/ *.mdb").arg(root.file(QStringLiteral("user"))));
+    // The dialog offers the layout in use, in its own folder.
+    EXPECT_EQ(asked.value(1), QStringLiteral("save %1/ *.mdb listings.mdb").arg(root.file(QStringLiteral("Fieldferry"))));
     EXPECT_GT(QFileInfo(copy).size(), 0);
     EXPECT_EQ(gCurrentLayoutFile, copy);
     EXPECT_EQ(label("lblLayoutFile"), copy);
@@ -636,7 +637,7 @@ TEST_F(FferryRoad, ToolbarSaveOffersTheLoadedLayoutAndAsksOnceBeforeReplacingIt)
         }
     });
     user.start(20);
-    gPromptCells->Add(QStringLiteral("SQFT")); // taught since the layout was loaded
+    gPromptCells->Add(QStringLiteral("SQFT")); // taught since
     form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_3"))->click();
     user.stop();
 
@@ -644,7 +645,8 @@ TEST_F(FferryRoad, ToolbarSaveOffersTheLoadedLayoutAndAsksOnceBeforeReplacingIt)
     EXPECT_EQ(questions, QStringList{layout + QStringLiteral(" already exists.  Overwrite?")});
     DbConnection saved;
     saved.openFile(layout);
-    EXPECT_EQ(saved.scalar(QStringLiteral("SELECT COUNT(*) FROM PromptCells")).toInt(), 1 + 1);
+    EXPECT_EQ(saved.scalar(QStringLiteral("SELECT group_concat(PromptName) FROM PromptCells")).toString(),
+              QStringLiteral("SQFT"));
     EXPECT_EQ(gCurrentLayoutFile, layout);
 }
 
