@@ -115,8 +115,10 @@ TEST_F(EditorWindowSizes, TheRawPromptEditorKeepsItsSizeForALongPromptName)
 {
     clickOn(listPrice);
     const QString junk = QStringLiteral(".consent-layer{position:fixed;inset:0;z-index:9999;"
-                                        "background:rgba(0,0,0,.6)}.consent-layer__box{max-width:640px}");
-    ASSERT_GE(junk.size(), 80);
+                                        "background:rgba(0,0,0,.6)}.consent-layer__box{max-width:640px;"
+                                        "margin:10vh auto;padding:24px;border-radius:8px;background:#fff}"
+                                        ".consent-layer__accept{float:right;font-weight:700;color:#1a3c6e}");
+    ASSERT_GE(junk.size(), 200);
     ASSERT_TRUE(gPromptCells->Add(junk));
     frmPromptEdit form;
     form.Form_Load();

@@ -622,12 +622,15 @@ TEST_F(FferryRoad, ToolbarSaveOffersTheLoadedLayoutAndAsksOnceBeforeReplacingIt)
         ~QtDialogsScope() { InstallDialogs(scripted); }
     } shown;
     QStringList offered, questions;
+    const QObject* pressed = nullptr; // the file dialog whose Save was pressed
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal); files && files != pressed) {
+            pressed = files;
             offered << files->selectedFiles();
-            QMetaObject::invokeMethod(files, "accept"); // the user presses Save
+            // The user presses Save; the dialog closes after this tick.
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             questions << box->text();
             if (QAbstractButton* yes = box->button(QMessageBox::Yes))
