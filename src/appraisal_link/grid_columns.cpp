@@ -45,6 +45,25 @@ bool IsGridColumnEmpty(FlexGrid& grid, int column)
     return true;
 }
 
+void RefillPageColumn(FlexGrid& grid, int pageColumn, const ColorScheme& scheme, const std::function<void()>& fill)
+{
+    if (IsGridColumnEmpty(grid, pageColumn))
+        return;
+    const int valueColumn = GridValueColumn(grid);
+    QStringList shown;
+    for (int row = 0; row < grid.Rows(); ++row)
+        shown << msfgettext(grid, row, pageColumn);
+    SelectGridColumn(grid, pageColumn, kEraseColumn, scheme);
+    fill();
+    for (int row = 0; row < grid.Rows(); ++row) {
+        const QString now = msfgettext(grid, row, pageColumn);
+        const QString old = shown.value(row);
+        const QString value = msfgettext(grid, row, valueColumn);
+        if (now != old && (value.isEmpty() || value == old))
+            msfgridTextcolor(grid, row, valueColumn, now, scheme);
+    }
+}
+
 void EnsureGridRows(FlexGrid& grid, int row)
 {
     if (grid.Rows() < row + 1)

@@ -5,6 +5,8 @@
 
 #include "common/color_scheme.h"
 
+#include <functional>
+
 namespace ff {
 
 class FlexGrid;
@@ -31,6 +33,14 @@ void SelectGridColumn(FlexGrid& grid, int column, int mode, const ColorScheme& s
 // Whether every cell of the column is blank after trimming (a grid without
 // rows gives true).
 bool IsGridColumnEmpty(FlexGrid& grid, int column);
+
+// Shows the page's values again in a grid that shows them (its page column
+// holds text), through `fill`, which writes the page column: after the
+// layout changed, the column says what the layout now takes from the page.
+// A value-column cell that held the page's old value, or nothing, takes the
+// new one (painted with `scheme`); a value the user put there stays. A grid
+// whose page column is empty is left for its tab to fill.
+void RefillPageColumn(FlexGrid& grid, int pageColumn, const ColorScheme& scheme, const std::function<void()>& fill);
 
 // Makes sure the row exists; a grid is never made smaller.
 void EnsureGridRows(FlexGrid& grid, int row);

@@ -37,6 +37,13 @@ QString PairedField(const QString& field)
     return {};
 }
 
+// Whether the prompt's only data cell is the placeholder that stands for a
+// target not chosen yet.
+bool OnlyThePlaceholder()
+{
+    return DataCellCount() == 1 && UTrim(gDataCells->itemnumber(1)->Name) == kDefaultTargetName;
+}
+
 } // namespace
 
 void PromptEditorSession::lstDatacellTargetField_DblClick(int index)
@@ -61,9 +68,7 @@ void PromptEditorSession::SelectDataTargetField()
     txtDataCellTargetField = lstDatacellTargetField.selectedText();
     const int selected = lstDatacellTargetField.selected;
     lblTargetType = selected >= 0 ? lstFieldTypes.value(selected) : QString();
-    const bool onlyPlaceholder = DataCellCount() == 1
-        && UTrim(gDataCells->itemnumber(1)->Name) == kDefaultTargetName;
-    const bool known = DataCellExists(txtDataCellTargetField) || onlyPlaceholder;
+    const bool known = DataCellExists(txtDataCellTargetField) || OnlyThePlaceholder();
     // A field new to a prompt of several targets starts with no rules shown
     // (the targets' own rules are not touched).
     if (!known && DataCellCount() != 1) {
@@ -75,7 +80,9 @@ void PromptEditorSession::SelectDataTargetField()
 
 void PromptEditorSession::SetKeyDefaultBoxesByCount()
 {
-    const int ticked = DataCellCount() <= 1 ? 1 : 0;
+    // The first target a prompt gets is its key and default one; a target
+    // added beside a taught one leaves that one's flags as they are.
+    const int ticked = DataCellCount() == 0 || OnlyThePlaceholder() ? 1 : 0;
     ckbDataCellKey = ticked;
     ckbDataCellDefault = ticked;
 }
@@ -144,7 +151,10 @@ void PromptEditorSession::AddCompanionDataCells(const QString& name)
         }
         gDataCell = gDataCells->Add(kCentralKey);
         CopyOrvFieldToDataCell(kCentralKey);
-        ClearDataCellKeys(*gPromptCell->datacells());
+        // The key moves from the address just chosen to its companion; the
+        // prompt's other targets keep what they were taught.
+        if (const std::shared_ptr<datacell> address = gPromptCell->datacells()->Item(kAddress))
+            address->Key = false;
         gDataCell = gPromptCell->datacells()->Item(kCentralKey);
         gDataCell->Direction = dir;
         gDataCell->Key = true;

@@ -95,6 +95,10 @@ void frmPromptEdit::layOut()
         box->setMinimumWidth(60);
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->setSizePolicy(QSizePolicy::Ignored, box->sizePolicy().verticalPolicy());
+    // A prompt's name is a page's text, of any length: it wraps within the
+    // strip and never widens the window.
+    ui_->lblPromptName->setWordWrap(true);
+    ui_->lblPromptName->setSizePolicy(QSizePolicy::Ignored, ui_->lblPromptName->sizePolicy().verticalPolicy());
     resize(1260, 720);
 }
 

@@ -104,6 +104,10 @@ void PromptEditorSession::imaOk_Click()
     gOrvCell = gOrvCells->Item(UTrim(txtOrvCellName));
     if (!gOrvCell.isEmpty())
         SetMyOrvCell(gOrvCell);
+    // The targets take what the page gives them now, as the next capture
+    // would: the grids and the Databook save read them once the dialog
+    // has closed.
+    BindPromptTargets();
     gPromptDialogResult = kPromptDialogOk;
     if (const std::shared_ptr<PromptCell> stored = gPromptCells->AddEditPromptCell(gPromptCell))
         gPromptCell = stored;

@@ -308,8 +308,28 @@ void RawPromptEditor::cmdDelete_Click()
         return;
     if (CurrentDialogs().ask(QStringLiteral("Delete ") + name + QStringLiteral("?  Are you sure?"), DefaultTitle(),
                              Buttons::YesNo)
-        == Answer::Yes)
-        gPromptCells->Delete(name);
+        != Answer::Yes)
+        return;
+    const std::shared_ptr<PromptCell> deleted = gPromptCells->Item(name);
+    gPromptCells->Delete(name);
+    // The list offers it no more (the moves made before stay), and the
+    // boxes go on to the prompt listed next, as after the small button.
+    const int at = deleted ? static_cast<int>(entries_.indexOf(deleted)) : -1;
+    if (at < 0)
+        return;
+    entries_.removeAt(at);
+    lstPromptName.items.removeAt(at);
+    ReselectPromptAfterDelete(at);
+    if (edited_ == deleted) {
+        // Nothing left to show in its place: the boxes stand for a new
+        // prompt of no layout, as when the editor opens without one.
+        edited_ = std::make_shared<PromptCell>();
+        boxes.clear();
+        ckbDataCellDefault = 0;
+        ckbOrvCellDefault = 0;
+        ClearRawLists();
+        ShowRawPromptCell(edited_);
+    }
 }
 
 void RawPromptEditor::cmdDeletePromptCell_Click()

@@ -49,7 +49,7 @@ public:
     void lstPromptRuleNames_Click(int index);
     void lstDataRuleNames_Click(int index);
     void lstOrvRuleNames_Click(int index);
-    // Deletions.
+    // Deletions. "&Delete" asks first; the prompt it deletes leaves the list.
     void cmdDelete_Click();
     void cmdDeletePromptCell_Click();
     void cmdDeletePromptRule_Click();

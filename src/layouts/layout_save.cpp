@@ -307,11 +307,30 @@ void SaveLayoutFile(const QString& path, const LayoutContent& content,
     SyncFolder(folder);
 }
 
+QString LayoutSaveName(const QString& chosen)
+{
+    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    QString name = chosen;
+    if (!name.endsWith(QLatin1Char('.')))
+        name += QLatin1Char('.');
+    return name + kLayoutFileExtension;
+}
+
+LayoutSaveOffer OfferedLayoutSave(const QString& userDir, const QString& currentLayoutFile)
+{
+    const QString loaded = currentLayoutFile.trimmed();
+    if (loaded.isEmpty())
+        return {userDir, QString()};
+    const QFileInfo file(loaded);
+    return {file.absolutePath() + QLatin1Char('/'), file.fileName()};
+}
+
 bool FileSave(const std::function<QString()>& chooseFile, bool containsFrames)
 {
     ProcScope proc("FileSave");
     for (;;) {
-        const QString file = chooseFile ? chooseFile().trimmed() : QString();
+        const QString file = LayoutSaveName(chooseFile ? chooseFile().trimmed() : QString());
         if (file.isEmpty())
             return false;
         if (IsNonEmptyFile(file)

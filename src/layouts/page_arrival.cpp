@@ -222,6 +222,9 @@ void PageArrival::tick()
         if (!site.trimmed().isEmpty() && FileThere(TakenPagePath(userDir))) {
             host_.navigate(QUrl::fromLocalFile(TakenPagePath(userDir)));
             navigated = true;
+            // The address box names the page from the moment it shows, not
+            // only once every resource of it has loaded.
+            host_.setAddressText(address.trimmed());
         }
         host_.displayUrl(address.trimmed().toUpper());
         if (!proc.step([&] { clearTakenHandover(); }))

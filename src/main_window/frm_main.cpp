@@ -326,8 +326,11 @@ void frmMain::startCapture()
 void frmMain::saveLayout()
 {
     const auto choose = [this] {
-        // The user folder as stored, with its trailing separator.
-        return services.fileDialog ? services.fileDialog(true, userDir(), {QStringLiteral("*.mdb")}, QString())
+        // The user folder as stored, with its trailing separator, or the
+        // loaded layout's own folder and name.
+        const LayoutSaveOffer offer = OfferedLayoutSave(userDir(), gCurrentLayoutFile);
+        return services.fileDialog ? services.fileDialog(true, offer.folder,
+                                                         {QStringLiteral("*.") + kLayoutFileExtension}, offer.fileName)
                                    : QString();
     };
     if (FileSave(choose, gContainsFrames))

@@ -203,6 +203,9 @@ public:
     void GridEditKeyDown(FlexGrid& grid, QLineEdit* box, int key);
     void ShowOrvKeyRecord();
     void ShowDatabookKeyRecord();
+    // A prompt definition was stored or deleted: the grids that show the
+    // page's values show what the layout now takes from the page.
+    void showPageValuesAgain();
     void imaOrvAppraisal_Click(int index);
     void imaOrvDataBook_Click(int index);
     void imaOrvFieldferry_Click(int index);

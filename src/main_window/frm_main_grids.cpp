@@ -372,6 +372,13 @@ void frmMain::ShowDatabookKeyRecord()
     showFirstRow(*databookEdit_);
 }
 
+void frmMain::showPageValuesAgain()
+{
+    RefillPageColumn(msfDatabook(), kDatabookPageColumn, gDatabookCaptureScheme,
+                     [this] { FillDatabookGridFromPage(msfDatabook(), *gPromptCells); });
+    RefillPageColumn(msfOrv(), kOrvPageColumn, gOrvInternetScheme, [this] { updateOrvGridFromPage(); });
+}
+
 void frmMain::imaOrvAppraisal_Click(int index)
 {
     SelectGridColumn(msfOrv(), kOrvAppraisalColumn, index, gOrvAppraisalScheme);

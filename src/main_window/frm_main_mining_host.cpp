@@ -82,4 +82,6 @@ std::shared_ptr<PageDocument> FrmMainMiningHost::browserDocumentIfUnchanged(
 
 void FrmMainMiningHost::displayCellCounts() { form_.showCellCounts(); }
 
+void FrmMainMiningHost::promptDefinitionsChanged() { form_.showPageValuesAgain(); }
+
 } // namespace ff

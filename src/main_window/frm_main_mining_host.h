@@ -27,6 +27,7 @@ public:
     std::shared_ptr<PageDocument> browserDocument() override;
     std::shared_ptr<PageDocument> browserDocumentIfUnchanged(const std::shared_ptr<PageDocument>& taken) override;
     void displayCellCounts() override;
+    void promptDefinitionsChanged() override;
 
 private:
     frmMain& form_;

@@ -50,6 +50,9 @@ public:
     std::shared_ptr<PageDocument> browserDocumentAgain(const std::shared_ptr<PageDocument>& taken);
     // Refreshes the layout counts display.
     virtual void displayCellCounts() {}
+    // The prompt dialog stored or deleted a definition: what shows the
+    // page's values shows them as the layout now takes them.
+    virtual void promptDefinitionsChanged() {}
 
 private:
     QHash<QString, QString> captions_;

@@ -1,6 +1,7 @@
 #include "mining/prompt_dialog.h"
 
 #include "cells/cell_globals.h"
+#include "mining/mining_host.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace ff {
@@ -59,6 +60,8 @@ void ShowPromptCellDialog()
         gPromptCells->Delete(QString(prompt->Name));
     }
     gPromptDialogResult = answer == kPromptDialogOk || answer == kPromptDialogDelete ? answer : kPromptDialogCancel;
+    if (gPromptDialogResult != kPromptDialogCancel)
+        CurrentMiningHost().promptDefinitionsChanged();
 }
 
 } // namespace ff

@@ -46,6 +46,16 @@ std::shared_ptr<webcell> ValueCellOf(const QString& id, const WebCells& cells, c
     return WebCellByDirection(cells, label, target.Direction, target.RelationShip);
 }
 
+// A report cell bound to its value cell keeps its default flag: that is the
+// appraiser's choice of the target shown first, not a fact of the page, and
+// a layout captured and saved again keeps it.
+void BindOrvCell(const webcell& value, const std::shared_ptr<orvcell>& cell)
+{
+    const bool wasDefault = cell->Default;
+    WebCell2OrvCell(value, cell);
+    cell->Default = wasDefault;
+}
+
 // Every cell with a target field counts as found; `current` names the cell
 // being marked while the walk runs, as the current-item global does elsewhere.
 template <class Cells, class Current>
@@ -103,7 +113,7 @@ void LocateOrvCell(const QString& id, const WebCells& cells, const std::shared_p
                    const std::shared_ptr<PromptCell>& prompt)
 {
     if (const std::shared_ptr<webcell> value = ValueCellOf(id, cells, *target)) {
-        WebCell2OrvCell(*value, target);
+        BindOrvCell(*value, target);
         gPromptCells->AddEditOrvCell(prompt, target);
     }
 }
@@ -155,12 +165,7 @@ void RebindDataCells(const std::shared_ptr<PromptCell>& prompt)
 void RebindOrvCells(const std::shared_ptr<PromptCell>& prompt)
 {
     gOrvCells = prompt->Orvcells();
-    RebindTargets(prompt, *gOrvCells, gOrvCell,
-                  [](const webcell& value, const std::shared_ptr<orvcell>& cell) {
-                      const bool wasDefault = cell->Default;
-                      WebCell2OrvCell(value, cell);
-                      cell->Default = wasDefault;
-                  });
+    RebindTargets(prompt, *gOrvCells, gOrvCell, BindOrvCell);
 }
 
 std::int16_t NextDirection(std::int16_t d)

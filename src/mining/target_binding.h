@@ -17,7 +17,8 @@ namespace ff {
 // Binds the target to the value cell in its direction and relation from
 // the web cell named `id`, copies the value in (rules applied, found) and
 // merges the target into the prompt of that name in gPromptCells. A missing
-// label or value leaves the target as it was.
+// label or value leaves the target as it was. A report cell keeps its
+// default flag (the appraiser's choice of the target shown first).
 void LocateDataCell(const QString& id, const WebCells& cells, const std::shared_ptr<datacell>& target,
                     const std::shared_ptr<PromptCell>& prompt);
 void LocateOrvCell(const QString& id, const WebCells& cells, const std::shared_ptr<orvcell>& target,
@@ -32,9 +33,8 @@ void MarkOrvCellsFound(const Orvcells& cells);
 // The prompt's DataId and DataText describe the last value bound. A prompt
 // whose id no web cell carries leaves its data cells unbound.
 void RebindDataCells(const std::shared_ptr<PromptCell>& prompt);
-// The same for the report cells (gOrvCells, gOrvCell walking). A bound cell
-// keeps its default flag: that is the appraiser's choice of the target
-// shown first, not a fact of the page.
+// The same for the report cells (gOrvCells, gOrvCell walking); a bound cell
+// keeps its default flag.
 void RebindOrvCells(const std::shared_ptr<PromptCell>& prompt);
 
 // The compass turned clockwise; DEFAULT gives SOUTH, SAMECELL itself, any

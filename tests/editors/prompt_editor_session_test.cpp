@@ -241,20 +241,27 @@ TEST_F(PromptEditorTest, TheDialogKeepsThePromptOfTheClickWhenAnotherSharesItsId
     EXPECT_EQ(older->datacells()->Count(), 0);
 }
 
+// OK stores what the tab shows, and the targets hold what the page gives
+// them, rules applied, as the next capture would: what reads the page's
+// values (the grids, the Databook save) has them at once.
 TEST_F(PromptEditorTest, OkStoresTheShownTargetsAndMarksTheTargetsFound)
 {
     PromptEditorSession& s = open(listPrice);
     s.lstDatacellTargetField_DblClick(field(QStringLiteral("LISTPRICE")));
-    s.lblDataCellData = QStringLiteral("$1");
     s.ckbDataCellKey = 0;
+    const auto cell = data(QStringLiteral("LISTPRICE"));
+    ASSERT_TRUE(cell);
+    const auto rule = cell->rules()->Add(QStringLiteral("R1"));
+    rule->Description = QStringLiteral("REMOVE ANY OF THE ITEMS WITHIN THIS LIST");
+    rule->ParameterMemo = QStringLiteral("$\r\n,");
     s.imaOk_Click();
     s.Form_Unload();
 
     EXPECT_EQ(s.answer(), kPromptDialogOk);
     EXPECT_EQ(gPromptDialogResult, kPromptDialogOk);
     EXPECT_EQ(gPromptCells->Item(QStringLiteral("LISTPRICE")), gPromptCell.get());
-    const auto cell = data(QStringLiteral("LISTPRICE"));
-    EXPECT_EQ(cell->Data, QStringLiteral("$1"));
+    EXPECT_EQ(cell->Data, QStringLiteral("$250,000"));
+    EXPECT_EQ(cell->DataRulesApplied, QStringLiteral("250000"));
     EXPECT_FALSE(cell->Key);
     EXPECT_TRUE(cell->found);
 }

@@ -236,6 +236,36 @@ TEST_F(RawPromptEditorTest, DeletionsTakeEffectAtOnce)
     editor.cmdDelete_Click();
     EXPECT_TRUE(Names().isEmpty());
     EXPECT_EQ(boxes.texts(), (QStringList{"Delete A?  Are you sure?", "Delete A?  Are you sure?"}));
+    // Gone from the list too; the boxes show no deleted prompt.
+    EXPECT_TRUE(editor.lstPromptName.items.isEmpty());
+    EXPECT_EQ(editor.box(QStringLiteral("lblPromptName")), QString());
+    EXPECT_EQ(editor.box(QStringLiteral("txtDataCellName")), QString());
+}
+
+// In the window: "&Delete" on a prompt, answered Yes, takes it out of the
+// list and the layout, keeps the order the list was given, and shows the
+// prompt listed in its place; the closing keeps that order.
+TEST_F(RawPromptEditorTest, DeleteTakesThePromptOutOfTheListInTheWindow)
+{
+    gPromptCell = prompt("A");
+    frmPromptEdit form;
+    form.Form_Load();
+    Ui::frmPromptEdit& ui = form.ui();
+    emit ui.lstPromptName->itemClicked(ui.lstPromptName->item(2));
+    ui.cmdPromptSwapUp->click(); // A, C, B
+    ASSERT_EQ(ui.lstPromptName->currentItem()->text(), QStringLiteral("C"));
+    boxes.answer(Answer::Yes);
+    ui.CmdDelete->click();
+    EXPECT_EQ(boxes.texts(), QStringList{"Delete C?  Are you sure?"});
+    EXPECT_EQ(Names(), (QStringList{"A", "B"}));
+    QStringList listed;
+    for (int i = 0; i < ui.lstPromptName->count(); ++i)
+        listed << ui.lstPromptName->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{"A", "B"}));
+    EXPECT_EQ(ui.txtName->text(), QStringLiteral("A"));
+    EXPECT_EQ(ui.lblPromptName->text(), QStringLiteral("A"));
+    ui.cmdOk->click();
+    EXPECT_EQ(Names(), (QStringList{"A", "B"}));
 }
 
 TEST_F(RawPromptEditorTest, DeletingTheLastRuleOfATargetEmptiesItsRuleBoxes)

@@ -108,6 +108,34 @@ TEST_F(EditorWindowSizes, TheRawPromptEditorShowsItsCommandsAndLists)
             << control->objectName().toStdString() << " is out of view";
 }
 
+// A prompt named from a long page text (a block of style text with no
+// blank in it) is shown in the window at the size it opened with, its
+// panels in view, and so are the prompts shown after it.
+TEST_F(EditorWindowSizes, TheRawPromptEditorKeepsItsSizeForALongPromptName)
+{
+    clickOn(listPrice);
+    const QString junk = QStringLiteral(".consent-layer{position:fixed;inset:0;z-index:9999;"
+                                        "background:rgba(0,0,0,.6)}.consent-layer__box{max-width:640px;"
+                                        "margin:10vh auto;padding:24px;border-radius:8px;background:#fff}"
+                                        ".consent-layer__accept{float:right;font-weight:700;color:#1a3c6e}");
+    ASSERT_GE(junk.size(), 200);
+    ASSERT_TRUE(gPromptCells->Add(junk));
+    frmPromptEdit form;
+    form.Form_Load();
+    ShowAsOpened(&form);
+    const QSize opened = form.size();
+    Ui::frmPromptEdit& ui = form.ui();
+    for (int row : {1, 0}) {
+        emit ui.lstPromptName->itemClicked(ui.lstPromptName->item(row));
+        ShowAsOpened(&form);
+        EXPECT_EQ(form.size(), opened) << "row " << row;
+        for (const QWidget* control : {static_cast<QWidget*>(ui.lstPromptName), static_cast<QWidget*>(ui.txtName),
+                                       static_cast<QWidget*>(ui.lstDataCellNames), static_cast<QWidget*>(ui.cmdOk)})
+            EXPECT_EQ(VisiblePart(control, &form), QRect(control->mapTo(&form, QPoint(0, 0)), control->size()))
+                << control->objectName().toStdString() << " is out of view, row " << row;
+    }
+}
+
 TEST_F(EditorWindowSizes, TheRuleAndSmallEditorDialogsShowEveryControl)
 {
     const auto check = [](QDialog&& form) {

@@ -137,6 +137,34 @@ TEST_F(LayoutSave, CommandAsksBeforeReplacingAndMakesTheFileCurrent)
     EXPECT_EQ(Load(zero)->Count(), 1);
 }
 
+// A name typed without an extension is saved as a layout file, which the
+// open command's filter lists; the question before replacing names that
+// file. A name with an extension of its own is kept as typed.
+TEST_F(LayoutSave, ANameTypedWithoutAnExtensionGetsTheLayoutFilesOne)
+{
+    gPromptCells = Sample(1, QStringLiteral("NEW")).prompts;
+    const QString site = dir.filePath(QStringLiteral("site.mdb"));
+    SaveLayoutFile(site, Sample(2));
+    QString typed;
+    auto choose = [&] { return std::exchange(typed, QString()); };
+
+    typed = dir.filePath(QStringLiteral("site"));
+    dialogs.answer(Answer::Yes);
+    EXPECT_TRUE(FileSave(choose, false));
+    EXPECT_EQ(dialogs.texts(), QStringList{site + QStringLiteral(" already exists.  Overwrite?")});
+    EXPECT_EQ(gCurrentLayoutFile, site);
+    EXPECT_EQ(Load(site)->Count(), 1);
+
+    dialogs.clear();
+    for (const char* name : {"harbor", "notes.", "harbor.v2.mdb", "harbor.layout"}) {
+        typed = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(FileSave(choose, false)) << name;
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty()); // each name saved anew
+    QStringList written = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList{"harbor.layout", "harbor.mdb", "harbor.v2.mdb", "notes.mdb", "site.mdb"}));
+}
+
 TEST_F(LayoutSave, AFolderThatCannotTakeTheFileGivesAMessageAndTheChoiceAgain)
 {
     gPromptCells = Sample(1).prompts;

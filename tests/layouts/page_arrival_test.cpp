@@ -90,8 +90,12 @@ TEST_F(PageArrivalTest, AHandedOverPageKeepsItsRecordedAddressForTheCommands)
 {
     WriteFile(viewSource, "<html>listing</html>");
     const QString address = QStringLiteral("https://www.listings.com/homes/12.htm");
+    host.address = QStringLiteral("https://www.listings.com/homes/11.htm"); // the page shown before
     handOver(address);
     arrival.timFieldferry_Timer();
+    // The box names the page while it loads, before the browser tells it
+    // has completed.
+    EXPECT_EQ(host.address, address);
     host.browser = QUrl::fromLocalFile(TakenPagePath(userDir.path())).toString();
     arrival.web_DocumentComplete();
 

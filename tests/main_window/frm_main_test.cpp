@@ -14,6 +14,7 @@
 #include "common/ini_file.h"
 #include "common/program_instance.h"
 #include "common/settings_files.h"
+#include "databook/db_connection.h"
 #include "layouts/import_globals.h"
 #include "layouts/layout_save.h"
 #include "layouts/site_key.h"
@@ -38,13 +39,17 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QFrame>
+#include <QMessageBox>
 #include <QProcess>
 #include <QLabel>
 #include <QToolButton>
@@ -436,15 +441,15 @@ TEST_F(FferryRoad, LayoutOpenedFromTheMenuMinesTheShownPageAndLinksItsSite)
     form->navigate(QUrl::fromLocalFile(page));
     ASSERT_TRUE(WaitFor([&] { return loaded; }));
     QStringList asked;
-    form->services.fileDialog = [&](bool save, const QString& dir, const QStringList& filters, const QString&) {
-        asked << QStringLiteral("%1 %2 %3").arg(save ? "save" : "open", dir, filters.join(QLatin1Char(',')));
+    form->services.fileDialog = [&](bool save, const QString& dir, const QStringList& filters, const QString& name) {
+        asked << QStringLiteral("%1 %2 %3 %4").arg(save ? "save" : "open", dir, filters.join(QLatin1Char(',')), name);
         return save ? root.file(QStringLiteral("Fieldferry/copy.mdb")) : layout;
     };
     dialogs.answer(Answer::Yes); // add the page's site to the link table
 
     form->findChild<QAction*>(QStringLiteral("FileMenuItem_4"))->trigger();
 
-    EXPECT_EQ(asked, QStringList{QStringLiteral("open %1/ *.mdb").arg(root.file(QStringLiteral("user")))});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("open %1/ *.mdb ").arg(root.file(QStringLiteral("user")))});
     EXPECT_TRUE(priceIs(QStringLiteral("$450,000")));
     EXPECT_EQ(gCurrentLayoutFile, layout);
     EXPECT_EQ(label("lblLayoutFile"), layout);
@@ -463,7 +468,8 @@ TEST_F(FferryRoad, LayoutOpenedFromTheMenuMinesTheShownPageAndLinksItsSite)
     form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_3"))->click();
 
     const QString copy = root.file(QStringLiteral("Fieldferry/copy.mdb"));
-    EXPECT_EQ(asked.value(1), QStringLiteral("save %1/ *.mdb").arg(root.file(QStringLiteral("user"))));
+    // The dialog offers the layout in use, in its own folder.
+    EXPECT_EQ(asked.value(1), QStringLiteral("save %1/ *.mdb listings.mdb").arg(root.file(QStringLiteral("Fieldferry"))));
     EXPECT_GT(QFileInfo(copy).size(), 0);
     EXPECT_EQ(gCurrentLayoutFile, copy);
     EXPECT_EQ(label("lblLayoutFile"), copy);
@@ -609,6 +615,48 @@ TEST_F(FferryRoad, ToolbarSaveOnAFullDiskAsksRetryAndOverAReadOnlyLayoutAsksAnot
     EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ballast")});
     EXPECT_EQ(gCurrentLayoutFile, layout);
     EXPECT_TRUE(form->isVisible());
+}
+
+// Save Layout in the program's own dialogs, as the user meets them: with a
+// layout loaded the file dialog offers that layout, and replacing it is
+// asked once, in the program's words.
+TEST_F(FferryRoad, ToolbarSaveOffersTheLoadedLayoutAndAsksOnceBeforeReplacingIt)
+{
+    gCurrentLayoutFile = layout;
+    struct QtDialogsScope {
+        Dialogs* scripted = InstallDialogs(nullptr);
+        ~QtDialogsScope() { InstallDialogs(scripted); }
+    } shown;
+    QStringList offered, questions;
+    const QObject* pressed = nullptr; // the file dialog whose Save was pressed
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal); files && files != pressed) {
+            pressed = files;
+            offered << files->selectedFiles();
+            // The user presses Save; the dialog closes after this tick.
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << box->text();
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->reject();
+        }
+    });
+    user.start(20);
+    gPromptCells->Add(QStringLiteral("SQFT")); // taught since
+    form->findChild<QToolButton*>(QStringLiteral("imaFieldferry_3"))->click();
+    user.stop();
+
+    EXPECT_EQ(offered, QStringList{layout});
+    EXPECT_EQ(questions, QStringList{layout + QStringLiteral(" already exists.  Overwrite?")});
+    DbConnection saved;
+    saved.openFile(layout);
+    EXPECT_EQ(saved.scalar(QStringLiteral("SELECT group_concat(PromptName) FROM PromptCells")).toString(),
+              QStringLiteral("SQFT"));
+    EXPECT_EQ(gCurrentLayoutFile, layout);
 }
 
 TEST_F(FferryRoad, AddressEnteredInTheAddressBoxIsShown)

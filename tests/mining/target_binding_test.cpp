@@ -103,7 +103,7 @@ TEST_F(Binding, MissingEastNeighbourLeavesOnlyThatTargetUnbound)
     EXPECT_TRUE(south->found);
     EXPECT_EQ(south->Data, QStringLiteral("value A"));
     EXPECT_TRUE(report->found);
-    EXPECT_FALSE(report->Default); // a copy clears a report cell's default flag
+    EXPECT_TRUE(report->Default); // the target shown first stays the appraiser's choice
     EXPECT_EQ(report->Data, QStringLiteral("value A"));
 
     // A prompt id no web cell carries leaves every target untouched.

@@ -91,6 +91,9 @@ std::optional<QString> QtDialogs::chooseFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(QApplication::activeWindow(), titleOr(request.title), request.folder, request.filter);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The command that saves asks before it replaces a file, in its own
+    // words: a second question here would ask the same thing twice.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);

@@ -19,7 +19,7 @@ struct FileDialogRequest {
     QString folder;
     QString fileName;
     QString filter;
-    bool save = false; // a file to write (the dialog's Save mode)
+    bool save = false; // a file to write (the dialog's Save mode); its caller asks before replacing one
 };
 
 class Dialogs {
