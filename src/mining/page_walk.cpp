@@ -49,11 +49,11 @@ bool StillWalkOf(const WalkRecord& r, const WebCells* cells, const PageDocument*
 }
 
 // An element whose text children the page never shows as text: scripts,
-// style sheets and what shows only without scripts (a template's content is
-// no child of it). The document model the layouts were taught on held no
-// text in them, and a prompt taught on such a text would name a style rule
-// or a line of code. Such an element is walked (its key, its tree node) but
-// gives no web cell.
+// style sheets, what shows only without scripts, and templates, which never
+// show. The document model the layouts were taught on held no text in them,
+// and a prompt taught on such a text would name a style rule or a line of
+// code. Such an element is walked (its key, its tree node) but gives no web
+// cell.
 bool HoldsNoShownText(const PageNode* element)
 {
     const QString& tag = element->tagName();
