@@ -308,12 +308,19 @@ void PageArrival::documentComplete()
         host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         gPageBreak = host_.readPageBreak(site);
         host_.setPageBreakLabel(gPageBreak);
+        const bool anotherSite = !promptsSite_.isEmpty() && site != promptsSite_;
+        promptsSite_ = site;
         if (IsNonEmptyFile(gCurrentLayoutFile)) {
             if (!gPageBreak.trimmed().isEmpty()) {
                 const QString page = QUrl(host_.browserAddress()).toLocalFile();
                 showSplit(SplitPages3(page.isEmpty() ? ViewSourcePath(userDir) : page, gPageBreak, userDir));
             }
             loadLayout(gCurrentLayoutFile);
+        } else if (anotherSite) {
+            // The site has no layout: what was loaded or taught for the last
+            // site is none of its layout, and would be matched on its page
+            // and saved with what is taught on it.
+            host_.clearPromptCells();
         }
     } else {
         // A record page split from a handed-over page is still that page.

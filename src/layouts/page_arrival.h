@@ -90,6 +90,11 @@ private:
     bool running_ = false;
     QString unloadable_; // the stamp of the file that gave no prompts
     QString handedOverAddress_; // the shown page's recorded address, "" when it was not handed over
+    // The site of the hand-over whose page the prompt cells in memory were
+    // loaded for or taught on ("" before the first): a page of another site
+    // without a layout drops them, so that they are never saved as that
+    // site's layout.
+    QString promptsSite_;
 };
 
 } // namespace ff

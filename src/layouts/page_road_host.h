@@ -61,6 +61,8 @@ public:
 
     virtual int webCellCount() const = 0;
     virtual int promptCellCount() const = 0;
+    // Empties the prompt cells in memory (the layout's and those taught).
+    virtual void clearPromptCells() = 0;
 
     virtual QString readPageBreak(const QString& siteKey) = 0;
     virtual void addLayoutLink(const QString& siteKey, const QString& layoutFile) = 0;

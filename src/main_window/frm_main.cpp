@@ -551,6 +551,13 @@ void frmMain::showCellCounts()
 int frmMain::webCellCount() const { return services.webCellCount ? services.webCellCount() : 0; }
 int frmMain::promptCellCount() const { return services.promptCellCount ? services.promptCellCount() : 0; }
 
+void frmMain::clearPromptCells()
+{
+    gPromptCells.reset(); // made anew, empty, when next used
+    gPromptCell.reset();
+    showCellCounts();
+}
+
 QString frmMain::readPageBreak(const QString& siteKey)
 {
     return adoLayoutLink_ ? ReadPageBreak(*adoLayoutLink_, siteKey) : QString();

@@ -285,6 +285,7 @@ public:
     void showCellCounts() override;
     int webCellCount() const override;
     int promptCellCount() const override;
+    void clearPromptCells() override;
     QString readPageBreak(const QString& siteKey) override;
     void addLayoutLink(const QString& siteKey, const QString& layoutFile) override;
 

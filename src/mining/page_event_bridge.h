@@ -39,7 +39,12 @@ public:
 
     // From the page script.
     Q_INVOKABLE void documentReady(const QString& token);
+    // A click on an element the bound document does not hold (the page's
+    // scripts made it after the page was read) in capture mode has the page
+    // read again (a re-capture); the page then reports the click once more
+    // through clickAfterReading, with the number the element has now.
     Q_INVOKABLE void click(double uniqueNumber, const QString& token);
+    Q_INVOKABLE void clickAfterReading(double uniqueNumber, const QString& token);
     Q_INVOKABLE void mouseOver(double uniqueNumber, const QString& token);
 
 signals:
@@ -49,6 +54,9 @@ signals:
 
 private:
     bool accepts(const QString& token) const;
+    void takeLater(double uniqueNumber, const QString& token, bool mayReadAgain);
+    void take(double uniqueNumber, const QString& token, bool mayReadAgain);
+    void readAgainForClick();
     void bind(const QString& token);
     // Sends the page whether to cancel clicks; the page's script decides by
     // its own token, so only the bound page cancels.

@@ -48,6 +48,21 @@ bool StillWalkOf(const WalkRecord& r, const WebCells* cells, const PageDocument*
            CurrentPage().tree.count() == r.treeNodes && doc->restyled().size() >= r.restyled;
 }
 
+// An element whose text children the page never shows as text: scripts,
+// style sheets, what shows only without scripts, and templates, which never
+// show. The document model the layouts were taught on held no text in them,
+// and a prompt taught on such a text would name a style rule or a line of
+// code. Such an element is walked (its key, its tree node) but gives no web
+// cell.
+bool HoldsNoShownText(const PageNode* element)
+{
+    const QString& tag = element->tagName();
+    for (const char* hidden : {"SCRIPT", "STYLE", "NOSCRIPT", "TEMPLATE"})
+        if (tag.compare(QLatin1String(hidden), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // An element the walk goes through: one below a BODY it walks.
 bool Walked(const PageNode* element)
 {
@@ -73,7 +88,7 @@ bool ReadLooksAgain(const WebCells& cells, const PageNode* box, std::vector<cons
             continue;
         }
         PageNode* parent = node->isText() ? node->parentNode() : nullptr;
-        if (!parent || !parent->isElement() || !Walked(parent))
+        if (!parent || !parent->isElement() || !Walked(parent) || HoldsNoShownText(parent))
             continue;
         const auto children = parent->childNodes();
         const size_t n = size_t(std::find(children.begin(), children.end(), node) - children.begin()) + 1;
@@ -237,7 +252,7 @@ private:
         bool anyText = false;
         for (const PageNode* c : children)
             if (c->isText()) {
-                anyText = true;
+                anyText = !HoldsNoShownText(he);
                 break;
             }
         // A first child that is text is named by the element: its node text

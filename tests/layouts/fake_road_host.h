@@ -82,6 +82,11 @@ public:
     void showCellCounts() override { log << "counts"; }
     int webCellCount() const override { return cells; }
     int promptCellCount() const override { return prompts; }
+    void clearPromptCells() override
+    {
+        log << "clear prompts";
+        prompts = 0;
+    }
     QString readPageBreak(const QString& key) override { return breaks.value(key); }
     void addLayoutLink(const QString& key, const QString& file) override { log << "link " + key + " " + file; }
     std::optional<QString> chosen;

@@ -115,6 +115,36 @@ TEST_F(PageArrivalTest, AHandedOverPageKeepsItsRecordedAddressForTheCommands)
     EXPECT_EQ(arrival.PageAddress(), host.browser);
 }
 
+// The prompts in memory belong to the site they were loaded for or taught
+// on: another listing of that site keeps them, a site with a layout brings
+// its own, and a site without one starts with none, so that nothing taught
+// on one site is saved as the next one's layout.
+TEST_F(PageArrivalTest, APageOfAnotherSiteWithoutALayoutDropsThePrompts)
+{
+    const auto arrive = [&](const char* url) {
+        WriteFile(viewSource, "<html>listing</html>");
+        handOver(QString::fromLatin1(url));
+        arrival.timFieldferry_Timer();
+        host.browser = QUrl::fromLocalFile(TakenPagePath(userDir.path())).toString();
+        host.log.clear();
+        arrival.web_DocumentComplete();
+    };
+    host.links.insert(QStringLiteral("WWW.LISTINGS.COM"), layout);
+    arrive("http://www.listings.com/homes/12.htm");
+    ASSERT_EQ(host.prompts, 3);
+    arrive("http://www.case.example/annunci/7"); // no layout
+    EXPECT_TRUE(host.log.contains(QStringLiteral("clear prompts"))) << host.log.join(u'|').toStdString();
+    EXPECT_EQ(host.prompts, 0);
+
+    host.prompts = 2; // taught on that site, not saved yet
+    arrive("http://www.case.example/annunci/8");
+    EXPECT_FALSE(host.log.contains(QStringLiteral("clear prompts")));
+    EXPECT_EQ(host.prompts, 2);
+    arrive("http://www.listings.com/homes/13.htm");
+    EXPECT_TRUE(host.log.contains("load " + layout));
+    EXPECT_EQ(host.prompts, 3);
+}
+
 TEST_F(PageArrivalTest, APageHandedOverWhileTheLastIsTakenWaitsForTheNextTick)
 {
     WriteFile(viewSource, "<html>first</html>");

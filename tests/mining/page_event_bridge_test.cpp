@@ -204,9 +204,11 @@ TEST_F(PageEvents, OnlyCaptureModeOnTheBoundPageCancelsClicks)
 }
 
 // A page read from its markup learns its elements' numbers with the first
-// batch of changes: a click before it names nothing, and after it each
-// click names the element clicked, on a page as sites send it, whose
-// elements all took their keys as ids.
+// batch of changes. A click in capture mode before it names no element the
+// program holds: the page is read again (a re-capture, whose batch numbers
+// the elements) and the click then names the element clicked, as does each
+// click after it, on a page as sites send it, whose elements all took their
+// keys as ids.
 TEST_F(PageEvents, AfterTheCapturesBatchAClickNamesTheElementClicked)
 {
     PageLoader loader(QSize(1024, 768));
@@ -223,15 +225,17 @@ TEST_F(PageEvents, AfterTheCapturesBatchAClickNamesTheElementClicked)
     bridge.bindDocument(*doc);
     SetCaptureMode(true);
     const std::vector<PageNode*> heads = doc->getElementsByTagName(QStringLiteral("TH"));
-    ASSERT_GE(heads.size(), 3u);
-    const auto bedsCell = test::AddWebCell(*gWebCells, heads[0]->uniqueID().toUpper(), 10, 10,
-                                           QStringLiteral("Beds"));
-    const auto lotCell = test::AddWebCell(*gWebCells, heads[3]->uniqueID().toUpper(), 10, 40,
-                                          QStringLiteral("Lot"));
+    ASSERT_GE(heads.size(), 4u);
 
     ASSERT_TRUE(UserClick(loader, QStringLiteral("th")));
     ASSERT_TRUE(WaitForClicks(bridge, handled, 1));
-    EXPECT_TRUE(dialog.cells.empty()); // no element of the page has its number yet
+    // The walk of the page read again made the head's cell.
+    const auto bedsCell = gWebCells->Item(heads[0]->uniqueKey());
+    const auto lotCell = gWebCells->Item(heads[3]->uniqueKey());
+    ASSERT_TRUE(bedsCell && lotCell);
+    EXPECT_EQ(bedsCell->Data, QStringLiteral("Beds"));
+    ASSERT_EQ(dialog.cells.size(), 1u);
+    EXPECT_EQ(dialog.cells[0], bedsCell);
 
     doc->giveKeysAsIds(doc->getElementsByTagName(QStringLiteral("BODY")));
     doc->setStyle(heads[3], QStringLiteral("outline"), QStringLiteral("2px dotted red"));
@@ -254,13 +258,13 @@ TEST_F(PageEvents, AfterTheCapturesBatchAClickNamesTheElementClicked)
     gClickDoneTime.clear();
     ASSERT_TRUE(UserClick(loader, QStringLiteral("tr:last-child th:last-of-type")));
     ASSERT_TRUE(WaitForClicks(bridge, handled, 2));
-    ASSERT_EQ(dialog.cells.size(), 1u);
-    EXPECT_EQ(dialog.cells[0], lotCell);
+    ASSERT_EQ(dialog.cells.size(), 2u);
+    EXPECT_EQ(dialog.cells[1], lotCell);
     gClickDoneTime.clear();
     ASSERT_TRUE(UserClick(loader, QStringLiteral("th")));
     ASSERT_TRUE(WaitForClicks(bridge, handled, 3));
-    ASSERT_EQ(dialog.cells.size(), 2u);
-    EXPECT_EQ(dialog.cells[1], bedsCell);
+    ASSERT_EQ(dialog.cells.size(), 3u);
+    EXPECT_EQ(dialog.cells[2], bedsCell);
 }
 
 } // namespace
