@@ -304,6 +304,7 @@ void PageArrival::documentComplete()
         handedOverAddress_ = recorded.trimmed();
         host_.setAddressText(handedOverAddress_);
         host_.displayUrl(site);
+        const QString lastLayout = gCurrentLayoutFile;
         gCurrentLayoutFile = host_.findLayoutLink(site, gCurrentLayoutFile);
         host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         gPageBreak = host_.readPageBreak(site);
@@ -316,11 +317,15 @@ void PageArrival::documentComplete()
                 showSplit(SplitPages3(page.isEmpty() ? ViewSourcePath(userDir) : page, gPageBreak, userDir));
             }
             loadLayout(gCurrentLayoutFile);
-        } else if (anotherSite) {
+        } else if (anotherSite && host_.promptCellCount() > 0) {
             // The site has no layout: what was loaded or taught for the last
             // site is none of its layout, and would be matched on its page
-            // and saved with what is taught on it.
-            host_.clearPromptCells();
+            // and saved with what is taught on it. Prompts the last site's
+            // layout file holds go, as a site with a layout replaces them;
+            // prompts saved nowhere are the user's work, kept unless the
+            // user lets them go.
+            if (IsNonEmptyFile(lastLayout) || host_.askClearPromptCells())
+                host_.clearPromptCells();
         }
     } else {
         // A record page split from a handed-over page is still that page.

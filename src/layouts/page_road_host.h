@@ -63,6 +63,9 @@ public:
     virtual int promptCellCount() const = 0;
     // Empties the prompt cells in memory (the layout's and those taught).
     virtual void clearPromptCells() = 0;
+    // Asks whether the prompt cells in memory, saved in no layout, may go
+    // (the question capture mode asks before it starts afresh).
+    virtual bool askClearPromptCells() = 0;
 
     virtual QString readPageBreak(const QString& siteKey) = 0;
     virtual void addLayoutLink(const QString& siteKey, const QString& layoutFile) = 0;

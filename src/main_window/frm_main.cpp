@@ -308,11 +308,8 @@ void frmMain::startCapture()
     // Capture mode goes on first: a Cancel below leaves it on, unmined.
     ff::SetCaptureMode(true);
     SetCaptureMode(true);
-    if (const int n = gPromptCells->Count(); n > 0) {
-        const Answer answer = CurrentDialogs().ask(QStringLiteral("Clear the prompt definitions layout (")
-                                                       + QString::number(n)
-                                                       + QStringLiteral(" definitions)!  Are you sure?"),
-                                                   QString(), Buttons::YesNoCancel);
+    if (gPromptCells->Count() > 0) {
+        const Answer answer = askClearPromptDefinitions(Buttons::YesNoCancel);
         if (answer == Answer::Cancel)
             return;
         if (answer == Answer::Yes) {
@@ -321,6 +318,14 @@ void frmMain::startCapture()
         }
     }
     Capture();
+}
+
+Answer frmMain::askClearPromptDefinitions(Buttons buttons)
+{
+    return CurrentDialogs().ask(QStringLiteral("Clear the prompt definitions layout (")
+                                    + QString::number(gPromptCells->Count())
+                                    + QStringLiteral(" definitions)!  Are you sure?"),
+                                QString(), buttons);
 }
 
 void frmMain::saveLayout()
@@ -556,6 +561,11 @@ void frmMain::clearPromptCells()
     gPromptCells.reset(); // made anew, empty, when next used
     gPromptCell.reset();
     showCellCounts();
+}
+
+bool frmMain::askClearPromptCells()
+{
+    return askClearPromptDefinitions(Buttons::YesNo) == Answer::Yes;
 }
 
 QString frmMain::readPageBreak(const QString& siteKey)

@@ -14,6 +14,7 @@
 #include "layouts/page_arrival.h"
 #include "layouts/page_road_host.h"
 #include "main_window/main_state.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QMainWindow>
 
@@ -173,6 +174,8 @@ public:
     // Toolbar image 1: capture mode on, after asking whether the current
     // prompts are cleared, then the page mined afresh.
     void startCapture();
+    // "Clear the prompt definitions layout (n definitions)!  Are you sure?"
+    Answer askClearPromptDefinitions(Buttons buttons);
     // Each grid's columns as wide as the frames over them, each frame over
     // its column.
     void AlignGridColumns();
@@ -286,6 +289,7 @@ public:
     int webCellCount() const override;
     int promptCellCount() const override;
     void clearPromptCells() override;
+    bool askClearPromptCells() override;
     QString readPageBreak(const QString& siteKey) override;
     void addLayoutLink(const QString& siteKey, const QString& layoutFile) override;
 

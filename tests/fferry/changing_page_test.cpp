@@ -227,8 +227,13 @@ TEST_F(ChangingPage, WhatWasTaughtOnOneSiteStaysOutOfTheNextSitesLayout)
     ASSERT_EQ(promptTexts(), QStringList{QStringLiteral("Locali")});
 
     // Another site's page, without a layout, in capture mode still: the
-    // prompts in memory were taught for the first site, never saved.
+    // prompts in memory were taught for the first site, never saved, so the
+    // user is asked before they go.
+    dialogs.answer(Answer::Yes);
     handOver(kOtherSitePage, QStringLiteral("Year Built:"));
+    EXPECT_TRUE(dialogs.texts().contains(
+        QStringLiteral("Clear the prompt definitions layout (1 definitions)!  Are you sure?")))
+        << dialogs.texts().join(u'|').toStdString();
     EXPECT_TRUE(promptTexts().isEmpty()) << promptTexts().join(u'|').toStdString();
     EXPECT_EQ(clickAndTeach(QStringLiteral("span"), QStringLiteral("Price:")), QStringLiteral("Price:"));
 

@@ -82,6 +82,11 @@ public:
     void showCellCounts() override { log << "counts"; }
     int webCellCount() const override { return cells; }
     int promptCellCount() const override { return prompts; }
+    bool askClearPromptCells() override
+    {
+        log << "ask clear prompts";
+        return clearAnswer;
+    }
     void clearPromptCells() override
     {
         log << "clear prompts";
@@ -100,6 +105,7 @@ public:
     bool notALayout = false; // loading gives no prompts and the loader's message
     int cells = 5;
     int prompts = 0;
+    bool clearAnswer = false; // the user's answer to clearing unsaved prompts
     QHash<QString, QString> ini, links, breaks;
     QStringList log;
     QList<QUrl> navigations;

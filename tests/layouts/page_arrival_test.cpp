@@ -119,7 +119,7 @@ TEST_F(PageArrivalTest, AHandedOverPageKeepsItsRecordedAddressForTheCommands)
 // on: another listing of that site keeps them, a site with a layout brings
 // its own, and a site without one starts with none, so that nothing taught
 // on one site is saved as the next one's layout.
-TEST_F(PageArrivalTest, APageOfAnotherSiteWithoutALayoutDropsThePrompts)
+TEST_F(PageArrivalTest, APageOfAnotherSiteWithoutALayoutDropsThePromptsOnlyWhenTheyAreSafeOrLetGo)
 {
     const auto arrive = [&](const char* url) {
         WriteFile(viewSource, "<html>listing</html>");
@@ -140,6 +140,17 @@ TEST_F(PageArrivalTest, APageOfAnotherSiteWithoutALayoutDropsThePrompts)
     arrive("http://www.case.example/annunci/8");
     EXPECT_FALSE(host.log.contains(QStringLiteral("clear prompts")));
     EXPECT_EQ(host.prompts, 2);
+
+    // Prompts taught on a site without a layout and saved nowhere are the
+    // user's work: they go only when the user lets them.
+    arrive("http://www.maisons.example/vente/3");
+    EXPECT_TRUE(host.log.contains(QStringLiteral("ask clear prompts")));
+    EXPECT_EQ(host.prompts, 2);
+    host.clearAnswer = true;
+    arrive("http://www.case.example/annunci/9");
+    EXPECT_TRUE(host.log.contains(QStringLiteral("clear prompts")));
+    EXPECT_EQ(host.prompts, 0);
+
     arrive("http://www.listings.com/homes/13.htm");
     EXPECT_TRUE(host.log.contains("load " + layout));
     EXPECT_EQ(host.prompts, 3);
