@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QListWidget>
@@ -228,9 +229,10 @@ protected:
         });
         watch.start(20);
         // The page starts reporting clicks shortly after capture mode is
-        // switched on: a click before that is not taken, and the appraiser
-        // clicks again.
-        for (int tries = 0; tries < 5 && !done; ++tries) {
+        // switched on (later on a busy machine): a click before that is not
+        // taken, and the appraiser clicks again, for as long as the bound.
+        const QDeadlineTimer clicking(kWaitMs);
+        while (!done && !clicking.hasExpired()) {
             clickOnPage(QString::fromLatin1(t.label));
             WaitFor([&] { return done; }, 3000);
         }
