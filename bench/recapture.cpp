@@ -22,7 +22,7 @@
 //
 // BM_ReCaptureInMainWindow: the real main window (its browser, its mining
 // host and page-event bridge). Each round loads the page into the window's
-// browser, timed as the browser's own load up to the page shown: the view's
+// browser, timed as the browser's own load up to the page shown: the page's
 // loadFinished, and then the page's answer to an empty script, which comes
 // once the renderer has done the work that load left it (laying out and
 // painting the page: ~30 ms at 10k cells, which a user waits for before the
