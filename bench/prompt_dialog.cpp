@@ -87,6 +87,7 @@ struct Setting {
     PromptEditorHost host;
     PromptEditorHostScope installed{host};
     SilentDialogs boxes;
+    Dialogs* before = nullptr;
     Setting()
     {
         qputenv("FFERRY_ROOT", root.path().toUtf8());
@@ -96,9 +97,9 @@ struct Setting {
             types << QStringLiteral("202");
         }
         host.setDatabookFields(fields, types);
-        InstallDialogs(&boxes);
+        before = InstallDialogs(&boxes);
     }
-    ~Setting() { InstallDialogs(nullptr); }
+    ~Setting() { InstallDialogs(before); }
 };
 
 void BM_OpenSession(benchmark::State& state)

@@ -22,7 +22,7 @@
 //
 // BM_ReCaptureInMainWindow: the real main window (its browser, its mining
 // host and page-event bridge). Each round loads the page into the window's
-// browser, timed as the browser's own load up to the page shown: the view's
+// browser, timed as the browser's own load up to the page shown: the page's
 // loadFinished, and then the page's answer to an empty script, which comes
 // once the renderer has done the work that load left it (laying out and
 // painting the page: ~30 ms at 10k cells, which a user waits for before the
@@ -61,6 +61,7 @@
 // the page that the window's page road does not hear of, as many as the
 // rounds make (what the page costs the program uncaptured);
 // capture_rss_kb_per_cell is the difference of the two resident figures. Goal: capture_rss_kb_per_cell at most 1.5.
+#include "support/bounded_waits.h"
 #include "support/listing_layout.h"
 
 #include "cells/cell_globals.h"
@@ -77,10 +78,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QEventLoop>
-#include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -397,37 +394,15 @@ void BM_RepeatCaptureOfTheDocument(benchmark::State& state)
 BENCHMARK(BM_RepeatCaptureOfTheDocument)->Arg(10000)->Unit(benchmark::kMillisecond)
     ->MinWarmUpTime(0.3);
 
-// Waits (bounded) for the view's next loadFinished after `start`.
-bool LoadAndWait(QWebEngineView& view, const std::function<void()>& start)
+// A capture that met a box (the page gave no snapshot in time, or any other
+// failure the window reports) ends the benchmark with the box's text.
+bool CaptureWentThrough(benchmark::State& state)
 {
-    QEventLoop loop;
-    bool ok = false;
-    auto c = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&](bool success) {
-        ok = success;
-        loop.quit();
-    });
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    start();
-    loop.exec();
-    QObject::disconnect(c);
-    return ok;
-}
-
-// Waits (bounded) for the page's answer to an empty script: scripts run on
-// the renderer's main thread after the work queued there before them.
-bool PageAnswers(QWebEngineView& view)
-{
-    QEventLoop loop;
-    bool answered = false;
-    view.page()->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                               [&](const QVariant&) {
-                                   answered = true;
-                                   loop.quit();
-                               });
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    if (!answered)
-        loop.exec();
-    return answered;
+    const QString boxes = bench::BenchDialogs().takeTexts();
+    if (boxes.isEmpty())
+        return true;
+    state.SkipWithError(qPrintable(QStringLiteral("the capture failed: ") + boxes));
+    return false;
 }
 
 void BM_ReCaptureInMainWindow(benchmark::State& state)
@@ -458,8 +433,8 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     }
     file.close();
     // The window as it stands before any listing: a blank page shown.
-    if (!LoadAndWait(web, [&] { web.setHtml(QStringLiteral("<html><body></body></html>")); }) ||
-        !PageAnswers(web)) {
+    if (!bench::LoadAndWait(web, [&] { web.setHtml(QStringLiteral("<html><body></body></html>")); }) ||
+        !bench::PageAnswers(web)) {
         state.SkipWithError("blank page did not load");
         return;
     }
@@ -472,13 +447,9 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     double pageRss = 0, pageHeap = 0;
     for (benchmark::IterationCount i = 0; i < state.max_iterations; ++i) {
         web.blockSignals(true);
-        QEventLoop pageLoaded;
-        QObject::connect(web.page(), &QWebEnginePage::loadFinished, &pageLoaded, &QEventLoop::quit);
-        QTimer::singleShot(120000, &pageLoaded, &QEventLoop::quit);
-        web.load(QUrl::fromLocalFile(path));
-        pageLoaded.exec();
+        const bool loaded = bench::LoadAndWait(web, [&] { web.load(QUrl::fromLocalFile(path)); });
         web.blockSignals(false);
-        if (!PageAnswers(web)) {
+        if (!loaded || !bench::PageAnswers(web)) {
             state.SkipWithError("page alone did not load");
             return;
         }
@@ -492,12 +463,12 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        if (!LoadAndWait(web, [&] { web.load(QUrl::fromLocalFile(path)); })) {
+        if (!bench::LoadAndWait(web, [&] { web.load(QUrl::fromLocalFile(path)); })) {
             state.SkipWithError("page did not load");
             return;
         }
         loadedMs += double(t.nsecsElapsed()) / 1e6;
-        if (!PageAnswers(web)) {
+        if (!bench::PageAnswers(web)) {
             state.SkipWithError("page did not answer after its load");
             return;
         }
@@ -505,6 +476,8 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         t.restart();
         ReCapture();
         recaptureMs += double(t.nsecsElapsed()) / 1e6;
+        if (!CaptureWentThrough(state))
+            return;
         if (const auto* loader = dynamic_cast<const PageLoader*>(CurrentPage().live)) {
             const PageLoader::Timing& timing = loader->lastTiming();
             scriptMs += timing.scriptMs;
@@ -516,15 +489,23 @@ void BM_ReCaptureInMainWindow(benchmark::State& state)
         }
         state.PauseTiming();
         t.restart();
-        PageAnswers(web);
+        if (!bench::PageAnswers(web)) {
+            state.SkipWithError("page did not answer after the capture");
+            return;
+        }
         settleMs += double(t.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
         // The same page again, unchanged (the user capturing once more).
         t.restart();
         ReCapture();
         repeatMs += double(t.nsecsElapsed()) / 1e6;
+        if (!CaptureWentThrough(state))
+            return;
         state.PauseTiming();
-        PageAnswers(web);
+        if (!bench::PageAnswers(web)) {
+            state.SkipWithError("page did not answer after the repeat capture");
+            return;
+        }
         rss = std::max(rss, ResidentKb() - rss0);
         heap = std::max(heap, HeapInUseKb() - heap0);
         state.ResumeTiming();

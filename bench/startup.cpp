@@ -31,7 +31,13 @@ qint64 StartToFirstPaint(const QString& mode, const QString& root)
     probe.setProcessEnvironment(env);
     const qint64 start = Now();
     probe.start(QStringLiteral(FF_STARTUP_PROBE), {mode});
-    if (!probe.waitForFinished(120000) || probe.exitCode() != 0)
+    // The probe ends itself after the same bound; this one is the last word.
+    if (!probe.waitForFinished(150000)) {
+        probe.kill();
+        probe.waitForFinished(5000);
+        return -1;
+    }
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return -1;
     const qint64 painted = probe.readAllStandardOutput().trimmed().toLongLong();
     return painted > start ? painted - start : -1;

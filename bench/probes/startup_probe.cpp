@@ -47,6 +47,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     FirstPaint paint;
     app.installEventFilter(&paint);
+    // A window that never paints ends the probe (and so the benchmark's
+    // wait) with an error, after a bound far above any start on a busy
+    // machine.
+    QTimer::singleShot(120000, [] { std::_Exit(3); });
     if (bare) {
         QMainWindow window;
         window.setCentralWidget(new QWebEngineView(&window));

@@ -91,6 +91,8 @@ void PageArrival::web_DocumentComplete()
 {
     post([this] {
         RunEvent("Web_DocumentComplete", [this] { EndQuietlyWithoutAPage([this] { documentComplete(); }); });
+        if (completedPageHandled)
+            completedPageHandled();
     });
 }
 
@@ -229,6 +231,8 @@ void PageArrival::tick()
         host_.displayUrl(address.trimmed().toUpper());
         if (!proc.step([&] { clearTakenHandover(); }))
             return;
+        if (handOverTaken)
+            handOverTaken();
     }
     // A page on its way is mined when it has loaded; reading the browser
     // now would wait for a page that is not there yet.

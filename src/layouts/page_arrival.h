@@ -47,6 +47,13 @@ public:
     // The timer's switch: the tick turns it off while it runs and on again
     // at its end, whatever happened, also after an Abort.
     std::function<void(bool)> enableTimer;
+    // Told when a tick has taken a hand-over (its key cleared, its page on
+    // its way to the browser), and when the road has handled a completed
+    // page (mined it, sent the browser on to its first record page, or
+    // left it), whatever came of it: what a window and its tests wait on
+    // instead of counting ticks.
+    std::function<void()> handOverTaken;
+    std::function<void()> completedPageHandled;
 
     bool busy() const { return running_; }
 

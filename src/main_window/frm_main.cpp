@@ -169,6 +169,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
             timer_.stop();
     };
     connect(&timer_, &QTimer::timeout, this, &frmMain::timFieldferry_Timer);
+    arrival_.handOverTaken = [this] { emit handOverTaken(); };
+    arrival_.completedPageHandled = [this] { emit completedPageHandled(); };
     // Queued: the page road runs from the program's own event loop, never
     // inside the browser's notification, so the mining may wait for
     // answers from the page (scripts) while it runs.

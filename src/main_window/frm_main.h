@@ -338,6 +338,10 @@ public slots:
 
 signals:
     void started();
+    // The page road's steps, as PageArrival tells them: a hand-over taken,
+    // a completed page handled.
+    void handOverTaken();
+    void completedPageHandled();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "platform/browser/page_loader.h"
 #include "platform/browser/page_settings.h"
 #include "support/scripted_dialogs.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -294,9 +295,9 @@ TEST_F(PictureSaving, AHandedOverPageReadsNoLocalFileAndSendsNothing)
     ASSERT_TRUE(loader.loadFile(QDir(pageDir).filePath(QStringLiteral("ViewSource.Htm"))))
         << loader.lastError().toStdString();
     // The script's own fetch ends after the load; wait for it (bounded).
-    for (int i = 0; i < 200 && loader.runScript(QStringLiteral("window.tried === true"),
-                                                QWebEngineScript::MainWorld) != QVariant(true); ++i) {
-    }
+    test::WaitFor([&] {
+        return loader.runScript(QStringLiteral("window.tried === true"), QWebEngineScript::MainWorld) == QVariant(true);
+    });
     ASSERT_EQ(loader.runScript(QStringLiteral("window.tried === true"), QWebEngineScript::MainWorld), QVariant(true));
     EXPECT_EQ(loader.runScript(QStringLiteral("document.getElementById('inside').naturalWidth")).toInt(), 20);
     EXPECT_EQ(loader.runScript(QStringLiteral("document.getElementById('front').naturalWidth")).toInt(), 40);

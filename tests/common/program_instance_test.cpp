@@ -156,8 +156,12 @@ TEST(ProgramInstance, ASecondFferryEndsAtOnceAndTheFirstStays)
     }
     ASSERT_TRUE(listening) << first.readAllStandardError().toStdString();
     // The first copy listens before it starts: its start-up then stores the
-    // preferences it found missing under the root. The snapshot waits until
-    // the last of them is written and nothing changes any more.
+    // settings it found missing under the root, one settings file after
+    // another (the preferences, the Windows folder's copy, the custom log).
+    // The snapshot waits until all of them are written, no write holds a
+    // lock and nothing changes any more. The files are looked at before the
+    // snapshot is taken: on a busy machine the first copy may write between
+    // the two looks.
     QStringList before;
     bool settled = false;
     ff::test::WaitFor(
@@ -166,10 +170,13 @@ TEST(ProgramInstance, ASecondFferryEndsAtOnceAndTheFirstStays)
             // end) must not take a snapshot taken 20 ms apart again.
             if (settled)
                 return true;
+            const bool written = root.read(QStringLiteral("Appraise/FFERRY.INI")).contains("FirstRecordIsHeader") &&
+                                 QFileInfo::exists(root.file(QStringLiteral("Windows/FFERRY.INI"))) &&
+                                 QFileInfo::exists(root.file(QStringLiteral("Appraise/ZENTRAVO.INI")));
             const QStringList now = snapshot(root.path());
             const bool same = now == before;
             before = now;
-            settled = same && root.read(QStringLiteral("Appraise/FFERRY.INI")).contains("FirstRecordIsHeader");
+            settled = written && same && now.filter(QStringLiteral(".lock ")).isEmpty();
             return settled;
         },
         30000);

@@ -204,9 +204,10 @@ protected:
         });
         watch.start(20);
         // The page starts reporting clicks shortly after capture mode is
-        // switched on: a click before that is not taken, and the appraiser
-        // clicks again.
-        for (int tries = 0; tries < 5 && !done; ++tries) {
+        // switched on (later on a busy machine): a click before that is not
+        // taken, and the appraiser clicks again, for as long as the bound.
+        const QDeadlineTimer clicking(kRoadWaitMs);
+        while (!done && !clicking.hasExpired()) {
             clickOnPage(label);
             WaitFor([&] { return done; }, 3000);
         }

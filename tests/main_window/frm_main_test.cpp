@@ -231,14 +231,12 @@ TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageWalkedButNeitherSplitsNorLoads
         int shown = 0;
     } picker;
     form->setLayoutPicker(&picker);
-    bool loadedPage = false;
-    QObject::connect(web(), &QWebEngineView::loadFinished, [&](bool) { loadedPage = true; });
 
     form->timFieldferry_Timer();
 
-    ASSERT_TRUE(WaitFor([&] { return loadedPage; }));
-    // Let the completed page's step run.
-    WaitFor([] { return false; }, 200);
+    ASSERT_TRUE(WaitFor([&] { return !handledPages.isEmpty(); }));
+    EXPECT_TRUE(handledPages.front().endsWith(QStringLiteral("/ViewSource.Htm")))
+        << handledPages.front().toStdString();
     EXPECT_TRUE(form->browserAddress().endsWith(QStringLiteral("/ViewSource.Htm")));
     EXPECT_GE(picker.shown, 1);
     EXPECT_TRUE(gCurrentLayoutFile.isEmpty());
@@ -326,6 +324,15 @@ protected:
         return cell && cell->found && cell->Data == value;
     }
     QString shownPage() const { return form->browserAddress(); }
+    // Where among the pages the road handled the last one whose address
+    // ends so is; -1 when none.
+    qsizetype handled(const QString& ending) const
+    {
+        for (qsizetype i = handledPages.size() - 1; i >= 0; --i)
+            if (handledPages[i].endsWith(ending))
+                return i;
+        return -1;
+    }
     QString label(const char* name) const
     {
         return form->findChild<QLabel*>(QString::fromLatin1(name))->text();
@@ -352,18 +359,17 @@ TEST_F(FferryRoad, HandedOverListingFillsTheDataCellsRecordByRecord)
 
     // The form's own 3000 ms timer takes the hand-over (its activation may
     // show and mine the page before, without taking it).
-    ASSERT_TRUE(WaitFor([&] { return handoverKey("ViewSource").isEmpty(); }, kRoadWaitMs));
-    // From here: the page-source page, then its first record page.
-    bool sawSource = false, sawFirstRecord = false;
-    QObject::connect(form->findChild<QWebEngineView*>(QStringLiteral("web")), &QWebEngineView::loadFinished,
-                     form.get(), [&](bool) {
-                         if (shownPage().endsWith(QStringLiteral("/ViewSource.Htm")))
-                             sawSource = true;
-                         else if (sawSource && shownPage().endsWith(QStringLiteral("/PAGE1.htm")))
-                             sawFirstRecord = true;
-                     });
-    ASSERT_TRUE(WaitFor([&] { return sawFirstRecord && priceIs(QStringLiteral("$100,000")); }, kRoadWaitMs))
-        << shownPage().toStdString() << " " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return handOversTaken == 1; }, kRoadWaitMs));
+    EXPECT_TRUE(handoverKey("ViewSource").isEmpty());
+    // The taken page, then its first record page.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const qsizetype source = handled(QStringLiteral("/Taken/ViewSource.Htm"));
+            return source >= 0 && handled(QStringLiteral("/PAGE1.htm")) > source && priceIs(QStringLiteral("$100,000"));
+        },
+        kRoadWaitMs))
+        << handledPages.join(QLatin1Char('|')).toStdString() << " "
+        << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(priceCell()->DataRulesApplied, QStringLiteral("100000"));
     EXPECT_EQ(handoverKey("Original Url"), QStringLiteral("http://www.listings.com/search?id=7"));
     EXPECT_EQ(gCurrentLayoutFile, layout);
@@ -408,9 +414,6 @@ TEST_F(FferryRoad, SiteWhoseLayoutFileIsMissingShowsThePageWithItsCellsButNoLayo
     link(QStringLiteral("WWW.LISTINGS.COM"), gone, QStringLiteral("<hr class=rec>"));
     // Another site's layout is current: the link's missing file replaces it.
     gCurrentLayoutFile = layout;
-    bool pageLoaded = false;
-    QObject::connect(form->findChild<QWebEngineView*>(QStringLiteral("web")), &QWebEngineView::loadFinished,
-                     [&](bool) { pageLoaded = true; });
     handOver(kThreeListings, QStringLiteral("http://www.listings.com/"));
 
     form->timFieldferry_Timer();
@@ -418,8 +421,10 @@ TEST_F(FferryRoad, SiteWhoseLayoutFileIsMissingShowsThePageWithItsCellsButNoLayo
     EXPECT_EQ(label("lblLayoutFile"), gone + QStringLiteral(" was not found."));
     EXPECT_EQ(gCurrentLayoutFile, gone);
     EXPECT_EQ(handoverKey("ViewSource"), QString());
-    ASSERT_TRUE(WaitFor([&] { return pageLoaded && !form->pageArrival().busy(); }));
-    WaitFor([] { return false; }, 300); // the completed page's step
+    EXPECT_EQ(handOversTaken, 1);
+    ASSERT_TRUE(WaitFor([&] {
+        return !handledPages.isEmpty() && handledPages.back().endsWith(QStringLiteral("/Taken/ViewSource.Htm"));
+    })) << handledPages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownPage().endsWith(QStringLiteral("/ViewSource.Htm"))) << shownPage().toStdString();
     EXPECT_EQ(gPromptCells->Count(), 0);
     // The page's cells are there to be taught on, without Alt+C.
@@ -752,15 +757,25 @@ TEST_F(FferryRoad, APageHandedOverWhileTheFirstIsTakenIsShownAfterIt)
             mined << cell->Data;
     };
 
+    // Each step of the road is waited for as the road tells it, each with
+    // its own bound: the form's timer takes the first page; the page is
+    // mined once it has completed; only then does a tick take the second,
+    // which pagelift handed over meanwhile.
+    const auto trace = [&] {
+        return (mined.join(QLatin1Char('|')) + QStringLiteral(" taken %1, handled ").arg(handOversTaken) +
+                handledPages.join(QLatin1Char('|')) + QLatin1Char(' ') + dialogs.texts().join(QLatin1Char('|')))
+            .toStdString();
+    };
     ASSERT_EQ(HandOverWithPagelift(root, "listing_12_elm.htm"), 0);
-    ASSERT_TRUE(WaitFor([&] { return mined.contains(QStringLiteral("$250,000")); }, 2 * kRoadWaitMs))
-        << mined.join(QLatin1Char('|')).toStdString() << " " << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    const qsizetype first = mined.indexOf(QStringLiteral("$100,000"));
-    EXPECT_GE(first, 0) << "the first page was mined";
-    EXPECT_LT(first, mined.indexOf(QStringLiteral("$250,000"))) << mined.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(WaitFor([&] { return handoverKey("ViewSource").isEmpty(); }, kRoadWaitMs));
-    EXPECT_EQ(mined.last(), QStringLiteral("$250,000"));
-    EXPECT_EQ(ExitCodeOf(secondRun), 0);
+    ASSERT_TRUE(WaitFor([&] { return handOversTaken >= 1; }, kRoadWaitMs)) << trace();
+    ASSERT_TRUE(WaitFor([&] { return !handledPages.isEmpty(); }, kRoadWaitMs)) << trace();
+    EXPECT_EQ(mined.value(0), QStringLiteral("$100,000")) << "the first page was mined first: " << trace();
+    EXPECT_EQ(ExitCodeOf(secondRun), 0) << "the second page was handed over once the first was taken";
+    ASSERT_TRUE(WaitFor([&] { return handOversTaken == 2; }, kRoadWaitMs)) << trace();
+    ASSERT_TRUE(WaitFor([&] { return mined.contains(QStringLiteral("$250,000")); }, kRoadWaitMs)) << trace();
+    EXPECT_LT(mined.indexOf(QStringLiteral("$100,000")), mined.indexOf(QStringLiteral("$250,000"))) << trace();
+    EXPECT_EQ(mined.last(), QStringLiteral("$250,000")) << trace();
+    EXPECT_TRUE(handoverKey("ViewSource").isEmpty());
 }
 
 } // namespace

@@ -113,6 +113,13 @@ void ListingPagesWindow::showListing()
     IniWrite(gSettingsIniPath, section, QStringLiteral("Original Url"), QStringLiteral("http://www.listings.com/s?q=5"));
     IniWrite(gSettingsIniPath, section, QStringLiteral("ViewSource"), page);
     form->timFieldferry_Timer();
+    ASSERT_EQ(handOversTaken, 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    // The taken page is split, and its first record page mined, as the
+    // road tells it.
+    ASSERT_TRUE(WaitFor(
+        [&] { return !handledPages.isEmpty() && handledPages.back().endsWith(QStringLiteral("/PAGE1.htm")); }, 30000))
+        << handledPages.join(QLatin1Char('|')).toStdString() << " "
+        << dialogs.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(waitForKey(QStringLiteral("1 ASH ST")))
         << form->browserAddress().toStdString() << " " << dialogs.texts().join(QLatin1Char('|')).toStdString()
         << " " << minedValues().toStdString();

@@ -88,9 +88,19 @@ frmMain& MainWindowTest::start()
         ADD_FAILURE() << "no main window: " << dialogs.texts().join(QLatin1Char('|')).toStdString();
         throw std::runtime_error("no main window");
     }
+    watchTheRoad();
     EXPECT_TRUE(WaitForStartUp(*form)) << "the start-up did not finish";
     form->resize(1280, 800);
     return *form;
+}
+
+void MainWindowTest::watchTheRoad()
+{
+    handOversTaken = 0;
+    handledPages.clear();
+    QObject::connect(form.get(), &frmMain::handOverTaken, form.get(), [this] { ++handOversTaken; });
+    QObject::connect(form.get(), &frmMain::completedPageHandled, form.get(),
+                     [this] { handledPages << form->browserAddress(); });
 }
 
 void MainWindowTest::closeWindow()

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace ff::test {
@@ -43,6 +44,9 @@ protected:
     // gives it the size the user's screen gives it; the test fails at once
     // when no window opens.
     frmMain& start();
+    // Starts counting what the page road of `form` does (below); start()
+    // does it for the window it starts.
+    void watchTheRoad();
     // Closes the window as the user does (its shut-down runs) and drops it.
     void closeWindow();
 
@@ -58,6 +62,11 @@ protected:
     TempDriveRoot root;
     ScriptedDialogs dialogs;
     std::unique_ptr<frmMain> form;
+    // What the window's page road has done since it was watched, as it tells it:
+    // the hand-overs it took, and the address of every completed page it
+    // handled, in order. Road tests wait on these, never on its ticks.
+    int handOversTaken = 0;
+    QStringList handledPages;
 };
 
 class StartedMainWindow : public MainWindowTest {
