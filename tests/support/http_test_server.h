@@ -1,14 +1,19 @@
 #pragma once
 // A small HTTP server on this machine for tests: it answers each request
 // with what `answer(path)` gives (nothing for an empty answer: the request
-// then waits), and keeps what it heard.
+// then waits), and keeps what it heard. Given a TLS configuration (its
+// certificate and key), it answers HTTPS.
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace ff::test {
 
@@ -16,11 +21,19 @@ class HttpTestServer {
 public:
     using Answer = std::function<QByteArray(const QByteArray& path)>;
 
-    HttpTestServer(const QHostAddress& on, Answer answer) : answer_(std::move(answer))
+    HttpTestServer(const QHostAddress& on, Answer answer, const std::optional<QSslConfiguration>& tls = {})
+        : answer_(std::move(answer))
     {
-        listening_ = server_.listen(on);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        if (tls) {
+            auto secure = std::make_unique<QSslServer>();
+            secure->setSslConfiguration(*tls);
+            server_ = std::move(secure);
+        } else {
+            server_ = std::make_unique<QTcpServer>();
+        }
+        listening_ = server_->listen(on);
+        QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, server_.get(), [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) {
                 ++connections;
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
@@ -42,7 +55,7 @@ public:
         });
     }
     bool listening() const { return listening_; }
-    quint16 port() const { return server_.serverPort(); }
+    quint16 port() const { return server_->serverPort(); }
     // "http://127.0.0.1:PORT" for a server on the IPv4 loopback address.
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
@@ -51,7 +64,7 @@ public:
     QList<QByteArray> heads; // each request's line and headers
 
 private:
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
     Answer answer_;
     bool listening_ = false;
 };

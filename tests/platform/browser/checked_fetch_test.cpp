@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QNetworkAccessManager>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <optional>
 
 namespace ff {
@@ -167,6 +171,63 @@ TEST_F(CheckedFetchTest, NothingGoesToThisMachineNorPastTheBounds)
             << address;
     }
     EXPECT_EQ(listener_.connections, 0) << listener_.heard.join(QLatin1String(", ")).toStdString();
+}
+
+// The test root that signed the site's certificate, for "cdn.listings.test".
+QSslConfiguration SiteTls()
+{
+    const QString folder = QStringLiteral(FF_FIXTURES_DIR "/browser/tls/");
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate::fromPath(folder + QStringLiteral("site.pem")).value(0));
+    QFile key(folder + QStringLiteral("site.key"));
+    if (key.open(QIODevice::ReadOnly))
+        tls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+    return tls;
+}
+
+// Makes the test root one the program trusts, while it lives.
+class TrustedTestRoot {
+public:
+    TrustedTestRoot()
+    {
+        QSslConfiguration trusting = before_;
+        trusting.addCaCertificates(QStringLiteral(FF_FIXTURES_DIR "/browser/tls/ca.pem"));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedTestRoot() { QSslConfiguration::setDefaultConfiguration(before_); }
+
+private:
+    const QSslConfiguration before_ = QSslConfiguration::defaultConfiguration();
+};
+
+TEST_F(CheckedFetchTest, AnHttpsSiteReachedByAddressShowsACertificateForItsName)
+{
+    HttpTestServer secure(
+        QHostAddress::LocalHost,
+        [](const QByteArray&) { return HttpReply("200 OK", "Content-Type: image/png\r\n", "secure photo"); },
+        SiteTls());
+    ASSERT_TRUE(secure.listening());
+    const QUrl byName(QStringLiteral("https://cdn.listings.test:%1/photos/front.png").arg(secure.port()));
+    const QUrl byAddress(QStringLiteral("https://127.0.0.1:%1/photos/front.png").arg(secure.port()));
+    TakeServerAsSite(byName);
+    TakeServerAsSite(byAddress);
+    {
+        const TrustedTestRoot trusted;
+        const Outcome fetched = fetch(byName);
+        ASSERT_FALSE(fetched.refused);
+        EXPECT_EQ(fetched.body, QByteArray("secure photo"));
+        EXPECT_TRUE(secure.heads.value(0).contains("\r\nHost: cdn.listings.test:")) << secure.heads.value(0).toStdString();
+        // The certificate names the site, not the address.
+        EXPECT_EQ(fetch(byAddress).refused, FetchRefusal::Failed);
+    }
+    // A certificate from a root nobody trusts is refused (on a new
+    // connection: the manager keeps one's trust while it keeps the
+    // connection).
+    manager_.clearConnectionCache();
+    EXPECT_EQ(fetch(byName).refused, FetchRefusal::Failed);
+    EXPECT_EQ(secure.heads.size(), 1);
+    TakeServerAsSite(byName, false);
+    TakeServerAsSite(byAddress, false);
 }
 
 } // namespace
