@@ -29,6 +29,20 @@ const struct {
 // the engine, and the program sends no cookies.
 const char* const kHeadersPassedOn[] = {"User-Agent", "Accept", "Accept-Language"};
 
+// The address with the program's scheme for its remote one, or back;
+// empty when it has neither.
+QUrl WithSchemeSwapped(const QUrl& address, bool toRemote)
+{
+    for (const auto& scheme : kSchemes) {
+        if (address.scheme().compare(toRemote ? scheme.fetched : scheme.remote, Qt::CaseInsensitive) == 0) {
+            QUrl swapped = address;
+            swapped.setScheme(toRemote ? scheme.remote : scheme.fetched);
+            return swapped;
+        }
+    }
+    return {};
+}
+
 class FetchedPartHandler final : public QWebEngineUrlSchemeHandler {
 public:
     explicit FetchedPartHandler(QObject* parent) : QWebEngineUrlSchemeHandler(parent), manager_(this)
@@ -94,29 +108,9 @@ void RegisterFetchedPartSchemes()
 
 bool IsFetchedPartAddress(const QUrl& address) { return !RemoteOfFetchedPart(address).isEmpty(); }
 
-QUrl FetchedPartAddress(const QUrl& remote)
-{
-    for (const auto& scheme : kSchemes) {
-        if (remote.scheme().compare(scheme.remote, Qt::CaseInsensitive) == 0) {
-            QUrl fetched = remote;
-            fetched.setScheme(scheme.fetched);
-            return fetched;
-        }
-    }
-    return {};
-}
+QUrl FetchedPartAddress(const QUrl& remote) { return WithSchemeSwapped(remote, false); }
 
-QUrl RemoteOfFetchedPart(const QUrl& address)
-{
-    for (const auto& scheme : kSchemes) {
-        if (address.scheme().compare(scheme.fetched, Qt::CaseInsensitive) == 0) {
-            QUrl remote = address;
-            remote.setScheme(scheme.remote);
-            return remote;
-        }
-    }
-    return {};
-}
+QUrl RemoteOfFetchedPart(const QUrl& address) { return WithSchemeSwapped(address, true); }
 
 void ServeFetchedParts(QWebEngineProfile* profile)
 {

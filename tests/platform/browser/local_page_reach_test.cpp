@@ -174,6 +174,14 @@ protected:
     {
         return QStringLiteral("http://%1:%2").arg(host).arg(listener_.port());
     }
+    // Writes the page as pagelift hands one over; its path.
+    static QString writtenPage(const QTemporaryDir& folder, const QString& markup)
+    {
+        const QString page = folder.filePath(QStringLiteral("ViewSource.Htm"));
+        QFile file(page);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(markup.toUtf8()) == markup.toUtf8().size());
+        return page;
+    }
     bool heardAnything() const { return listener_.connections > 0 || datagramCount_ > 0; }
 
     bool load(const std::function<void()>& start)
@@ -243,27 +251,22 @@ TEST_F(LocalPageReach, APageShownFromAFileReachesNoServiceOfThisMachine)
     const QStringList aliases = LoopbackAliases() << QHostInfo::localHostName();
     for (const QString& alias : aliases)
         aliasPictures += QStringLiteral("      <img src=\"%1/alias-%2.jpg\" alt=\"\">\n").arg(local(alias), alias);
-    const QString page = folder.filePath(QStringLiteral("ViewSource.Htm"));
-    {
-        QFile file(page);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>12 Elm Street</title>\n"
-                                  "    <link rel=\"stylesheet\" href=\"ViewSource_files/site.css\">\n"
-                                  "    <link rel=\"preconnect\" href=\"%3\">\n  </head>\n"
-                                  "  <body>\n    <div class=\"listing\" id=\"listing\">\n"
-                                  "      <img id=\"front\" src=\"ViewSource_files/front.png\" alt=\"Front\">\n"
-                                  "      <img src=\"%2/dot.jpg\" alt=\"\">\n"
-                                  "      <img src=\"%3/dot.jpg\" alt=\"\">\n%4"
-                                  "      <iframe src=\"%1map.htm\"></iframe>\n"
-                                  "      <a id=\"more\" href=\"%1listing/12\">More photos</a>\n"
-                                  "    </div>\n"
-                                  "    <script>\n      try { new WebSocket('ws://127.0.0.1:%6/chat'); } catch (e) {}\n"
-                                  "    </script>\n%5  </body>\n</html>\n")
-                       .arg(outside, local(QStringLiteral("localhost.")), local(QStringLiteral("127.0.0.1.")),
-                            aliasPictures, PeerConnectionScript(listener_.port()))
-                       .arg(listener_.port())
-                       .toUtf8());
-    }
+    const QString page = writtenPage(
+        folder, QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>12 Elm Street</title>\n"
+                               "    <link rel=\"stylesheet\" href=\"ViewSource_files/site.css\">\n"
+                               "    <link rel=\"preconnect\" href=\"%3\">\n  </head>\n"
+                               "  <body>\n    <div class=\"listing\" id=\"listing\">\n"
+                               "      <img id=\"front\" src=\"ViewSource_files/front.png\" alt=\"Front\">\n"
+                               "      <img src=\"%2/dot.jpg\" alt=\"\">\n"
+                               "      <img src=\"%3/dot.jpg\" alt=\"\">\n%4"
+                               "      <iframe src=\"%1map.htm\"></iframe>\n"
+                               "      <a id=\"more\" href=\"%1listing/12\">More photos</a>\n"
+                               "    </div>\n"
+                               "    <script>\n      try { new WebSocket('ws://127.0.0.1:%6/chat'); } catch (e) {}\n"
+                               "    </script>\n%5  </body>\n</html>\n")
+                    .arg(outside, local(QStringLiteral("localhost.")), local(QStringLiteral("127.0.0.1.")),
+                         aliasPictures, PeerConnectionScript(listener_.port()))
+                    .arg(listener_.port()));
 
     ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
     EXPECT_EQ(peerConnectionOutcome(), QStringLiteral("webrtc: none/none/none/none"));
@@ -301,33 +304,28 @@ TEST_F(LocalPageReach, APageShownFromAFileReachesNoServiceOfThisMachine)
 TEST_F(LocalPageReach, APagesRemotePartsLoadButTheirRedirectsReachNothingHere)
 {
     QTemporaryDir folder;
-    const QString page = folder.filePath(QStringLiteral("ViewSource.Htm"));
-    {
-        QFile file(page);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>14 Oak Avenue</title>\n"
-                                  "    <link rel=\"stylesheet\" href=\"%1/css/site.css\">\n"
-                                  "    <link rel=\"stylesheet\" href=\"%2css/moved.css\">\n  </head>\n"
-                                  "  <body>\n    <div id=\"plain\">Listed by Oak Realty</div>\n"
-                                  "    <div class=\"remote\" id=\"remote\">\n"
-                                  "      <img id=\"photo\" src=\"%1/photos/front.png\" alt=\"Front\">\n"
-                                  "      <img id=\"moved\" src=\"%2photos/moved.png\" alt=\"\">\n"
-                                  "      <span class=\"caption\">Three bedrooms, two baths</span>\n"
-                                  "    </div>\n"
-                                  "    <script>\n"
-                                  "      window.addEventListener('load', function () {\n"
-                                  "        document.fonts.ready.then(function () {\n"
-                                  "          var faces = [];\n"
-                                  "          document.fonts.forEach(function (face) {\n"
-                                  "            faces.push(face.family.replace(/\"/g, '') + ' ' + face.status);\n"
-                                  "          });\n"
-                                  "          document.title = 'fonts: ' + faces.join(', ');\n"
-                                  "        });\n"
-                                  "      });\n"
-                                  "    </script>\n  </body>\n</html>\n")
-                       .arg(site_.base(), outsideUrl().toString())
-                       .toUtf8());
-    }
+    const QString page = writtenPage(
+        folder, QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>14 Oak Avenue</title>\n"
+                               "    <link rel=\"stylesheet\" href=\"%1/css/site.css\">\n"
+                               "    <link rel=\"stylesheet\" href=\"%2css/moved.css\">\n  </head>\n"
+                               "  <body>\n    <div id=\"plain\">Listed by Oak Realty</div>\n"
+                               "    <div class=\"remote\" id=\"remote\">\n"
+                               "      <img id=\"photo\" src=\"%1/photos/front.png\" alt=\"Front\">\n"
+                               "      <img id=\"moved\" src=\"%2photos/moved.png\" alt=\"\">\n"
+                               "      <span class=\"caption\">Three bedrooms, two baths</span>\n"
+                               "    </div>\n"
+                               "    <script>\n"
+                               "      window.addEventListener('load', function () {\n"
+                               "        document.fonts.ready.then(function () {\n"
+                               "          var faces = [];\n"
+                               "          document.fonts.forEach(function (face) {\n"
+                               "            faces.push(face.family.replace(/\"/g, '') + ' ' + face.status);\n"
+                               "          });\n"
+                               "          document.title = 'fonts: ' + faces.join(', ');\n"
+                               "        });\n"
+                               "      });\n"
+                               "    </script>\n  </body>\n</html>\n")
+                    .arg(site_.base(), outsideUrl().toString()));
 
     ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
     EXPECT_TRUE(test::WaitFor([&] { return view_.title().startsWith(QLatin1String("fonts:")); }, 60000));

@@ -47,12 +47,15 @@ public:
     ~NamedHosts() { SetHostResolver({}); }
 };
 
+using R = QWebEngineUrlRequestInfo;
+
+// A page handed over by pagelift, shown from its file, and a site's own page.
+const QUrl handedOver = QUrl::fromLocalFile(QStringLiteral("/home/ann/Fieldferry/User/ViewSource.Htm"));
+const QUrl site(QStringLiteral("https://www.listings.com/homes/12"));
+
 TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolder)
 {
-    using R = QWebEngineUrlRequestInfo;
     const NamedHosts names;
-    const QUrl handedOver = QUrl::fromLocalFile(QStringLiteral("/home/ann/Fieldferry/User/ViewSource.Htm"));
-    const QUrl site(QStringLiteral("https://www.listings.com/homes/12"));
     const struct {
         QUrl page;
         const char* request;
@@ -136,10 +139,7 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
 
 TEST(LocalPageRequests, ALocalPagesRemotePartsAreFetchedByTheProgram)
 {
-    using R = QWebEngineUrlRequestInfo;
     const NamedHosts names;
-    const QUrl handedOver = QUrl::fromLocalFile(QStringLiteral("/home/ann/Fieldferry/User/ViewSource.Htm"));
-    const QUrl site(QStringLiteral("https://www.listings.com/homes/12"));
     const struct {
         QUrl page;
         const char* request;
