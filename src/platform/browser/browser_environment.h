@@ -2,8 +2,6 @@
 // The process environment the embedded browser needs on this platform. Must
 // run before the QApplication is made. Values already set by the user win.
 
-#include "platform/browser/fetched_part_scheme.h"
-
 #include <QCoreApplication>
 #include <QtGlobal>
 #include <unistd.h>
@@ -21,8 +19,6 @@ inline void PrepareBrowserEnvironment(bool offscreen)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-dev-shm-usage --disable-gpu");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The engine takes its schemes as they stand when it starts.
-    RegisterFetchedPartSchemes();
 }
 
 } // namespace ff

@@ -3,6 +3,7 @@
 #include "platform/browser/checked_fetch.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QWebEngineProfile>
@@ -43,6 +44,25 @@ QUrl WithSchemeSwapped(const QUrl& address, bool toRemote)
     return {};
 }
 
+// The site's content type as the engine takes it from a scheme of ours:
+// the type, and its character set if it names one; other parameters would
+// be read as part of the type.
+QByteArray EngineContentType(const QByteArray& sent)
+{
+    const QList<QByteArray> parts = sent.split(';');
+    QByteArray type = parts.value(0).trimmed();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts[i].trimmed();
+        if (parameter.toLower().startsWith("charset=") && !type.isEmpty()) {
+            QByteArray charset = parameter.mid(8).trimmed();
+            if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+                charset = charset.mid(1, charset.size() - 2);
+            return type + "; charset=" + charset;
+        }
+    }
+    return type;
+}
+
 class FetchedPartHandler final : public QWebEngineUrlSchemeHandler {
 public:
     explicit FetchedPartHandler(QObject* parent) : QWebEngineUrlSchemeHandler(parent), manager_(this)
@@ -71,7 +91,7 @@ public:
             answer->setData(body);
             answer->open(QIODevice::ReadOnly);
             connect(job, &QObject::destroyed, answer, &QObject::deleteLater);
-            job->reply(contentType, answer);
+            job->reply(EngineContentType(contentType), answer);
         });
         connect(fetch, &CheckedFetch::refused, job, [job](FetchRefusal why) {
             job->fail(why == FetchRefusal::ThisMachine ? QWebEngineUrlRequestJob::RequestDenied
@@ -111,6 +131,10 @@ bool IsFetchedPartAddress(const QUrl& address) { return !RemoteOfFetchedPart(add
 QUrl FetchedPartAddress(const QUrl& remote) { return WithSchemeSwapped(remote, false); }
 
 QUrl RemoteOfFetchedPart(const QUrl& address) { return WithSchemeSwapped(address, true); }
+
+// Every program with a browser view knows the schemes: the engine takes
+// them as they stand when it starts, after the application object is made.
+Q_COREAPP_STARTUP_FUNCTION(RegisterFetchedPartSchemes)
 
 void ServeFetchedParts(QWebEngineProfile* profile)
 {

@@ -22,8 +22,9 @@ class QWebEngineProfile;
 
 namespace ff {
 
-// Makes the engine know the program's schemes. Must run before the
-// QApplication is made (PrepareBrowserEnvironment does it).
+// Makes the engine know the program's schemes. Runs as the application
+// object is made, in every program that has this module, before the engine
+// starts.
 void RegisterFetchedPartSchemes();
 
 // Whether the address is one the program fetches.
