@@ -1,5 +1,6 @@
 #include "platform/browser/page_settings.h"
 
+#include "platform/browser/fetched_part_scheme.h"
 #include "platform/browser/host_lookup.h"
 #include "platform/browser/no_peer_connections.h"
 
@@ -12,6 +13,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -27,7 +29,10 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
         if (BlockedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType(), info.initiator()))
-            info.block(true);
+            return info.block(true);
+        const QUrl fetched = FetchedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType());
+        if (!fetched.isEmpty())
+            info.redirect(fetched);
     }
 };
 
@@ -48,6 +53,13 @@ bool IsPagePart(QWebEngineUrlRequestInfo::ResourceType kind)
     default:
         return false;
     }
+}
+
+// What the page shows inside itself, not as a document of its own.
+bool IsPartInside(QWebEngineUrlRequestInfo::ResourceType kind)
+{
+    return IsPagePart(kind) && kind != QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+           kind != QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
 }
 
 // Whether the local file lies in the page's folder or below it.
@@ -100,9 +112,45 @@ const char kRedirectsWatched[] = "fieldferryRedirectsWatched";
 
 // A test's server standing in for a site is reached as a site's; it is
 // asked first, as the name may have to be looked up.
-bool ReachesThisMachine(const QUrl& address)
+bool TakenAsSite(const QUrl& address) { return ServersTakenAsSites().contains(ServerOf(address)); }
+
+bool ReachesThisMachine(const QUrl& address) { return !TakenAsSite(address) && IsThisMachine(address); }
+
+// The address's host as a name or address to judge: lower case, without
+// the root's dot a name may end in ("localhost." names the same machine).
+QString PlainHost(const QUrl& address)
 {
-    return !ServersTakenAsSites().contains(ServerOf(address)) && IsThisMachine(address);
+    QString host = address.host().toLower();
+    while (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return host;
+}
+
+// The addresses the host stands for, or nullopt when it is a name that
+// gives none in time (it may still reach this machine once the engine
+// resolves it).
+std::optional<QList<QHostAddress>> AddressesOf(const QString& host)
+{
+    QHostAddress ip;
+    if (ip.setAddress(host))
+        return QList<QHostAddress>{ip};
+    std::optional<QList<QHostAddress>> addresses = AddressesOfHost(host);
+    if (addresses && addresses->isEmpty())
+        return std::nullopt;
+    return addresses;
+}
+
+// The addresses of the host, when none of them is this machine's. Any name
+// may stand for this machine (an alias in the hosts file, a DNS name that
+// points here), so it is judged by the addresses it resolves to.
+std::optional<QList<QHostAddress>> OutsideAddressesOfHost(const QString& host)
+{
+    if (IsOwnName(host))
+        return std::nullopt;
+    std::optional<QList<QHostAddress>> addresses = AddressesOf(host);
+    if (addresses && std::any_of(addresses->begin(), addresses->end(), IsOwnAddress))
+        return std::nullopt;
+    return addresses;
 }
 
 } // namespace
@@ -117,24 +165,16 @@ void TakeServerAsSite(const QUrl& siteServer, bool asSite)
 
 bool IsThisMachine(const QUrl& address)
 {
-    QString host = address.host().toLower();
-    // A name may end in the root's dot ("localhost."): it names the same
-    // machine.
-    while (host.endsWith(QLatin1Char('.')))
-        host.chop(1);
+    const QString host = PlainHost(address);
+    return !host.isEmpty() && !address.isLocalFile() && !OutsideAddressesOfHost(host);
+}
+
+std::optional<QList<QHostAddress>> OutsideAddressesOf(const QUrl& address)
+{
+    const QString host = PlainHost(address);
     if (host.isEmpty() || address.isLocalFile())
-        return false;
-    if (IsOwnName(host))
-        return true;
-    QHostAddress ip;
-    if (ip.setAddress(host))
-        return IsOwnAddress(ip);
-    // Any other name may stand for this machine too (an alias in the hosts
-    // file, a DNS name that points here), so it is judged by the addresses it
-    // resolves to. One that gives none in time may still reach this machine
-    // once the engine resolves it.
-    const std::optional<QList<QHostAddress>> addresses = AddressesOfHost(host);
-    return !addresses || addresses->isEmpty() || std::any_of(addresses->begin(), addresses->end(), IsOwnAddress);
+        return std::nullopt;
+    return TakenAsSite(address) ? AddressesOf(host) : OutsideAddressesOfHost(host);
 }
 
 bool RedirectBlockedForLocalPage(const QUrl& shown, const QUrl& target)
@@ -150,6 +190,9 @@ bool BlockedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlReq
             return true;
         if (request.isLocalFile())
             return !InPageFolder(page, request);
+        // The fetcher judges every address it goes to itself.
+        if (IsFetchedPartAddress(request))
+            return false;
     } else if (!page.isLocalFile() && initiator.scheme() != QLatin1String("file")) {
         return false; // a site's own page: the engine's rules
     }
@@ -161,10 +204,16 @@ bool BlockedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlReq
     return ReachesThisMachine(request);
 }
 
+QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlRequestInfo::ResourceType kind)
+{
+    return page.isLocalFile() && IsPartInside(kind) ? FetchedPartAddress(request) : QUrl();
+}
+
 void KeepLocalFilesPrivate(QWebEnginePage* page)
 {
     static LocalPageFilter filter;
     page->setUrlRequestInterceptor(&filter);
+    ServeFetchedParts(page->profile());
     QWebEngineSettings* settings = page->settings();
     // Both on so that the page's own pictures load; the filter keeps its
     // scripts from reading anything.

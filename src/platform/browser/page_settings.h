@@ -15,15 +15,19 @@
 //   machine's own addresses, where services trust whoever asks from here:
 //   a name is judged by the addresses it resolves to, and every redirect
 //   is judged again as a request of its own (a frame's or the page's before
-//   it is followed; the engine shows a picture's or style sheet's redirect
-//   to the filter only as it sends it on, so that one is cut off then);
+//   it is followed); its remote pictures, style sheets, fonts and media are
+//   fetched by the program, which follows their redirects itself and
+//   connects only to the addresses it judged (fetched_part_scheme.h);
 // - it has no WebRTC, whose sockets the request filter never sees.
 // The engine's own switch for local files would block the page's own
 // pictures too, and its switch for remote addresses the remote pictures,
 // so the rules above are kept by a request filter on the page.
 
+#include <QHostAddress>
+#include <QList>
 #include <QUrl>
 #include <QWebEngineUrlRequestInfo>
+#include <optional>
 
 class QWebEnginePage;
 
@@ -38,6 +42,12 @@ void KeepLocalFilesPrivate(QWebEnginePage* page);
 bool BlockedForLocalPage(const QUrl& page, const QUrl& request,
                          QWebEngineUrlRequestInfo::ResourceType kind, const QUrl& initiator = {});
 
+// Where a request that the filter lets through is sent instead: for a
+// page shown from a file, its remote pictures, style sheets, fonts, media
+// and scripts go to the program's fetcher (fetched_part_scheme.h); empty
+// when the engine fetches the request itself.
+QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlRequestInfo::ResourceType kind);
+
 // Whether a frame's or the page's navigation, sent on by a redirect to
 // `target`, is kept from going there while the page shows `shown`.
 bool RedirectBlockedForLocalPage(const QUrl& shown, const QUrl& target);
@@ -46,6 +56,12 @@ bool RedirectBlockedForLocalPage(const QUrl& shown, const QUrl& target);
 // that server (its scheme, host and port, as `siteServer` gives them) are
 // taken for a site's from then on; false takes it back.
 void TakeServerAsSite(const QUrl& siteServer, bool asSite = true);
+
+// The addresses a request to `address` may go to: those its name resolves
+// to (a literal address itself), when none of them is this machine's as
+// IsThisMachine judges it; nullopt when the request is to be kept off. A
+// server a test takes as a site's counts as outside.
+std::optional<QList<QHostAddress>> OutsideAddressesOf(const QUrl& address);
 
 // Whether a request to the address may reach this machine: "localhost" and
 // its names, the loopback and "any" addresses, the machine's own name and

@@ -3,18 +3,19 @@
 // addresses, TCP and UDP, must hear nothing from it. A site's own page still
 // reaches its server, and the file page's own pictures and styles load.
 #include "platform/browser/page_settings.h"
+#include "support/http_test_server.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QEventLoop>
 #include <QFile>
 #include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
@@ -26,45 +27,8 @@
 namespace ff {
 namespace {
 
-// Answers every HTTP request with `answer(path)`.
-class HttpServer {
-public:
-    HttpServer(const QHostAddress& on, std::function<QByteArray(const QByteArray& path)> answer)
-        : answer_(std::move(answer))
-    {
-        listening_ = server_.listen(on);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                ++connections;
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray firstLine = request.left(request.indexOf('\r'));
-                    heard << QString::fromLatin1(firstLine.left(80).toPercentEncoding(" /:?=._-"));
-                    const QList<QByteArray> line = firstLine.split(' ');
-                    socket->write(answer_(line.value(1)));
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    bool listening() const { return listening_; }
-    quint16 port() const { return server_.serverPort(); }
-
-    int connections = 0;
-    QStringList heard; // what each request began with
-
-private:
-    QTcpServer server_;
-    std::function<QByteArray(const QByteArray&)> answer_;
-    bool listening_ = false;
-};
-
-QByteArray Reply(const char* status, const QByteArray& headers, const QByteArray& body = {})
-{
-    return QByteArray("HTTP/1.1 ") + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
+using HttpServer = test::HttpTestServer;
+using test::HttpReply;
 
 // Tries WebRTC in the page and in a frame made on the spot, with STUN and
 // TURN servers on this machine's loopback addresses; the title tells when
@@ -117,6 +81,40 @@ QString PeerConnectionScript(quint16 port)
         .arg(port);
 }
 
+// A picture of the given size, as PNG.
+QByteArray Picture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    return png.data();
+}
+
+QByteArray SiteAnswer(const QByteArray& path)
+{
+    if (path == "/css/site.css") {
+        return HttpReply("200 OK", "Content-Type: text/css; charset=utf-8\r\n",
+                         ".remote {\n  margin-left: 23px;\n  background-image: url(../img/strip.png);\n}\n"
+                         "@font-face {\n  font-family: \"Remote Sans\";\n"
+                         "  src: url(../fonts/remote.ttf) format(\"truetype\");\n}\n"
+                         ".caption {\n  font-family: \"Remote Sans\", serif;\n}\n");
+    }
+    if (path == "/photos/front.png")
+        return HttpReply("200 OK", "Content-Type: image/png\r\n", Picture(3, 2));
+    if (path == "/img/strip.png")
+        return HttpReply("200 OK", "Content-Type: image/png\r\n", Picture(1, 40));
+    if (path == "/fonts/remote.ttf") {
+        // Font hosts let any page use their fonts.
+        QFile font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        if (!font.open(QIODevice::ReadOnly))
+            return HttpReply("404 Not Found", "");
+        return HttpReply("200 OK", "Content-Type: font/ttf\r\nAccess-Control-Allow-Origin: *\r\n", font.readAll());
+    }
+    return HttpReply("404 Not Found", "Content-Type: text/plain\r\n", "not here");
+}
+
 // The names that this machine's hosts file gives its loopback addresses,
 // "localhost" aside: aliases that no rule by name knows.
 QStringList LoopbackAliases()
@@ -157,17 +155,32 @@ protected:
             }
         });
         ASSERT_TRUE(outside_.listening());
-        // The redirecting server stands in for a site out on the network.
+        ASSERT_TRUE(site_.listening());
+        // The redirecting server and the listing site stand in for sites out
+        // on the network.
         TakeServerAsSite(outsideUrl());
+        TakeServerAsSite(QUrl(site_.base()));
         view_.resize(800, 600);
         KeepLocalFilesPrivate(view_.page());
     }
-    void TearDown() override { TakeServerAsSite(outsideUrl(), false); }
+    void TearDown() override
+    {
+        TakeServerAsSite(outsideUrl(), false);
+        TakeServerAsSite(QUrl(site_.base()), false);
+    }
 
     QUrl outsideUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(outside_.port())); }
     QString local(const QString& host) const
     {
         return QStringLiteral("http://%1:%2").arg(host).arg(listener_.port());
+    }
+    // Writes the page as pagelift hands one over; its path.
+    static QString writtenPage(const QTemporaryDir& folder, const QString& markup)
+    {
+        const QString page = folder.filePath(QStringLiteral("ViewSource.Htm"));
+        QFile file(page);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(markup.toUtf8()) == markup.toUtf8().size());
+        return page;
     }
     bool heardAnything() const { return listener_.connections > 0 || datagramCount_ > 0; }
 
@@ -198,12 +211,12 @@ protected:
     QByteArray listenerAnswer(const QByteArray& path)
     {
         if (path == "/own.htm") {
-            return Reply("200 OK", "Content-Type: text/html\r\n",
+            return HttpReply("200 OK", "Content-Type: text/html\r\n",
                          ("<!DOCTYPE html>\n<html>\n  <head><title>Own page</title></head>\n  <body>\n" +
                           PeerConnectionScript(listener_.port()) + "  </body>\n</html>\n")
                              .toUtf8());
         }
-        return Reply("200 OK", "Content-Type: text/plain\r\n", "ok");
+        return HttpReply("200 OK", "Content-Type: text/plain\r\n", "ok");
     }
 
     HttpServer listener_{QHostAddress::Any, [this](const QByteArray& path) { return listenerAnswer(path); }};
@@ -211,9 +224,12 @@ protected:
     int datagramCount_ = 0;
     // A site whose every address sends the browser on to this machine.
     HttpServer outside_{QHostAddress::LocalHost, [this](const QByteArray& path) {
-                            return Reply("302 Found", "Location: " + local(QStringLiteral("127.0.0.1")).toUtf8() +
+                            return HttpReply("302 Found", "Location: " + local(QStringLiteral("127.0.0.1")).toUtf8() +
                                                           path + "\r\n");
                         }};
+    // A listing site's pictures, style sheet and font, as a page saved
+    // "HTML only" names them.
+    HttpServer site_{QHostAddress::LocalHost, [](const QByteArray& path) { return SiteAnswer(path); }};
     QWebEngineView view_;
 };
 
@@ -235,33 +251,28 @@ TEST_F(LocalPageReach, APageShownFromAFileReachesNoServiceOfThisMachine)
     const QStringList aliases = LoopbackAliases() << QHostInfo::localHostName();
     for (const QString& alias : aliases)
         aliasPictures += QStringLiteral("      <img src=\"%1/alias-%2.jpg\" alt=\"\">\n").arg(local(alias), alias);
-    const QString page = folder.filePath(QStringLiteral("ViewSource.Htm"));
-    {
-        QFile file(page);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>12 Elm Street</title>\n"
-                                  "    <link rel=\"stylesheet\" href=\"ViewSource_files/site.css\">\n"
-                                  "    <link rel=\"preconnect\" href=\"%3\">\n  </head>\n"
-                                  "  <body>\n    <div class=\"listing\" id=\"listing\">\n"
-                                  "      <img id=\"front\" src=\"ViewSource_files/front.png\" alt=\"Front\">\n"
-                                  "      <img src=\"%2/dot.jpg\" alt=\"\">\n"
-                                  "      <img src=\"%3/dot.jpg\" alt=\"\">\n%4"
-                                  "      <iframe src=\"%1map.htm\"></iframe>\n"
-                                  "      <a id=\"more\" href=\"%1listing/12\">More photos</a>\n"
-                                  "    </div>\n"
-                                  "    <script>\n      try { new WebSocket('ws://127.0.0.1:%6/chat'); } catch (e) {}\n"
-                                  "    </script>\n%5  </body>\n</html>\n")
-                       .arg(outside, local(QStringLiteral("localhost.")), local(QStringLiteral("127.0.0.1.")),
-                            aliasPictures, PeerConnectionScript(listener_.port()))
-                       .arg(listener_.port())
-                       .toUtf8());
-    }
+    const QString page = writtenPage(
+        folder, QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>12 Elm Street</title>\n"
+                               "    <link rel=\"stylesheet\" href=\"ViewSource_files/site.css\">\n"
+                               "    <link rel=\"preconnect\" href=\"%3\">\n  </head>\n"
+                               "  <body>\n    <div class=\"listing\" id=\"listing\">\n"
+                               "      <img id=\"front\" src=\"ViewSource_files/front.png\" alt=\"Front\">\n"
+                               "      <img src=\"%2/dot.jpg\" alt=\"\">\n"
+                               "      <img src=\"%3/dot.jpg\" alt=\"\">\n%4"
+                               "      <iframe src=\"%1map.htm\"></iframe>\n"
+                               "      <a id=\"more\" href=\"%1listing/12\">More photos</a>\n"
+                               "    </div>\n"
+                               "    <script>\n      try { new WebSocket('ws://127.0.0.1:%6/chat'); } catch (e) {}\n"
+                               "    </script>\n%5  </body>\n</html>\n")
+                    .arg(outside, local(QStringLiteral("localhost.")), local(QStringLiteral("127.0.0.1.")),
+                         aliasPictures, PeerConnectionScript(listener_.port()))
+                    .arg(listener_.port()));
 
     ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
     EXPECT_EQ(peerConnectionOutcome(), QStringLiteral("webrtc: none/none/none/none"));
     // The frame's address, and then a link followed, reach the site, which
-    // sends both on to this machine. (A picture or style sheet sent on by a
-    // redirect is judged by the filter alone: see page_settings_test.)
+    // sends both on to this machine. (Pictures and style sheets sent on:
+    // see the next test.)
     EXPECT_GE(outside_.connections, 1);
     load([&] { view_.page()->runJavaScript(QStringLiteral("document.getElementById('more').click()")); });
     EXPECT_GE(outside_.connections, 2);
@@ -285,6 +296,61 @@ TEST_F(LocalPageReach, APageShownFromAFileReachesNoServiceOfThisMachine)
     EXPECT_GE(listener_.connections, 1);
     EXPECT_TRUE(test::WaitFor([&] { return datagramCount_ > 0; }, 60000))
         << "a site's WebRTC reaches a STUN server on this machine";
+}
+
+// A page saved "HTML only" names its pictures, style sheet and font at the
+// site. They load and lay the page out as before; the ones whose server
+// sends them on to this machine reach nothing here.
+TEST_F(LocalPageReach, APagesRemotePartsLoadButTheirRedirectsReachNothingHere)
+{
+    QTemporaryDir folder;
+    const QString page = writtenPage(
+        folder, QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>14 Oak Avenue</title>\n"
+                               "    <link rel=\"stylesheet\" href=\"%1/css/site.css\">\n"
+                               "    <link rel=\"stylesheet\" href=\"%2css/moved.css\">\n  </head>\n"
+                               "  <body>\n    <div id=\"plain\">Listed by Oak Realty</div>\n"
+                               "    <div class=\"remote\" id=\"remote\">\n"
+                               "      <img id=\"photo\" src=\"%1/photos/front.png\" alt=\"Front\">\n"
+                               "      <img id=\"moved\" src=\"%2photos/moved.png\" alt=\"\">\n"
+                               "      <span class=\"caption\">Three bedrooms, two baths</span>\n"
+                               "    </div>\n"
+                               "    <script>\n"
+                               "      window.addEventListener('load', function () {\n"
+                               "        document.fonts.ready.then(function () {\n"
+                               "          var faces = [];\n"
+                               "          document.fonts.forEach(function (face) {\n"
+                               "            faces.push(face.family.replace(/\"/g, '') + ' ' + face.status);\n"
+                               "          });\n"
+                               "          document.title = 'fonts: ' + faces.join(', ');\n"
+                               "        });\n"
+                               "      });\n"
+                               "    </script>\n  </body>\n</html>\n")
+                    .arg(site_.base(), outsideUrl().toString()));
+
+    ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
+    EXPECT_TRUE(test::WaitFor([&] { return view_.title().startsWith(QLatin1String("fonts:")); }, 60000));
+    EXPECT_EQ(view_.title(), QStringLiteral("fonts: Remote Sans loaded"));
+    QVariant shown;
+    view_.page()->runJavaScript(
+        QStringLiteral("[document.getElementById('photo').naturalWidth,"
+                       " document.getElementById('moved').naturalWidth,"
+                       " document.getElementById('remote').getBoundingClientRect().left -"
+                       " document.getElementById('plain').getBoundingClientRect().left].join(' ')"),
+        [&](const QVariant& value) { shown = value; });
+    ASSERT_TRUE(test::WaitFor([&] { return shown.isValid(); }));
+    // The site's picture loads, the one sent on does not, and the site's
+    // style sheet moves the listing.
+    EXPECT_EQ(shown.toString(), QStringLiteral("3 0 23"));
+    // What the style sheet names relative to itself comes from its site.
+    EXPECT_TRUE(site_.heard.contains(QStringLiteral("GET /img/strip.png HTTP/1.1")))
+        << site_.heard.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(site_.heard.contains(QStringLiteral("GET /fonts/remote.ttf HTTP/1.1")));
+    // The redirecting site was asked for both; nothing reached this machine.
+    EXPECT_TRUE(outside_.heard.contains(QStringLiteral("GET /photos/moved.png HTTP/1.1")))
+        << outside_.heard.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(outside_.heard.contains(QStringLiteral("GET /css/moved.css HTTP/1.1")));
+    EXPECT_EQ(listener_.connections, 0) << listener_.heard.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(datagramCount_, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What a page shown from a local file may load: the filter's decisions.
 #include "platform/browser/page_settings.h"
 
+#include "platform/browser/fetched_part_scheme.h"
 #include "platform/browser/host_lookup.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +47,15 @@ public:
     ~NamedHosts() { SetHostResolver({}); }
 };
 
+using R = QWebEngineUrlRequestInfo;
+
+// A page handed over by pagelift, shown from its file, and a site's own page.
+const QUrl handedOver = QUrl::fromLocalFile(QStringLiteral("/home/ann/Fieldferry/User/ViewSource.Htm"));
+const QUrl site(QStringLiteral("https://www.listings.com/homes/12"));
+
 TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolder)
 {
-    using R = QWebEngineUrlRequestInfo;
     const NamedHosts names;
-    const QUrl handedOver = QUrl::fromLocalFile(QStringLiteral("/home/ann/Fieldferry/User/ViewSource.Htm"));
-    const QUrl site(QStringLiteral("https://www.listings.com/homes/12"));
     const struct {
         QUrl page;
         const char* request;
@@ -131,6 +135,50 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
     EXPECT_TRUE(BlockedForLocalPage(handedOver, QUrl(QStringLiteral("http://127.0.0.1:8001/")), R::ResourceTypeImage));
     TakeServerAsSite(standIn, false);
     EXPECT_TRUE(BlockedForLocalPage(handedOver, standIn, R::ResourceTypeImage));
+}
+
+TEST(LocalPageRequests, ALocalPagesRemotePartsAreFetchedByTheProgram)
+{
+    const NamedHosts names;
+    const struct {
+        QUrl page;
+        const char* request;
+        R::ResourceType kind;
+        const char* fetchedAt; // empty: by the engine
+    } cases[] = {
+        {handedOver, "https://cdn.listings.com/12/front.jpg?w=640", R::ResourceTypeImage,
+         "fferry-https://cdn.listings.com/12/front.jpg?w=640"},
+        {handedOver, "http://cdn.listings.com:8080/site.css", R::ResourceTypeStylesheet,
+         "fferry-http://cdn.listings.com:8080/site.css"},
+        {handedOver, "https://cdn.listings.com/fonts/a.woff2", R::ResourceTypeFontResource,
+         "fferry-https://cdn.listings.com/fonts/a.woff2"},
+        {handedOver, "https://cdn.listings.com/tour.mp4", R::ResourceTypeMedia, "fferry-https://cdn.listings.com/tour.mp4"},
+        {handedOver, "https://cdn.listings.com/gallery.js", R::ResourceTypeScript,
+         "fferry-https://cdn.listings.com/gallery.js"},
+        // Frames and pages are documents of their own; local files and the
+        // program's own addresses stay as they are; a site's page fetches
+        // its parts itself.
+        {handedOver, "https://www.listings.com/map.htm", R::ResourceTypeSubFrame, ""},
+        {handedOver, "https://www.listings.com/homes/13", R::ResourceTypeMainFrame, ""},
+        {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files/front.jpg", R::ResourceTypeImage, ""},
+        {handedOver, "fferry-https://cdn.listings.com/img/strip.png", R::ResourceTypeImage, ""},
+        {site, "https://cdn.listings.com/12/front.jpg", R::ResourceTypeImage, ""},
+    };
+    for (const auto& c : cases) {
+        const QUrl request(QString::fromLatin1(c.request));
+        EXPECT_FALSE(BlockedForLocalPage(c.page, request, c.kind)) << c.request;
+        EXPECT_EQ(FetchedForLocalPage(c.page, request, c.kind), QUrl(QString::fromLatin1(c.fetchedAt))) << c.request;
+    }
+    // The program's address keeps the site's host, so a style sheet's
+    // relative addresses come to the program too, for the same site.
+    const QUrl sheet = FetchedPartAddress(QUrl(QStringLiteral("https://cdn.listings.com/css/site.css")));
+    EXPECT_EQ(RemoteOfFetchedPart(sheet.resolved(QUrl(QStringLiteral("../img/strip.png")))),
+              QUrl(QStringLiteral("https://cdn.listings.com/img/strip.png")));
+    EXPECT_TRUE(RemoteOfFetchedPart(QUrl(QStringLiteral("https://cdn.listings.com/"))).isEmpty());
+    EXPECT_TRUE(FetchedPartAddress(QUrl(QStringLiteral("ftp://cdn.listings.com/a.jpg"))).isEmpty());
+    // A script still asks for nothing through them.
+    EXPECT_TRUE(BlockedForLocalPage(handedOver, QUrl(QStringLiteral("fferry-https://evil.example/collect")),
+                                    R::ResourceTypeXhr));
 }
 
 TEST(LocalPageRequests, ThisMachinesAddressesAreKnown)

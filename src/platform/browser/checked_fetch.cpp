@@ -1,0 +1,153 @@
+#include "platform/browser/checked_fetch.h"
+
+#include "platform/browser/page_settings.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <algorithm>
+#include <optional>
+
+namespace ff {
+
+namespace {
+
+bool IsRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The Host header the site expects: its name, and the port where the
+// address gives one other than the scheme's own.
+QByteArray HostHeader(const QUrl& address)
+{
+    QByteArray host = address.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    const int standard = address.scheme().toLower() == QLatin1String("https") ? 443 : 80;
+    if (address.port(standard) != standard)
+        host += ':' + QByteArray::number(address.port());
+    return host;
+}
+
+} // namespace
+
+CheckedFetch::CheckedFetch(QNetworkAccessManager* manager, const QUrl& address, Headers headers, FetchBounds bounds,
+                           QObject* parent)
+    : QObject(parent), manager_(manager), address_(address.adjusted(QUrl::RemoveFragment)),
+      headers_(std::move(headers)), bounds_(bounds)
+{
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] { refuse(FetchRefusal::TooSlow); });
+}
+
+void CheckedFetch::start()
+{
+    deadline_.start(bounds_.mostMs);
+    go(address_);
+}
+
+void CheckedFetch::go(const QUrl& address)
+{
+    address_ = address.adjusted(QUrl::RemoveFragment);
+    const QString scheme = address_.scheme().toLower();
+    if (!address_.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return refuse(FetchRefusal::Failed);
+    std::optional<QList<QHostAddress>> addresses = OutsideAddressesOf(address_);
+    if (!addresses)
+        return refuse(FetchRefusal::ThisMachine);
+    // IPv4 first: a machine without an IPv6 route fails those at once, but
+    // the engine would have reached the site.
+    std::stable_partition(addresses->begin(), addresses->end(),
+                          [](const QHostAddress& ip) { return ip.protocol() == QAbstractSocket::IPv4Protocol; });
+    addresses_ = *addresses;
+    tried_ = 0;
+    send();
+}
+
+void CheckedFetch::send()
+{
+    if (!manager_)
+        return refuse(FetchRefusal::Failed);
+    // The request goes to the address that was checked, by number, so
+    // nothing looks the name up again; the site still sees its name.
+    QUrl byNumber = address_;
+    byNumber.setHost(addresses_.at(tried_++).toString());
+    QNetworkRequest request(byNumber);
+    request.setRawHeader("Host", HostHeader(address_));
+    for (const auto& [name, value] : headers_)
+        request.setRawHeader(name, value);
+    // The site's certificate is checked against its name (which also goes
+    // out as the server name of the TLS greeting), not the address.
+    request.setPeerVerifyName(address_.host());
+    // HTTP/2 names the site by the address in the request line, not the
+    // Host header.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(bounds_.mostMs);
+
+    body_.clear();
+    QNetworkReply* reply = manager_->get(request);
+    reply->setParent(this); // a fetch dropped mid-way drops its request
+    reply_ = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > bounds_.mostBytes)
+            refuse(FetchRefusal::TooLarge);
+    });
+    // An answer without a length is cut off once it passes the bound.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        body_ += reply->readAll();
+        if (body_.size() > bounds_.mostBytes)
+            refuse(FetchRefusal::TooLarge);
+    });
+    connect(reply, &QNetworkReply::finished, this, &CheckedFetch::answered);
+}
+
+void CheckedFetch::answered()
+{
+    QNetworkReply* reply = reply_;
+    if (over_ || !reply)
+        return;
+    reply_ = nullptr;
+    reply->deleteLater();
+    body_ += reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0) {
+        // No answer from this address: the name's next one, as a browser
+        // would try.
+        if (tried_ < addresses_.size())
+            return send();
+        return refuse(FetchRefusal::Failed);
+    }
+    if (IsRedirect(status) && reply->hasRawHeader("Location")) {
+        if (++redirects_ > bounds_.mostRedirects)
+            return refuse(FetchRefusal::TooManyRedirects);
+        return go(address_.resolved(QUrl::fromEncoded(reply->rawHeader("Location"))));
+    }
+    if (status / 100 != 2 || body_.size() > bounds_.mostBytes)
+        return refuse(status / 100 != 2 ? FetchRefusal::Failed : FetchRefusal::TooLarge);
+    over_ = true;
+    deadline_.stop();
+    emit fetched(reply->rawHeader("Content-Type"), body_);
+}
+
+void CheckedFetch::refuse(FetchRefusal why)
+{
+    if (over_)
+        return;
+    over_ = true;
+    deadline_.stop();
+    if (QNetworkReply* reply = reply_) {
+        reply_ = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    emit refused(why);
+}
+
+} // namespace ff
