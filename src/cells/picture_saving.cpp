@@ -4,6 +4,7 @@
 #include "cells/rules_preview.h"
 #include "common/ini_file.h"
 #include "common/system_folders.h"
+#include "platform/browser/checked_fetch.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_node.h"
@@ -14,14 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 namespace ff {
 
@@ -62,7 +63,9 @@ QString PictureFolder()
 namespace {
 
 // Fetches the address into the file (see DownloadFile); with imagesOnly, an
-// answer of another content type is dropped as soon as its headers come.
+// answer of another content type is dropped. The fetch is the one a page shown
+// from a file gets its pictures through: a page names what it likes, and
+// nothing it names, nor a redirect of it, may reach a service of this machine.
 bool Fetch(const QString& address, const QString& file, std::chrono::milliseconds timeout,
            qint64 maxBytes, bool imagesOnly)
 {
@@ -72,48 +75,34 @@ bool Fetch(const QString& address, const QString& file, std::chrono::millisecond
         return false;
 
     QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(int(timeout.count()));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = manager.get(request);
-
-    bool refused = false;
-    const auto refuse = [&] {
-        refused = true;
-        reply->abort();
-    };
+    FetchBounds bounds;
+    bounds.mostBytes = maxBytes;
+    bounds.mostMs = int(timeout.count());
+    CheckedFetch fetch(&manager, url, {}, bounds);
+    std::optional<QByteArray> bytes;
+    bool over = false; // a refusal can come before the loop runs
     QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().trimmed().toLower();
-        if ((length.isValid() && length.toLongLong() > maxBytes)
-            || (imagesOnly && !type.startsWith(QLatin1String("image/"))))
-            refuse();
+    QObject::connect(&fetch, &CheckedFetch::fetched, &loop,
+                     [&](const QByteArray& contentType, const QByteArray& body) {
+                         if (!imagesOnly || contentType.trimmed().toLower().startsWith("image/"))
+                             bytes = body;
+                         over = true;
+                         loop.quit();
+                     });
+    QObject::connect(&fetch, &CheckedFetch::refused, &loop, [&] {
+        over = true;
+        loop.quit();
     });
-    // An answer without a length is cut off once it passes the limit.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
-        if (received > maxBytes)
-            refuse();
-    });
-    guard.start(timeout);
-    if (!reply->isFinished())
+    fetch.start();
+    if (!over)
         loop.exec();
-
-    const bool fetched = !refused && reply->error() == QNetworkReply::NoError &&
-                         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2;
-    const QByteArray bytes = fetched ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-    if (!fetched || bytes.size() > maxBytes)
+    if (!bytes || bytes->size() > maxBytes)
         return false;
 
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    out.write(bytes);
+    out.write(*bytes);
     return out.commit();
 }
 

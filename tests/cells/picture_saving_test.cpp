@@ -48,6 +48,7 @@ public:
     }
     bool listening() const { return server_.isListening(); }
     QStringList requests;
+    QHash<QString, QString> redirects; // path -> the address it is sent on to
 
 private:
     void answer(QTcpSocket* s)
@@ -58,6 +59,12 @@ private:
         const QString path = QString::fromLatin1(request_.split(' ').value(1)).mid(1);
         request_.clear();
         requests << path;
+        if (redirects.contains(path)) {
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + redirects.value(path).toUtf8() +
+                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
         const bool known = files_.contains(path);
         const QByteArray body = known ? files_.value(path) : QByteArray("missing");
         const QByteArray type = path.endsWith(QLatin1String(".png")) ? "image/png"
@@ -203,6 +210,33 @@ TEST_F(PictureSaving, OnlyHttpAddressesAreFetched)
     ShowPage(QStringLiteral("http://127.0.0.1/"), {});
     EXPECT_EQ(SavePictures(), 0); // a page without pictures
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+// A page names what it likes: neither a picture at this machine's address
+// nor a site's picture sent on there by a redirect is fetched, and the
+// service there hears nothing.
+TEST_F(PictureSaving, NoPictureIsFetchedFromThisMachine)
+{
+    QTcpServer service; // a service of this machine, no site
+    int connections = 0;
+    QObject::connect(&service, &QTcpServer::newConnection, [&] {
+        while (service.nextPendingConnection())
+            ++connections;
+    });
+    ASSERT_TRUE(service.listen(QHostAddress::LocalHost));
+    const QString local = QStringLiteral("http://127.0.0.1:%1/photo.jpg").arg(service.serverPort());
+    PictureServer site({});
+    ASSERT_TRUE(site.listening());
+    site.redirects.insert(QStringLiteral("moved.jpg"), local);
+
+    SetCaptureDir(pictures);
+    ShowPage(QStringLiteral("http://www.listings.com/12"),
+             {local, QStringLiteral("http://localhost.:%1/photo.jpg").arg(service.serverPort()),
+              site.url(QStringLiteral("moved.jpg"))});
+    EXPECT_EQ(SavePictures(), 0);
+    EXPECT_EQ(site.requests, QStringList{QStringLiteral("moved.jpg")});
+    EXPECT_EQ(connections, 0);
+    EXPECT_TRUE(QDir(pictures).isEmpty());
 }
 
 // A tiny picture that a browser really shows.
