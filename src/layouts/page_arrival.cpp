@@ -216,6 +216,7 @@ void PageArrival::tick()
         const QString site = WebSiteFromUrl(address);
         if (!site.trimmed().isEmpty())
             host_.displayUrl(site);
+        layoutBeforeHandover_ = gCurrentLayoutFile;
         gCurrentLayoutFile = host_.findLayoutLink(site, gCurrentLayoutFile);
         if (!gCurrentLayoutFile.isEmpty())
             host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
@@ -308,7 +309,10 @@ void PageArrival::documentComplete()
         handedOverAddress_ = recorded.trimmed();
         host_.setAddressText(handedOverAddress_);
         host_.displayUrl(site);
-        const QString lastLayout = gCurrentLayoutFile;
+        // The layout the prompts in memory were saved in, before the
+        // hand-over's tick looked the new site's up.
+        const QString lastLayout = layoutBeforeHandover_.value_or(gCurrentLayoutFile);
+        layoutBeforeHandover_.reset();
         gCurrentLayoutFile = host_.findLayoutLink(site, gCurrentLayoutFile);
         host_.setLayoutFileLabel(LayoutFileLabelText(gCurrentLayoutFile));
         gPageBreak = host_.readPageBreak(site);

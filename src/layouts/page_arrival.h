@@ -102,6 +102,9 @@ private:
     // without a layout drops them, so that they are never saved as that
     // site's layout.
     QString promptsSite_;
+    // The layout file that was current when the last hand-over was taken,
+    // until its page completes.
+    std::optional<QString> layoutBeforeHandover_;
 };
 
 } // namespace ff
