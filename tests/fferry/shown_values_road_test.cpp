@@ -8,48 +8,19 @@
 // number field as a number) and what the report slot receives; the labels
 // clicked over two lines become one-line prompt names and match again on
 // the next hand-over.
-#include "fferry/compose_fferry.h"
-
-#include "main_window_fixture.h"
+#include "road_steps.h"
 
 #include "appraisal_link/databook_grid.h"
 #include "appraisal_link/report_grid.h"
-#include "cells/cell_globals.h"
-#include "cells/data_cells.h"
-#include "cells/prompt_cells.h"
-#include "cells/web_cells.h"
-#include "common/ini_file.h"
-#include "common/program_instance.h"
-#include "common/settings_files.h"
 #include "databook/databook_target.h"
 #include "databook/db_connection.h"
-#include "editors/frm_prompt_cell_dialog.h"
-#include "editors/prompt_editor_session.h"
 #include "layouts/page_road_globals.h"
-#include "mining/page_clicks.h"
-#include "platform/controls/flex_grid.h"
-#include "support/report_peer_process.h"
-#include "ui_frm_prompt_cell_dialog.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDateTime>
-#include <QFile>
-#include <QJsonArray>
-#include <QListWidget>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QTabWidget>
-#include <QTest>
-#include <QToolButton>
-#include <QWebEngineView>
 
 namespace ff::test {
 namespace {
-
-constexpr int kWaitMs = 60000; // a passing run takes seconds; room for a busy machine
-
-const QString kAddress = QStringLiteral("https://www.pinecrestrealty.example/homes/350-n-forest-20");
 
 // A label the appraiser clicks (as the page shows it), the value the prompt
 // dialog then shows, the Databook field double-clicked and the report
@@ -68,155 +39,16 @@ const Label kLabels[] = {
     {"Terms", "Cash\n  Conventional\n  VA", "SALETYPE", nullptr},
 };
 
-class ShownValuesRoad : public MainWindowTest {
+class ShownValuesRoad : public RoadTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        for (const char* folder : {"Appraise", "Windows", "Fieldferry", "user"})
-            QDir(root.file(QLatin1String(folder))).removeRecursively();
-        ASSERT_FALSE(running.anotherIsRunning());
-        // An open report of form type DT3 whose sales slots are empty.
-        peer = std::make_unique<ReportPeerProcess>(
-            QJsonObject{{"reports", QJsonArray{QStringLiteral("/home/ann/Reports/Forest.zap")}},
-                        {"forms", QJsonArray{QStringLiteral("DT3")}},
-                        {"fields", QJsonObject{}},
-                        {"macros", SlotMacros(3, [](const QString&) { return QString(); })}});
-        ASSERT_TRUE(peer->started()) << peer->stderrText().toStdString();
-    }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        peer.reset();
-    }
-
-    void startProgram()
-    {
-        form = ComposeFferry();
-        ASSERT_TRUE(form) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(WaitForStartUp(*form));
-        form->resize(1280, 900);
-    }
-
-    // The saved page handed over by the built page catcher, then taken by
-    // Fferry's timer, shown and walked.
     void handOverThePage()
     {
-        QFile saved(QStringLiteral(FF_FIXTURES_DIR "/fferry/pinecrest_listing.htm"));
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        const QString page = root.write(QStringLiteral("Downloads/350 N Forest.htm"), saved.readAll());
-        QProcess pagelift;
-        pagelift.setProcessChannelMode(QProcess::ForwardedChannels);
-        pagelift.start(QStringLiteral(FF_BINARY_DIR "/pagelift"), {page});
-        ASSERT_TRUE(pagelift.waitForFinished(kWaitMs));
-        ASSERT_EQ(pagelift.exitCode(), 0);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                return IniRead(gSettingsIniPath, QStringLiteral("Fieldferry"), QStringLiteral("ViewSource"), QString())
-                           .isEmpty()
-                       && cellHolding(QStringLiteral("Year Built:")) && !form->pageArrival().busy();
-            },
-            kWaitMs))
-            << form->browserAddress().toStdString() << " cells " << gWebCells->Count();
-    }
-
-    static std::shared_ptr<webcell> cellHolding(const QString& text)
-    {
-        for (const auto& c : *gWebCells)
-            if (c->Data == text)
-                return c;
-        return nullptr;
-    }
-
-    QWebEngineView* web() const { return find<QWebEngineView>(QStringLiteral("web")); }
-    QTabWidget* tabs() const { return find<QTabWidget>(QStringLiteral("TabFieldferry")); }
-    QToolButton* button(const char* name) const { return find<QToolButton>(QLatin1String(name)); }
-
-    // A click of the appraiser's on the label the page shows as `label` (the
-    // markup's line breaks read as blanks), a second after the last click
-    // was handled: quicker ones are taken for a double click's second.
-    void clickLabel(const QString& label)
-    {
-        const QString script = QStringLiteral(
-            "(function (t) {"
-            "  var all = document.querySelectorAll('strong, td');"
-            "  for (var i = 0; i < all.length; i++) {"
-            "    if (all[i].textContent.replace(/\\s+/g, ' ').trim() !== t) continue;"
-            "    var r = all[i].getBoundingClientRect();"
-            "    return [r.left + r.width / 2, r.top + r.height / 2];"
-            "  }"
-            "  return null;"
-            "})('%1')").arg(label);
-        auto answer = std::make_shared<std::optional<QVariant>>();
-        web()->page()->runJavaScript(script, [answer](const QVariant& v) { *answer = v; });
-        WaitFor([answer] { return answer->has_value(); }, kWaitMs);
-        const QVariantList xy = answer->value_or(QVariant()).toList();
-        if (xy.size() != 2)
-            return; // the page is being redrawn: the next try finds it
-        const QDateTime done = QDateTime::fromString(gClickDoneTime, QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-        WaitFor([&] { return !done.isValid() || done.secsTo(QDateTime::currentDateTime()) >= 2; }, 5000);
-        QTest::mouseClick(web()->focusProxy(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())));
-    }
-
-    // The prompt dialog the click opens: the value it shows is read, the
-    // Databook field double-clicked, the report field clicked, then Ok.
-    void teach(const Label& label)
-    {
-        SCOPED_TRACE(label.text);
-        bool opened = false;
-        QString shown;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<frmPromptCellDialog*>(QApplication::activeModalWidget());
-            if (!dialog || opened)
-                return;
-            opened = true;
-            Ui::frmPromptCellDialog& ui = dialog->ui();
-            shown = ui.lblDataCellData->text();
-            ui.TabTarget->setCurrentIndex(kDatabookTab);
-            QCoreApplication::processEvents();
-            QListWidget* fields = ui.lstDatacellTargetField;
-            const auto found = fields->findItems(QLatin1String(label.databookField), Qt::MatchExactly);
-            if (found.size() == 1) {
-                fields->scrollToItem(found.front());
-                QCoreApplication::processEvents();
-                const QPoint at = fields->visualItemRect(found.front()).center();
-                QTest::mouseClick(fields->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                QTest::mouseDClick(fields->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            }
-            ui.TabTarget->setCurrentIndex(kAppraisalTab);
-            QCoreApplication::processEvents();
-            FlexGrid& grid = *ui.msfOrv;
-            for (int row = 0; label.reportField && row < grid.rowCount(); ++row) {
-                if (grid.TextMatrix(row, 0).trimmed() == QLatin1String(label.reportField)) {
-                    const QModelIndex cell = grid.model()->index(row, 1);
-                    grid.scrollTo(cell);
-                    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(cell).center());
-                    break;
-                }
-            }
-            QTest::mouseClick(ui.imaOk, Qt::LeftButton);
+        handOver(QStringLiteral("pinecrest_listing.htm"), [] {
+            for (const auto& c : *gWebCells)
+                if (c->Data == QLatin1String("Year Built:"))
+                    return true;
+            return false;
         });
-        watch.start(20);
-        // The page reports clicks a little after capture mode is switched
-        // on: the appraiser clicks again.
-        for (int tries = 0; tries < 5 && !opened; ++tries) {
-            clickLabel(QString::fromLatin1(label.text));
-            WaitFor([&] { return opened; }, 3000);
-        }
-        ASSERT_TRUE(WaitFor([&] { return opened && !QApplication::activeModalWidget(); }, kWaitMs))
-            << dialogs.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(shown, QString::fromLatin1(label.value)); // the preview, not the markup's layout
-    }
-
-    std::shared_ptr<datacell> dataCell(const QString& field) const
-    {
-        for (const auto& prompt : *gPromptCells)
-            for (const auto& cell : *prompt->datacells())
-                if (QString(cell->Name).trimmed().compare(field, Qt::CaseInsensitive) == 0)
-                    return cell;
-        return nullptr;
     }
 
     // The grid's text in `column` of the row whose column `keyColumn` reads `key`.
@@ -227,9 +59,6 @@ protected:
                 return grid.TextMatrix(row, column);
         return QStringLiteral("(no row %1)").arg(key);
     }
-
-    ProgramInstance running;
-    std::unique_ptr<ReportPeerProcess> peer;
 };
 
 TEST_F(ShownValuesRoad, ValuesReachEveryReaderAsThePageShowsThem)
@@ -238,12 +67,14 @@ TEST_F(ShownValuesRoad, ValuesReachEveryReaderAsThePageShowsThem)
     ASSERT_TRUE(tabs()->isTabEnabled(2)) << "no Databook on a new user's drive root";
     handOverThePage();
 
-    // Teach the site: expert mode, capture mode, a click on each label.
-    QTest::keyClick(form->windowHandle(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    QTest::mouseClick(button("imaFieldferry_1"), Qt::LeftButton);
-    ASSERT_TRUE(gCaptureMode);
-    for (const Label& label : kLabels)
-        teach(label);
+    // Teach the site: a click on each label; the prompt dialog previews the
+    // value as the page shows it.
+    switchCaptureOn();
+    for (const Label& label : kLabels) {
+        const QString shown = teach(QStringLiteral("strong, td"), QLatin1String(label.text),
+                                    QLatin1String(label.databookField), QLatin1String(label.reportField));
+        EXPECT_EQ(shown, QString::fromLatin1(label.value)) << label.text;
+    }
     // The labels written over two source lines are one-line prompt names.
     QStringList names;
     for (const auto& prompt : *gPromptCells)
