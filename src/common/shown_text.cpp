@@ -4,7 +4,9 @@ namespace ff {
 
 namespace {
 
-bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+// Every white space character is a control character or the blank: one
+// compare rules out the rest of a text's characters.
+bool IsWhite(char16_t c) { return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'); }
 bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
 
 } // namespace
@@ -19,9 +21,12 @@ QString ShownText(const QString& text, TextWhiteSpace whiteSpace)
         --e;
     // Most texts hold no white space but single blanks: only their ends change.
     bool inside = false;
-    if (whiteSpace != TextWhiteSpace::Pre) {
+    if (whiteSpace == TextWhiteSpace::Normal) {
         for (qsizetype i = b; i < e && !inside; ++i)
-            inside = IsWhite(s[i]) && (s[i] != u' ' || (whiteSpace == TextWhiteSpace::PreLine && IsWhite(s[i + 1])));
+            inside = s[i] < u' ' && IsWhite(s[i]);
+    } else if (whiteSpace == TextWhiteSpace::PreLine) {
+        for (qsizetype i = b; i < e && !inside; ++i)
+            inside = s[i] < u' ' ? IsWhite(s[i]) : s[i] == u' ' && IsWhite(s[i + 1]);
     }
     if (!inside)
         return b == 0 && e == text.size() ? text : text.mid(b, e - b);
@@ -58,7 +63,7 @@ QString ShownText(const QString& text, TextWhiteSpace whiteSpace)
 QString OneLineText(const QString& text)
 {
     for (const QChar c : text)
-        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f')
+        if (c.unicode() < u' ' && IsWhite(c.unicode()))
             return ShownText(text, TextWhiteSpace::Normal);
     return text;
 }

@@ -154,10 +154,8 @@ void PageDocument::setWhiteSpace(PageNode* element, TextWhiteSpace whiteSpace)
     whiteSpaceByOrder_.clear();
 }
 
-TextWhiteSpace PageDocument::whiteSpaceOf(const PageNode* node) const
+TextWhiteSpace PageDocument::whiteSpaceBelowTurns(const PageNode* node) const
 {
-    if (whiteSpaceTurns_.empty())
-        return TextWhiteSpace::Normal;
     if (whiteSpaceByOrder_.empty()) {
         // Outer turns first (document order), so that a turn inside another
         // has the last word below it.

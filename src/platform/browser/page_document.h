@@ -185,7 +185,10 @@ public:
     void setWhiteSpace(PageNode* element, TextWhiteSpace whiteSpace);
     const std::vector<std::pair<const PageNode*, TextWhiteSpace>>& whiteSpaceTurns() const { return whiteSpaceTurns_; }
     // The style the node is laid out by (a text's is its element's).
-    TextWhiteSpace whiteSpaceOf(const PageNode* node) const;
+    TextWhiteSpace whiteSpaceOf(const PageNode* node) const
+    {
+        return whiteSpaceTurns_.empty() ? TextWhiteSpace::Normal : whiteSpaceBelowTurns(node);
+    }
 
     // --- inner HTML read later (LazyInnerHtml) ---
     // Notes that `element`'s inner HTML as it stands now may be asked for
@@ -322,6 +325,7 @@ private:
         QString html;
     };
     mutable QHash<const PageNode*, InnerHtmlCache> innerHtmlCache_;
+    TextWhiteSpace whiteSpaceBelowTurns(const PageNode* node) const;
     std::vector<std::pair<const PageNode*, TextWhiteSpace>> whiteSpaceTurns_;
     // Each node's style by document order, made on the first question
     // after a turn was set (most pages have none, and no table).

@@ -88,23 +88,25 @@ const QString& GeometryJs()
     return js;
 }
 
-// Where the page lays its texts out preformatted: whiteSpaceTurns() answers
-// [element, mode, ...] for each element whose computed white-space differs
-// from its parent's in what it does with line breaks (mode 0: normal, 1:
-// pre-line, 2: pre, pre-wrap or break-spaces; the root's parent counts as
-// normal). Asking every element for its computed style would cost a call
-// into the engine each: only the elements that the engine's own sheet, a
-// style rule or a style attribute gives a white-space are asked, and those
-// that may only turn it back to normal only when they lie inside one that
-// keeps line breaks. A page without preformatted text costs a look at its
-// style rules. The rules of a style sheet from another origin cannot be
-// read: what they say is not seen.
+// Where the page lays its texts out preformatted: whiteSpaceTurns(styled)
+// answers [element, mode, ...] for each element whose computed white-space
+// differs from its parent's in what it does with line breaks (mode 0:
+// normal, 1: pre-line, 2: pre, pre-wrap or break-spaces; the root's parent
+// counts as normal). `styled`: the page's elements with a style attribute.
+// Asking every element for its computed style would cost a call into the
+// engine each: only the elements that the engine's own sheet, a style rule
+// or a style attribute gives a white-space are asked, and those that may
+// only turn it back to normal only when they lie inside one that keeps line
+// breaks. A page without preformatted text costs a look at its style rules
+// and at the few elements of the tags the engine shows preformatted (the
+// page is searched by a selector only for rules that name a white-space).
+// The rules of a style sheet from another origin cannot be read: what they
+// say is not seen.
 const QString& WhiteSpaceJs()
 {
     static const QString js = QStringLiteral(R"JS(
-  function whiteSpaceTurns() {
-    var keeping = ['pre', 'textarea', 'listing', 'xmp', 'plaintext', '[style*="white-space" i]'],
-        normal = ['table', 'nobr', '[nowrap]'], MAYKEEP = /pre|break-spaces|revert|var\(/i;
+  function whiteSpaceTurns(styled) {
+    var keeping = [], normal = ['table', 'nobr', '[nowrap]'], MAYKEEP = /pre|break-spaces|revert|var\(/i;
     function rules(list) {
       for (var k = 0; k < list.length; k++) {
         var r = list[k], v = r.style && r.style.whiteSpace;
@@ -114,7 +116,7 @@ const QString& WhiteSpaceJs()
     }
     function sheet(s) { try { rules(s.cssRules); } catch (e) {} }
     for (var k = 0; k < document.styleSheets.length; k++) sheet(document.styleSheets[k]);
-    var modes = new Map(), seen = new Set();
+    var modes = new Map(), kept = new Set(), turned = new Set(), keepers = [], others = [], out = [];
     function modeOf(e) {
       var m = modes.get(e);
       if (m === undefined) {
@@ -124,25 +126,40 @@ const QString& WhiteSpaceJs()
       }
       return m;
     }
-    function each(selectors, f) {
-      for (var k = 0; k < selectors.length; k++) {
-        var found;
-        try { found = document.querySelectorAll(selectors[k]); } catch (e) { continue; } // ::before...
-        for (var j = 0; j < found.length; j++) if (!seen.has(found[j])) { seen.add(found[j]); f(found[j]); }
+    function take(found, f) { for (var j = 0; j < found.length; j++) f(found[j]); }
+    // One look through the page for all the selectors; one by one only when
+    // one of them is none the page can look for (::before and the like).
+    function each(selectors, f, root) {
+      function query(q) {
+        try { return root.querySelectorAll(q); } catch (e) { return null; }
       }
+      if (!selectors.length) return;
+      var all = query(selectors.join(','));
+      (all ? [all] : selectors.map(query)).forEach(function (found) { if (found) take(found, f); });
     }
-    var keepers = [], others = [], out = [];
-    each(keeping, function (e) { (modeOf(e) ? keepers : others).push(e); });
-    if (!keepers.length) return out;
-    each(normal, function (e) { others.push(e); });
+    function sort(e) {
+      if (!modeOf(e)) others.push(e);
+      else if (!kept.has(e)) { kept.add(e); keepers.push(e); }
+    }
+    ['pre', 'textarea', 'listing', 'xmp', 'plaintext'].forEach(function (t) { take(document.getElementsByTagName(t), sort); });
+    take(styled, function (e) {
+      var v = e.style && e.style.whiteSpace;
+      if (v && MAYKEEP.test(v)) sort(e); else if (v) others.push(e);
+    });
+    each(keeping, sort, document);
     function turn(e) {
+      if (turned.has(e)) return;
+      turned.add(e);
       var m = modeOf(e), p = e.parentElement;
       if (m !== (p ? modeOf(p) : 0)) out.push(e, m);
     }
     keepers.forEach(turn);
+    // What may turn back to normal matters only inside what keeps line
+    // breaks: only there is it looked for.
     others.forEach(function (e) {
       for (var k = 0; k < keepers.length; k++) if (keepers[k] !== e && keepers[k].contains(e)) return turn(e);
     });
+    keepers.forEach(function (k) { each(normal, turn, k); });
     return out;
   }
 )JS");
@@ -216,7 +233,7 @@ const QString& BoxesJs()
                s.textAlign, s.borderStyle, s.borderColor);
       }
     }
-    var turns = whiteSpaceTurns(), T = [];
+    var turns = whiteSpaceTurns(styled), T = [];
     for (k = 0; k < turns.length; k += 2) {
       var at = listPlace(list, turns[k]);
       if (at >= 0) T.push(at, turns[k + 1]);
@@ -252,7 +269,7 @@ QString PageSnapshotScript(qint64 stamp)
   // Nodes go out in chunks: on a large page one long array of fresh strings
   // keeps the collector busy.
   var chunks = [], N = [], G = [], S = [], T = [], count = 0;
-  var turns = whiteSpaceTurns(), turnAt = new Map();
+  var turns = whiteSpaceTurns(document.querySelectorAll('[style]')), turnAt = new Map();
   for (var k = 0; k < turns.length; k += 2) turnAt.set(turns[k], turns[k + 1]);
   // What goes as numbers rather than text (see the format): names by their
   // first use, uids and geometry rows against the last ones sent.
