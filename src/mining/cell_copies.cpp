@@ -4,6 +4,7 @@
 #include "common/clean_cell_name.h"
 #include "common/error_handling.h"
 #include "common/number_text.h"
+#include "common/shown_text.h"
 #include "databook/number_converters.h"
 #include "mining/direction_codes.h"
 #include "mining/web_cell_index.h"
@@ -103,8 +104,11 @@ QString ScanPromptCells4Match(const webcell& cell)
                 const bool samecell = prompt->Direction == direction::SAMECELL;
                 if (samecell && cell.Index == prompt->DataId)
                     return prompt->Name;
-                const QString a = ApplyRules(prompt->BreakText, cell.Data, prompt->id, *prompt->rules(), *prompt);
-                const QString b = ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt);
+                // Both on one line, as the matching pass compares them.
+                const QString a =
+                    ApplyRules(prompt->BreakText, OneLineText(cell.Data), prompt->id, *prompt->rules(), *prompt);
+                const QString b =
+                    ApplyRules(prompt->BreakText, OneLineText(prompt->Data), prompt->id, *prompt->rules(), *prompt);
                 if (samecell && Val(b) == IndexValue(cell.Index))
                     return prompt->Name;
                 const QString ta = a.trimmed();
@@ -137,7 +141,7 @@ std::shared_ptr<PromptCell> AddOrEditPromptCellByRules(PromptCells& prompts, con
         if (!matched.trimmed().isEmpty()) {
             prompt = prompts.Item(matched);
         } else {
-            const QString name = CleanCellName(cell.Data);
+            const QString name = CleanCellName(OneLineText(cell.Data));
             prompt = prompts.ItemExists(name) ? prompts.Item(name) : prompts.Add(name);
         }
         // A matched name the collection does not hold (or a name it refuses)

@@ -5,6 +5,7 @@
 #include "cells/rule_preferences.h"
 #include "cells/rules_engine.h"
 #include "common/error_handling.h"
+#include "common/shown_text.h"
 #include "common/text_utils.h"
 #include "mining/direction_codes.h"
 #include "mining/match_rules.h"
@@ -116,7 +117,8 @@ void MatchByPromptRules(const std::shared_ptr<PromptCell>& prompt, const QString
         QString made;
         if (!known) {
             made = results ? results->run(i, *prompt)
-                           : TrimBlanks(ApplyRules(cell->BreakText, cell->Data, cell->id, *prompt->rules(), *prompt));
+                           : TrimBlanks(ApplyRules(cell->BreakText, OneLineText(cell->Data), cell->id, *prompt->rules(),
+                                                   *prompt));
         }
         const QString& cellText = known ? *known : made;
         if (!cellText.isEmpty() && cellText == promptText) {
@@ -236,8 +238,11 @@ void UpdatePromptCells()
             prompt->Enabled = false;
             const bool hasRules = prompt->rules()->Count() > 0;
             if (prompt->Direction != direction::SAMECELL) {
+                // The label on one line, as the page's texts are compared:
+                // a label stored with the markup's line breaks and
+                // indentation reads as the page shows it.
                 const QString promptText = TrimBlanks(
-                    ApplyRules(prompt->BreakText, prompt->Data, prompt->id, *prompt->rules(), *prompt));
+                    ApplyRules(prompt->BreakText, OneLineText(prompt->Data), prompt->id, *prompt->rules(), *prompt));
                 if (hasRules)
                     MatchByPromptRules(prompt, promptText, page, LastPromptRuleResults(), counts);
                 else

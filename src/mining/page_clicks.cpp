@@ -3,6 +3,7 @@
 #include "common/clean_cell_name.h"
 #include "common/clock.h"
 #include "common/error_handling.h"
+#include "common/shown_text.h"
 #include "common/text_utils.h"
 #include "mining/cell_copies.h"
 #include "mining/cell_scans.h"
@@ -139,9 +140,11 @@ std::int16_t PrepareClickedPrompt(const std::shared_ptr<webcell>& cell)
     }
     // A const copy: the collection cleans a name it may change in place
     // ("List Price:" would become "ListPrice" in the web cell and the
-    // prompt's Data, which then never match the page again).
+    // prompt's Data, which then never match the page again). The name is
+    // the label on one line, also where the page shows it preformatted.
     const QString text = cell->Data;
-    if (const std::shared_ptr<PromptCell> named = gPromptCells->Item(text)) {
+    const QString label = OneLineText(text);
+    if (const std::shared_ptr<PromptCell> named = gPromptCells->Item(label)) {
         gPromptCell = named;
         named->Data = text;
         ColorPromptCell(cell, named);
@@ -154,8 +157,8 @@ std::int16_t PrepareClickedPrompt(const std::shared_ptr<webcell>& cell)
         gDataCell = nullptr;
         return 3;
     }
-    const std::shared_ptr<PromptCell> added = gPromptCells->Add(text);
-    if (!added && CellKey(text).isEmpty())
+    const std::shared_ptr<PromptCell> added = gPromptCells->Add(label);
+    if (!added && CellKey(label).isEmpty())
         return 1; // a label of only blanks and colons: refused with its message
     // A key the collection already holds under another name is refused (and
     // reported); the dialog then works on a prompt of no collection.

@@ -2,6 +2,7 @@
 
 #include "cells/cell_rule_application.h"
 #include "cells/rule_preferences.h"
+#include "common/shown_text.h"
 #include "common/text_utils.h"
 #include "mining/open_table.h"
 #include "mining/page_text_hash.h"
@@ -45,7 +46,7 @@ void PageTexts::build(const WebCellIndex& page)
     if (step_ == Step::Other) {
         byText_.reserve(page.size());
         for (int i = 0; i < page.size(); ++i) {
-            const QString text = TrimBlanks(PromptCaseStep(page.cellAt(i).Data));
+            const QString text = TrimBlanks(PromptCaseStep(OneLineText(page.cellAt(i).Data)));
             if (text.isEmpty())
                 continue;
             Match& m = byText_[text];
@@ -76,7 +77,8 @@ void PageTexts::build(const WebCellIndex& page)
             }
             Entry& e = entries_[static_cast<std::size_t>(held)];
             if (e.hash == h && facts[static_cast<std::size_t>(e.match.first)].length == f.length
-                && SameText(TrimmedOfBlanks(page.cellAt(i).Data), TrimmedOfBlanks(e.first->Data), upper, false)) {
+                && SameText(TrimmedOfBlanks(OneLineText(page.cellAt(i).Data)), TrimmedOfBlanks(OneLineText(e.first->Data)),
+                            upper, false)) {
                 ++e.match.count;
                 break;
             }
@@ -103,7 +105,7 @@ PageTexts::Match PageTexts::find(const QString& text) const
         if (held < 0)
             return {};
         const Entry& e = entries_[static_cast<std::size_t>(held)];
-        if (e.hash == h && SameText(TrimmedOfBlanks(e.first->Data), text, upper, true))
+        if (e.hash == h && SameText(TrimmedOfBlanks(OneLineText(e.first->Data)), text, upper, true))
             return e.match;
     }
 }

@@ -94,7 +94,7 @@ bool ReadLooksAgain(const WebCells& cells, const PageNode* box, std::vector<cons
         const size_t n = size_t(std::find(children.begin(), children.end(), node) - children.begin()) + 1;
         const std::shared_ptr<webcell> cell =
             cells.Item(n == 1 ? parent->uniqueKey() : LaterTextCellName(parent->uniqueKey(), n));
-        if (!cell || cell->Data != node->data())
+        if (!cell || cell->Data != node->shownText())
             return false;
         cell->setLook({});
         cell->Bold = false;
@@ -148,6 +148,7 @@ private:
         PageNode* child = nullptr;    // All: the element whose walk is under way
         size_t n = 0;                 // Children: the children taken so far
         PageTreeNode* node = nullptr; // Children: the element's tree node
+        QString firstText{};          // Children: the first child's text as shown, when it is text
     };
 
     // BuildTheTree4 for each element of he's `all` in document order. Once
@@ -259,12 +260,14 @@ private:
         // ends in " Data:" and the text (in one piece, not added to the
         // node's text afterwards).
         const PageNode* firstText = anyText && children.front()->isText() ? children.front() : nullptr;
-        PageTreeNode* node = addElementNode(he, key, type, firstText ? &firstText->data() : nullptr);
+        const QString firstData = firstText ? firstText->shownText() : QString();
+        PageTreeNode* node = addElementNode(he, key, type, firstText ? &firstData : nullptr);
         if (!anyText)
             return;
         Frame f{Frame::Children, he};
         f.node = node;
-        stack_.push_back(f);
+        f.firstText = firstData;
+        stack_.push_back(std::move(f));
     }
 
     void stepChildren()
@@ -284,7 +287,7 @@ private:
         if (n == 1) {
             if (child->isText()) {
                 requireNode(node)->setBold(true);
-                gather(child, key);
+                gather(child, key, f.firstText);
             } else {
                 pushAll(he);
             }
@@ -295,14 +298,15 @@ private:
             // tree the walk began empty, only this element makes its -S
             // names, once each.
             PageTreeNode* sub = nullptr;
+            const QString data = child->shownText();
             if (!node || (!treeWasEmpty_ && tree_.find(name))) {
-                sub = requireNode(TreeAddNode(&tree_, key, name, LabelText(name, type, &child->data())));
+                sub = requireNode(TreeAddNode(&tree_, key, name, LabelText(name, type, &data)));
             } else {
-                sub = tree_.addLabelledChild(node, name, type, &child->data());
+                sub = tree_.addLabelledChild(node, name, type, &data);
                 sub->setExpanded(true);
             }
             sub->setBold(true);
-            gather(child, name);
+            gather(child, name, data);
         } else if (child->isElement()) {
             BuildTheTree4(child);
         }
@@ -310,8 +314,9 @@ private:
     }
 
     // GatherWebCellData for a name that is a clean key already (an element
-    // key, or one with "-S<n>"): no cleaning, no error frame per cell.
-    void gather(PageNode* textNode, const QString& name)
+    // key, or one with "-S<n>"), with the text as shown: no cleaning, no
+    // error frame per cell.
+    void gather(PageNode* textNode, const QString& name, const QString& shown)
     {
         // Into cells that were empty when the walk began, every name is new
         // (an element gathers its names once, and keys are unique), so the
@@ -335,7 +340,7 @@ private:
         gWebCell = cell;
         cell->id = name;
         cell->uniqueid = name;
-        cell->Data = textNode->data();
+        cell->Data = shown; // what the reader sees, not the markup's layout
         GetParentData(*cell, textNode);
     }
 

@@ -6,6 +6,7 @@
 #include "cells/rule_dispatch.h"
 #include "cells/rule_preferences.h"
 #include "cells/rules_collection.h"
+#include "common/shown_text.h"
 #include "common/text_utils.h"
 #include "mining/open_table.h"
 
@@ -49,7 +50,7 @@ QString PromptRuleResults::Results::run(int position, const PromptCell& prompt)
 {
     const webcell& cell = page_->cellAt(position);
     const std::uint64_t badBefore = BadPatternsMet();
-    QString result = TrimBlanks(ApplyRules(cell.BreakText, cell.Data, cell.id, *prompt.rules(), prompt));
+    QString result = TrimBlanks(ApplyRules(cell.BreakText, OneLineText(cell.Data), cell.id, *prompt.rules(), prompt));
     if (BadPatternsMet() == badBefore) {
         const auto text = static_cast<std::size_t>((*textOf_)[static_cast<std::size_t>(position)]);
         byText_[text] = result;

@@ -2,6 +2,7 @@
 
 #include "common/prefetch.h"
 #include "common/number_text.h"
+#include "common/shown_text.h"
 #include "common/text_utils.h"
 #include "mining/match_rules.h"
 #include "mining/open_table.h"
@@ -203,7 +204,9 @@ WebCellIndex::WebCellIndex(const WebCells& cells)
             indexNumbers_.push_back(IndexNumber(c.Index).value_or(kNoIndexNumber));
             byIndex_.hashes.push_back(KeyHash(IndexForm(c).view()));
         }
-        const QStringView text = TrimmedOfBlanks(c.Data);
+        // As labels are compared: on one line (see OneLineText).
+        const QString oneLine = OneLineText(c.Data);
+        const QStringView text = TrimmedOfBlanks(oneLine);
         textFacts_.push_back({HashPageText(text), static_cast<std::int32_t>(text.size())});
     }
     index_ = NeighbourIndex(std::move(boxes));

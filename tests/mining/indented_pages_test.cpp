@@ -1,7 +1,9 @@
 // Indented listing pages in the offscreen browser: indentation between tags
 // is no web cell, so the next cell in page order and the compass directions
 // land on the values.
+#include "common/shown_text.h"
 #include "mining/indented_pages.h"
+#include "mining/page_fixture.h"
 #include "mining/page_walk.h"
 #include "mining/recapture.h"
 
@@ -104,6 +106,58 @@ TEST_F(IndentedPages, BlanksBetweenElementsStayOnlyInRunningText)
     const auto paragraphs = doc->getElementsByTagName(QStringLiteral("P"));
     ASSERT_EQ(paragraphs.size(), 1u);
     EXPECT_EQ(blanksIn(paragraphs.front()), 1); // "12" and "days" stay apart
+}
+
+// A cell holds its text as the page shows it: the markup's line breaks and
+// indentation are gone, and text the page shows preformatted (pre, a
+// textarea, white-space from a style sheet, a rule inside @media or a style
+// attribute) keeps its line breaks, also inside one that turns back to
+// normal. Labels stored with the markup's line breaks, and labels shown
+// preformatted, still find their cells.
+TEST_F(IndentedPages, CellsHoldTheTextAsThePageShowsIt)
+{
+    load(QStringLiteral("preformatted_text.html"));
+    Capture();
+    const char* const shown[] = {
+        "Address:", "27 Quarry Lane", "Year Built:", "1997",
+        "Quiet street.\nNew roof 2019.",  // pre-line from a linked style sheet
+        "Seller motivated.",               // normal again inside it
+        "Cash\n  Conventional",           // pre-wrap from a rule inside @media
+        "no FHA",                          // nowrap inside that
+        "North on Main,\n  left at the mill.", "Open house\nSunday 1-3", "Call first.\n  Gate code 12",
+    };
+    for (const char* text : shown)
+        EXPECT_TRUE(test::CellWithData(QString::fromUtf8(text))) << text;
+    for (const auto& c : *gWebCells)
+        EXPECT_EQ(c->Data, ShownText(c->Data, TextWhiteSpace::Pre)) << "white space at an end: " << c->Data.toStdString();
+    // The page tree (the tree viewer's web cells) shows the same text.
+    const auto year = test::CellWithData(QStringLiteral("1997"));
+    ASSERT_TRUE(year);
+    EXPECT_TRUE(CurrentPage().tree.find(year->Name)->text().endsWith(QLatin1String(" Data:1997")));
+
+    struct Label {
+        QString data; // the prompt's label as its layout holds it
+        QString value;
+    };
+    const Label labels[] = {
+        {"\n              Year\n              Built:\n            ", "1997"}, // as an older walk stored it
+        {"Year Built:", "1997"},
+        {"Address: ", "27 Quarry Lane"},
+        {"North on Main,\n  left at the mill.", "Open house\nSunday 1-3"},
+        {"Terms", "Cash\n  Conventional"},
+    };
+    std::vector<std::shared_ptr<datacell>> targets;
+    for (const Label& l : labels) {
+        auto prompt = gPromptCells->Add(QStringLiteral("P%1").arg(gPromptCells->Count() + 1));
+        prompt->Data = l.data;
+        targets.push_back(Target(prompt, direction::INDEX));
+    }
+    ReCapture();
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        SCOPED_TRACE(labels[i].data.toStdString());
+        EXPECT_TRUE(targets[i]->found);
+        EXPECT_EQ(targets[i]->Data, labels[i].value);
+    }
 }
 
 } // namespace

@@ -136,6 +136,46 @@ TEST_F(MatchingPass, PromptRulesRewriteBothSidesAndEmptyNeverMatches)
     EXPECT_TRUE(plain->found);
 }
 
+// Labels compare on one line: a prompt stored with the markup's line breaks
+// and indentation finds the label as the page shows it, and a label the page
+// shows preformatted finds itself, through the page's text table (no rules,
+// each case step) and through the prompt's rules alike.
+TEST_F(MatchingPass, LabelsCompareOnOneLine)
+{
+    struct Case {
+        const char* cell;   // the label's web cell as the walk made it
+        const char* prompt; // the prompt's label as its layout holds it
+    };
+    const Case cases[] = {
+        {"Year Built:", "\n      Year\n      Built:\n    "},
+        {"Year Built:", "Year\tBuilt:"},
+        {"Year\n  Built:", "Year\n  Built:"}, // shown preformatted, taught so
+        {"Year\n  Built:", "Year Built:"},
+    };
+    enum class Road { TextTable, UpperCaseTable, LowerCaseTable, Rules };
+    for (const Road road : {Road::TextTable, Road::UpperCaseTable, Road::LowerCaseTable, Road::Rules}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.prompt) + " on " + c.cell + ", road " + std::to_string(int(road)));
+            test::ResetPassGlobals();
+            gAutoTrimPromptCase = road == Road::UpperCaseTable || road == Road::LowerCaseTable;
+            gPromptCaseChoice = road == Road::LowerCaseTable ? 3 : 1;
+            WebCells& page = *gWebCells;
+            AddWebCell(page, QStringLiteral("A"), 10, 10, QStringLiteral("Lot:"));
+            AddWebCell(page, QStringLiteral("B"), 10, 30, QString::fromLatin1(c.cell));
+            AddWebCell(page, QStringLiteral("C"), 60, 30, QStringLiteral("1997"), QStringLiteral("B"));
+            const auto built = prompt("YEARBUILT", c.prompt);
+            if (road == Road::Rules)
+                rule(built, "UPPERCASE")->ruletype = QStringLiteral("FUNCTION");
+            const auto year = built->datacells()->Add(QStringLiteral("YEARBUILT"));
+            year->Direction = direction::EAST;
+
+            UpdatePromptCells();
+            EXPECT_TRUE(built->found);
+            EXPECT_EQ(year->Data, QStringLiteral("1997"));
+        }
+    }
+}
+
 TEST_F(MatchingPass, EmptyCollections)
 {
     host.setCaption(QStringLiteral("lblHitMisses"), QStringLiteral("before"));

@@ -167,6 +167,39 @@ TEST_F(PageClicks, ClickOnAPhraseAddsThePromptBeforeTheDialog)
     EXPECT_EQ(gDataProfiles->Count(), 1); // the first data style is taken without asking
 }
 
+// A prompt made from a clicked label is named by the label on one line, by
+// either road a click takes, also where the page shows the label
+// preformatted; the prompt keeps the label's text to match it by.
+TEST_F(PageClicks, APromptFromAMultiLineLabelIsNamedOnOneLine)
+{
+    struct Case {
+        bool phrase; // the label in a bold element (else a table cell)
+        const char* label;
+        const char* name;
+    };
+    const Case cases[] = {
+        {false, "Construction\n      year", "CONSTRUCTIONYEAR"},
+        {false, "Year\r\n\tBuilt:", "YEARBUILT"},
+        {true, "Construction\n      year", "CONSTRUCTIONYEAR"},
+        {true, "Living\n  area", "LIVINGAREA"},
+    };
+    gCaptureMode = true;
+    dialog.answer = kPromptDialogOk;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetCellGlobals();
+        const auto cell =
+            test::AddWebCell(*gWebCells, key(c.phrase ? bold : price), 100, 100, QString::fromLatin1(c.label));
+        dialog.prompts.clear();
+        gClickDoneTime.clear();
+        gdoc_onclick(c.phrase ? bold : price);
+        ASSERT_EQ(dialog.prompts.size(), 1u);
+        EXPECT_EQ(QString(dialog.prompts[0]->Name), QLatin1String(c.name));
+        EXPECT_EQ(dialog.prompts[0]->Data, cell->Data);
+        EXPECT_TRUE(gPromptCells->Item(QLatin1String(c.name)));
+    }
+}
+
 TEST_F(PageClicks, KeyOfElementTable)
 {
     const QString known = key(price);

@@ -1,10 +1,12 @@
 // The table of page texts for prompts without rules: for every case setting
-// it must give what stepping and trimming each cell's text one by one gives.
+// it must give what stepping and trimming each cell's text on one line (as
+// labels compare), one by one, gives.
 #include "mining/page_texts.h"
 
 #include "cells/cell_globals.h"
 #include "cells/cell_rule_application.h"
 #include "cells/rule_preferences.h"
+#include "common/shown_text.h"
 #include "common/text_utils.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,8 @@ TEST_F(PageTextsTest, AgreesWithSteppingEachCellForEveryCaseSetting)
         QString(), QStringLiteral("   "), QStringLiteral("Straße"), QStringLiteral("STRASSE"),
         QStringLiteral("café au lait"), QStringLiteral("CAFÉ AU LAIT"), QStringLiteral("\t tab"),
         QStringLiteral("x \U0001F600 y"), QStringLiteral("X \U0001F600 Y"), QStringLiteral("ǆ"),
-        QStringLiteral("Beds"), QStringLiteral("Beds")};
+        QStringLiteral("Beds"), QStringLiteral("Beds"), QStringLiteral("Year\n   Built:"),
+        QStringLiteral("Year Built:"), QStringLiteral("year\r\n\tbuilt:")};
     WebCells cells;
     for (const QString& t : texts)
         cells.Add(QStringLiteral("C%1").arg(cells.Count() + 1))->Data = t;
@@ -35,7 +38,7 @@ TEST_F(PageTextsTest, AgreesWithSteppingEachCellForEveryCaseSetting)
         for (int choice = 0; choice <= 3; ++choice) {
             gAutoTrimPromptCase = true;
             gPromptCaseChoice = static_cast<std::int16_t>(choice);
-            queries << TrimBlanks(PromptCaseStep(t)) << t;
+            queries << TrimBlanks(PromptCaseStep(t)) << TrimBlanks(PromptCaseStep(OneLineText(t))) << t;
         }
 
     for (const bool step : {false, true}) {
@@ -49,7 +52,8 @@ TEST_F(PageTextsTest, AgreesWithSteppingEachCellForEveryCaseSetting)
                 SCOPED_TRACE(QStringLiteral("step %1 choice %2 query '%3'").arg(step).arg(choice).arg(q).toStdString());
                 int first = -1, count = 0;
                 for (int i = 0; i < cells.Count(); ++i) {
-                    const QString stepped = TrimBlanks(PromptCaseStep(cells.itemnumber(i + 1)->Data));
+                    const QString stepped =
+                        TrimBlanks(PromptCaseStep(OneLineText(cells.itemnumber(i + 1)->Data)));
                     if (!q.isEmpty() && stepped == q) {
                         if (first < 0)
                             first = i;

@@ -75,8 +75,9 @@ TEST_F(PageWalkBrowserTest, PriceNoteOrderAndSubNamesInTheRealEngine)
     QStringList data;
     for (const auto& c : *gWebCells)
         data << c->Data;
-    EXPECT_EQ(data, QStringList({"Price", "Price", "note", " between ", "first", "second",
-                                 QString(QChar(0xA0)), "Bold", " after", "in span", "tail"}));
+    // Each text as the page shows it: the blanks at its ends go.
+    EXPECT_EQ(data, QStringList({"Price", "Price", "note", "between", "first", "second",
+                                 QString(QChar(0xA0)), "Bold", "after", "in span", "tail"}));
     EXPECT_TRUE(QString(gWebCells->itemnumber(6)->Name).endsWith("-S3"));
     EXPECT_TRUE(QString(gWebCells->itemnumber(4)->Name).endsWith("-S2"));
 }

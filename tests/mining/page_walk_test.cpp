@@ -60,12 +60,12 @@ TEST_F(PageWalkTest, NamesFollowTheOrderOfFirstVisits)
         {keyOf("price"), "Price"},
         {keyOfChild("mixed", 1), "Price"},
         {keyOfChild("mixed", 3), "note"},
-        {keyOf("mixed") + "-S2", " between "},
+        {keyOf("mixed") + "-S2", "between"}, // as shown: the blanks at its ends go
         {keyOf("lines"), "first"},
         {keyOf("lines") + "-S3", "second"},
         {keyOf("blank"), QString(QChar(0xA0))},
         {keyOfChild("para", 1), "Bold"},
-        {keyOf("para") + "-S2", " after"},
+        {keyOf("para") + "-S2", "after"},
         {keyOfChild("outer", 1), "in span"},
         {keyOf("outer") + "-S3", "tail"}, // the comment counts as position 2
     };

@@ -148,6 +148,29 @@ void PageDocument::finish()
     ++generation_;
 }
 
+void PageDocument::setWhiteSpace(PageNode* element, TextWhiteSpace whiteSpace)
+{
+    whiteSpaceTurns_.emplace_back(element, whiteSpace);
+    whiteSpaceByOrder_.clear();
+}
+
+TextWhiteSpace PageDocument::whiteSpaceBelowTurns(const PageNode* node) const
+{
+    if (whiteSpaceByOrder_.empty()) {
+        // Outer turns first (document order), so that a turn inside another
+        // has the last word below it.
+        std::vector<std::pair<const PageNode*, TextWhiteSpace>> turns = whiteSpaceTurns_;
+        std::sort(turns.begin(), turns.end(),
+                  [](const auto& a, const auto& b) { return a.first->documentOrder() < b.first->documentOrder(); });
+        whiteSpaceByOrder_.assign(order_.size(), TextWhiteSpace::Normal);
+        for (const auto& [element, whiteSpace] : turns)
+            std::fill(whiteSpaceByOrder_.begin() + element->documentOrder(),
+                      whiteSpaceByOrder_.begin() + element->subtreeEnd(), whiteSpace);
+    }
+    const size_t at = size_t(node->documentOrder());
+    return at < whiteSpaceByOrder_.size() ? whiteSpaceByOrder_[at] : TextWhiteSpace::Normal;
+}
+
 PageNode* PageDocument::documentElement() const
 {
     for (PageNode* r : roots_)

@@ -7,6 +7,7 @@
 //
 // The node structure itself never changes after building.
 
+#include "common/shown_text.h"
 #include "platform/browser/page_node.h"
 
 #include <QByteArray>
@@ -175,6 +176,20 @@ public:
     quint64 keyedIdsGeneration() const { return keyedIdsGeneration_; }
     void setKeyedIdsGeneration(quint64 generation) { keyedIdsGeneration_ = generation; }
 
+    // --- how the page lays out its texts' white space ---
+    // The elements where the page's white-space style turns (to a
+    // preformatted one, or back to normal inside one), each with the style
+    // it and everything below it, up to the next turn, lay their texts out
+    // by; elsewhere the texts are laid out as Normal. Read from the page's
+    // computed styles.
+    void setWhiteSpace(PageNode* element, TextWhiteSpace whiteSpace);
+    const std::vector<std::pair<const PageNode*, TextWhiteSpace>>& whiteSpaceTurns() const { return whiteSpaceTurns_; }
+    // The style the node is laid out by (a text's is its element's).
+    TextWhiteSpace whiteSpaceOf(const PageNode* node) const
+    {
+        return whiteSpaceTurns_.empty() ? TextWhiteSpace::Normal : whiteSpaceBelowTurns(node);
+    }
+
     // --- inner HTML read later (LazyInnerHtml) ---
     // Notes that `element`'s inner HTML as it stands now may be asked for
     // later: before the markup next changes, it is kept as it stood.
@@ -310,6 +325,11 @@ private:
         QString html;
     };
     mutable QHash<const PageNode*, InnerHtmlCache> innerHtmlCache_;
+    TextWhiteSpace whiteSpaceBelowTurns(const PageNode* node) const;
+    std::vector<std::pair<const PageNode*, TextWhiteSpace>> whiteSpaceTurns_;
+    // Each node's style by document order, made on the first question
+    // after a turn was set (most pages have none, and no table).
+    mutable std::vector<TextWhiteSpace> whiteSpaceByOrder_;
     QString url_, title_, baseUrl_, eventToken_;
     qint64 snapshotStamp_ = 0;
     std::vector<UidRun> uidBinding_;

@@ -479,6 +479,28 @@ inline PageInlineStyle ReadInlineStyle(JsonReader& in)
     return st;
 }
 
+// The pairs of a snapshot's white-space turns ("w": the element, named
+// through `elementAt`, then its mode), set in `doc`. False when a pair
+// names no element or no mode; what is no JSON fails the reader.
+template <class ElementAt>
+bool ReadWhiteSpaceTurns(JsonReader& in, ElementAt elementAt, PageDocument& doc)
+{
+    in.expect(u'[');
+    bool first = true;
+    while (in.nextInArray(first)) {
+        const int at = in.integer();
+        in.expect(u',');
+        const int mode = in.integer();
+        if (in.failed())
+            return true;
+        PageNode* element = elementAt(at);
+        if (!element || mode < int(TextWhiteSpace::Normal) || mode > int(TextWhiteSpace::Pre))
+            return false;
+        doc.setWhiteSpace(element, TextWhiteSpace(mode));
+    }
+    return true;
+}
+
 } // namespace page_building
 
 // The making of a snapshot's nodes, in document order, into `doc`: names and

@@ -8,7 +8,7 @@
 //    "ms":<script ms>,"uid0":U,"e":E,"t":T,"c":C,"f":F}
 // and the boxes, which the page reads after the markup and answers apart
 // (MarkupSnapshotRead::readBoxes; or in the head itself, fromMarkupSnapshot):
-//   {"ms":<script ms>,"nc":NC,"ns":NS,"g":[...],"s":[...]}
+//   {"ms":<script ms>,"nc":NC,"ns":NS,"g":[...],"s":[...],"w":[...]}
 // - uid0: the first of the uids the page set aside for this snapshot's
 //   elements (its next number before the snapshot).
 // - e, t, c, f: the page's elements (the root among them), text nodes,
@@ -25,6 +25,9 @@
 // - s: groups of nine, k then the eight inline style values, where k is
 //   the element's place among those with a style attribute (HTML elements
 //   only have groups, and every one of them has one).
+// - w: pairs, k then the mode, for the elements where the page's
+//   white-space turns (PageDocument::whiteSpaceTurns), where k is the
+//   element's place among all elements in document order.
 //
 // The markup is read as the engine writes it, not as a parser would repair
 // it: every start tag opens an element that its end tag closes; void and
@@ -819,6 +822,13 @@ std::shared_ptr<PageDocument> PageDocument::MarkupSnapshotRead::readBoxes(QStrin
                 const qint64 k = in.integer();
                 groups.emplace_back(k, ReadInlineStyle(in));
             }
+        } else if (key == u"w") {
+            const std::vector<PageNode*>& elements = st.doc->all();
+            const auto elementAt = [&elements](int k) {
+                return k >= 0 && size_t(k) < elements.size() ? elements[size_t(k)] : nullptr;
+            };
+            if (!ReadWhiteSpaceTurns(in, elementAt, *st.doc))
+                return refuse(true, QStringLiteral("a white-space turn names no element of the markup"));
         } else {
             in.skipValue();
         }

@@ -58,6 +58,7 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
     std::vector<PageNode*> byIndex;
     const QChar* geometryAt = nullptr; // "g" and "s" are read once the nodes are
     const QChar* stylesAt = nullptr;
+    const QChar* turnsAt = nullptr;
     bool haveNodes = false;
     Building building(*doc);
     Names& names = building.names;
@@ -243,6 +244,15 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         }
         return !in.failed();
     };
+    auto readTurns = [&]() -> bool {
+        const auto elementAt = [&](int index) {
+            PageNode* n = nodeAt(index);
+            return n && n->isElement() ? n : nullptr;
+        };
+        if (!ReadWhiteSpaceTurns(in, elementAt, *doc))
+            damage = QStringLiteral("The page snapshot's white-space turns name no element.");
+        return damage.isEmpty() && !in.failed();
+    };
     auto readStyles = [&]() -> bool {
         in.expect(u'[');
         bool first = true;
@@ -288,6 +298,12 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         } else if (is("s") && !haveNodes) {
             stylesAt = in.position();
             in.skipValue();
+        } else if (is("w") && !haveNodes) {
+            turnsAt = in.position();
+            in.skipValue();
+        } else if (is("w")) {
+            if (!readTurns())
+                return fail(damage.isEmpty() ? notJson : damage);
         } else if (is("g")) {
             if (!readGeometry())
                 return fail(damage.isEmpty() ? notJson : damage);
@@ -304,12 +320,12 @@ std::shared_ptr<PageDocument> PageDocument::fromSnapshot(QStringView json, QStri
         return fail(notJson);
     if (version != kSnapshotVersion || !haveNodes)
         return fail(QStringLiteral("The page snapshot has an unknown form."));
-    for (const QChar* at : {geometryAt, stylesAt}) {
+    for (const QChar* at : {geometryAt, stylesAt, turnsAt}) {
         if (!at)
             continue;
         const QChar* end = in.position();
         in.seek(at);
-        if (!(at == geometryAt ? readGeometry() : readStyles()))
+        if (!(at == geometryAt ? readGeometry() : at == stylesAt ? readStyles() : readTurns()))
             return fail(damage.isEmpty() ? notJson : damage);
         in.seek(end);
     }
@@ -419,7 +435,18 @@ QByteArray PageDocument::toSnapshot() const
         }
     }
     out += "\n],\"g\":[" + geometry + (geometry.isEmpty() ? "" : "\n") + "],\"s\":[" + styles +
-           (styles.isEmpty() ? "" : "\n") + "]}\n";
+           (styles.isEmpty() ? "" : "\n") + "]";
+    if (!whiteSpaceTurns_.empty()) { // by document order, whatever order they were set in
+        std::vector<std::pair<int, int>> turns;
+        for (const auto& [element, whiteSpace] : whiteSpaceTurns_)
+            turns.emplace_back(element->order_, int(whiteSpace));
+        std::sort(turns.begin(), turns.end());
+        out += ",\"w\":[";
+        for (size_t i = 0; i < turns.size(); ++i)
+            out += (i ? ",\n" : "\n") + QByteArray::number(turns[i].first) + ',' + QByteArray::number(turns[i].second);
+        out += "\n]";
+    }
+    out += "}\n";
     return out;
 }
 

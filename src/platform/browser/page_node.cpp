@@ -347,6 +347,13 @@ QString PageNode::outerHTML() const
     return out;
 }
 
+QString PageNode::shownText() const
+{
+    if (isElement())
+        return QString();
+    return ShownText(text_, doc_ ? doc_->whiteSpaceOf(this) : TextWhiteSpace::Normal);
+}
+
 QString PageNode::textContent() const
 {
     if (!isElement())

@@ -100,6 +100,10 @@ public:
     PageNode* offsetParent() const { return offsetParent_; }
     const PageInlineStyle& style() const;
 
+    // A text node's text as the page shows it: ShownText by the white-space
+    // style its element lays it out by. "" for an element.
+    QString shownText() const;
+
     // The markup of the children (of the node itself), as the browser writes
     // it, with every change made so far.
     QString innerHTML() const;

@@ -88,6 +88,84 @@ const QString& GeometryJs()
     return js;
 }
 
+// Where the page lays its texts out preformatted: whiteSpaceTurns(styled)
+// answers [element, mode, ...] for each element whose computed white-space
+// differs from its parent's in what it does with line breaks (mode 0:
+// normal, 1: pre-line, 2: pre, pre-wrap or break-spaces; the root's parent
+// counts as normal). `styled`: the page's elements with a style attribute.
+// Asking every element for its computed style would cost a call into the
+// engine each: only the elements that the engine's own sheet, a style rule
+// or a style attribute gives a white-space are asked, and those that may
+// only turn it back to normal only when they lie inside one that keeps line
+// breaks. A page without preformatted text costs a look at its style rules
+// and at the few elements of the tags the engine shows preformatted (the
+// page is searched by a selector only for rules that name a white-space).
+// The rules of a style sheet from another origin cannot be read: what they
+// say is not seen.
+const QString& WhiteSpaceJs()
+{
+    static const QString js = QStringLiteral(R"JS(
+  function whiteSpaceTurns(styled) {
+    var keeping = [], normal = ['table', 'nobr', '[nowrap]'], MAYKEEP = /pre|break-spaces|revert|var\(/i;
+    function rules(list) {
+      for (var k = 0; k < list.length; k++) {
+        var r = list[k], v = r.style && r.style.whiteSpace;
+        if (v && r.selectorText) (MAYKEEP.test(v) ? keeping : normal).push(r.selectorText);
+        if (r.styleSheet) sheet(r.styleSheet); else if (r.cssRules) rules(r.cssRules);
+      }
+    }
+    function sheet(s) { try { rules(s.cssRules); } catch (e) {} }
+    for (var k = 0; k < document.styleSheets.length; k++) sheet(document.styleSheets[k]);
+    var modes = new Map(), kept = new Set(), turned = new Set(), keepers = [], others = [], out = [];
+    function modeOf(e) {
+      var m = modes.get(e);
+      if (m === undefined) {
+        var w = getComputedStyle(e).whiteSpace;
+        m = w === 'pre-line' ? 1 : /^(pre|break-spaces)/.test(w) ? 2 : 0;
+        modes.set(e, m);
+      }
+      return m;
+    }
+    function take(found, f) { for (var j = 0; j < found.length; j++) f(found[j]); }
+    // One look through the page for all the selectors; one by one only when
+    // one of them is none the page can look for (::before and the like).
+    function each(selectors, f, root) {
+      function query(q) {
+        try { return root.querySelectorAll(q); } catch (e) { return null; }
+      }
+      if (!selectors.length) return;
+      var all = query(selectors.join(','));
+      (all ? [all] : selectors.map(query)).forEach(function (found) { if (found) take(found, f); });
+    }
+    function sort(e) {
+      if (!modeOf(e)) others.push(e);
+      else if (!kept.has(e)) { kept.add(e); keepers.push(e); }
+    }
+    ['pre', 'textarea', 'listing', 'xmp', 'plaintext'].forEach(function (t) { take(document.getElementsByTagName(t), sort); });
+    take(styled, function (e) {
+      var v = e.style && e.style.whiteSpace;
+      if (v && MAYKEEP.test(v)) sort(e); else if (v) others.push(e);
+    });
+    each(keeping, sort, document);
+    function turn(e) {
+      if (turned.has(e)) return;
+      turned.add(e);
+      var m = modeOf(e), p = e.parentElement;
+      if (m !== (p ? modeOf(p) : 0)) out.push(e, m);
+    }
+    keepers.forEach(turn);
+    // What may turn back to normal matters only inside what keeps line
+    // breaks: only there is it looked for.
+    others.forEach(function (e) {
+      for (var k = 0; k < keepers.length; k++) if (keepers[k] !== e && keepers[k].contains(e)) return turn(e);
+    });
+    keepers.forEach(function (k) { each(normal, turn, k); });
+    return out;
+  }
+)JS");
+    return js;
+}
+
 // The body's colours and the mark of this snapshot (stamp %1) that the
 // unchanged look compares with.
 const QString& ColoursAndStampJs()
@@ -124,7 +202,7 @@ const QString& HeadJs()
 // Only the containers and the styled elements get a script object here.
 const QString& BoxesJs()
 {
-    static const QString js = GeometryJs() + QStringLiteral(R"JS(
+    static const QString js = GeometryJs() + WhiteSpaceJs() + QStringLiteral(R"JS(
   var G = [], S = [];
   function where(op) { return 0; }
   // How many levels above n its offsetParent is (0: none, or no ancestor).
@@ -142,7 +220,8 @@ const QString& BoxesJs()
     G.push(i, ol, ot, Math.round(r.width), Math.round(r.height), up);
     return up > 0 ? -up : null;
   }
-  function boxesJson() {
+  // `list`: the page's elements in document order, which "w" numbers.
+  function boxesJson(list) {
     var boxes = document.querySelectorAll('div,td,th,body'), nc = 0;
     for (var k = 0; k < boxes.length; k++) if (container(boxes[k])) geo(boxes[k], nc++);
     var styled = document.querySelectorAll('[style]');
@@ -154,7 +233,21 @@ const QString& BoxesJs()
                s.textAlign, s.borderStyle, s.borderColor);
       }
     }
-    return '"nc":' + nc + ',"ns":' + styled.length + ',' + JSON.stringify({ g: G, s: S }).slice(1, -1);
+    var turns = whiteSpaceTurns(styled), T = [];
+    for (k = 0; k < turns.length; k += 2) {
+      var at = listPlace(list, turns[k]);
+      if (at >= 0) T.push(at, turns[k + 1]);
+    }
+    return '"nc":' + nc + ',"ns":' + styled.length + ',' + JSON.stringify({ g: G, s: S, w: T }).slice(1, -1);
+  }
+  // The element's place in `list` (document order), found by halves.
+  function listPlace(list, e) {
+    for (var lo = 0, hi = list ? list.length - 1 : -1; lo <= hi;) {
+      var mid = (lo + hi) >> 1, x = list[mid];
+      if (x === e) return mid;
+      if (e.compareDocumentPosition(x) & Node.DOCUMENT_POSITION_FOLLOWING) hi = mid - 1; else lo = mid + 1;
+    }
+    return -1;
   }
 )JS");
     return js;
@@ -175,7 +268,9 @@ QString PageSnapshotScript(qint64 stamp)
   }
   // Nodes go out in chunks: on a large page one long array of fresh strings
   // keeps the collector busy.
-  var chunks = [], N = [], G = [], S = [], count = 0;
+  var chunks = [], N = [], G = [], S = [], T = [], count = 0;
+  var turns = whiteSpaceTurns(document.querySelectorAll('[style]')), turnAt = new Map();
+  for (var k = 0; k < turns.length; k += 2) turnAt.set(turns[k], turns[k + 1]);
   // What goes as numbers rather than text (see the format): names by their
   // first use, uids and geometry rows against the last ones sent.
   var tagNo = new Map(), attrNo = new Map(), lastUid = 0, last = [0, 0, 0];
@@ -267,6 +362,7 @@ QString PageSnapshotScript(qint64 stamp)
           }
           if (tg === 'DIV' || tg === 'TD' || tg === 'TH' || tg === 'BODY') geo(n, i);
         }
+        if (turnAt.size && turnAt.has(n)) T.push(i, turnAt.get(n));
         anc.push(n); ancIdx.push(i);
       } else {
         N.push(up * 4 + (t === 3 ? 2 : 3), d);
@@ -276,11 +372,11 @@ QString PageSnapshotScript(qint64 stamp)
 )JS");
     static const QString end = QStringLiteral(R"JS(
   if (N.length) chunks.push(JSON.stringify(N).slice(1, -1));
-  var nodes = chunks.join(','), rest = JSON.stringify({ g: G, s: S });
+  var nodes = chunks.join(','), rest = JSON.stringify({ g: G, s: S, w: T });
   return headOf(5) + ',"ms":' + (performance.now() - t0) + ',"n":[' + nodes + '],' + rest.slice(1);
 })())JS");
     return QStringLiteral("(function () {\n  var t0 = performance.now();") + WatchJs() + GeometryJs() +
-           walk.arg(PageNode::kKeyPrefix.toString()) +
+           WhiteSpaceJs() + walk.arg(PageNode::kKeyPrefix.toString()) +
            ColoursAndStampJs().arg(stamp) + HeadJs() + end;
 }
 
@@ -308,7 +404,7 @@ QString PageMarkupSnapshotScript(qint64 stamp, qint64 retakenStamp, int boxesWit
   // markup was handed over, the engine's collector, with the markup's text
   // to clear, slows the reading of each box more than reading the markup
   // meanwhile saves (at 100k cells, seconds).
-  var boxesHere = list.length >= %1 ? ',' + boxesJson() : '';
+  var boxesHere = list.length >= %1 ? ',' + boxesJson(list) : '';
   if (boxesHere) W.boxesWithMarkup = %2;
 )JS");
     static const QString end = QStringLiteral(R"JS(
@@ -346,7 +442,7 @@ QString PageMarkupBoxesScript(qint64 stamp)
   if (st.mut !== W.mut || st.w !== innerWidth || st.h !== innerHeight) return 'changed';
 )JS");
     static const QString end = QStringLiteral(R"JS(
-  var members = boxesJson();
+  var members = boxesJson(W.list);
   return '{"ms":' + (performance.now() - t0) + ',' + members + '}';
 })())JS");
     return check.arg(stamp) + BoxesJs() + end;

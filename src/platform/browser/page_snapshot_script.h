@@ -38,8 +38,10 @@
 // elements and the elements their offsetParent chains reach have it.
 // "s" holds inline styles in groups of nine: node, color, backgroundColor,
 // fontFamily, fontSize, fontWeight, textAlign, borderStyle, borderColor
-// (only for elements with a style attribute). "ms" is the script's own
-// running time.
+// (only for elements with a style attribute). "w" holds pairs: node, mode,
+// for the elements where the page's computed white-space turns (mode 0:
+// normal, 1: pre-line, 2: pre, pre-wrap or break-spaces; see
+// PageDocument::whiteSpaceTurns). "ms" is the script's own running time.
 //
 // Markup snapshot: two scripts sent together, so that the page reads the
 // boxes while the program reads the markup. PageMarkupSnapshotScript
@@ -55,7 +57,7 @@
 // root (empty and adjacent texts each counted), "f" elements outside the
 // HTML namespace.
 // PageMarkupBoxesScript, run right after it, answers
-//   {"ms","nc","ns","g":[...],"s":[...]}
+//   {"ms","nc","ns","g":[...],"s":[...],"w":[...]}
 // "ms" its own running time, "nc" the containers (the HTML DIV, TD, TH and
 // BODY elements, in document order), "ns" the elements with a style
 // attribute. "g" holds geometry in plain groups of six: who, offsetLeft,
@@ -66,7 +68,9 @@
 // offsetParent is (0: none, or no ancestor). The numbers are those of the
 // JSON form. "s" holds inline styles in groups of nine as above, but the
 // first of each is the element's place among the elements with a style
-// attribute in document order (only HTML elements have a group).
+// attribute in document order (only HTML elements have a group). "w" as
+// above, but the first of each pair is the element's place among all
+// elements in document order (the root's is 0).
 // It answers "changed" instead when the page changed its nodes, texts or
 // attributes, or its view size, since the markup was taken (the markup's
 // counts then hold no more), and null when the snapshot `stamp` took no

@@ -329,6 +329,10 @@ TEST(PageDocumentSnapshot, DamagedSnapshotsAreRefusedWithAReason)
         R"({"v":5,"n":[0,"HTML",0],"g":[3,0,0,0,0,-1]})",              // geometry of no node
         R"({"v":5,"n":[0,"HTML",0],"g":[0,0,0,0,0,-1,0,0,0,0]})",      // a row cut short
         R"({"v":5,"n":[0,"HTML",0],"s":[0,"red"]})",                   // style cut short
+        R"({"v":5,"n":[0,"HTML",0,2,"x"],"w":[1,2]})",                 // a white-space turn at a text
+        R"({"v":5,"w":[3,2],"n":[0,"HTML",0]})",                        // ... at no node
+        R"({"v":5,"n":[0,"HTML",0],"w":[0,3]})",                        // ... to no known style
+        R"({"v":5,"n":[0,"HTML",0],"w":[0]})",                          // ... cut short
         R"({"v":5,"n":[0,"HTML",0)",                                    // cut off
         R"({"v":5,"n":[0,"HTML",0]} x)",                                // trailing text
         // Numbers out of range: refused, never wrapped around or reserved for.
@@ -523,6 +527,47 @@ TEST(PageDocumentSnapshot, ReadsEscapesNumbersAndSectionsInAnyOrder)
     auto spelled = PageDocument::fromSnapshot(R"({"v":5e0,"n":[1.0,7,"html",0.0]})");
     ASSERT_TRUE(spelled);
     EXPECT_EQ(spelled->documentElement()->uniqueNumber(), 7);
+}
+
+// Where the page's white-space turns decides how each text below reads; the
+// turns go through the snapshot form whatever order they were set in.
+TEST(PageDocumentWhiteSpace, TurnsHoldBelowThemUntilTheNextTurn)
+{
+    PageDocument doc;
+    PageNode* html = doc.addElement(nullptr, "html");
+    PageNode* body = doc.addElement(html, "body");
+    PageNode* plain = doc.addText(doc.addElement(body, "div"), "\n    350 N Forest #20\n  ");
+    PageNode* pre = doc.addElement(body, "pre");
+    PageNode* kept = doc.addText(pre, "Cash\n  VA\n");
+    PageNode* span = doc.addElement(pre, "span");
+    PageNode* joined = doc.addText(span, "no\n  FHA");
+    PageNode* lines = doc.addText(doc.addElement(span, "div"), "\n  one\n   two  three\n");
+    PageNode* after = doc.addText(pre, "\n  terms\n");
+    doc.finish();
+    EXPECT_EQ(plain->shownText(), "350 N Forest #20"); // no turns at all
+    doc.setWhiteSpace(lines->parentNode(), TextWhiteSpace::PreLine);
+    doc.setWhiteSpace(span, TextWhiteSpace::Normal);
+    doc.setWhiteSpace(pre, TextWhiteSpace::Pre);
+
+    const std::pair<PageNode*, const char*> cases[] = {
+        {plain, "350 N Forest #20"}, {kept, "Cash\n  VA"},       {joined, "no FHA"},
+        {lines, "one\ntwo three"},   {after, "terms"},           {html, ""},
+    };
+    for (const auto& [node, shown] : cases)
+        EXPECT_EQ(node->shownText(), QString::fromLatin1(shown)) << node->data().toStdString();
+    EXPECT_EQ(doc.whiteSpaceOf(kept), TextWhiteSpace::Pre);
+    EXPECT_EQ(doc.whiteSpaceOf(body), TextWhiteSpace::Normal);
+
+    auto copy = PageDocument::fromSnapshot(doc.toSnapshot());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->toSnapshot(), doc.toSnapshot());
+    for (const PageNode* node : copy->getElementsByTagName("*"))
+        EXPECT_EQ(copy->whiteSpaceOf(node), doc.whiteSpaceOf(doc.nodeAt(node->documentOrder())));
+    EXPECT_TRUE(doc.toSnapshot().contains("\"w\":["));
+    PageDocument none;
+    none.addElement(nullptr, "html");
+    none.finish();
+    EXPECT_FALSE(none.toSnapshot().contains("\"w\"")); // snapshots without turns read as before
 }
 
 } // namespace
