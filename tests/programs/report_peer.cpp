@@ -136,7 +136,9 @@ public:
     bool listen(const QString& name)
     {
         // The socket's folder is the user's alone, so no other user can
-        // listen in its place.
+        // listen in its place. A new user's drive root may not be there yet
+        // when the report side starts before Fferry.
+        QDir().mkpath(QFileInfo(QFileInfo(name).absolutePath()).absolutePath());
         if (ff::MakeDdeServerFolder(name)) {
             QLocalServer::removeServer(name);
             server_.setSocketOptions(QLocalServer::UserAccessOption);
