@@ -4,12 +4,12 @@
 // in the prompt dialog. The edit counts at once: the Databook grid shows
 // the new fields' values, W saves them, and Save Layout writes the layout
 // changed only by what was added.
-#include "listing_road.h"
+#include "road_fixture.h"
 
 #include "databook/db_connection.h"
 
-#include <QAction>
 #include <QMap>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace ff::test {
@@ -55,32 +55,30 @@ QStringList RowsOnlyIn(const QMap<QString, QStringList>& a, const QMap<QString, 
     return only;
 }
 
-using LayoutInUse = ListingRoad;
+// The labels of the listing's facts.
+const QString kFactLabels = QStringLiteral("span");
+
+using LayoutInUse = RoadTest;
 
 TEST_F(LayoutInUse, AFieldAddedToAPromptOfTheLoadedLayoutCountsAtOnceAndChangesNothingElse)
 {
     // The site taught: the address label's value goes to CITY, the price
     // to the sale price (with its companion field).
-    compose();
-    handOver();
-    waitForThePage();
-    startCapture();
-    teach({"Address:", "88 Harbor View Drive", "CITY", "Address", "ADDRESS"});
-    teach({"Price:", "$612,500", "SELLINGPR", nullptr, nullptr});
+    startProgram();
+    handOverTheListing();
+    switchCaptureOn();
+    for (const Taught& t : {Taught{"Address:", "88 Harbor View Drive", "CITY", "Address", "ADDRESS"},
+                            Taught{"Price:", "$612,500", "SELLINGPR", nullptr, nullptr}})
+        EXPECT_EQ(teach(kFactLabels, t).trimmed(), QLatin1String(t.value)) << t.label;
     const QString layout = root.file(QStringLiteral("Fieldferry/harborhomes.mdb"));
-    dialogs.pickFile(layout);
-    QTest::mouseClick(button("imaFieldferry_3"), Qt::LeftButton);
-    ASSERT_GT(QFileInfo(layout).size(), 0) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    dialogs.answer(Answer::Yes); // the site is new to the link table: add it
-    find<QAction>(QStringLiteral("MaintenaceMenuItem_9"))->trigger();
+    ASSERT_NO_FATAL_FAILURE(saveLayout(layout));
+    linkTheNewSite();
     ASSERT_TRUE(dialogs.allAnswered()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 
     // Another day: the layout comes from its file, through the link.
     restart();
-    handOver();
-    waitForThePage();
-    ASSERT_TRUE(WaitFor([&] { return dataCell(QStringLiteral("CITY")) && dataCell(QStringLiteral("CITY"))->found; },
-                        kRoadWaitMs));
+    handOverTheListing();
+    ASSERT_TRUE(waitForDataCell(QStringLiteral("CITY")));
     const QMap<QString, QStringList> before = LayoutRows(layout);
     // The Databook grid shows the page's values as the layout takes them.
     tabs()->setCurrentIndex(2);
@@ -91,10 +89,10 @@ TEST_F(LayoutInUse, AFieldAddedToAPromptOfTheLoadedLayoutCountsAtOnceAndChangesN
     // the Databook field ADDRESS (and with it CENTRALKEY).
     dialogs.clear();
     dialogs.answer(Answer::No); // "Clear the prompt definitions layout (2 definitions)!  Are you sure?"
-    startCapture();
+    switchCaptureOn();
     ASSERT_TRUE(dialogs.allAnswered());
     ASSERT_EQ(gPromptCells->Count(), 2);
-    inPromptDialog(QStringLiteral("Address:"), [&](frmPromptCellDialog& dialog) {
+    inPromptDialog(kFactLabels, QStringLiteral("Address:"), [&](frmPromptCellDialog& dialog) {
         pickDatabookField(dialog, QStringLiteral("ADDRESS"));
         QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
     });

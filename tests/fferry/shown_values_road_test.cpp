@@ -8,35 +8,24 @@
 // number field as a number) and what the report slot receives; the labels
 // clicked over two lines become one-line prompt names and match again on
 // the next hand-over.
-#include "road_steps.h"
+#include "road_fixture.h"
 
 #include "appraisal_link/databook_grid.h"
 #include "appraisal_link/report_grid.h"
-#include "databook/databook_target.h"
-#include "databook/db_connection.h"
-#include "layouts/page_road_globals.h"
-
-#include <QAction>
-#include <QSqlQuery>
 
 namespace ff::test {
 namespace {
 
-// A label the appraiser clicks (as the page shows it), the value the prompt
-// dialog then shows, the Databook field double-clicked and the report
-// field clicked (none: the label goes to the Databook alone).
-struct Label {
-    const char* text;
-    const char* value;
-    const char* databookField;
-    const char* reportField;
-};
-const Label kLabels[] = {
+// The labels the appraiser clicks (as the page shows them), and the
+// elements that hold them. Remarks and terms go to the Databook alone: the
+// appraiser looks at the report side and picks nothing there.
+const QString kLabelElements = QStringLiteral("strong, td");
+const Taught kLabels[] = {
     {"Address:", "350 N Forest #20", "ADDRESS", "Address"},
     {"List Price:", "$289,000", "SELLINGPR", "Sale Price"},
     {"Year Built:", "1997", "YEARBUILT", "Year Built"},
-    {"Remarks", "Quiet street near the park.\nNew roof in 2019.", "NOTES", nullptr},
-    {"Terms", "Cash\n  Conventional\n  VA", "SALETYPE", nullptr},
+    {"Remarks", "Quiet street near the park.\nNew roof in 2019.", "NOTES", ""},
+    {"Terms", "Cash\n  Conventional\n  VA", "SALETYPE", ""},
 };
 
 class ShownValuesRoad : public RoadTest {
@@ -70,11 +59,8 @@ TEST_F(ShownValuesRoad, ValuesReachEveryReaderAsThePageShowsThem)
     // Teach the site: a click on each label; the prompt dialog previews the
     // value as the page shows it.
     switchCaptureOn();
-    for (const Label& label : kLabels) {
-        const QString shown = teach(QStringLiteral("strong, td"), QLatin1String(label.text),
-                                    QLatin1String(label.databookField), QLatin1String(label.reportField));
-        EXPECT_EQ(shown, QString::fromLatin1(label.value)) << label.text;
-    }
+    for (const Taught& label : kLabels)
+        EXPECT_EQ(teach(kLabelElements, label), QString::fromLatin1(label.value)) << label.label;
     // The labels written over two source lines are one-line prompt names.
     QStringList names;
     for (const auto& prompt : *gPromptCells)
@@ -87,19 +73,13 @@ TEST_F(ShownValuesRoad, ValuesReachEveryReaderAsThePageShowsThem)
     // Save Layout, link the site, and start again the next day: the same
     // page handed over is captured through the link alone.
     const QString layout = root.file(QStringLiteral("Fieldferry/pinecrest.mdb"));
-    dialogs.pickFile(layout);
-    QTest::mouseClick(button("imaFieldferry_3"), Qt::LeftButton);
-    ASSERT_GT(QFileInfo(layout).size(), 0) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    dialogs.answer(Answer::Yes); // the site is new to the link table
-    find<QAction>(QStringLiteral("MaintenaceMenuItem_9"))->trigger();
-    closeWindow();
-    ResetAll();
-    startProgram();
+    ASSERT_NO_FATAL_FAILURE(saveLayout(layout));
+    linkTheNewSite();
+    restart();
     handOverThePage();
-    ASSERT_TRUE(WaitFor([&] { return dataCell(QStringLiteral("SALETYPE")) && dataCell(QStringLiteral("SALETYPE"))->found; },
-                        kWaitMs));
+    ASSERT_TRUE(waitForDataCell(QStringLiteral("SALETYPE")));
     EXPECT_EQ(QFileInfo(gCurrentLayoutFile).canonicalFilePath(), QFileInfo(layout).canonicalFilePath());
-    for (const Label& label : kLabels) {
+    for (const Taught& label : kLabels) {
         const auto data = dataCell(QLatin1String(label.databookField));
         ASSERT_TRUE(data && data->found) << label.databookField;
         EXPECT_EQ(data->Data, QString::fromLatin1(label.value));
@@ -118,12 +98,11 @@ TEST_F(ShownValuesRoad, ValuesReachEveryReaderAsThePageShowsThem)
     }
     QTest::mouseClick(button("imaDataWrite_1"), Qt::LeftButton);
     {
-        DbConnection db;
-        db.openFile(TargetDatabookPath());
-        QSqlQuery q(db.database());
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CENTRALKEY, ADDRESS, SELLINGPR, typeof(SELLINGPR), YEARBUILT, "
-                                          "typeof(YEARBUILT), NOTES, SALETYPE FROM COMPS")));
-        ASSERT_TRUE(q.next()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        const QList<QVariantList> records =
+            compsRecords({"CENTRALKEY", "ADDRESS", "SELLINGPR", "typeof(SELLINGPR)", "YEARBUILT", "typeof(YEARBUILT)",
+                          "NOTES", "SALETYPE"});
+        ASSERT_FALSE(records.isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        const QVariantList& q = records.front();
         EXPECT_EQ(q.value(0).toString(), address);
         EXPECT_EQ(q.value(1).toString(), address);
         EXPECT_EQ(q.value(2).toDouble(), 289000.0);
@@ -132,7 +111,7 @@ TEST_F(ShownValuesRoad, ValuesReachEveryReaderAsThePageShowsThem)
         EXPECT_EQ(q.value(5).toString(), QStringLiteral("integer"));
         EXPECT_EQ(q.value(6).toString(), QStringLiteral("QUIET STREET NEAR THE PARK.\nNEW ROOF IN 2019."));
         EXPECT_EQ(q.value(7).toString(), QStringLiteral("CASH\n  CONVENTIONAL\n  VA"));
-        EXPECT_FALSE(q.next());
+        EXPECT_EQ(records.size(), 1);
     }
 
     // The report grid shows them, and the first sales slot receives them.

@@ -3,16 +3,18 @@
 // picking targets in the prompt dialog, saves the layout and links it to
 // the site; the next hand-over of the page is captured with that layout,
 // saved into the Databook and sent to a comparable slot of the report.
-#include "listing_road.h"
+#include "road_fixture.h"
 
 #include "layouts/layout_link_table.h"
 #include "layouts/site_key.h"
 
-#include <QAction>
 #include <QComboBox>
 
 namespace ff::test {
 namespace {
+
+// The labels of the listing's facts.
+const QString kFactLabels = QStringLiteral("span");
 
 const Taught kTaught[] = {
     {"Address:", "88 Harbor View Drive", "ADDRESS", "Address", "ADDRESS"},
@@ -20,25 +22,24 @@ const Taught kTaught[] = {
     {"Living Area:", "2,140", "GLA", "Gross Living Area", "GLA"},
 };
 
-using WholeRoad = ListingRoad;
+using WholeRoad = RoadTest;
 
 TEST_F(WholeRoad, TeachASiteHandAPageOverSaveItAndSendItToTheReport)
 {
-    compose();
+    startProgram();
     ASSERT_EQ(form->report.txtFormType, QStringLiteral("DT3"));
     ASSERT_TRUE(tabs()->isTabEnabled(2)) << "no Databook on a new user's drive root";
 
     // A page of a site without a layout: shown with the address it was
     // handed over with, and walked into web cells without being asked.
-    handOver();
-    waitForThePage();
+    handOverTheListing();
     EXPECT_EQ(find<QComboBox>(QStringLiteral("cboURL"))->currentText(), kListingAddress);
 
     // Expert mode (Ctrl+Alt+Shift+X), then capture mode from the toolbar.
-    startCapture();
+    switchCaptureOn();
 
     for (const Taught& t : kTaught)
-        teach(t);
+        EXPECT_EQ(teach(kFactLabels, t).trimmed(), QLatin1String(t.value)) << t.label;
     for (const Taught& t : kTaught) {
         EXPECT_TRUE(dataCell(QLatin1String(t.databookField))) << t.databookField;
         EXPECT_TRUE(reportCell(QLatin1String(t.targetField))) << t.targetField;
@@ -47,11 +48,8 @@ TEST_F(WholeRoad, TeachASiteHandAPageOverSaveItAndSendItToTheReport)
     // Save Layout, then Maintenance > Save Association(s) links the page's
     // site (not the local copy it is shown from) to the layout.
     const QString layout = root.file(QStringLiteral("Fieldferry/harborhomes.mdb"));
-    dialogs.pickFile(layout);
-    QTest::mouseClick(button("imaFieldferry_3"), Qt::LeftButton);
-    ASSERT_GT(QFileInfo(layout).size(), 0) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    dialogs.answer(Answer::Yes); // the site is new to the link table: add it
-    find<QAction>(QStringLiteral("MaintenaceMenuItem_9"))->trigger();
+    ASSERT_NO_FATAL_FAILURE(saveLayout(layout));
+    linkTheNewSite();
     {
         LayoutLinkTable table(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")));
         const auto record = table.first(WebSiteFromUrl(kListingAddress));
@@ -63,10 +61,8 @@ TEST_F(WholeRoad, TeachASiteHandAPageOverSaveItAndSendItToTheReport)
     // Only the link can name the layout now.
     restart();
     ASSERT_TRUE(gCurrentLayoutFile.isEmpty());
-    handOver();
-    waitForThePage();
-    ASSERT_TRUE(WaitFor([&] { return dataCell(QStringLiteral("GLA")) && dataCell(QStringLiteral("GLA"))->found; },
-                        kRoadWaitMs));
+    handOverTheListing();
+    ASSERT_TRUE(waitForDataCell(QStringLiteral("GLA")));
     EXPECT_EQ(QFileInfo(gCurrentLayoutFile).canonicalFilePath(), QFileInfo(layout).canonicalFilePath());
     for (const Taught& t : kTaught) {
         const auto data = dataCell(QLatin1String(t.databookField));

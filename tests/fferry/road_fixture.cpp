@@ -1,0 +1,332 @@
+#include "road_fixture.h"
+
+#include "fferry/compose_fferry.h"
+
+#include "common/ini_file.h"
+#include "common/settings_files.h"
+#include "databook/databook_target.h"
+#include "databook/db_connection.h"
+#include "editors/prompt_editor_session.h"
+#include "mining/page_clicks.h"
+#include "platform/controls/flex_grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QListWidget>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <optional>
+
+namespace ff::test {
+
+void RoadTest::SetUp()
+{
+    MainWindowTest::SetUp();
+    // A new user's drive root: nothing but what the first start makes.
+    for (const char* folder : {"Appraise", "Windows", "Fieldferry", "user"})
+        QDir(root.file(QLatin1String(folder))).removeRecursively();
+    ASSERT_FALSE(running.anotherIsRunning()); // the page catcher wakes this one
+    if (appraisal_ == Appraisal::NotRunning)
+        return;
+    peer = std::make_unique<ReportPeerProcess>(
+        QJsonObject{{"reports", QJsonArray{QStringLiteral("/home/ann/Reports/Comps.zap")}},
+                    {"forms", QJsonArray{QStringLiteral("DT3")}},
+                    {"fields", QJsonObject{}},
+                    {"macros", SlotMacros(3, [](const QString&) { return QString(); })}});
+    ASSERT_TRUE(peer->started()) << peer->stderrText().toStdString();
+}
+
+void RoadTest::TearDown()
+{
+    MainWindowTest::TearDown();
+    peer.reset();
+}
+
+void RoadTest::startProgram()
+{
+    form = ComposeFferry();
+    ASSERT_TRUE(form) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    watchTheRoad();
+    ASSERT_TRUE(WaitForStartUp(*form));
+    form->resize(1280, 900);
+}
+
+void RoadTest::restart()
+{
+    closeWindow();
+    ResetAll();
+    startProgram();
+}
+
+void RoadTest::handOver(const QString& fixture, const std::function<bool()>& walked)
+{
+    const int taken = handOversTaken;
+    const qsizetype handled = handledPages.size();
+    QFile saved(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + fixture);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString page = root.write(QStringLiteral("Downloads/") + fixture, saved.readAll());
+    QProcess pagelift;
+    pagelift.setProcessChannelMode(QProcess::ForwardedChannels);
+    pagelift.start(QStringLiteral(FF_BINARY_DIR "/pagelift"), {page});
+    // The running program goes on meanwhile, as it does for the user.
+    ASSERT_TRUE(WaitFor([&] { return pagelift.state() == QProcess::NotRunning; }, kRoadWaitMs));
+    ASSERT_EQ(pagelift.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(pagelift.exitCode(), 0);
+    // The road tells when its timer took the hand-over and when it handled
+    // the taken page once that had completed; the hand-over is cleared from
+    // the settings and the taken page is still the one shown.
+    const auto takenPageHandled = [&] {
+        for (qsizetype i = handled; i < handledPages.size(); ++i)
+            if (handledPages[i].endsWith(QStringLiteral("/Taken/ViewSource.Htm")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return handOversTaken > taken && takenPageHandled()
+                   && IniRead(gSettingsIniPath, QStringLiteral("Fieldferry"), QStringLiteral("ViewSource"), QString())
+                          .isEmpty()
+                   && form->browserAddress().contains(QLatin1String("Taken")) && walked()
+                   && !form->pageArrival().busy();
+        },
+        kRoadWaitMs))
+        << form->browserAddress().toStdString() << " hand-overs taken " << handOversTaken - taken << " handled "
+        << handledPages.mid(handled).join(QLatin1Char('|')).toStdString() << " cells " << gWebCells->Count() << " "
+        << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+void RoadTest::handOverTheListing()
+{
+    handOver(kHarborViewPage, [] { return bool(cellReading(QStringLiteral("Year Built:"))); });
+    EXPECT_EQ(IniRead(gSettingsIniPath, QStringLiteral("Fieldferry"), QStringLiteral("Original Url"), QString()),
+              kListingAddress);
+}
+
+void RoadTest::switchCaptureOn()
+{
+    QTest::keyClick(form->windowHandle(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    QToolButton* capture = button("imaFieldferry_1");
+    ASSERT_TRUE(capture && capture->isVisible());
+    QTest::mouseClick(capture, Qt::LeftButton);
+    ASSERT_TRUE(gCaptureMode);
+}
+
+QVariant RoadTest::inPage(const QString& script, quint32 world)
+{
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    web()->page()->runJavaScript(script, world, [answer](const QVariant& v) { *answer = v; });
+    WaitFor([answer] { return answer->has_value(); }, kRoadWaitMs);
+    return answer->value_or(QVariant());
+}
+
+QString RoadTest::Finding(const QString& selectors, const QString& label)
+{
+    const QString quoted =
+        QString::fromUtf8(QJsonDocument(QJsonArray{selectors, label}).toJson(QJsonDocument::Compact));
+    return QStringLiteral("var q = %1, all = document.querySelectorAll(q[0]), e = null;"
+                          "for (var i = 0; i < all.length && !e; i++)"
+                          "  if (all[i].textContent.replace(/\\s+/g, ' ').trim() === q[1]) e = all[i];")
+        .arg(quoted);
+}
+
+bool RoadTest::clickLabel(const QString& selectors, const QString& label)
+{
+    const QVariantList xy =
+        inPage(QStringLiteral("(function () {") + Finding(selectors, label)
+               + QStringLiteral("if (!e) return null; var r = e.getBoundingClientRect();"
+                                "return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
+            .toList();
+    if (xy.size() != 2)
+        return false;
+    const QDateTime done = QDateTime::fromString(gClickDoneTime, QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    WaitFor([&] { return !done.isValid() || done.secsTo(QDateTime::currentDateTime()) >= 2; }, 5000);
+    QWidget* proxy = web()->focusProxy();
+    EXPECT_TRUE(proxy);
+    if (!proxy)
+        return false;
+    QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())));
+    return true;
+}
+
+void RoadTest::inPromptDialog(const QString& selectors, const QString& label,
+                              const std::function<void(frmPromptCellDialog&)>& user, Clicks clicks)
+{
+    SCOPED_TRACE(label.toStdString());
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<frmPromptCellDialog*>(modal);
+        if (!dialog) {
+            if (auto* formList = qobject_cast<QDialog*>(modal); formList && appraisal_ == Appraisal::NotRunning)
+                formList->reject();
+            return;
+        }
+        if (opened)
+            return;
+        opened = true;
+        user(*dialog);
+    });
+    watch.start(20);
+    if (clicks == Clicks::Once) {
+        if (!clickLabel(selectors, label)) {
+            ADD_FAILURE() << "no " << label.toStdString() << " on the page";
+            return;
+        }
+    } else {
+        const QDeadlineTimer clicking(kRoadWaitMs);
+        while (!opened && !clicking.hasExpired()) {
+            clickLabel(selectors, label);
+            WaitFor([&] { return opened; }, 3000);
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return opened && !QApplication::activeModalWidget(); },
+                        clicks == Clicks::Once ? kClickWaitMs : kRoadWaitMs))
+        << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+void RoadTest::pickDatabookField(frmPromptCellDialog& dialog, const QString& field)
+{
+    Ui::frmPromptCellDialog& ui = dialog.ui();
+    ui.TabTarget->setCurrentIndex(kDatabookTab);
+    QCoreApplication::processEvents(); // the page is laid out before it is clicked
+    QListWidget* fields = ui.lstDatacellTargetField;
+    const auto found = fields->findItems(field, Qt::MatchExactly);
+    if (found.size() != 1) {
+        QStringList listed;
+        for (int i = 0; i < fields->count(); ++i)
+            listed << fields->item(i)->text();
+        ADD_FAILURE() << found.size() << " Databook fields " << field.toStdString() << " in "
+                      << listed.join(QLatin1Char(',')).toStdString();
+        return;
+    }
+    fields->scrollToItem(found.front());
+    QCoreApplication::processEvents();
+    const QPoint at = fields->visualItemRect(found.front()).center();
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(fields->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(ui.lstDataCellNames->findItems(field, Qt::MatchExactly).size(), 1)
+        << "the double click at " << at.x() << "," << at.y() << " on a list " << fields->isVisible() << " "
+        << fields->viewport()->width() << "x" << fields->viewport()->height() << " did not name one data cell";
+}
+
+void RoadTest::pickReportField(frmPromptCellDialog& dialog, const QString& description)
+{
+    Ui::frmPromptCellDialog& ui = dialog.ui();
+    ui.TabTarget->setCurrentIndex(kAppraisalTab);
+    QCoreApplication::processEvents();
+    FlexGrid& grid = *ui.msfOrv;
+    for (int row = 0; !description.isEmpty() && row < grid.rowCount(); ++row) {
+        if (grid.TextMatrix(row, 0).trimmed() == description) {
+            const QModelIndex cell = grid.model()->index(row, 1);
+            grid.scrollTo(cell);
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(cell).center());
+            return;
+        }
+    }
+}
+
+QString RoadTest::teach(const QString& selectors, const Taught& t)
+{
+    QString shown;
+    inPromptDialog(selectors, QLatin1String(t.label), [&](frmPromptCellDialog& dialog) {
+        shown = dialog.ui().lblDataCellData->text();
+        pickDatabookField(dialog, QLatin1String(t.databookField));
+        if (t.reportField)
+            pickReportField(dialog, QLatin1String(t.reportField));
+        QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
+    });
+    return shown;
+}
+
+void RoadTest::saveLayout(const QString& file)
+{
+    dialogs.pickFile(file);
+    QTest::mouseClick(button("imaFieldferry_3"), Qt::LeftButton);
+    ASSERT_GT(QFileInfo(file).size(), 0) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+void RoadTest::linkTheNewSite()
+{
+    dialogs.answer(Answer::Yes); // the site is new to the link table: add it
+    find<QAction>(QStringLiteral("MaintenaceMenuItem_9"))->trigger();
+}
+
+std::shared_ptr<webcell> RoadTest::cellReading(const QString& text)
+{
+    for (const auto& c : *gWebCells)
+        if (c->Data.trimmed() == text)
+            return c;
+    return nullptr;
+}
+
+std::shared_ptr<datacell> RoadTest::dataCell(const QString& field)
+{
+    for (const auto& prompt : *gPromptCells)
+        for (const auto& cell : *prompt->datacells())
+            if (QString(cell->Name).trimmed().compare(field, Qt::CaseInsensitive) == 0)
+                return cell;
+    return nullptr;
+}
+
+std::shared_ptr<orvcell> RoadTest::reportCell(const QString& field)
+{
+    for (const auto& prompt : *gPromptCells)
+        for (const auto& cell : *prompt->Orvcells())
+            if (QString(cell->TargetField).compare(field, Qt::CaseInsensitive) == 0)
+                return cell;
+    return nullptr;
+}
+
+bool RoadTest::waitForDataCell(const QString& field)
+{
+    return WaitFor(
+        [&] {
+            const auto cell = dataCell(field);
+            return cell && cell->found;
+        },
+        kRoadWaitMs);
+}
+
+QList<QVariantList> RoadTest::compsRecords(const QStringList& columns)
+{
+    DbConnection db;
+    db.openFile(TargetDatabookPath());
+    QSqlQuery q(db.database());
+    if (!q.exec(QStringLiteral("SELECT %1 FROM COMPS").arg(columns.join(QStringLiteral(", "))))) {
+        ADD_FAILURE() << q.lastError().text().toStdString();
+        return {};
+    }
+    QList<QVariantList> records;
+    while (q.next()) {
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << q.value(i);
+        records << values;
+    }
+    return records;
+}
+
+QStringList RoadTest::comps(const QStringList& fields)
+{
+    QStringList records;
+    for (const QVariantList& values : compsRecords(fields)) {
+        QStringList texts;
+        for (const QVariant& value : values)
+            texts << value.toString();
+        records << texts.join(QLatin1Char('|'));
+    }
+    return records;
+}
+
+} // namespace ff::test

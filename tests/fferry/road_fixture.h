@@ -1,0 +1,164 @@
+#pragma once
+// The one fixture of the tests that walk the user's road in the program a
+// person starts, on a new user's drive root: the window built by the
+// composition root, the appraisal program (when it runs) played by the
+// report peer in a process of its own, a saved listing page handed over by
+// the built page catcher, the appraiser's real clicks on the page's labels
+// and in the prompt dialog they open, and what reaches the Databook. Only
+// message boxes and file dialogs are answered by the test (the dialogs
+// stand-in); everything else is the program's own.
+#include "main_window_fixture.h"
+
+#include "cells/cell_globals.h"
+#include "cells/data_cells.h"
+#include "cells/orv_cells.h"
+#include "cells/prompt_cells.h"
+#include "cells/web_cells.h"
+#include "common/program_instance.h"
+#include "editors/frm_prompt_cell_dialog.h"
+#include "layouts/page_road_globals.h"
+#include "support/report_peer_process.h"
+#include "ui_frm_prompt_cell_dialog.h"
+
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVariant>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <functional>
+#include <memory>
+
+namespace ff::test {
+
+// A passing road takes seconds; the bounds leave room for a busy machine.
+inline constexpr int kRoadWaitMs = 60000;
+// A single click's prompt dialog comes within a second or two, the page
+// read again first.
+inline constexpr int kClickWaitMs = 20000;
+
+// The saved listing of a site the tests teach, and the address the page
+// catcher finds in it.
+inline const QString kHarborViewPage = QStringLiteral("harbor_view_listing.htm");
+inline const QString kListingAddress = QStringLiteral("https://www.harborhomes.example/listing/88-harbor-view");
+
+// One label the appraiser teaches: the text clicked, the value the prompt
+// dialog shows for it, the Databook field double-clicked and the report
+// field (the report grid's description) clicked, and that report field's
+// name. A report field of nullptr: the appraiser never opens the report
+// side; "": opens it and picks nothing there (leaving the Databook side
+// hands the data cell's rules to the report cell).
+struct Taught {
+    const char* label;
+    const char* value;
+    const char* databookField;
+    const char* reportField;
+    const char* targetField = nullptr;
+};
+
+// Whether the appraisal program runs beside Fferry.
+enum class Appraisal {
+    // One open report of form type DT3 whose comparable slots are empty.
+    Running,
+    // Not running: Fferry's start is told No when it offers to launch it,
+    // and the report's form list, which the prompt dialog shows first then,
+    // is closed.
+    NotRunning,
+};
+
+// How the appraiser clicks a label to open the prompt dialog.
+enum class Clicks {
+    // Again until the dialog opens, for as long as the road's bound: the
+    // page starts reporting clicks shortly after capture mode is switched
+    // on (later on a busy machine), and a click before that is not taken.
+    UntilTheDialogOpens,
+    // Once: that one click must open it.
+    Once,
+};
+
+class RoadTest : public MainWindowTest {
+protected:
+    explicit RoadTest(Appraisal appraisal = Appraisal::Running) : appraisal_(appraisal) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The window as main() starts it, watched (handOversTaken,
+    // handledPages) and given the size of the user's screen.
+    void startProgram();
+    // The next day: the program started again, with nothing of this run.
+    void restart();
+
+    // The page tests/fixtures/fferry/`fixture`, saved to the user's
+    // downloads, handed over by the built page catcher, then taken by
+    // Fferry's timer, shown and walked (`walked` holds once its cells are in).
+    void handOver(const QString& fixture, const std::function<bool()>& walked);
+    // The harbor-view listing handed over and walked (its "Year Built:" is a
+    // web cell), with the address it was saved from.
+    void handOverTheListing();
+
+    QWebEngineView* web() const { return find<QWebEngineView>(QStringLiteral("web")); }
+    QTabWidget* tabs() const { return find<QTabWidget>(QStringLiteral("TabFieldferry")); }
+    QToolButton* button(const char* name) const { return find<QToolButton>(QLatin1String(name)); }
+
+    // Expert mode (Ctrl+Alt+Shift+X), then capture mode from the toolbar.
+    void switchCaptureOn();
+
+    // The value of a script run in the shown page: in the page's own world,
+    // as the page's scripts see it, unless another world is named.
+    QVariant inPage(const QString& script, quint32 world = QWebEngineScript::MainWorld);
+    // The script text that finds, as `e`, the first element of the CSS
+    // `selectors` that shows `label` (its white space read as the page
+    // shows it); `e` is null when there is none.
+    static QString Finding(const QString& selectors, const QString& label);
+    // A real click of the appraiser's on that element, through the view's
+    // focus proxy, a second after the last click was handled (quicker ones
+    // are taken for a double click's second). False when the page does not
+    // show the label (it may be being drawn anew).
+    bool clickLabel(const QString& selectors, const QString& label);
+
+    // A click on `label` in capture mode opens the prompt dialog; `user`
+    // does what the appraiser does in it and closes it.
+    void inPromptDialog(const QString& selectors, const QString& label,
+                        const std::function<void(frmPromptCellDialog&)>& user,
+                        Clicks clicks = Clicks::UntilTheDialogOpens);
+    // A double click on a field of the Databook tab's field list.
+    static void pickDatabookField(frmPromptCellDialog& dialog, const QString& field);
+    // The Appraisal tab, and a click on the report field of that description
+    // in its grid (none for "").
+    static void pickReportField(frmPromptCellDialog& dialog, const QString& description);
+    // What the appraiser does in the prompt dialog a click on `t.label`
+    // opens: the Databook field double-clicked, the report field (if any)
+    // clicked, then Ok. Answers the value the dialog showed.
+    QString teach(const QString& selectors, const Taught& t);
+
+    // Save Layout into `file`, which the file dialog is given.
+    void saveLayout(const QString& file);
+    // Maintenance > Save Association(s): the shown page's site, new to the
+    // link table, is added to it with the current layout.
+    void linkTheNewSite();
+
+    // The web cell whose text reads `text`.
+    static std::shared_ptr<webcell> cellReading(const QString& text);
+    // The data and report cells of the loaded prompts by their target field.
+    static std::shared_ptr<datacell> dataCell(const QString& field);
+    static std::shared_ptr<orvcell> reportCell(const QString& field);
+    // Lets the road run until the data cell of `field` has found its value,
+    // at most the road's bound; true when it has.
+    static bool waitForDataCell(const QString& field);
+
+    // The Databook's COMPS records, each the values of `columns` (fields or
+    // expressions over them) in order.
+    static QList<QVariantList> compsRecords(const QStringList& columns);
+    // The same, each record as its values joined by "|".
+    static QStringList comps(const QStringList& fields);
+
+    ProgramInstance running;
+    std::unique_ptr<ReportPeerProcess> peer;
+
+private:
+    Appraisal appraisal_;
+};
+
+} // namespace ff::test
