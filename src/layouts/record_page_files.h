@@ -30,9 +30,9 @@ qint64 RecordPageNumber(const QString& fileName);
 // written.
 void WritePageAtomically(const QString& path, const QByteArray& content);
 // Its two halves, for pages put in place together (RecordPageSet): the
-// content written to path + ".part" (the same errors; a part that could
-// not be written whole is removed), and that file renamed over path
-// (device I/O when it cannot be, the part removed).
+// content written to path + ".part" (the same errors; a ".part" file that
+// could not be written whole is removed), and that file renamed over path
+// (device I/O when it cannot be, the ".part" file removed).
 QString PagePartPath(const QString& path);
 void WritePagePart(const QString& path, const QByteArray& content);
 void PutPagePartInPlace(const QString& path);
