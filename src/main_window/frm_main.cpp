@@ -314,10 +314,8 @@ void frmMain::startCapture()
         const Answer answer = askClearPromptDefinitions(Buttons::YesNoCancel);
         if (answer == Answer::Cancel)
             return;
-        if (answer == Answer::Yes) {
-            gPromptCells.reset(); // made anew, empty, when next used
-            gPromptCell.reset();
-        }
+        if (answer == Answer::Yes)
+            clearPromptCells();
     }
     Capture();
 }

@@ -3,6 +3,7 @@
 #include "platform/browser/page_settings.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <algorithm>
@@ -69,6 +70,9 @@ void CheckedFetch::send()
 {
     if (!manager_)
         return refuse(FetchRefusal::Failed);
+    // Straight to the checked address: a proxy would look the name up
+    // again, and may itself listen on this machine.
+    manager_->setProxy(QNetworkProxy::NoProxy);
     // The request goes to the address that was checked, by number, so
     // nothing looks the name up again; the site still sees its name.
     QUrl byNumber = address_;

@@ -4,8 +4,9 @@
 // - the name is looked up by the program and the request goes to one of the
 //   addresses found (with the name in its Host header, and as the name the
 //   site's certificate must carry), and only when none of them is this
-//   machine's; the engine's own lookup, which might find another address,
-//   is never asked;
+//   machine's, never through a proxy (which would look the name up again);
+//   the engine's own lookup, which might find another address, is never
+//   asked;
 // - a redirect is followed by the program and its target judged the same
 //   way before anything is sent to it.
 // A fetch is bounded in redirects, size and time, as a page's picture is.

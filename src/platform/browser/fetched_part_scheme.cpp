@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -65,12 +64,7 @@ QByteArray EngineContentType(const QByteArray& sent)
 
 class FetchedPartHandler final : public QWebEngineUrlSchemeHandler {
 public:
-    explicit FetchedPartHandler(QObject* parent) : QWebEngineUrlSchemeHandler(parent), manager_(this)
-    {
-        // Straight to the checked address: a proxy would look the name up
-        // again, and may itself listen on this machine.
-        manager_.setProxy(QNetworkProxy::NoProxy);
-    }
+    explicit FetchedPartHandler(QObject* parent) : QWebEngineUrlSchemeHandler(parent), manager_(this) {}
 
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
