@@ -37,9 +37,15 @@ int main(int argc, char** argv)
     socket.write(message);
     socket.waitForBytesWritten(5000);
     QByteArray answer;
+    // A server that drops the connection leaves the socket closed: reading it
+    // then only warns on stderr, which the caller would take for an answer.
+    const auto read = [&] {
+        if (socket.isOpen())
+            answer += socket.readAll();
+    };
     while (socket.state() == QLocalSocket::ConnectedState && answer.isEmpty() && socket.waitForReadyRead(5000))
-        answer += socket.readAll();
-    answer += socket.readAll();
+        read();
+    read();
     if (!answer.isEmpty())
         std::printf("answered %d\n", int(answer.size()));
     else
