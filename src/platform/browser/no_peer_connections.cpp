@@ -99,6 +99,9 @@ const char kSource[] = R"JS((function () {
         // page's own handlers (it does not reach the window).
         win.document.addEventListener('load', sweep, true);
         // Frames the parser inserts: seen before it runs the next script.
+        // This is the guard's main cost: on a 10,000-cell page shown from
+        // a file the load takes about 0.15 s longer (the main-window
+        // re-capture bench), and nothing cheaper sees a parsed frame in time.
         new win.MutationObserver(sweep).observe(win.document, {childList: true, subtree: true});
     }
     guard(window);
