@@ -20,10 +20,19 @@ frmVrnForms::frmVrnForms(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     // scroll bar and the dialog's margins.
     constexpr int kListSurround = 70;
     resize(std::max(width(), ui_->lstVrnForms->sizeHintForColumn(0) + kListSurround), height());
+    // An entry is taken whenever the list's selection changes, by a click or
+    // by the arrow keys, so that the default button (Enter) takes the entry
+    // the list shows as chosen.
     connect(ui_->lstVrnForms, &QListWidget::itemClicked, this, &frmVrnForms::lstVrnForms_Click);
+    connect(ui_->lstVrnForms, &QListWidget::itemSelectionChanged, this, &frmVrnForms::lstVrnForms_Click);
     connect(ui_->lstVrnForms, &QListWidget::itemDoubleClicked, this, &frmVrnForms::lstVrnForms_DblClick);
     connect(ui_->cmdOk, &QPushButton::clicked, this, &frmVrnForms::cmdOk_Click);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmVrnForms::cmdCancel_Click);
+    // The chooser opens with nothing chosen. A list that has the focus marks
+    // its first entry as the current one, which reads as a choice that OK
+    // would not hand over; so the focus starts on OK, and the list marks
+    // nothing until an entry is clicked or the list is tabbed to.
+    ui_->cmdOk->setFocus();
 }
 
 frmVrnForms::~frmVrnForms() = default;
@@ -37,7 +46,10 @@ QString frmVrnForms::formType() const
 
 void frmVrnForms::lstVrnForms_Click()
 {
-    const QListWidgetItem* item = ui_->lstVrnForms->currentItem();
+    // The selected entry: while the selection changes, the current item may
+    // still be the one the keys or the mouse left.
+    const QList<QListWidgetItem*> selected = ui_->lstVrnForms->selectedItems();
+    const QListWidgetItem* item = selected.isEmpty() ? ui_->lstVrnForms->currentItem() : selected.front();
     const QString entry = item ? item->text() : QString();
     ui_->lblForms->setText(entry);
     const VrnFormChoice choice = SplitVrnFormEntry(entry);

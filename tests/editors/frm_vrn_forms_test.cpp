@@ -88,6 +88,33 @@ TEST_F(FrmVrnForms, OkKeepsTheChoiceAndCancelOrNoChoiceGivesNone)
     EXPECT_EQ(untouched.formType(), QString());
 }
 
+// The list opens with nothing marked, and an entry the arrow keys mark is
+// the one Enter hands over: a marked row that OK did not take was read as
+// chosen, and the prompt dialog asked for the form again on its next tab.
+TEST_F(FrmVrnForms, TheEntryTheKeysMarkIsTheOneEnterHandsOver)
+{
+    form.show();
+    QListWidget& list = *form.ui().lstVrnForms;
+    EXPECT_EQ(list.currentItem(), nullptr);
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+    EXPECT_EQ(form.ui().lblForms->text(), QString());
+
+    auto press = [](QWidget& target, Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&target, &down);
+    };
+    list.setFocus();
+    for (int i = 0; i < 3; ++i)
+        press(list, Qt::Key_Down);
+    ASSERT_EQ(list.selectedItems().size(), 1);
+    const QString marked = list.selectedItems().front()->text();
+    EXPECT_EQ(form.ui().lblForms->text(), marked);
+    press(list, Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.formType(), SplitVrnFormEntry(marked).code);
+}
+
 TEST_F(FrmVrnForms, EscapeDoesNothing)
 {
     click(QStringLiteral("UA5,Uniform Residential Report  (FHLMC 70 / FNMA 1004   03/05)"));
