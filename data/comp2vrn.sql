@@ -52,8 +52,9 @@ INSERT INTO SeedForms VALUES
     ('MUL'), ('71A'), ('71B'), ('SRI'), ('BMA');
 
 -- COMPTYPE: the report's own code of the comparable type, as field maps
--- store it (sales, rentals, listings, alternates, REO, REO 2008, specific
--- listings); kind: S sale fields, R rental fields, L listing fields.
+-- store it: SALE sales, RENT rentals, LIST listings, ALT alternates, REO
+-- REO listings, REO2 REO 2008 listings, SPEC specific listings; kind: S
+-- sale fields, R rental fields, L listing fields.
 CREATE TEMP TABLE SeedPages (COMPTYPE TEXT, kind TEXT, COMP TEXT, suffix TEXT);
 INSERT INTO SeedPages VALUES
     ('SALE', 'S', '1', ''), ('SALE', 'S', '4', 'CMP46'), ('SALE', 'S', '7', 'CMP79'),
