@@ -1,6 +1,6 @@
 #include "platform/browser/checked_fetch.h"
 
-#include "platform/browser/page_settings.h"
+#include "platform/browser/address_judge.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -40,30 +40,55 @@ CheckedFetch::CheckedFetch(QNetworkAccessManager* manager, const QUrl& address, 
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] { refuse(FetchRefusal::TooSlow); });
+    idle_.setSingleShot(true);
+    connect(&idle_, &QTimer::timeout, this, [this] { refuse(FetchRefusal::TooSlow); });
 }
 
 void CheckedFetch::start()
 {
     deadline_.start(bounds_.mostMs);
+    restartIdleWatch();
     go(address_);
+}
+
+void CheckedFetch::restartIdleWatch()
+{
+    if (bounds_.mostIdleMs > 0)
+        idle_.start(bounds_.mostIdleMs);
+}
+
+QByteArray CheckedFetch::answerHeader(const QByteArray& name) const
+{
+    for (const auto& [key, value] : answerHeaders_) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
 }
 
 void CheckedFetch::go(const QUrl& address)
 {
     address_ = address.adjusted(QUrl::RemoveFragment);
     const QString scheme = address_.scheme().toLower();
-    if (!address_.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return refuse(FetchRefusal::Failed);
-    std::optional<QList<QHostAddress>> addresses = OutsideAddressesOf(address_);
-    if (!addresses)
-        return refuse(FetchRefusal::ThisMachine);
-    // IPv4 first: a machine without an IPv6 route fails those at once, but
-    // the engine would have reached the site.
-    std::stable_partition(addresses->begin(), addresses->end(),
-                          [](const QHostAddress& ip) { return ip.protocol() == QAbstractSocket::IPv4Protocol; });
-    addresses_ = *addresses;
-    tried_ = 0;
-    send();
+    if (!address_.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        // Refused from the event loop all the same: never inside start().
+        QTimer::singleShot(0, this, [this] { refuse(FetchRefusal::Failed); });
+        return;
+    }
+    JudgeAddress(address_, this, [this](std::optional<QList<QHostAddress>> addresses) {
+        if (over_)
+            return;
+        if (!addresses)
+            return refuse(FetchRefusal::ThisMachine);
+        // IPv4 first: a machine without an IPv6 route fails those at once,
+        // but the engine would have reached the site.
+        std::stable_partition(addresses->begin(), addresses->end(), [](const QHostAddress& ip) {
+            return ip.protocol() == QAbstractSocket::IPv4Protocol;
+        });
+        addresses_ = *addresses;
+        tried_ = 0;
+        send();
+    });
 }
 
 void CheckedFetch::send()
@@ -91,34 +116,81 @@ void CheckedFetch::send()
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    // The program keeps its own cache, by the site's address, not the
+    // number the request goes to (fetched_part_cache.h).
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setPriority(priority_);
+    // The fetch's own watches say how long is too long; this one only
+    // frees a connection that outlived them.
     request.setTransferTimeout(bounds_.mostMs);
 
     body_.clear();
+    bodySize_ = 0;
+    answered_ = false;
     QNetworkReply* reply = manager_->get(request);
     reply->setParent(this); // a fetch dropped mid-way drops its request
     reply_ = reply;
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > bounds_.mostBytes)
-            refuse(FetchRefusal::TooLarge);
-    });
-    // An answer without a length is cut off once it passes the bound.
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        body_ += reply->readAll();
-        if (body_.size() > bounds_.mostBytes)
-            refuse(FetchRefusal::TooLarge);
-    });
-    connect(reply, &QNetworkReply::finished, this, &CheckedFetch::answered);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &CheckedFetch::headed);
+    connect(reply, &QNetworkReply::readyRead, this, &CheckedFetch::readBody);
+    connect(reply, &QNetworkReply::finished, this, &CheckedFetch::ended);
 }
 
-void CheckedFetch::answered()
+// The head of an answer: a redirect is followed once the answer ends; a
+// success is told at once, so its body can be handed over as it comes.
+void CheckedFetch::headed()
+{
+    QNetworkReply* reply = reply_;
+    if (over_ || !reply || answered_)
+        return;
+    restartIdleWatch();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > bounds_.mostBytes)
+        return refuse(FetchRefusal::TooLarge);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status / 100 != 2 && status != 304)
+        return;
+    answered_ = true;
+    answerHeaders_ = reply->rawHeaderPairs();
+    emit answered(status, reply->rawHeader("Content-Type"));
+}
+
+// An answer without a length is cut off once it passes the bound.
+void CheckedFetch::readBody()
 {
     QNetworkReply* reply = reply_;
     if (over_ || !reply)
         return;
+    restartIdleWatch();
+    if (!answered_) {
+        headed();
+        if (over_ || !answered_) {
+            reply->readAll(); // a redirect's or an error's own text
+            return;
+        }
+    }
+    const QByteArray chunk = reply->readAll();
+    bodySize_ += chunk.size();
+    if (bodySize_ > bounds_.mostBytes)
+        return refuse(FetchRefusal::TooLarge);
+    if (chunk.isEmpty())
+        return;
+    if (streamed_)
+        emit received(chunk);
+    else
+        body_ += chunk;
+}
+
+void CheckedFetch::ended()
+{
+    QNetworkReply* reply = reply_;
+    if (over_ || !reply)
+        return;
+    readBody();
+    if (over_)
+        return;
     reply_ = nullptr;
     reply->deleteLater();
-    body_ += reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0) {
         // No answer from this address: the name's next one, as a browser
@@ -132,10 +204,11 @@ void CheckedFetch::answered()
             return refuse(FetchRefusal::TooManyRedirects);
         return go(address_.resolved(QUrl::fromEncoded(reply->rawHeader("Location"))));
     }
-    if (status / 100 != 2 || body_.size() > bounds_.mostBytes)
-        return refuse(status / 100 != 2 ? FetchRefusal::Failed : FetchRefusal::TooLarge);
+    if (!answered_ || reply->error() != QNetworkReply::NoError)
+        return refuse(FetchRefusal::Failed);
     over_ = true;
     deadline_.stop();
+    idle_.stop();
     emit fetched(reply->rawHeader("Content-Type"), body_);
 }
 
@@ -145,6 +218,7 @@ void CheckedFetch::refuse(FetchRefusal why)
         return;
     over_ = true;
     deadline_.stop();
+    idle_.stop();
     if (QNetworkReply* reply = reply_) {
         reply_ = nullptr;
         reply->disconnect(this);

@@ -10,10 +10,15 @@
 // - a redirect is followed by the program and its target judged the same
 //   way before anything is sent to it.
 // A fetch is bounded in redirects, size and time, as a page's picture is.
+// Nothing in it waits: the lookup answers on the fetch's own thread, and the
+// body is handed over as it comes when asked so (a shown page's parts), or
+// whole at the end (a picture saved).
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -21,7 +26,6 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace ff {
 
@@ -37,6 +41,9 @@ struct FetchBounds {
     int mostRedirects = 10;
     qint64 mostBytes = 20 * 1024 * 1024;
     int mostMs = 60 * 1000;
+    // How long the answer may bring nothing (its head, or more of its
+    // body) before the fetch is given up; 0: as long as mostMs.
+    int mostIdleMs = 0;
 };
 
 class CheckedFetch final : public QObject {
@@ -49,18 +56,35 @@ public:
     CheckedFetch(QNetworkAccessManager* manager, const QUrl& address, Headers headers, FetchBounds bounds = {},
                  QObject* parent = nullptr);
 
-    // Starts the fetch; one of the signals follows, once.
+    // The body is handed over as it comes (received), not kept for
+    // fetched, which then brings none.
+    void setStreamed(bool streamed) { streamed_ = streamed; }
+    // Where the request stands among those waiting for a connection.
+    void setPriority(QNetworkRequest::Priority priority) { priority_ = priority; }
+
+    // Starts the fetch: refused, or answered, any received and fetched
+    // follow, never inside this call.
     void start();
 
+    // The answer's header named (without case), as the site sent it.
+    QByteArray answerHeader(const QByteArray& name) const;
+
 signals:
+    // The site's answer, after any redirects: a success (2xx) or "not
+    // modified" (304, to a request that named what the asker has).
+    void answered(int status, const QByteArray& contentType);
+    void received(const QByteArray& chunk);
     void fetched(const QByteArray& contentType, const QByteArray& body);
     void refused(ff::FetchRefusal why);
 
 private:
     void go(const QUrl& address);
     void send();
-    void answered();
+    void headed();
+    void readBody();
+    void ended();
     void refuse(FetchRefusal why);
+    void restartIdleWatch();
 
     QPointer<QNetworkAccessManager> manager_;
     QUrl address_; // where the current request goes, by its name
@@ -71,7 +95,13 @@ private:
     int redirects_ = 0;
     QPointer<QNetworkReply> reply_;
     QByteArray body_;
+    qint64 bodySize_ = 0;
+    bool streamed_ = false;
+    bool answered_ = false; // the final answer's head is out
+    QNetworkRequest::Priority priority_ = QNetworkRequest::NormalPriority;
+    QList<QNetworkReply::RawHeaderPair> answerHeaders_;
     QTimer deadline_;
+    QTimer idle_;
     bool over_ = false;
 };
 

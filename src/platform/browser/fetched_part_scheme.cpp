@@ -1,10 +1,12 @@
 #include "platform/browser/fetched_part_scheme.h"
 
 #include "platform/browser/checked_fetch.h"
+#include "platform/browser/part_fetcher.h"
+#include "platform/browser/part_stream.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
+#include <QHash>
+#include <memory>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -62,9 +64,22 @@ QByteArray EngineContentType(const QByteArray& sent)
     return type;
 }
 
+// The kinds of the parts the request filter has sent to the program and
+// the program has not started on yet: what blocks the page's rendering goes
+// first. The window's thread only, as the filter and the handler run there.
+QHash<QString, bool>& ExpectedParts()
+{
+    static QHash<QString, bool> expected;
+    return expected;
+}
+
+// A page's parts that never reach the handler (the page went away) are not
+// remembered past this many.
+constexpr int kMostExpectedParts = 4096;
+
 class FetchedPartHandler final : public QWebEngineUrlSchemeHandler {
 public:
-    explicit FetchedPartHandler(QObject* parent) : QWebEngineUrlSchemeHandler(parent), manager_(this) {}
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
@@ -78,24 +93,23 @@ public:
                     headers.append({name, header.value()});
             }
         }
-        // Dropped with the job when the engine no longer wants the answer.
-        auto* fetch = new CheckedFetch(&manager_, RemoteOfFetchedPart(job->requestUrl()), headers, {}, job);
-        connect(fetch, &CheckedFetch::fetched, job, [job](const QByteArray& contentType, const QByteArray& body) {
-            auto* answer = new QBuffer;
-            answer->setData(body);
-            answer->open(QIODevice::ReadOnly);
-            connect(job, &QObject::destroyed, answer, &QObject::deleteLater);
-            job->reply(EngineContentType(contentType), answer);
+        const bool blocksRendering = ExpectedParts().take(job->requestUrl().toString());
+        auto body = std::make_shared<PartBuffer>();
+        auto* fetch = new PartFetch(RemoteOfFetchedPart(job->requestUrl()), headers, blocksRendering, body);
+        // Dropped when the engine no longer wants the answer.
+        connect(job, &QObject::destroyed, fetch, &QObject::deleteLater);
+        auto* stream = new PartStream(body);
+        connect(job, &QObject::destroyed, stream, &QObject::deleteLater);
+        connect(fetch, &PartFetch::answered, job, [job, stream](const QByteArray& contentType) {
+            job->reply(EngineContentType(contentType), stream);
         });
-        connect(fetch, &CheckedFetch::refused, job, [job](FetchRefusal why) {
+        connect(fetch, &PartFetch::more, stream, &PartStream::tell);
+        connect(fetch, &PartFetch::refused, job, [job](FetchRefusal why) {
             job->fail(why == FetchRefusal::ThisMachine ? QWebEngineUrlRequestJob::RequestDenied
                                                        : QWebEngineUrlRequestJob::RequestFailed);
         });
         fetch->start();
     }
-
-private:
-    QNetworkAccessManager manager_;
 };
 
 } // namespace
@@ -129,6 +143,14 @@ QUrl RemoteOfFetchedPart(const QUrl& address) { return WithSchemeSwapped(address
 // Every program with a browser view knows the schemes: the engine takes
 // them as they stand when it starts, after the application object is made.
 Q_COREAPP_STARTUP_FUNCTION(RegisterFetchedPartSchemes)
+
+void ExpectFetchedPart(const QUrl& address, bool blocksRendering)
+{
+    QHash<QString, bool>& expected = ExpectedParts();
+    if (expected.size() >= kMostExpectedParts)
+        expected.clear();
+    expected.insert(address.toString(), blocksRendering);
+}
 
 void ServeFetchedParts(QWebEngineProfile* profile)
 {

@@ -10,7 +10,8 @@
 // request on to an address of ours ("fferry-https://cdn.site.com/a.jpg" for
 // "https://cdn.site.com/a.jpg"), and the program fetches it (checked_fetch.h):
 // it connects only to addresses it has looked up and found outside this
-// machine, and follows each redirect itself, judged the same way.
+// machine, and follows each redirect itself, judged the same way; all of it
+// on a thread of its own (part_fetcher.h).
 //
 // The address keeps the remote one's host and path, so that the addresses
 // inside a style sheet (its pictures, fonts and imports, often relative)
@@ -34,6 +35,11 @@ bool IsFetchedPartAddress(const QUrl& address);
 // for an address of another scheme.
 QUrl FetchedPartAddress(const QUrl& remote);
 QUrl RemoteOfFetchedPart(const QUrl& address);
+
+// The request filter has sent the address to the program: whether the part
+// blocks the page's rendering (a style sheet, a font, a script), which the
+// program then fetches ahead of the page's pictures.
+void ExpectFetchedPart(const QUrl& address, bool blocksRendering);
 
 // Makes the profile's pages get the program's addresses from the program
 // (once per profile).

@@ -1,11 +1,13 @@
 #include "platform/browser/host_lookup.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QHostInfo>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -21,19 +23,35 @@ constexpr qint64 kKeptMs = 60 * 1000;
 // Bounds the names kept, and so the lookups under way at once: a resolver
 // that never answers ties up no more threads than this.
 constexpr int kMostNames = 256;
+constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+
+qint64 NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 struct Lookup {
-    std::mutex mutex;
-    std::condition_variable answered;
+    qint64 startedMs = 0;
+    qint64 giveUpAtMs = kNever; // set when the page that named it was read
     bool done = false;
     QList<QHostAddress> addresses;
-    QElapsedTimer age; // since the lookup started
+};
+
+// Tells every waiter, on its own thread, that a lookup answered or was given
+// up. A signal, because a queued connection is the one way to reach an
+// object of another thread that may be going away meanwhile.
+class LookupNews final : public QObject {
+    Q_OBJECT
+signals:
+    void changed(const QString& host);
 };
 
 struct Lookups {
     std::mutex mutex;
     QHash<QString, std::shared_ptr<Lookup>> byName;
     HostResolver resolver;
+    LookupNews news;
 };
 
 // Never destroyed: a lookup's thread may still be waiting on the resolver
@@ -50,59 +68,139 @@ QList<QHostAddress> SystemResolver(const QString& host)
     return info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>{};
 }
 
-bool Done(Lookup& lookup)
-{
-    std::lock_guard lock(lookup.mutex);
-    return lookup.done;
-}
+bool Kept(const Lookup& lookup, qint64 now) { return !lookup.done || now - lookup.startedMs < kKeptMs; }
 
 // The lookup of `host` under way or kept, else a new one; null when too
-// many are under way.
-std::shared_ptr<Lookup> LookupOf(const QString& host)
+// many are under way or no thread is to be had. Called with the state's
+// mutex held.
+std::shared_ptr<Lookup> LookupOf(Lookups& state, const QString& host)
 {
-    Lookups& state = State();
-    std::lock_guard lock(state.mutex);
-    if (const auto kept = state.byName.constFind(host); kept != state.byName.cend()) {
-        if (!Done(**kept) || (*kept)->age.elapsed() < kKeptMs)
-            return *kept;
-    }
+    const qint64 now = NowMs();
+    if (const auto kept = state.byName.constFind(host); kept != state.byName.cend() && Kept(**kept, now))
+        return *kept;
     if (state.byName.size() >= kMostNames) {
-        state.byName.removeIf([](const auto& entry) { return Done(*entry.value()); });
+        state.byName.removeIf([now](const auto& entry) { return !Kept(*entry.value(), now) || entry.value()->done; });
         if (state.byName.size() >= kMostNames)
             return nullptr;
     }
     auto lookup = std::make_shared<Lookup>();
-    lookup->age.start();
+    lookup->startedMs = now;
     const HostResolver resolve = state.resolver ? state.resolver : HostResolver(SystemResolver);
     try {
         std::thread([lookup, resolve, host] {
             QList<QHostAddress> addresses = resolve(host);
-            std::lock_guard done(lookup->mutex);
-            lookup->addresses = std::move(addresses);
-            lookup->done = true;
-            lookup->answered.notify_all();
+            Lookups& lookups = State();
+            {
+                std::lock_guard done(lookups.mutex);
+                lookup->addresses = std::move(addresses);
+                lookup->done = true;
+            }
+            emit lookups.news.changed(host);
         }).detach();
     } catch (const std::system_error&) {
-        return nullptr; // no thread to be had: the name stays unknown
+        return nullptr;
     }
     state.byName.insert(host, lookup);
     return lookup;
 }
 
+QString KeyOf(const QString& host) { return host.toLower(); }
+
+// One waiter for one name: answers once, from the news of its lookup or its
+// own deadline, on the thread of the object it belongs to.
+class HostWait final : public QObject {
+public:
+    HostWait(QString host, std::shared_ptr<Lookup> lookup, int waitMs, std::function<void(HostAnswer)> answered,
+             QObject* context)
+        : QObject(context), host_(std::move(host)), lookup_(std::move(lookup)), answered_(std::move(answered))
+    {
+        deadlineMs_ = lookup_ ? lookup_->startedMs + waitMs : 0;
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &HostWait::look);
+        // Queued also on the lookup news's own thread: an answer never
+        // comes inside the call that gave a lookup up.
+        connect(
+            &State().news, &LookupNews::changed, this,
+            [this](const QString& host) {
+                if (host == host_)
+                    look();
+            },
+            Qt::QueuedConnection);
+        // Never inside the caller's own call.
+        QTimer::singleShot(0, this, &HostWait::look);
+    }
+
+private:
+    void look()
+    {
+        if (!answered_)
+            return;
+        qint64 until = deadlineMs_;
+        if (lookup_) {
+            std::lock_guard lock(State().mutex);
+            if (lookup_->done)
+                return answer(lookup_->addresses);
+            until = std::min(until, lookup_->giveUpAtMs);
+        }
+        const qint64 left = until - NowMs();
+        if (left <= 0)
+            return answer(std::nullopt);
+        timer_.start(static_cast<int>(std::min<qint64>(left, std::numeric_limits<int>::max())));
+    }
+    void answer(HostAnswer found)
+    {
+        timer_.stop();
+        const auto answered = std::exchange(answered_, nullptr);
+        deleteLater();
+        answered(std::move(found));
+    }
+
+    QString host_;
+    std::shared_ptr<Lookup> lookup_; // null: no lookup could be started
+    qint64 deadlineMs_ = 0;
+    std::function<void(HostAnswer)> answered_;
+    QTimer timer_;
+};
+
 } // namespace
 
-std::optional<QList<QHostAddress>> AddressesOfHost(const QString& host, int waitMs)
+void LookUpHosts(const QStringList& hosts)
 {
-    const std::shared_ptr<Lookup> lookup = LookupOf(host.toLower());
-    if (!lookup)
-        return std::nullopt;
-    std::unique_lock lock(lookup->mutex);
-    // Measured from the lookup's start, so the requests after the first to
-    // a name that does not answer wait for nothing more.
-    const auto left = std::chrono::milliseconds(std::max<qint64>(waitMs - lookup->age.elapsed(), 0));
-    if (!lookup->answered.wait_for(lock, left, [&] { return lookup->done; }))
-        return std::nullopt;
-    return lookup->addresses;
+    Lookups& state = State();
+    std::lock_guard lock(state.mutex);
+    for (const QString& host : hosts)
+        LookupOf(state, KeyOf(host));
+}
+
+void WhenHostAnswers(const QString& host, QObject* context, int waitMs, std::function<void(HostAnswer)> answered)
+{
+    const QString key = KeyOf(host);
+    std::shared_ptr<Lookup> lookup;
+    {
+        Lookups& state = State();
+        std::lock_guard lock(state.mutex);
+        lookup = LookupOf(state, key);
+    }
+    new HostWait(key, std::move(lookup), waitMs, std::move(answered), context);
+}
+
+void GiveUpSlowLookups(int graceMs)
+{
+    Lookups& state = State();
+    QStringList changed;
+    {
+        std::lock_guard lock(state.mutex);
+        const qint64 now = NowMs();
+        for (auto entry = state.byName.begin(); entry != state.byName.end(); ++entry) {
+            Lookup& lookup = **entry;
+            if (lookup.done || lookup.giveUpAtMs != kNever)
+                continue;
+            lookup.giveUpAtMs = std::max(now, lookup.startedMs + graceMs);
+            changed << entry.key();
+        }
+    }
+    for (const QString& host : changed)
+        emit state.news.changed(host);
 }
 
 void SetHostResolver(HostResolver resolver)
@@ -114,3 +212,5 @@ void SetHostResolver(HostResolver resolver)
 }
 
 } // namespace ff
+
+#include "host_lookup.moc"

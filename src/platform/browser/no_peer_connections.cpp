@@ -1,5 +1,8 @@
 #include "platform/browser/no_peer_connections.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace ff {
 
 namespace {
@@ -27,6 +30,10 @@ const char kSource[] = R"JS((function () {
     var call = Reflect.apply;
     var lengthOf = describe(window, 'length').get;
     var root = window.top;
+    // The top document of a page whose markup holds no frame-making tag:
+    // its parser makes no frame, so it needs no watch over the parser.
+    var framelessTop = %1;
+    var watchesParser = !(window === root && location.href === framelessTop);
 
     function guarded(win) {
         var own = describe(win, names[0]);
@@ -99,24 +106,34 @@ const char kSource[] = R"JS((function () {
         // page's own handlers (it does not reach the window).
         win.document.addEventListener('load', sweep, true);
         // Frames the parser inserts: seen before it runs the next script.
-        // This is the guard's main cost: on a 10,000-cell page shown from
-        // a file the load takes about 0.15 s longer (the main-window
-        // re-capture bench), and nothing cheaper sees a parsed frame in time.
-        new win.MutationObserver(sweep).observe(win.document, {childList: true, subtree: true});
+        // This is the guard's main cost (its records: on a 10,000-cell page
+        // shown from a file the load takes about 0.15 s longer), and nothing
+        // cheaper sees a parsed frame in time; so it is paid only where the
+        // markup can make a frame.
+        if (win !== window || watchesParser)
+            new win.MutationObserver(sweep).observe(win.document, {childList: true, subtree: true});
     }
     guard(window);
 })();)JS";
 
 } // namespace
 
-QWebEngineScript NoPeerConnectionsScript()
+QWebEngineScript NoPeerConnectionsScript(const QUrl& framelessTop)
 {
     QWebEngineScript script;
     script.setName(QStringLiteral("fieldferry-no-peer-connections"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(QString::fromLatin1(kSource));
+    // The address as the page's location gives it; an address written
+    // otherwise only keeps the watch on.
+    const QString top = framelessTop.isEmpty()
+                            ? QStringLiteral("null")
+                            : QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromLatin1(framelessTop.toEncoded())})
+                                                    .toJson(QJsonDocument::Compact))
+                                  .mid(1)
+                                  .chopped(1);
+    script.setSourceCode(QString::fromLatin1(kSource).arg(top));
     return script;
 }
 

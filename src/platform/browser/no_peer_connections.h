@@ -6,11 +6,14 @@
 // constructors are taken from each frame's window before the frame's own
 // scripts run. A site's own page keeps them.
 
+#include <QUrl>
 #include <QWebEngineScript>
 
 namespace ff {
 
-// The page script that does so; its name tells whether a page has it.
-QWebEngineScript NoPeerConnectionsScript();
+// The page script that does so; its name tells whether a page has it. The
+// top document at `framelessTop`, whose markup holds no frame-making tag,
+// is spared the watch over its parser (page_markup_scan.h).
+QWebEngineScript NoPeerConnectionsScript(const QUrl& framelessTop = {});
 
 } // namespace ff

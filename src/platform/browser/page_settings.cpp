@@ -1,54 +1,94 @@
 #include "platform/browser/page_settings.h"
 
+#include "platform/browser/address_judge.h"
 #include "platform/browser/fetched_part_scheme.h"
 #include "platform/browser/host_lookup.h"
 #include "platform/browser/no_peer_connections.h"
+#include "platform/browser/page_markup_scan.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkInterface>
-#include <QSet>
 #include <QWebEngineHistory>
-#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
-#include <algorithm>
-#include <optional>
+#include <thread>
 
 namespace ff {
 
 namespace {
 
+using Kind = QWebEngineUrlRequestInfo::ResourceType;
+
+// The address the page-parsed script below asks for; the filter takes the
+// request as the news and keeps it off.
+const char kParsedHost[] = "page-parsed.invalid";
+
+// Runs in the program's own script world of every document as its markup
+// has been read (its DOMContentLoaded). A picture asked for by this world
+// goes through the request filter, which is the one place that hears of it
+// at once, without a channel of its own or a look at the page every while.
+QWebEngineScript PageParsedScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("fieldferry-page-parsed"));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral("if (location.protocol === 'file:') new Image().src = 'fferry-http://%1/';")
+                             .arg(QLatin1String(kParsedHost)));
+    return script;
+}
+
+bool IsParsedNews(const QUrl& page, const QUrl& request)
+{
+    return page.isLocalFile() && request.host() == QLatin1String(kParsedHost) && IsFetchedPartAddress(request);
+}
+
 class LocalPageFilter final : public QWebEngineUrlRequestInterceptor {
 public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
+        if (IsParsedNews(info.firstPartyUrl(), info.requestUrl())) {
+            GiveUpSlowLookups(kLookupGraceMs);
+            return info.block(true);
+        }
         if (BlockedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType(), info.initiator()))
             return info.block(true);
         const QUrl fetched = FetchedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType());
         if (!fetched.isEmpty())
             info.redirect(fetched);
+        const QUrl part = fetched.isEmpty() ? info.requestUrl() : fetched;
+        if (IsFetchedPartAddress(part))
+            ExpectFetchedPart(part, BlocksRendering(info.resourceType()));
+    }
+
+private:
+    // What the page is not painted without: its style sheets, fonts and
+    // scripts come before its pictures.
+    static bool BlocksRendering(Kind kind)
+    {
+        return kind == Kind::ResourceTypeStylesheet || kind == Kind::ResourceTypeFontResource ||
+               kind == Kind::ResourceTypeScript;
     }
 };
 
 // What a page itself shows: its frames, pictures, styles, fonts, media and
 // scripts, as its markup names them.
-bool IsPagePart(QWebEngineUrlRequestInfo::ResourceType kind)
+bool IsPagePart(Kind kind)
 {
     switch (kind) {
-    case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
-    case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
-    case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
-    case QWebEngineUrlRequestInfo::ResourceTypeScript:
-    case QWebEngineUrlRequestInfo::ResourceTypeImage:
-    case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
-    case QWebEngineUrlRequestInfo::ResourceTypeMedia:
-    case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
+    case Kind::ResourceTypeMainFrame:
+    case Kind::ResourceTypeSubFrame:
+    case Kind::ResourceTypeStylesheet:
+    case Kind::ResourceTypeScript:
+    case Kind::ResourceTypeImage:
+    case Kind::ResourceTypeFontResource:
+    case Kind::ResourceTypeMedia:
+    case Kind::ResourceTypeFavicon:
         return true;
     default:
         return false;
@@ -56,11 +96,14 @@ bool IsPagePart(QWebEngineUrlRequestInfo::ResourceType kind)
 }
 
 // What the page shows inside itself, not as a document of its own.
-bool IsPartInside(QWebEngineUrlRequestInfo::ResourceType kind)
+bool IsPartInside(Kind kind)
 {
-    return IsPagePart(kind) && kind != QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
-           kind != QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+    return IsPagePart(kind) && kind != Kind::ResourceTypeMainFrame && kind != Kind::ResourceTypeSubFrame;
 }
+
+// An address on the network (a host to connect to), not a local file nor
+// one the page makes itself (data:, blob:, about:).
+bool OnTheNetwork(const QUrl& address) { return !address.isLocalFile() && !address.host().isEmpty(); }
 
 // Whether the local file lies in the page's folder or below it.
 bool InPageFolder(const QUrl& page, const QUrl& request)
@@ -70,143 +113,95 @@ bool InPageFolder(const QUrl& page, const QUrl& request)
     return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
 }
 
-QSet<QString>& ServersTakenAsSites()
+// The most of a page's file read as its navigation starts: a page larger
+// than this is read no further (its frames are then watched for, and the
+// names past it are looked up when asked for).
+constexpr qint64 kMostMarkupRead = 16 * 1024 * 1024;
+
+const char kGuarded[] = "fieldferryLocalFilesGuarded";
+// Set while a navigation the user or the program started is under way.
+const char kUserNavigation[] = "fieldferryUserNavigationUnderWay";
+
+bool IsUsersNavigation(QWebEngineNavigationRequest::NavigationType kind)
 {
-    static QSet<QString> servers;
-    return servers;
+    using Nav = QWebEngineNavigationRequest;
+    return kind == Nav::TypedNavigation || kind == Nav::BackForwardNavigation || kind == Nav::ReloadNavigation;
 }
 
-QString ServerOf(const QUrl& address)
+// The WebRTC guard for the pages that follow, told whether the top document
+// at `page` can make frames.
+void GuardPeerConnections(QWebEnginePage* page, const QUrl& framelessTop)
 {
-    return address.scheme().toLower() + QStringLiteral("://") + address.host().toLower() + QLatin1Char(':') +
-           QString::number(address.port(-1));
+    const QWebEngineScript guard = NoPeerConnectionsScript(framelessTop);
+    QWebEngineScriptCollection& scripts = page->scripts();
+    const QList<QWebEngineScript> now = scripts.find(guard.name());
+    if (now.size() == 1 && now.first().sourceCode() == guard.sourceCode())
+        return;
+    for (const QWebEngineScript& old : now)
+        scripts.remove(old);
+    scripts.insert(guard);
 }
 
-// An IPv4 address that stands for this machine: its loopback net and the
-// "this network" net of the "any" address, which reaches it too.
-bool IsOwnIPv4(quint32 address) { return (address >> 24) == 127 || (address >> 24) == 0; }
-
-// Whether the address is this machine's: loopback, "any", an address of one
-// of its network interfaces, also as IPv4 written as IPv6.
-bool IsOwnAddress(const QHostAddress& ip)
+// A page from a file is about to be shown: its named hosts are looked up
+// together now, on a thread of their own, rather than one by one as the
+// browser asks for its parts; and its WebRTC guard learns whether its
+// markup can make frames.
+void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
 {
-    bool isV4 = false;
-    const quint32 v4 = ip.toIPv4Address(&isV4);
-    if (isV4 ? IsOwnIPv4(v4) : (ip.isLoopback() || ip == QHostAddress(QHostAddress::AnyIPv6)))
-        return true;
-    const QHostAddress plain = isV4 ? QHostAddress(v4) : ip;
-    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
-    return std::any_of(own.begin(), own.end(),
-                       [&](const QHostAddress& mine) { return mine.isEqual(plain, QHostAddress::TolerantConversion); });
-}
-
-// Names the engine itself takes for this machine without asking the
-// resolver, and the machine's own name.
-bool IsOwnName(const QString& host)
-{
-    return host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")) ||
-           host == QHostInfo::localHostName().toLower();
-}
-
-const char kRedirectsWatched[] = "fieldferryRedirectsWatched";
-
-// A test's server standing in for a site is reached as a site's; it is
-// asked first, as the name may have to be looked up.
-bool TakenAsSite(const QUrl& address) { return ServersTakenAsSites().contains(ServerOf(address)); }
-
-bool ReachesThisMachine(const QUrl& address) { return !TakenAsSite(address) && IsThisMachine(address); }
-
-// The address's host as a name or address to judge: lower case, without
-// the root's dot a name may end in ("localhost." names the same machine).
-QString PlainHost(const QUrl& address)
-{
-    QString host = address.host().toLower();
-    while (host.endsWith(QLatin1Char('.')))
-        host.chop(1);
-    return host;
-}
-
-// The addresses the host stands for, or nullopt when it is a name that
-// gives none in time (it may still reach this machine once the engine
-// resolves it).
-std::optional<QList<QHostAddress>> AddressesOf(const QString& host)
-{
-    QHostAddress ip;
-    if (ip.setAddress(host))
-        return QList<QHostAddress>{ip};
-    std::optional<QList<QHostAddress>> addresses = AddressesOfHost(host);
-    if (addresses && addresses->isEmpty())
-        return std::nullopt;
-    return addresses;
-}
-
-// The addresses of the host, when none of them is this machine's. Any name
-// may stand for this machine (an alias in the hosts file, a DNS name that
-// points here), so it is judged by the addresses it resolves to.
-std::optional<QList<QHostAddress>> OutsideAddressesOfHost(const QString& host)
-{
-    if (IsOwnName(host))
-        return std::nullopt;
-    std::optional<QList<QHostAddress>> addresses = AddressesOf(host);
-    if (addresses && std::any_of(addresses->begin(), addresses->end(), IsOwnAddress))
-        return std::nullopt;
-    return addresses;
+    QFile file(address.toLocalFile());
+    QByteArray markup;
+    if (file.open(QIODevice::ReadOnly))
+        markup = file.read(kMostMarkupRead);
+    const bool whole = file.atEnd();
+    GuardPeerConnections(page, whole && !markup.isEmpty() && !MarkupMayMakeFrames(markup) ? address : QUrl());
+    if (markup.isEmpty())
+        return;
+    try {
+        std::thread([markup] { LookUpHosts(HostsNamedIn(markup)); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: each name is looked up when a part asks.
+    }
 }
 
 } // namespace
 
-void TakeServerAsSite(const QUrl& siteServer, bool asSite)
+bool BlockedForLocalPage(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator)
 {
-    if (asSite)
-        ServersTakenAsSites().insert(ServerOf(siteServer));
-    else
-        ServersTakenAsSites().remove(ServerOf(siteServer));
-}
-
-bool IsThisMachine(const QUrl& address)
-{
-    const QString host = PlainHost(address);
-    return !host.isEmpty() && !address.isLocalFile() && !OutsideAddressesOfHost(host);
-}
-
-std::optional<QList<QHostAddress>> OutsideAddressesOf(const QUrl& address)
-{
-    const QString host = PlainHost(address);
-    if (host.isEmpty() || address.isLocalFile())
-        return std::nullopt;
-    return TakenAsSite(address) ? AddressesOf(host) : OutsideAddressesOfHost(host);
-}
-
-bool RedirectBlockedForLocalPage(const QUrl& shown, const QUrl& target)
-{
-    return shown.isLocalFile() && ReachesThisMachine(target);
-}
-
-bool BlockedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlRequestInfo::ResourceType kind,
-                         const QUrl& initiator)
-{
-    if (page.isLocalFile() && kind != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
-        if (!IsPagePart(kind))
-            return true;
-        if (request.isLocalFile())
-            return !InPageFolder(page, request);
-        // The fetcher judges every address it goes to itself.
-        if (IsFetchedPartAddress(request))
-            return false;
-    } else if (!page.isLocalFile() && initiator.scheme() != QLatin1String("file")) {
-        return false; // a site's own page: the engine's rules
+    if (!page.isLocalFile()) {
+        // A site's own page keeps the engine's rules; a navigation a page
+        // shown from a file started itself never reaches the network.
+        return initiator.scheme() == QLatin1String("file") && kind == Kind::ResourceTypeMainFrame &&
+               OnTheNetwork(request);
     }
-    // Nothing a local page asks for, a picture or a link followed, reaches
-    // the services that listen on this machine (a database server, another
-    // program's web interface) with the user's rights. The page road decides
-    // where the browser goes otherwise. Asked last: it may have to look the
-    // name up.
-    return ReachesThisMachine(request);
+    if (kind == Kind::ResourceTypeMainFrame)
+        return OnTheNetwork(request); // the page itself, or another local file the user opens
+    if (!IsPagePart(kind))
+        return true;
+    if (request.isLocalFile())
+        return !InPageFolder(page, request);
+    if (!OnTheNetwork(request))
+        return false;
+    if (kind == Kind::ResourceTypeSubFrame)
+        return true;
+    // The fetcher judges every address it goes to itself.
+    if (IsFetchedPartAddress(request))
+        return false;
+    // What plainly is this machine's needs no trip through the fetcher; a
+    // name is looked up there, off the window's thread.
+    const QString scheme = request.scheme().toLower();
+    return PlainlyThisMachine(request) || (scheme != QLatin1String("http") && scheme != QLatin1String("https"));
 }
 
-QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlRequestInfo::ResourceType kind)
+QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, Kind kind)
 {
     return page.isLocalFile() && IsPartInside(kind) ? FetchedPartAddress(request) : QUrl();
+}
+
+bool NavigationKeptFromLocalPage(const QUrl& shown, const QUrl& target, QWebEngineNavigationRequest::NavigationType kind,
+                                 bool userNavigationUnderWay)
+{
+    return shown.isLocalFile() && !IsUsersNavigation(kind) &&
+           !(kind == QWebEngineNavigationRequest::RedirectNavigation && userNavigationUnderWay) && OnTheNetwork(target);
 }
 
 void KeepLocalFilesPrivate(QWebEnginePage* page)
@@ -220,19 +215,26 @@ void KeepLocalFilesPrivate(QWebEnginePage* page)
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-    // The engine follows a redirect before it shows the new address to the
-    // filter; for a frame or the page itself it asks first, here.
-    if (!page->property(kRedirectsWatched).toBool()) {
-        page->setProperty(kRedirectsWatched, true);
-        QObject::connect(page, &QWebEnginePage::navigationRequested, page, [page](QWebEngineNavigationRequest& request) {
-            if (request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation &&
-                RedirectBlockedForLocalPage(page->history()->currentItem().url(), request.url()))
-                request.reject();
-        });
-    }
-    const QWebEngineScript noPeerConnections = NoPeerConnectionsScript();
-    if (page->scripts().find(noPeerConnections.name()).isEmpty())
-        page->scripts().insert(noPeerConnections);
+    if (page->property(kGuarded).toBool())
+        return;
+    page->setProperty(kGuarded, true);
+    GuardPeerConnections(page, {});
+    page->scripts().insert(PageParsedScript());
+    // Asked before a navigation starts, so a page's own navigation is kept
+    // off while the page stays shown (the filter would leave an error page
+    // in its place).
+    QObject::connect(page, &QWebEnginePage::navigationRequested, page, [page](QWebEngineNavigationRequest& request) {
+        if (NavigationKeptFromLocalPage(page->history()->currentItem().url(), request.url(),
+                                        request.navigationType(), page->property(kUserNavigation).toBool()))
+            return request.reject();
+        if (!request.isMainFrame())
+            return;
+        if (IsUsersNavigation(request.navigationType()))
+            page->setProperty(kUserNavigation, true);
+        if (request.url().isLocalFile())
+            PrepareFilePage(page, request.url());
+    });
+    QObject::connect(page, &QWebEnginePage::loadFinished, page, [page] { page->setProperty(kUserNavigation, false); });
 }
 
 } // namespace ff

@@ -10,28 +10,40 @@
 //   workers, pings, beacons), to local files or remote addresses alike;
 // - it loads local files (pictures, style sheets, frames) only from its own
 //   folder and the folders below it (a page saved with its resource folder);
-// - its pictures, style sheets and fonts at remote addresses still load;
-// - nothing it asks for (a picture, a frame, a link it follows) goes to this
-//   machine's own addresses, where services trust whoever asks from here:
-//   a name is judged by the addresses it resolves to, and every redirect
-//   is judged again as a request of its own (a frame's or the page's before
-//   it is followed); its remote pictures, style sheets, fonts and media are
-//   fetched by the program, which follows their redirects itself and
-//   connects only to the addresses it judged (fetched_part_scheme.h);
+// - its remote pictures, style sheets, fonts, media and scripts still load:
+//   the program fetches them (fetched_part_scheme.h), from the very
+//   addresses it looked up and found outside this machine, following each
+//   redirect itself, so nothing reaches this machine's own services, which
+//   trust whoever asks from here;
+// - it opens nothing on the network as a document of its own: no remote
+//   frame, and no navigation of its own (a link it follows, a script that
+//   sends it elsewhere) leaves it; the engine would look such an address up
+//   again itself, and a name may answer otherwise the second time. A saved
+//   page needs no live frame to be captured, and the address box still
+//   opens any site;
 // - it has no WebRTC, whose sockets the request filter never sees.
 // The engine's own switch for local files would block the page's own
 // pictures too, and its switch for remote addresses the remote pictures,
-// so the rules above are kept by a request filter on the page.
+// so the rules above are kept by a request filter on the page, which
+// decides every request at once: nothing it does waits on the network.
+//
+// As a file page's navigation starts, its file is read once: the hosts it
+// names are looked up together, and its WebRTC guard learns whether the
+// markup can make frames. When its markup has been read, the lookups that
+// have not answered by then are given up (host_lookup.h): the page is shown
+// and captured without the parts of names that do not answer.
 
-#include <QHostAddress>
-#include <QList>
 #include <QUrl>
+#include <QWebEngineNavigationRequest>
 #include <QWebEngineUrlRequestInfo>
-#include <optional>
 
 class QWebEnginePage;
 
 namespace ff {
+
+// How long after its start a lookup of a name the page named is still
+// waited for once the page's markup has been read.
+inline constexpr int kLookupGraceMs = 100;
 
 // Puts the page under the rules above.
 void KeepLocalFilesPrivate(QWebEnginePage* page);
@@ -48,26 +60,13 @@ bool BlockedForLocalPage(const QUrl& page, const QUrl& request,
 // when the engine fetches the request itself.
 QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlRequestInfo::ResourceType kind);
 
-// Whether a frame's or the page's navigation, sent on by a redirect to
-// `target`, is kept from going there while the page shows `shown`.
-bool RedirectBlockedForLocalPage(const QUrl& shown, const QUrl& target);
-
-// Tests stand a server on this machine in for a listing site: requests to
-// that server (its scheme, host and port, as `siteServer` gives them) are
-// taken for a site's from then on; false takes it back.
-void TakeServerAsSite(const QUrl& siteServer, bool asSite = true);
-
-// The addresses a request to `address` may go to: those its name resolves
-// to (a literal address itself), when none of them is this machine's as
-// IsThisMachine judges it; nullopt when the request is to be kept off. A
-// server a test takes as a site's counts as outside.
-std::optional<QList<QHostAddress>> OutsideAddressesOf(const QUrl& address);
-
-// Whether a request to the address may reach this machine: "localhost" and
-// its names, the loopback and "any" addresses, the machine's own name and
-// the addresses of its network interfaces (IPv4 also written as IPv6), and
-// any other name that resolves to one of them or that the resolver does not
-// answer for in time (host_lookup.h). A name may end in the root's dot.
-bool IsThisMachine(const QUrl& address);
+// Whether a navigation of the given kind to `target`, asked for while the
+// page shows `shown`, is kept from starting: one a page shown from a file
+// starts itself (a link, a form, a script) towards the network. The user's
+// and the program's own (an address typed or loaded, back and forward,
+// reload) keep the engine's rules, and so does where a site sends one of
+// them on while it is `underWay`; a script's own "redirect" comes as one too.
+bool NavigationKeptFromLocalPage(const QUrl& shown, const QUrl& target,
+                                 QWebEngineNavigationRequest::NavigationType kind, bool userNavigationUnderWay = false);
 
 } // namespace ff

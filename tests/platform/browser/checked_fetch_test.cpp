@@ -4,7 +4,7 @@
 #include "platform/browser/checked_fetch.h"
 
 #include "platform/browser/host_lookup.h"
-#include "platform/browser/page_settings.h"
+#include "platform/browser/address_judge.h"
 #include "support/http_test_server.h"
 #include "support/wait_for.h"
 
@@ -158,6 +158,8 @@ TEST_F(CheckedFetchTest, NothingGoesToThisMachineNorPastTheBounds)
         {"/large", {.mostBytes = 1000}, FetchRefusal::TooLarge},
         {"/large-unsized", {.mostBytes = 1000}, FetchRefusal::TooLarge},
         {"/slow", {.mostMs = 500}, FetchRefusal::TooSlow},
+        // Nothing for a while: given up long before the fetch's own bound.
+        {"/slow", {.mostMs = 60000, .mostIdleMs = 300}, FetchRefusal::TooSlow},
     };
     for (const auto& c : cases) {
         const Outcome outcome = fetch(QUrl(site_.base() + QLatin1String(c.path)), c.bounds);
@@ -171,6 +173,30 @@ TEST_F(CheckedFetchTest, NothingGoesToThisMachineNorPastTheBounds)
             << address;
     }
     EXPECT_EQ(listener_.connections, 0) << listener_.heard.join(QLatin1String(", ")).toStdString();
+}
+
+TEST_F(CheckedFetchTest, AStreamedBodyIsHandedOverAsItComesAfterItsAnswer)
+{
+    QList<QByteArray> events;
+    bool over = false;
+    CheckedFetch fetch(&manager_, this->named(QStringLiteral("/hop/1")), {});
+    fetch.setStreamed(true);
+    QObject::connect(&fetch, &CheckedFetch::answered, [&](int status, const QByteArray& type) {
+        events << "answered " + QByteArray::number(status) + " " + type;
+        EXPECT_EQ(fetch.answerHeader("content-type"), type);
+    });
+    QObject::connect(&fetch, &CheckedFetch::received, [&](const QByteArray& chunk) { events << "received " + chunk; });
+    QObject::connect(&fetch, &CheckedFetch::fetched, [&](const QByteArray&, const QByteArray& body) {
+        events << "fetched " + body;
+        over = true;
+    });
+    QObject::connect(&fetch, &CheckedFetch::refused, [&](FetchRefusal) { over = true; });
+    fetch.start();
+    EXPECT_TRUE(events.isEmpty()) << "nothing inside start()";
+    ASSERT_TRUE(test::WaitFor([&] { return over; }, 60000));
+    // The redirect's own answer is not the part's; its body is handed over
+    // once, as it came, and not kept.
+    EXPECT_EQ(events, (QList<QByteArray>{"answered 200 text/css", "received .listing { margin: 0 }", "fetched "}));
 }
 
 // The test root that signed the site's certificate, for "cdn.listings.test".

@@ -1,10 +1,13 @@
-// Looking a name up for the request filter: bounded waits, one lookup per
-// name.
+// Looking names up for the program's fetches: nothing waits on the asker's
+// thread, one lookup per name, and a page's slow names are given up once
+// the page has been read.
 #include "platform/browser/host_lookup.h"
+
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
-#include <QHostInfo>
+#include <QObject>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -13,13 +16,22 @@
 namespace ff {
 namespace {
 
-// A resolver that answers only once it is let go.
+// A resolver that answers only once it is let go (or never).
 struct HeldResolver {
     std::mutex mutex;
     std::condition_variable released;
     bool letGo = false;
     std::atomic<int> asked{0};
 
+    HostResolver resolver()
+    {
+        return [this](const QString&) {
+            ++asked;
+            std::unique_lock lock(mutex);
+            released.wait(lock, [&] { return letGo; });
+            return QList<QHostAddress>{QHostAddress(QStringLiteral("192.0.2.7"))};
+        };
+    }
     void release()
     {
         std::lock_guard lock(mutex);
@@ -28,33 +40,98 @@ struct HeldResolver {
     }
 };
 
-TEST(HostLookup, ASlowNameIsWaitedForABoundedTimeAndLookedUpOnce)
+// What a wait for the name answered, once it has.
+struct Answer {
+    bool came = false;
+    HostAnswer found;
+};
+
+std::shared_ptr<Answer> Ask(const QString& host, QObject* context, int waitMs)
 {
-    auto held = std::make_shared<HeldResolver>();
-    SetHostResolver([held](const QString&) {
-        ++held->asked;
-        std::unique_lock lock(held->mutex);
-        held->released.wait(lock, [&] { return held->letGo; });
-        return QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.1"))};
+    auto answer = std::make_shared<Answer>();
+    WhenHostAnswers(host, context, waitMs, [answer](HostAnswer found) {
+        answer->found = std::move(found);
+        answer->came = true;
     });
-    EXPECT_EQ(AddressesOfHost(QStringLiteral("slow.example"), 50), std::nullopt);
-    // Later requests count from the lookup's start: they wait no longer.
-    EXPECT_EQ(AddressesOfHost(QStringLiteral("SLOW.example"), 50), std::nullopt);
-    held->release();
-    const auto addresses = AddressesOfHost(QStringLiteral("slow.example"), 60000);
-    ASSERT_TRUE(addresses.has_value());
-    EXPECT_EQ(*addresses, QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.1"))});
-    EXPECT_EQ(AddressesOfHost(QStringLiteral("slow.example"), 0), addresses) << "kept";
-    EXPECT_EQ(held->asked, 1);
-    SetHostResolver({});
+    return answer;
 }
 
-TEST(HostLookup, TheSystemResolverReadsTheHostsFile)
+class HostLookup : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        held_->release(); // the lookups' threads end
+        SetHostResolver({});
+    }
+    std::shared_ptr<HeldResolver> held_ = std::make_shared<HeldResolver>();
+    QObject context_;
+};
+
+TEST_F(HostLookup, ASlowNameIsWaitedForABoundedTimeWithoutHoldingTheThread)
 {
-    const auto addresses = AddressesOfHost(QStringLiteral("localhost"), 60000);
-    ASSERT_TRUE(addresses.has_value());
-    ASSERT_FALSE(addresses->isEmpty());
-    EXPECT_TRUE(addresses->first().isLoopback());
+    SetHostResolver(held_->resolver());
+    const auto first = Ask(QStringLiteral("slow.example"), &context_, 50);
+    const auto later = Ask(QStringLiteral("SLOW.example"), &context_, 60000);
+    EXPECT_FALSE(first->came) << "never inside the call";
+    ASSERT_TRUE(test::WaitFor([&] { return first->came; }, 30000));
+    EXPECT_EQ(first->found, std::nullopt) << "not answered in time";
+    // Both asked before the resolver answers: the asker's thread never
+    // waited for it.
+    EXPECT_FALSE(later->came);
+    held_->release();
+    ASSERT_TRUE(test::WaitFor([&] { return later->came; }, 30000));
+    EXPECT_EQ(later->found, HostAnswer(QList<QHostAddress>{QHostAddress(QStringLiteral("192.0.2.7"))}));
+    // Kept: answered at once, without another lookup.
+    const auto kept = Ask(QStringLiteral("slow.example"), &context_, 0);
+    ASSERT_TRUE(test::WaitFor([&] { return kept->came; }, 30000));
+    EXPECT_EQ(kept->found, later->found);
+    EXPECT_EQ(held_->asked, 1);
+}
+
+TEST_F(HostLookup, APagesNamesAreLookedUpTogetherAndGivenUpOnceItIsRead)
+{
+    SetHostResolver(held_->resolver());
+    LookUpHosts({QStringLiteral("img1.photos.example"), QStringLiteral("img2.photos.example")});
+    EXPECT_TRUE(test::WaitFor([&] { return held_->asked == 2; }, 30000)) << "both under way at once";
+    const auto waiting = Ask(QStringLiteral("img1.photos.example"), &context_, 60000);
+    GiveUpSlowLookups(0);
+    ASSERT_TRUE(test::WaitFor([&] { return waiting->came; }, 30000));
+    EXPECT_EQ(waiting->found, std::nullopt);
+    // Later parts of a given-up name wait for nothing either.
+    const auto later = Ask(QStringLiteral("img2.photos.example"), &context_, 60000);
+    ASSERT_TRUE(test::WaitFor([&] { return later->came; }, 30000));
+    EXPECT_EQ(later->found, std::nullopt);
+    EXPECT_EQ(held_->asked, 2);
+    // A name first asked for after the page was read gets its grace.
+    const auto fresh = Ask(QStringLiteral("fonts.example"), &context_, 60000);
+    GiveUpSlowLookups(60000);
+    held_->release();
+    ASSERT_TRUE(test::WaitFor([&] { return fresh->came; }, 30000));
+    EXPECT_TRUE(fresh->found.has_value());
+}
+
+TEST_F(HostLookup, NothingIsCalledOnceTheAskerIsGone)
+{
+    SetHostResolver(held_->resolver());
+    bool called = false;
+    {
+        QObject gone;
+        WhenHostAnswers(QStringLiteral("slow.example"), &gone, 60000, [&](HostAnswer) { called = true; });
+    }
+    held_->release();
+    const auto after = Ask(QStringLiteral("slow.example"), &context_, 60000);
+    ASSERT_TRUE(test::WaitFor([&] { return after->came; }, 30000));
+    EXPECT_FALSE(called);
+}
+
+TEST(HostLookupSystem, TheSystemResolverReadsTheHostsFile)
+{
+    QObject context;
+    const auto answer = Ask(QStringLiteral("localhost"), &context, 60000);
+    ASSERT_TRUE(test::WaitFor([&] { return answer->came; }, 60000));
+    ASSERT_TRUE(answer->found.has_value());
+    ASSERT_FALSE(answer->found->isEmpty());
+    EXPECT_TRUE(answer->found->first().isLoopback());
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // addresses, TCP and UDP, must hear nothing from it. A site's own page still
 // reaches its server, and the file page's own pictures and styles load.
 #include "platform/browser/page_settings.h"
+
+#include "platform/browser/address_judge.h"
+#include "platform/browser/host_lookup.h"
 #include "support/http_test_server.h"
 #include "support/wait_for.h"
 
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
+#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
@@ -187,6 +191,21 @@ protected:
     }
     bool heardAnything() const { return listener_.connections > 0 || datagramCount_ > 0; }
 
+    // Waits until the view has been asked to go to the address (and the
+    // page settings have decided it, as they hear of it first).
+    bool waitForNavigationTo(const QUrl& address)
+    {
+        bool asked = false;
+        const auto seen = QObject::connect(view_.page(), &QWebEnginePage::navigationRequested,
+                                           [&](QWebEngineNavigationRequest& request) {
+                                               if (request.url() == address)
+                                                   asked = true;
+                                           });
+        const bool came = test::WaitFor([&] { return asked; }, 60000);
+        QObject::disconnect(seen);
+        return came;
+    }
+
     bool load(const std::function<void()>& start)
     {
         QEventLoop loop;
@@ -292,17 +311,17 @@ TEST_F(LocalPageReach, APageShownFromAFileReachesNoServiceOfThisMachine)
 
     ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
     EXPECT_EQ(peerConnectionOutcome(), QStringLiteral("webrtc: none/none/none/none"));
-    // The frame's address, and then a link followed, reach the site, which
-    // sends both on to this machine. (Pictures and style sheets sent on:
-    // see the next test.)
-    EXPECT_GE(outside_.connections, 1);
-    load([&] { view_.page()->runJavaScript(QStringLiteral("document.getElementById('more').click()")); });
-    EXPECT_GE(outside_.connections, 2);
+    // The page's remote frame is not loaded, and the link it follows is kept
+    // off: the page stays shown.
+    const QUrl link(outside + QStringLiteral("listing/12"));
+    view_.page()->runJavaScript(QStringLiteral("document.getElementById('more').click()"));
+    EXPECT_TRUE(waitForNavigationTo(link));
+    EXPECT_EQ(view_.url(), QUrl::fromLocalFile(page));
+    EXPECT_TRUE(outside_.heard.isEmpty()) << outside_.heard.join(QLatin1String(", ")).toStdString();
     EXPECT_EQ(listener_.connections, 0) << listener_.heard.join(QLatin1String(", ")).toStdString();
     EXPECT_EQ(datagramCount_, 0);
 
     // What the page may load, it loads: its own picture and style sheet.
-    ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
     EXPECT_EQ(evaluated(QStringLiteral("[document.getElementById('front').naturalWidth,"
                                        " getComputedStyle(document.getElementById('listing')).marginLeft]"
                                        ".join(' ')"))
@@ -322,6 +341,65 @@ TEST_F(LocalPageReach, APageShownFromAFileReachesNoServiceOfThisMachine)
         EXPECT_TRUE(test::WaitFor([&] { return datagramCount_ > 0; }, 60000))
             << "a site's WebRTC reaches a STUN server on this machine; it gathered " << candidates.toStdString();
     }
+}
+
+// DNS rebinding: a name the program found outside this machine answers
+// this machine's address when the engine looks it up again itself. Here a
+// name of this machine's hosts file (one no rule knows by name) stands in:
+// the program's own lookup answers it outside (the server a test takes as a
+// site's), the engine's answers here. A page shown from a file opens no
+// frame at such a name, nor at a site that sends its frame on, nor goes
+// there itself, by a script or a link; a site's own page typed in the
+// address box still does, by the engine's rules.
+TEST_F(LocalPageReach, APageShownFromAFileReachesNothingThroughARebindingName)
+{
+    QStringList aliases = LoopbackAliases();
+    aliases.removeAll(QHostInfo::localHostName());
+    if (aliases.isEmpty())
+        GTEST_SKIP() << "this machine's hosts file names its loopback address by no other name";
+    const QString name = aliases.first().toLower();
+    const QString at = local(name);
+    SetHostResolver([name](const QString& host) {
+        return host == name ? QList<QHostAddress>{QHostAddress::LocalHost} : QList<QHostAddress>{};
+    });
+    TakeServerAsSite(QUrl(at));
+    QTemporaryDir folder;
+    const QString page = writtenPage(
+        folder, QStringLiteral("<!DOCTYPE html>\n<html>\n  <head>\n    <title>16 Birch Lane</title>\n"
+                               "    <link rel=\"preconnect\" href=\"%1/\">\n"
+                               "    <link rel=\"dns-prefetch\" href=\"%1/\">\n  </head>\n"
+                               "  <body>\n    <div class=\"listing\">\n"
+                               "      <iframe src=\"%1/map.htm\"></iframe>\n"
+                               "      <iframe src=\"%2frame-sent-on\"></iframe>\n"
+                               "      <a id=\"away\" href=\"%1/listing/16\">More photos</a>\n"
+                               "    </div>\n"
+                               "    <script>\n"
+                               "      window.addEventListener('load', function () {\n"
+                               "        setTimeout(function () { location.href = '%1/next'; }, 0);\n"
+                               "      });\n"
+                               "    </script>\n  </body>\n</html>\n")
+                    .arg(at, outsideUrl().toString()));
+
+    // Watched from before the load: the script goes as soon as it has.
+    const QUrl scriptGoesTo(at + QStringLiteral("/next"));
+    bool scriptAsked = false;
+    QObject::connect(view_.page(), &QWebEnginePage::navigationRequested, [&](QWebEngineNavigationRequest& request) {
+        scriptAsked = scriptAsked || request.url() == scriptGoesTo;
+    });
+    ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
+    EXPECT_TRUE(test::WaitFor([&] { return scriptAsked; }, 60000));
+    view_.page()->runJavaScript(QStringLiteral("document.getElementById('away').click()"));
+    EXPECT_TRUE(waitForNavigationTo(QUrl(at + QStringLiteral("/listing/16"))));
+    EXPECT_EQ(view_.url(), QUrl::fromLocalFile(page));
+    EXPECT_EQ(evaluated(QStringLiteral("document.title")).toString(), QStringLiteral("16 Birch Lane"));
+    EXPECT_TRUE(outside_.heard.isEmpty()) << outside_.heard.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(listener_.connections, 0) << listener_.heard.join(QLatin1String(", ")).toStdString();
+
+    // The engine does take the name for this machine.
+    ASSERT_TRUE(load([&] { view_.setUrl(QUrl(at + QStringLiteral("/own.htm"))); }));
+    EXPECT_GE(listener_.connections, 1);
+    TakeServerAsSite(QUrl(at), false);
+    SetHostResolver({});
 }
 
 // A page saved "HTML only" names its pictures, style sheet and font at the

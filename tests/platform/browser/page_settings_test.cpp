@@ -1,8 +1,11 @@
-// What a page shown from a local file may load: the filter's decisions.
+// What a page shown from a local file may load: the filter's decisions,
+// made at once, without a lookup.
 #include "platform/browser/page_settings.h"
 
+#include "platform/browser/address_judge.h"
 #include "platform/browser/fetched_part_scheme.h"
 #include "platform/browser/host_lookup.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <atomic>
 #include <functional>
 
 namespace ff {
@@ -28,6 +32,7 @@ public:
     NamedHosts()
     {
         SetHostResolver([](const QString& host) -> QList<QHostAddress> {
+            ++Asked();
             static const QHash<QString, QStringList> names = {
                 {QStringLiteral("cdn.listings.com"), {QStringLiteral("93.184.216.34")}},
                 {QStringLiteral("www.listings.com"), {QStringLiteral("93.184.216.35")}},
@@ -45,6 +50,12 @@ public:
         });
     }
     ~NamedHosts() { SetHostResolver({}); }
+    // How many lookups were made.
+    static std::atomic<int>& Asked()
+    {
+        static std::atomic<int> asked{0};
+        return asked;
+    }
 };
 
 using R = QWebEngineUrlRequestInfo;
@@ -80,7 +91,7 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
         {handedOver, "file:///home/ann/Fieldferry/Userx/a.png", R::ResourceTypeImage, true},
         {handedOver, "file:///home/ann/Fieldferry/User/../../Appraise/fferry.ini", R::ResourceTypeSubFrame, true},
         {handedOver, "file:///etc/passwd", R::ResourceTypeScript, true},
-        // Nothing of this machine's, whatever asks for it.
+        // Nothing of this machine's, whatever asks for it, as written.
         {handedOver, "http://127.0.0.1:5432/front.jpg", R::ResourceTypeImage, true},
         {handedOver, "http://127.9.8.7/site.css", R::ResourceTypeStylesheet, true},
         {handedOver, "http://localhost:8080/admin", R::ResourceTypeSubFrame, true},
@@ -88,45 +99,42 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
         {handedOver, "http://[::1]:631/", R::ResourceTypeImage, true},
         {handedOver, "http://[::ffff:127.0.0.1]/", R::ResourceTypeImage, true},
         {handedOver, "http://0.0.0.0:8000/", R::ResourceTypeImage, true},
-        {handedOver, "http://127.0.0.1:8000/", R::ResourceTypeMainFrame, true},
-        // Names of this machine, however written or resolved.
+        {handedOver, "http://0.0.0.7/front.jpg", R::ResourceTypeImage, true},
         {handedOver, "http://localhost.:8080/admin", R::ResourceTypeImage, true},
         {handedOver, "http://LOCALHOST.:8080/admin", R::ResourceTypeImage, true},
         {handedOver, "http://printer.localhost./", R::ResourceTypeImage, true},
-        {handedOver, "http://printer.lan/status.png", R::ResourceTypeImage, true},
-        {handedOver, "http://printer.lan./status.png", R::ResourceTypeImage, true},
-        {handedOver, "http://nas.home/", R::ResourceTypeStylesheet, true},
+        // No document from the network: frames and the page's own
+        // navigations, wherever they go.
+        {handedOver, "https://www.listings.com/map.htm", R::ResourceTypeSubFrame, true},
         {handedOver, "http://v6.home/", R::ResourceTypeSubFrame, true},
-        {handedOver, "http://anything.home:8000/", R::ResourceTypeImage, true},
-        {handedOver, "http://split.example/front.jpg", R::ResourceTypeImage, true},
-        {handedOver, "http://0.0.0.7/front.jpg", R::ResourceTypeImage, true},
-        // A name nothing resolves: nothing shows it goes elsewhere.
-        {handedOver, "https://unknown.example/front.jpg", R::ResourceTypeImage, true},
+        {handedOver, "http://127.0.0.1:8000/", R::ResourceTypeMainFrame, true},
+        {handedOver, "https://www.listings.com/homes/13", R::ResourceTypeMainFrame, true},
+        // Other schemes than the fetcher's own.
+        {handedOver, "ftp://cdn.listings.com/front.jpg", R::ResourceTypeImage, true},
+        {handedOver, "ws://cdn.listings.com/chat", R::ResourceTypeImage, true},
+        // A name is judged where the program fetches it (address_judge.h).
+        {handedOver, "http://printer.lan/status.png", R::ResourceTypeImage, false},
+        {handedOver, "https://unknown.example/front.jpg", R::ResourceTypeImage, false},
         // A site's own page keeps the engine's rules.
         {site, "https://www.listings.com/api/photos", R::ResourceTypeXhr, false},
         {site, "http://127.0.0.1:8000/", R::ResourceTypeImage, false},
     };
+    NamedHosts::Asked() = 0;
     for (const auto& c : cases)
         EXPECT_EQ(BlockedForLocalPage(c.page, QUrl(QString::fromLatin1(c.request)), c.kind), c.blocked)
             << c.request << " as " << int(c.kind);
+    EXPECT_EQ(NamedHosts::Asked(), 0) << "the filter looks no name up";
 
     // A link followed from a local page: the new page is the top address, the
-    // local page the initiator. Typed or program-made navigations have none.
+    // local page the initiator, and it never leaves. Typed or program-made
+    // navigations have none.
     const QUrl target(QStringLiteral("http://127.0.0.1:8000/next"));
-    EXPECT_TRUE(BlockedForLocalPage(target, target, R::ResourceTypeMainFrame, QUrl(QStringLiteral("file:///"))));
+    const QUrl fromFile(QStringLiteral("file:///"));
+    EXPECT_TRUE(BlockedForLocalPage(target, target, R::ResourceTypeMainFrame, fromFile));
     EXPECT_FALSE(BlockedForLocalPage(target, target, R::ResourceTypeMainFrame, QUrl()));
-    EXPECT_FALSE(BlockedForLocalPage(site, site, R::ResourceTypeMainFrame, QUrl(QStringLiteral("file:///"))));
-    // The same navigation sent on by a redirect is judged by where it goes
-    // now, whatever its name.
-    const QUrl sentOn(QStringLiteral("http://printer.lan:631/jobs"));
-    EXPECT_TRUE(BlockedForLocalPage(site, sentOn, R::ResourceTypeMainFrame, QUrl(QStringLiteral("file:///"))));
-    EXPECT_FALSE(BlockedForLocalPage(site, sentOn, R::ResourceTypeMainFrame, QUrl(QStringLiteral("https://www.listings.com/"))));
-
-    // A frame or the page sent on by a redirect, while a local page is shown.
-    EXPECT_TRUE(RedirectBlockedForLocalPage(handedOver, QUrl(QStringLiteral("http://127.0.0.1:8000/"))));
-    EXPECT_TRUE(RedirectBlockedForLocalPage(handedOver, QUrl(QStringLiteral("http://printer.lan./"))));
-    EXPECT_FALSE(RedirectBlockedForLocalPage(handedOver, QUrl(QStringLiteral("https://cdn.listings.com/12"))));
-    EXPECT_FALSE(RedirectBlockedForLocalPage(site, QUrl(QStringLiteral("http://127.0.0.1:8000/"))));
+    EXPECT_TRUE(BlockedForLocalPage(site, site, R::ResourceTypeMainFrame, fromFile));
+    EXPECT_FALSE(BlockedForLocalPage(site, site, R::ResourceTypeMainFrame, QUrl(QStringLiteral("https://www.listings.com/"))));
+    EXPECT_FALSE(BlockedForLocalPage(handedOver, handedOver, R::ResourceTypeMainFrame, fromFile));
 
     // A test's server standing in for a site is reached as a site's.
     const QUrl standIn(QStringLiteral("http://127.0.0.1:8000/front.jpg"));
@@ -155,11 +163,8 @@ TEST(LocalPageRequests, ALocalPagesRemotePartsAreFetchedByTheProgram)
         {handedOver, "https://cdn.listings.com/tour.mp4", R::ResourceTypeMedia, "fferry-https://cdn.listings.com/tour.mp4"},
         {handedOver, "https://cdn.listings.com/gallery.js", R::ResourceTypeScript,
          "fferry-https://cdn.listings.com/gallery.js"},
-        // Frames and pages are documents of their own; local files and the
-        // program's own addresses stay as they are; a site's page fetches
-        // its parts itself.
-        {handedOver, "https://www.listings.com/map.htm", R::ResourceTypeSubFrame, ""},
-        {handedOver, "https://www.listings.com/homes/13", R::ResourceTypeMainFrame, ""},
+        // Local files and the program's own addresses stay as they are; a
+        // site's page fetches its parts itself.
         {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files/front.jpg", R::ResourceTypeImage, ""},
         {handedOver, "fferry-https://cdn.listings.com/img/strip.png", R::ResourceTypeImage, ""},
         {site, "https://cdn.listings.com/12/front.jpg", R::ResourceTypeImage, ""},
@@ -181,28 +186,38 @@ TEST(LocalPageRequests, ALocalPagesRemotePartsAreFetchedByTheProgram)
                                     R::ResourceTypeXhr));
 }
 
-TEST(LocalPageRequests, ThisMachinesAddressesAreKnown)
+TEST(LocalPageRequests, OnlyThePagesOwnNavigationsAreKeptFromTheNetwork)
 {
-    QHostAddress interfaceAddress;
-    for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
-        if (own.isLinkLocal())
-            continue; // named with its interface, which no address of a page gives
-        QUrl url(QStringLiteral("http://x/"));
-        url.setHost(own.toString());
-        EXPECT_TRUE(IsThisMachine(url)) << url.toString().toStdString();
-        if (!own.isLoopback())
-            interfaceAddress = own;
-    }
-    // A name that resolves to an address of one of its network interfaces.
-    if (!interfaceAddress.isNull()) {
-        SetHostResolver([&](const QString&) { return QList<QHostAddress>{interfaceAddress}; });
-        EXPECT_TRUE(IsThisMachine(QUrl(QStringLiteral("http://files.office/"))));
-    }
-    const NamedHosts names;
-    EXPECT_TRUE(IsThisMachine(QUrl(QStringLiteral("http://") + QHostInfo::localHostName() + QStringLiteral("/"))));
-    EXPECT_FALSE(IsThisMachine(QUrl(QStringLiteral("https://cdn.listings.com/1.jpg"))));
-    EXPECT_FALSE(IsThisMachine(QUrl(QStringLiteral("http://93.184.216.34/"))));
-    EXPECT_FALSE(IsThisMachine(QUrl::fromLocalFile(QStringLiteral("/tmp/page.htm"))));
+    using N = QWebEngineNavigationRequest;
+    const QUrl next(QStringLiteral("https://www.listings.com/homes/13"));
+    const QUrl recordPage = QUrl::fromLocalFile(QStringLiteral("/home/ann/Fieldferry/User/PAGE2.htm"));
+    const struct {
+        QUrl shown;
+        QUrl target;
+        N::NavigationType kind;
+        bool kept;
+        bool userNavigationUnderWay = false;
+    } cases[] = {
+        // A link, a form or a script of the page shown from a file.
+        {handedOver, next, N::LinkClickedNavigation, true},
+        {handedOver, next, N::FormSubmittedNavigation, true},
+        {handedOver, next, N::OtherNavigation, true},
+        {handedOver, QUrl(QStringLiteral("http://127.0.0.1:8000/")), N::OtherNavigation, true},
+        // A script's "redirect" of the page.
+        {handedOver, next, N::RedirectNavigation, true},
+        // The user's and the program's own, and where they are sent on.
+        {handedOver, next, N::TypedNavigation, false},
+        {handedOver, next, N::BackForwardNavigation, false},
+        {handedOver, next, N::ReloadNavigation, false},
+        {handedOver, next, N::RedirectNavigation, false, true},
+        // Another local file, a page's own made-up document, a site's page.
+        {handedOver, recordPage, N::LinkClickedNavigation, false},
+        {handedOver, QUrl(QStringLiteral("about:blank")), N::OtherNavigation, false},
+        {site, next, N::LinkClickedNavigation, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NavigationKeptFromLocalPage(c.shown, c.target, c.kind, c.userNavigationUnderWay), c.kept)
+            << c.target.toString().toStdString() << " as " << int(c.kind);
 }
 
 // A listing page shown from a file, in the browser: its pictures, style
@@ -251,7 +266,14 @@ TEST(LocalPageRequests, APageShownFromAFileReachesNothingOnThisMachine)
         QObject::disconnect(done);
     };
     loadAndWait([&] { view.setUrl(QUrl::fromLocalFile(page)); });
-    loadAndWait([&] { view.page()->runJavaScript(QStringLiteral("document.getElementById('more').click()")); });
+    // The link is asked for, and kept off: the page stays.
+    QUrl asked;
+    QObject::connect(view.page(), &QWebEnginePage::navigationRequested,
+                     [&](QWebEngineNavigationRequest& request) { asked = request.url(); });
+    view.page()->runJavaScript(QStringLiteral("document.getElementById('more').click()"));
+    EXPECT_TRUE(test::WaitFor([&] { return asked.isValid(); }, 30000));
+    EXPECT_EQ(asked, QUrl(base + QStringLiteral("listing/12")));
+    EXPECT_EQ(view.url(), QUrl::fromLocalFile(page));
     EXPECT_EQ(connections, 0);
 
     loadAndWait([&] { view.setUrl(QUrl(base + QStringLiteral("own.htm"))); });
