@@ -231,11 +231,14 @@ int SavePictures()
             bytesSaved += size;
             break;
         case Fetched::TooLarge:
-            // Larger than any picture may be: only that one is left out.
+            // A picture larger than any may be is left out alone; one larger
+            // than what is left of the run's bytes ends the run.
             if (most < kMaxPictureBytes)
                 return stop(overBytes);
             break;
         case Fetched::TooSlow:
+            // Likewise with time: a picture slower than any may be is left
+            // out; one that used up the run's time ends it.
             if (wait < eachPicture)
                 return stop(overTime);
             break;

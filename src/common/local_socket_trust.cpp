@@ -71,6 +71,8 @@ bool NoOneElseControls(const QString& path, int linksFollowed = 0)
 
 } // namespace
 
+// Every program of this user walks the same list, so they all settle on the
+// same folder and find each other there.
 QStringList PrivateSocketFolderCandidates()
 {
     QStringList folders;
