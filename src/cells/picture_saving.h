@@ -17,10 +17,22 @@ QString PictureFolder();
 // smaller, and a page must not make the program fetch whatever it names.
 inline constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
 
+// What one run of SAVE PICTURES may take in all: the bytes of the pictures it
+// saves and the time it waits for them. A page may name any number of
+// pictures, each up to the largest one, and a site may send them a byte at
+// a time; past either bound the run stops and says how many it saved.
+// A listing's photos are a few megabytes in all and come in seconds. Tests
+// lower them.
+struct PictureRunBudget {
+    qint64 bytes = qint64(100) << 20;
+    std::chrono::milliseconds time = std::chrono::seconds(60);
+};
+PictureRunBudget& SavePicturesBudget();
+
 // Copies the resource at an http or https address into the file. False for
 // any other scheme, a failed or timed-out fetch, an answer larger than
-// maxBytes, or a file that cannot be written; the file is then left as it
-// was.
+// maxBytes, or a file that cannot be written whole; the file is then left as
+// it was.
 bool DownloadFile(const QString& address, const QString& file,
                   std::chrono::milliseconds timeout = std::chrono::seconds(30),
                   qint64 maxBytes = kMaxPictureBytes);
@@ -35,7 +47,9 @@ bool DownloadPicture(const QString& address, const QString& file,
 // returns how many were saved. A picture the page shows twice, or one the
 // rule saved already from this snapshot of the page (the rule may run for
 // several cells of one capture), is saved once. Without a picture folder it
-// says so and saves nothing.
+// says so and saves nothing. A run stops, saying how many pictures it saved,
+// at its budget (SavePicturesBudget) and at a full disk; a later run on the
+// same snapshot of the page then saves nothing more.
 int SavePictures();
 
 void RegisterPictureSavingRules();

@@ -3,6 +3,7 @@
 #include "common/error_handling.h"
 #include "common/path_case.h"
 #include "common/text_utils.h"
+#include "common/whole_write.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -187,18 +188,26 @@ void CopyFileWhole(const QString& source, const QString& target)
     if (!in.open(QIODevice::ReadOnly))
         RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be read: %2.").arg(source, in.errorString()));
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be written: %2.").arg(target, out.errorString()));
-    bool failed = false;
-    while (!failed && !in.atEnd()) {
+    bool readFailed = false;
+    bool writeFailed = false;
+    while (!readFailed && !writeFailed && !in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
-        failed = (chunk.isEmpty() && in.error() != QFileDevice::NoError) || out.write(chunk) != chunk.size();
+        readFailed = chunk.isEmpty() && in.error() != QFileDevice::NoError;
+        writeFailed = !readFailed && !WriteWhole(out, chunk);
     }
-    if (failed || !out.commit())
-        RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be written: %2.")
-                                            .arg(target, failed && in.error() != QFileDevice::NoError
-                                                             ? in.errorString()
-                                                             : out.errorString()));
+    if (readFailed)
+        RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be read: %2.").arg(source, in.errorString()));
+    if (writeFailed || !out.commit()) {
+        // A full disk is named as one (and asks Retry where the caller's
+        // step does); the copy's temporary file goes with `out`.
+        const bool full = WriteFailedForRoom(out);
+        const QString why = WriteFailureReason(out);
+        out.cancelWriting();
+        RaiseError(full ? err::DiskFull : err::PathFileAccess,
+                   QStringLiteral("%1 could not be written: %2.").arg(target, why));
+    }
 }
 
 } // namespace ff

@@ -51,7 +51,8 @@ QString NormalizeExt(const QString& text);
 
 // Copies a file byte for byte over `target`, which is replaced whole or
 // not at all (a reader never sees half a copy). Raises AppError 75 naming
-// the file that could not be read or written.
+// the file that could not be read or written, 61 (disk full) when the disk
+// had no room for the copy.
 void CopyFileWhole(const QString& source, const QString& target);
 
 // Notes whether "/G" or "/R" occurs on the command line (either case).

@@ -5,6 +5,7 @@
 #include "common/line_decoding.h"
 #include "common/path_case.h"
 #include "common/system_folders.h"
+#include "common/whole_write.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -92,15 +93,14 @@ void updateIni(const QString& file, const std::function<bool(IniDocument&)>& cha
 
     removeKilledWrites(path);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         writeFailed(err::PermissionDenied, path, out.errorString() + QLatin1Char('.'));
-    if (out.write(text) != text.size()) {
-        const QString why = out.errorString();
+    if (!WriteWhole(out, text) || !out.commit()) {
+        const bool full = WriteFailedForRoom(out);
+        const QString why = WriteFailureReason(out);
         out.cancelWriting();
-        writeFailed(err::PathFileAccess, path, why + QLatin1Char('.'));
+        writeFailed(full ? err::DiskFull : err::PathFileAccess, path, why + QLatin1Char('.'));
     }
-    if (!out.commit())
-        writeFailed(err::PathFileAccess, path, out.errorString() + QLatin1Char('.'));
 }
 
 // Whether the file as it stands already is what `change` makes of it: the

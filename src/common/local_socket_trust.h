@@ -7,6 +7,7 @@
 // another user gets nothing from our servers.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace ff {
@@ -20,9 +21,15 @@ bool MakePrivateFolder(const QString& path);
 // $XDG_RUNTIME_DIR/fieldferry when XDG_RUNTIME_DIR names an absolute
 // folder, else <temporary folder>/fieldferry-<user id> ($TMPDIR, else
 // /tmp). When that folder cannot be made private (another user made it
-// first, or it is a link), <home>/.fieldferry-<user id> serves instead.
-// "" only when none of them can be had: nothing then listens or connects.
+// first, or it is a link) or lies where another user could move it (a
+// folder on the way, or a link leading there, is another user's),
+// <home>/.fieldferry-<user id> serves instead, on the same terms. "" only
+// when none of them can be had: nothing then listens or connects.
 QString PrivateSocketFolder();
+
+// The folders PrivateSocketFolder tries, in order (for a message that says
+// why none could be had).
+QStringList PrivateSocketFolderCandidates();
 
 // Whether the process at the other end of a connected local socket runs as
 // this user (its credentials from the kernel, SO_PEERCRED).

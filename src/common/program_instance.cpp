@@ -2,6 +2,7 @@
 
 #include "common/drive_root.h"
 #include "common/local_socket_trust.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -69,10 +70,12 @@ bool ProgramInstance::anotherIsRunning()
 {
     if (server_ && server_->isListening())
         return false;
+    unguarded_ = false;
     if (name_.isEmpty()) {
-        // No private folder for the socket: this copy runs without the
-        // guard rather than listen where another user could answer.
-        qWarning("Fieldferry: no private folder for the running copy's socket; another copy is not looked for");
+        // No private folder for the socket: this copy can neither find a
+        // running one nor be found. It must not run beside another, nor
+        // listen where another user could answer.
+        unguarded_ = true;
         return false;
     }
     // Looking and starting to listen happen under one lock, so two copies
@@ -91,7 +94,15 @@ bool ProgramInstance::anotherIsRunning()
     QLocalServer::removeServer(name_); // a socket left by a copy that crashed
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    server_->listen(name_);
+    if (!server_->listen(name_)) {
+        // Not found by a later copy, this one would run beside it.
+        qWarning("Fieldferry: the running copy's socket %s could not listen: %s", qPrintable(name_),
+                 qPrintable(server_->errorString()));
+        delete server_;
+        server_ = nullptr;
+        unguarded_ = true;
+        return false;
+    }
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
             // Only this user's programs may bring the window forward.
@@ -117,10 +128,25 @@ namespace {
 ProgramInstance* gRunningInstance = nullptr;
 }
 
+QString UnguardedStartText()
+{
+    return QStringLiteral("Fieldferry cannot start: it makes sure that only one copy runs through a folder that only "
+                          "you may enter, and none of these could be had: %1.  Another user made it first, it lies "
+                          "in a folder another user controls (or is reached through their link), or it cannot be "
+                          "made.  Set XDG_RUNTIME_DIR to a folder of your own, or make your home folder writable, "
+                          "and start Fieldferry again.")
+        .arg(PrivateSocketFolderCandidates().join(QStringLiteral(", ")));
+}
+
 bool PreviousInstance()
 {
     auto* instance = new ProgramInstance(QStringLiteral("Fferry"), QCoreApplication::instance());
-    if (instance->anotherIsRunning()) {
+    const bool another = instance->anotherIsRunning();
+    if (another || instance->unguarded()) {
+        if (!another) {
+            qWarning("%s", qPrintable(UnguardedStartText()));
+            CurrentDialogs().message(UnguardedStartText());
+        }
         delete instance;
         return true;
     }

@@ -25,8 +25,14 @@ public:
     static QString serverName(const QString& program);
 
     // True when another copy already runs; that copy has been asked to come
-    // forward. Otherwise this object becomes the running copy and listens.
+    // forward. Otherwise this object becomes the running copy and listens,
+    // unless it cannot (unguarded()).
     bool anotherIsRunning();
+
+    // Whether anotherIsRunning() could neither look for another copy nor
+    // listen for later ones: no private socket folder could be had, or the
+    // server could not start. Such a copy must not run.
+    bool unguarded() const { return unguarded_; }
 
 signals:
     // A later copy (or pagelift) asked the running copy to come forward.
@@ -35,15 +41,18 @@ signals:
 private:
     QString name_;
     QLocalServer* server_ = nullptr;
+    bool unguarded_ = false;
 };
 
 // Asks the running copy of `program` to come forward; false when none runs.
 bool WakeRunningInstance(const QString& program = QStringLiteral("Fferry"));
 
-// The start-up step: true when another copy runs (it has been woken) and this
-// copy must end at once, writing nothing. The object that keeps the server of
+// The start-up step: true when this copy must end at once, writing nothing:
+// another copy runs (it has been woken), or this one cannot make sure that
+// none does (the user is told why: UnguardedStartText). Never two copies. The object that keeps the server of
 // the first copy lives as long as the application.
 bool PreviousInstance();
+QString UnguardedStartText();
 
 // The running copy's instance made by PreviousInstance (the main window
 // connects to its wakeRequested); nullptr before.

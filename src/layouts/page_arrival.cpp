@@ -209,7 +209,11 @@ void PageArrival::tick()
     // Reading the settings file is a device step: its errors ask the user.
     if (!proc.step([&] { ready = ViewSourceReady(); }))
         return;
-    if (ready && !proc.step([&] { ready = takeHandover(userDir); }))
+    // A copy the user lets go (Ignore on a full disk) is no page taken.
+    if (ready && !proc.step([&] {
+            ready = false;
+            ready = takeHandover(userDir);
+        }))
         return;
     if (ready) {
         const QString address = taken_->originalUrl;

@@ -1,6 +1,7 @@
 #include "layouts/record_page_files.h"
 
 #include "common/app_error.h"
+#include "common/whole_write.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,13 +47,16 @@ void WritePagePart(const QString& path, const QByteArray& content)
                                           .arg(path.isEmpty() ? QStringLiteral("(no name)") : path));
     const QString part = PagePartPath(path);
     QFile file(part);
-    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                    && file.write(content) == content.size() && file.flush();
-    const QString why = file.errorString();
-    file.close();
-    if (!ok) {
-        QFile::remove(part);
-        RaiseError(err::DeviceIO, QStringLiteral("Cannot write %1: %2").arg(path, why));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        || !WriteWhole(file, content)) {
+        // Asked while the cut file still takes its room on the disk.
+        try {
+            RaiseWriteFailure(file, path, err::DeviceIO);
+        } catch (const AppError&) {
+            file.close();
+            QFile::remove(part);
+            throw;
+        }
     }
 }
 

@@ -7,12 +7,45 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace ff {
 
 qint64& RecordPagesByteBudget()
 {
     static qint64 budget = qint64(256) << 20;
     return budget;
+}
+
+qint64 RecordPageCost(qsizetype bytes)
+{
+    constexpr qint64 block = 4096;
+    return std::max<qint64>(1, (qint64(bytes) + block - 1) / block) * block;
+}
+
+RecordPageRoom RoomForRecordPages(qint64 count, qint64 spent, qint64 pages, qint64 cost)
+{
+    if (count + pages > kMostRecordPages)
+        return RecordPageRoom::TooManyPages;
+    if (spent + cost > RecordPagesByteBudget())
+        return RecordPageRoom::TooManyBytes;
+    return RecordPageRoom::Fits;
+}
+
+void TellRecordPagesOverBudget(RecordPageSource source, const QString& path, RecordPageRoom room)
+{
+    const bool split = source == RecordPageSource::SplitPage;
+    const QString what = split ? QStringLiteral("page") : QStringLiteral("file");
+    const QString done = split ? QStringLiteral("split into record pages") : QStringLiteral("imported");
+    const QString over = room == RecordPageRoom::TooManyPages
+                             ? QStringLiteral("more than %1 record pages, more than the record counter can number")
+                                   .arg(kMostRecordPages)
+                             : QStringLiteral("more than %1 MB of record pages, more than one %2 may write")
+                                   .arg(RecordPagesByteBudget() >> 20)
+                                   .arg(split ? QStringLiteral("split") : QStringLiteral("import"));
+    CurrentDialogs().message(QStringLiteral("The %1 %2 would make %3, so it was not %4.  The record pages "
+                                            "from before are kept.")
+                                 .arg(what, path, over, done));
 }
 
 RecordPageSet::RecordPageSet(const QString& userDir) : userDir_(userDir) {}
@@ -23,16 +56,16 @@ RecordPageSet::~RecordPageSet()
         removeParts();
 }
 
-bool RecordPageSet::fits(qsizetype bytes) const
+RecordPageRoom RecordPageSet::roomFor(qsizetype bytes) const
 {
-    return bytes_ + bytes <= RecordPagesByteBudget();
+    return RoomForRecordPages(count_, bytes_, 1, RecordPageCost(bytes));
 }
 
 void RecordPageSet::add(const QByteArray& page)
 {
     WritePagePart(UserFolderPagePath(userDir_, RecordPageName(count_ + 1)), page);
     ++count_;
-    bytes_ += page.size();
+    bytes_ += RecordPageCost(page.size());
 }
 
 void RecordPageSet::putInPlace()
@@ -59,14 +92,11 @@ void RecordPageSet::removeParts()
     }
 }
 
-bool AddRecordPage(ProcScope& proc, RecordPageSet& pages, const QString& sourcePath, const QByteArray& page)
+bool AddRecordPage(ProcScope& proc, RecordPageSet& pages, const QString& sourcePath, const QByteArray& page,
+                   RecordPageSource source)
 {
-    if (!pages.fits(page.size())) {
-        CurrentDialogs().message(QStringLiteral("The file %1 would make more than %2 MB of record pages, more than "
-                                                "one import may write, so it was not imported.  The record pages "
-                                                "from before are kept.")
-                                     .arg(sourcePath)
-                                     .arg(RecordPagesByteBudget() >> 20));
+    if (const RecordPageRoom room = pages.roomFor(page.size()); room != RecordPageRoom::Fits) {
+        TellRecordPagesOverBudget(source, sourcePath, room);
         return false;
     }
     bool written = false;

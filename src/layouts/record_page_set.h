@@ -23,6 +23,31 @@ class ProcScope;
 // default of 256 MB. Tests lower it.
 qint64& RecordPagesByteBudget();
 
+// The most record pages one conversion writes: the record counter numbers
+// records with 16 bits. A page of a few hundred kilobytes that repeats its
+// site's page-break text would otherwise make tens of thousands of tiny
+// pages, each taking a block of the disk.
+inline constexpr qint64 kMostRecordPages = 32767;
+
+// What a page of `bytes` takes of the budget: what it takes on the disk,
+// at least one block, however little it holds.
+qint64 RecordPageCost(qsizetype bytes);
+
+// Whether `pages` more pages costing `cost` in all fit beside `count` pages
+// that cost `spent`.
+enum class RecordPageRoom { Fits, TooManyPages, TooManyBytes };
+RecordPageRoom RoomForRecordPages(qint64 count, qint64 spent, qint64 pages, qint64 cost);
+
+// What the record pages are made from, for the message that a conversion
+// would pass the budget: an imported file, or a page split at its site's
+// page-break text.
+enum class RecordPageSource { ImportedFile, SplitPage };
+
+// Tells the user that the file or page at `path` would make more record
+// pages than one conversion may write, so none were written and the pages
+// from before are kept.
+void TellRecordPagesOverBudget(RecordPageSource source, const QString& path, RecordPageRoom room);
+
 class RecordPageSet {
 public:
     explicit RecordPageSet(const QString& userDir);
@@ -35,7 +60,7 @@ public:
     // The pages written so far.
     qint64 count() const { return count_; }
     // Whether a page of `bytes` more stays within the budget.
-    bool fits(qsizetype bytes) const;
+    RecordPageRoom roomFor(qsizetype bytes) const;
     // Writes the next page beside the one it replaces. AppError as
     // WritePagePart: 76 without a user folder, device I/O when the page
     // cannot be written.
@@ -50,15 +75,16 @@ private:
 
     QString userDir_;
     qint64 count_ = 0;
-    qint64 bytes_ = 0;
+    qint64 bytes_ = 0; // what the pages take of the budget (RecordPageCost)
     bool placed_ = false;
 };
 
 // Adds the page to the set, through the procedure's handling of errors (a
 // full disk asks Abort, Retry or Ignore). False when the conversion must give
 // the set up: the page would pass the budget (the user has been told, naming
-// the source file), or its write failed and was not retried (a page skipped
-// would leave a record out of the set).
-bool AddRecordPage(ProcScope& proc, RecordPageSet& pages, const QString& sourcePath, const QByteArray& page);
+// the source file or page), or its write failed and was not retried (a page
+// skipped would leave a record out of the set).
+bool AddRecordPage(ProcScope& proc, RecordPageSet& pages, const QString& sourcePath, const QByteArray& page,
+                   RecordPageSource source = RecordPageSource::ImportedFile);
 
 } // namespace ff

@@ -3,6 +3,7 @@
 #include "common/error_handling.h"
 #include "layouts/import_paths.h"
 #include "layouts/record_page_files.h"
+#include "layouts/record_page_set.h"
 #include "layouts/record_page_view.h"
 
 #include <QDir>
@@ -10,11 +11,6 @@
 #include <QFile>
 
 namespace ff {
-
-void WritePageFile(const QByteArray& text, qint64 n, const QString& userDir)
-{
-    WriteUserFolderPage(userDir, RecordPageName(n), text + "\r\n");
-}
 
 qint64 SplitPages3(const QString& address, const QString& pageBreak, const QString& userDir)
 {
@@ -35,30 +31,52 @@ qint64 SplitPages3(const QString& address, const QString& pageBreak, const QStri
     const QByteArray upper = text.toUpper();
     const QByteArray needle = pageBreak.toLatin1().toUpper();
 
-    qint64 count = 0;
+    // Where each piece starts and ends. The pages are measured against the
+    // budget before any is written: a page made to repeat its break text
+    // costs nothing of the disk then.
+    QList<std::pair<qsizetype, qsizetype>> pieces;
     qint64 total = 0;
+    qint64 cost = 0;
     qsizetype from = 0;
+    const auto room = [&] { return RoomForRecordPages(0, 0, pieces.size(), cost); };
     for (;;) {
         const qsizetype hit = upper.indexOf(needle, from);
         if (hit < 0)
             break;
-        ++count;
-        const QByteArray piece = text.mid(from, hit - from);
-        if (!proc.step([&] { WritePageFile(piece, count, userDir); }))
-            return count - 1;
-        total += piece.size();
+        pieces.append({from, hit});
+        total += hit - from;
+        cost += RecordPageCost(hit - from + 2);
         from = hit + needle.size();
+        if (room() != RecordPageRoom::Fits)
+            break;
     }
-    if (count == 0)
+    if (pieces.isEmpty())
         return 0;
-    const float average = static_cast<float>(total) / static_cast<float>(count);
-    const QByteArray rest = text.mid(from);
-    if (static_cast<float>(rest.size()) > 0.75f * average) {
-        ++count;
-        if (!proc.step([&] { WritePageFile(rest, count, userDir); }))
-            return count - 1;
+    if (room() == RecordPageRoom::Fits) {
+        // The text after the last break is a record only when it is about as
+        // long as the others.
+        const float average = static_cast<float>(total) / static_cast<float>(pieces.size());
+        const qsizetype rest = text.size() - from;
+        if (static_cast<float>(rest) > 0.75f * average) {
+            pieces.append({from, text.size()});
+            cost += RecordPageCost(rest + 2);
+        }
     }
-    return count;
+    if (const RecordPageRoom r = room(); r != RecordPageRoom::Fits) {
+        TellRecordPagesOverBudget(RecordPageSource::SplitPage, path, r);
+        return 0;
+    }
+
+    // Written as one set: a split that stops part way leaves the record
+    // pages from before it whole.
+    RecordPageSet pages(userDir);
+    for (const auto& [begin, end] : pieces) {
+        if (!AddRecordPage(proc, pages, path, text.mid(begin, end - begin) + "\r\n", RecordPageSource::SplitPage))
+            return 0;
+    }
+    if (!proc.step([&] { pages.putInPlace(); }))
+        return 0;
+    return pages.count();
 }
 
 QString RecordPageForNumberText(const QString& numberText, const QString& userDir)

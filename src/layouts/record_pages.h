@@ -13,12 +13,13 @@ class RecordPageView;
 // any letter case; writes piece k to PAGE<k>.htm of the user folder as it
 // stood, followed by CR LF; the text after the last break becomes one more
 // page only when it is longer than three quarters of the average piece.
-// Returns the number of pages written; 0 for a blank break text, a missing
-// or empty file, or a break text that does not occur.
+// The pages are put in place as one set (RecordPageSet), within the budget
+// of one conversion. Returns the number of pages written; 0 for a blank
+// break text, a missing or empty file, or a break text that does not
+// occur, and 0 with the record pages from before left whole when the
+// pages would pass the budget (the user is told) or a write failed and was
+// not retried.
 qint64 SplitPages3(const QString& address, const QString& pageBreak, const QString& userDir);
-
-// Writes the text and CR LF as record page n (replacing it).
-void WritePageFile(const QByteArray& text, qint64 n, const QString& userDir);
 
 // The record page for a record number shown as text (its leading digits;
 // page 0 when there are none).

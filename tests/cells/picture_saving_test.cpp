@@ -6,6 +6,7 @@
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_loader.h"
 #include "platform/browser/address_judge.h"
+#include "support/mounted_folder.h"
 #include "support/scripted_dialogs.h"
 #include "support/wait_for.h"
 
@@ -19,7 +20,9 @@
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace ff {
 namespace {
@@ -49,6 +52,7 @@ public:
     bool listening() const { return server_.isListening(); }
     QStringList requests;
     QHash<QString, QString> redirects; // path -> the address it is sent on to
+    QSet<QString> drips;               // pictures sent a byte at a time, never to the end
 
 private:
     void answer(QTcpSocket* s)
@@ -63,6 +67,13 @@ private:
             s->write("HTTP/1.1 302 Found\r\nLocation: " + redirects.value(path).toUtf8() +
                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             s->disconnectFromHost();
+            return;
+        }
+        if (drips.contains(path)) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 100000\r\n\r\n");
+            auto* drip = new QTimer(s);
+            QObject::connect(drip, &QTimer::timeout, s, [s] { s->write("x"); });
+            drip->start(50);
             return;
         }
         const bool known = files_.contains(path);
@@ -186,6 +197,83 @@ TEST_F(PictureSaving, OnlyPicturesOfASaneSizeAreSavedOnceEachPerCapture)
     ShowPage(server.url(QStringLiteral("listing/page.htm")), {QStringLiteral("/a.jpg")}); // captured again
     EXPECT_EQ(SavePictures(), 1);
     EXPECT_EQ(ReadFile(QStringLiteral(" 2.jpg")), QByteArray("AAAA"));
+}
+
+// A picture folder on a disk that fills: the picture that found no room is
+// not kept cut short under its number nor counted, and the run stops there
+// saying so and how many it saved.
+TEST_F(PictureSaving, OnAFullDiskNoCutPictureIsKeptOrCounted)
+{
+    test::SmallDisk disk("256k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system of its own can be mounted here";
+    const QString small = disk.path();
+    PictureServer server({{QStringLiteral("front.jpg"), QByteArray(60 * 1024, 'F')},
+                          {QStringLiteral("back.jpg"), QByteArray(400 * 1024, 'B')},
+                          {QStringLiteral("side.jpg"), QByteArray(10 * 1024, 'S')}});
+    ASSERT_TRUE(server.listening());
+    SetCaptureDir(small);
+    ShowPage(server.url(QStringLiteral("listing/12.htm")),
+             {QStringLiteral("/front.jpg"), QStringLiteral("/back.jpg"), QStringLiteral("/side.jpg")});
+
+    EXPECT_EQ(SavePictures(), 1);
+
+    EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(" 1.jpg")});
+    EXPECT_EQ(QFileInfo(small + QStringLiteral("/ 1.jpg")).size(), 60 * 1024);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0],
+              QStringLiteral("SAVE PICTURES stopped: the disk is full, so a picture could not be saved whole and was "
+                             "not kept.  1 picture was saved in %1/.")
+                  .arg(small));
+    EXPECT_FALSE(server.requests.contains(QStringLiteral("side.jpg")));
+}
+
+// One run of the rule saves pictures up to a total of bytes and of time: a
+// page may name any number of pictures, and a site may send them a byte at
+// a time. Past either bound the run stops with a message that says how many
+// pictures it saved, and the next cell's run on the same capture adds none.
+TEST_F(PictureSaving, ARunStopsAtItsBudgetAndSaysHowManyItSaved)
+{
+    const PictureRunBudget budget = SavePicturesBudget();
+    PictureServer server({{QStringLiteral("a.jpg"), QByteArray(400 * 1024, 'A')},
+                          {QStringLiteral("b.jpg"), QByteArray(400 * 1024, 'B')},
+                          {QStringLiteral("c.jpg"), QByteArray(400 * 1024, 'C')}});
+    server.drips = {QStringLiteral("slow1.jpg"), QStringLiteral("slow2.jpg")};
+    ASSERT_TRUE(server.listening());
+    SetCaptureDir(pictures);
+    const struct {
+        const char* why;
+        PictureRunBudget budget;
+        QStringList sources;
+        int saved;
+        QString message;
+    } cases[] = {
+        {"bytes", {qint64(1) << 20, std::chrono::seconds(60)}, {"/a.jpg", "/b.jpg", "/c.jpg"}, 2,
+         QStringLiteral("SAVE PICTURES stopped: one run saves at most 1 MB of pictures.  2 pictures were saved in %1/.")},
+        // The first picture drips past the run's time: however busy the
+        // machine, nothing is saved and nothing more is asked for.
+        {"time", {qint64(100) << 20, std::chrono::seconds(1)}, {"/slow1.jpg", "/slow2.jpg", "/a.jpg"}, 0,
+         QStringLiteral("SAVE PICTURES stopped: one run waits at most 1 seconds for its pictures.  0 pictures were "
+                        "saved in %1/.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QDir(pictures).removeRecursively();
+        QDir().mkpath(pictures);
+        dialogs.clear();
+        SavePicturesBudget() = c.budget;
+        ShowPage(server.url(QStringLiteral("listing/12.htm")), c.sources);
+
+        EXPECT_EQ(SavePictures(), c.saved);
+        EXPECT_EQ(SavePictures(), 0); // the next cell of the same capture
+
+        EXPECT_EQ(QDir(pictures).entryList(QDir::Files).size(), c.saved);
+        ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogs.messages()[0], c.message.arg(pictures));
+    }
+    EXPECT_FALSE(server.requests.contains(QStringLiteral("slow2.jpg")));
+    EXPECT_EQ(server.requests.count(QStringLiteral("a.jpg")), 1); // in the first case only
+    SavePicturesBudget() = budget;
 }
 
 TEST_F(PictureSaving, WithoutAPictureFolderSaysSoAndSavesNothing)

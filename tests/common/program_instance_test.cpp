@@ -1,6 +1,8 @@
 #include "common/local_socket_trust.h"
 #include "common/program_instance.h"
+#include "support/mounted_folder.h"
 #include "support/other_user.h"
+#include "support/scripted_dialogs.h"
 #include "support/socket_probe.h"
 #include "support/taken_socket_folder.h"
 #include "support/report_peer_process.h"
@@ -18,7 +20,9 @@
 #include <QTimer>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ff;
 using ff::test::TempDriveRoot;
@@ -82,13 +86,14 @@ TEST(ProgramInstance, TheSocketLivesInAFolderOnlyTheUserMayEnter)
     ff::test::ScopedEnv homeEnv("HOME", home.path().toUtf8());
     EXPECT_EQ(PrivateSocketFolder(), home.path() + "/.fieldferry-" + user);
 
-    // Only when that cannot be had either does the copy run unguarded.
+    // When that cannot be had either, the copy has no guard: it must not run.
     QDir(home.path() + "/.fieldferry-" + user).removeRecursively();
     ASSERT_TRUE(QFile::link(temp.path(), home.path() + "/.fieldferry-" + user));
     EXPECT_EQ(PrivateSocketFolder(), QString());
     EXPECT_EQ(ProgramInstance::serverName("Fferry"), QString());
     ProgramInstance guardless("FferryTest");
     EXPECT_FALSE(guardless.anotherIsRunning());
+    EXPECT_TRUE(guardless.unguarded());
 }
 
 TEST(ProgramInstance, DriveRootsKeepTheirOwnCopies)
@@ -281,4 +286,96 @@ TEST_F(ProgramInstanceBetweenUsers, TheRunningCopyDropsAnotherUsersWakeUp)
     EXPECT_TRUE(WakeRunningInstance("FferryTest"));
     EXPECT_TRUE(waitForWake(first, 5000));
     EXPECT_EQ(woken, 1);
+}
+
+// No runtime folder, the user's folder in the shared temporary folder taken
+// by another user, and a home that cannot be written (a read-only file
+// system): no folder only this user may enter is to be had, so a copy can
+// neither find a running one nor be found. Every start then refuses, saying
+// why and what to do; two copies never run side by side.
+TEST_F(ProgramInstanceBetweenUsers, WithHomeNotWritableAndTheTemporaryFolderTakenEveryStartRefuses)
+{
+    ff::test::TakenSocketFolder machine;
+    ASSERT_TRUE(machine.takenAndEmpty());
+    ff::test::MountedFolder readOnlyHome(machine.home(), "64k");
+    if (!readOnlyHome.mounted() || !readOnlyHome.makeReadOnly())
+        GTEST_SKIP() << "no read-only file system of its own can be mounted here";
+    ff::test::ScriptedDialogs dialogs;
+
+    EXPECT_TRUE(PreviousInstance()) << "the first start ends";
+    EXPECT_TRUE(PreviousInstance()) << "and so does the second";
+    EXPECT_EQ(CurrentProgramInstance(), nullptr);
+
+    const QString user = QString::number(::geteuid());
+    const QStringList messages = dialogs.messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], messages[1]);
+    EXPECT_EQ(messages[0], UnguardedStartText());
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Fieldferry cannot start")));
+    EXPECT_TRUE(messages[0].contains(machine.taken() + ", " + machine.home() + "/.fieldferry-" + user));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("XDG_RUNTIME_DIR")));
+    EXPECT_TRUE(machine.takenAndEmpty());
+}
+
+// The temporary folder reached through a link or a folder that another user
+// controls: that user could move the running copy's folder away (or point
+// the link elsewhere) and let a later copy start beside it. Such a folder is
+// not used: the one in the user's home serves, nothing of this user's goes
+// where the other user can reach it, and a later copy still finds the first
+// whatever the other user does there.
+TEST_F(ProgramInstanceBetweenUsers, AFolderReachedThroughAnotherUsersLinkOrFolderIsNotUsed)
+{
+    QTemporaryDir base;
+    const QString user = QString::number(::geteuid());
+    const QString theirs = base.filePath("theirs");
+    const QString ours = base.filePath("ours");
+    const struct {
+        const char* why;
+        QString tmpdir;
+        std::function<void()> make;
+    } cases[] = {
+        {"our link into their folder", base.filePath("our-link"),
+         [&] {
+             QDir().mkpath(theirs);
+             ff::test::OtherUser::give(theirs);
+             QFile::link(theirs, base.filePath("our-link"));
+         }},
+        {"their link into our folder", base.filePath("their-link"),
+         [&] {
+             QDir().mkpath(ours);
+             QFile::link(ours, base.filePath("their-link"));
+             ASSERT_EQ(::lchown(QFile::encodeName(base.filePath("their-link")).constData(),
+                                ff::test::OtherUser::uid(), ff::test::OtherUser::gid()),
+                       0);
+         }},
+        {"our folder inside theirs", theirs + "/ours",
+         [&] {
+             QDir().mkpath(theirs + "/ours");
+             ff::test::OtherUser::give(theirs);
+             ::chown(QFile::encodeName(theirs + "/ours").constData(), ::geteuid(), ::getegid());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QDir(base.path()).removeRecursively();
+        QDir().mkpath(base.path());
+        c.make();
+        QTemporaryDir home;
+        ff::test::ScopedEnv noRuntime("XDG_RUNTIME_DIR", QByteArray());
+        ff::test::ScopedEnv tmp("TMPDIR", c.tmpdir.toUtf8());
+        ff::test::ScopedEnv homeEnv("HOME", home.path().toUtf8());
+
+        ProgramInstance first("FferryTest");
+        ASSERT_FALSE(first.anotherIsRunning());
+        ASSERT_FALSE(first.unguarded());
+        EXPECT_EQ(QFileInfo(ProgramInstance::serverName("FferryTest")).absolutePath(),
+                  home.path() + "/.fieldferry-" + user);
+        EXPECT_FALSE(QFileInfo::exists(c.tmpdir + "/fieldferry-" + user));
+
+        // What the other user may do in their folder: move all of it away.
+        QDir(base.path()).rename(QFileInfo(c.tmpdir).fileName(), "moved-away");
+        ProgramInstance second("FferryTest");
+        EXPECT_TRUE(second.anotherIsRunning()) << "a later copy finds the first";
+        EXPECT_TRUE(waitForWake(first, 5000));
+    }
 }

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 using namespace ff;
+using ff::test::FolderContents;
 using ff::test::WriteFile;
 
 namespace {
@@ -97,18 +98,6 @@ protected:
     QString csv;
 };
 
-// Every file of a folder with its content, to show what an import left.
-QMap<QString, QByteArray> FolderContents(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden);
-    while (it.hasNext()) {
-        it.next();
-        files.insert(it.fileName(), test::ReadAll(it.filePath()));
-    }
-    return files;
-}
-
 // The record pages of an earlier import of four listings, and what the
 // user folder holds then.
 QMap<QString, QByteArray> ImportFourListings(FakeImportHost& host)
@@ -173,15 +162,15 @@ TEST_F(LocalFileImportTest, AFileWhosePagesWouldPassTheBudgetEndsWithAMessageAnd
     RecordPagesByteBudget() = budget;
 }
 
-// A disk that fills part way through an import asks Abort, Retry or
-// Ignore; Abort and Ignore both end it with the earlier pages as they were.
+// A disk that fills part way through an import is named as a full disk and
+// asks Abort, Retry or Ignore; Abort and Ignore both end it with the earlier
+// pages as they were.
 TEST_F(LocalFileImportTest, AnImportThatRunsOutOfRoomKeepsTheEarlierPages)
 {
-    QTemporaryDir base;
-    const QString user = base.filePath(QStringLiteral("user"));
-    test::MountedFolder disk(user, "512k");
+    test::SmallDisk disk("512k");
     if (!disk.mounted())
         GTEST_SKIP() << "no small file system of its own can be mounted here";
+    const QString user = disk.path();
     host.user = user;
     const QString many = importDir.filePath(QStringLiteral("many.csv"));
     QByteArray text = "Address,City,Price,Beds,Baths\r\n";
@@ -200,8 +189,10 @@ TEST_F(LocalFileImportTest, AnImportThatRunsOutOfRoomKeepsTheEarlierPages)
 
         ASSERT_TRUE(dialogs.allAnswered());
         ASSERT_EQ(dialogs.shown().size(), 1);
-        EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("Cannot write ") + user))
-            << dialogs.shown()[0].text.toStdString();
+        const QString text = dialogs.shown()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot write ") + user)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(": the disk is full.\r\nError # 61 in module ParseCSV2Html")))
+            << text.toStdString();
         EXPECT_EQ(FolderContents(user), before);
         EXPECT_EQ(host.count, QStringLiteral("4"));
     }

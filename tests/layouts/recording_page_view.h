@@ -6,7 +6,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QDir>
+#include <QDirIterator>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -55,6 +58,18 @@ inline void WriteFile(const QString& path, const QByteArray& content)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(content);
+}
+
+// Every file of a folder with its content, to show what a conversion left.
+inline QMap<QString, QByteArray> FolderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.fileName(), ReadAll(it.filePath()));
+    }
+    return files;
 }
 
 } // namespace ff::test

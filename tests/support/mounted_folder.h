@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <sys/mount.h>
 
 namespace ff::test {
@@ -53,6 +54,20 @@ public:
 private:
     QByteArray path_;
     bool mounted_ = false;
+};
+
+// A small disk of its own: a MountedFolder in a temporary folder of its own,
+// for a test of a disk that fills.
+class SmallDisk {
+public:
+    explicit SmallDisk(const char* size) : disk_(base_.filePath(QStringLiteral("disk")), size) {}
+
+    bool mounted() const { return disk_.mounted(); }
+    QString path() const { return base_.filePath(QStringLiteral("disk")); }
+
+private:
+    QTemporaryDir base_;
+    MountedFolder disk_;
 };
 
 } // namespace ff::test

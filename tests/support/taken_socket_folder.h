@@ -20,7 +20,7 @@ class TakenSocketFolder {
 public:
     TakenSocketFolder()
     {
-        ::chmod(QFile::encodeName(shared_.path()).constData(), 0777);
+        ::chmod(QFile::encodeName(shared_.path()).constData(), 01777);
         QDir().mkdir(taken());
         OtherUser::give(taken());
         ::chmod(QFile::encodeName(taken()).constData(), 0777);
