@@ -135,9 +135,12 @@ TEST_F(FilePageNetwork, APageWhoseHostsNeverAnswerIsShownAndLoadedWithoutTheirPa
     heartbeat.start(5);
     ASSERT_TRUE(load(page));
     heartbeat.stop();
-    // Loaded while every name still has no answer: nothing waited for one.
-    EXPECT_EQ(silent->asked, 13) << "every name the page names is looked up, each once";
+    // Loaded while no name has an answer: nothing waited for one. Every
+    // name the page names is looked up, each once (their threads may still
+    // be on their way to the resolver).
     EXPECT_GT(turns, 0);
+    EXPECT_TRUE(test::WaitFor([&] { return silent->asked >= 13; }, 30000));
+    EXPECT_EQ(silent->asked, 13);
     EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("22 Cedar Court"));
     EXPECT_EQ(evaluated(QStringLiteral("String(document.querySelector('.photo').naturalWidth)")), QStringLiteral("0"));
     silent->release();
