@@ -24,9 +24,11 @@
 //   BM_UnansweredHosts/hosts:50/{silent,nxdomain}   guarded both: the
 //       page's hosts never answered by the DNS, against answered "no such
 //       name" at once
-// Each also counts the page's pictures and style sheets that loaded (a
-// faster run that loaded fewer is no faster), its nodes and the resources
-// the page fetched.
+// Each also tells, of its timed load, how many of the page's pictures
+// loaded, whether its remote style sheets did (remote_styles 1; a faster run
+// that loaded less is no faster), the page's own time to DOMContentLoaded
+// (dom_ready_ms) and the nodes the capture read; worst_stall_ms is the
+// largest max_stall_ms of the run's iterations.
 //
 // Targets of issue #67: capture_ms guarded within 1.1x of engine for 15, 30
 // and 50 hosts; again_ms guarded within 1.5x of engine; capture_ms silent
@@ -74,6 +76,11 @@ using ff::bench::SavedListingPage;
 // A probe's bound of one load and capture; a page still loading then is
 // reported as not loaded.
 constexpr int kLoadLimitMs = 90000;
+// The same for a page whose hosts the DNS never answers: as the request
+// filter stands, each of its names holds the window's thread for its
+// lookup's wait (3 s, host_lookup.h), one name after another; 50 names took
+// 207 s when this benchmark was written. Room to measure that.
+constexpr int kUnansweredLimitMs = 300000;
 
 // Whether this process sees the stand-in internet; why not, when it does not.
 const QString& StandInMissing()
@@ -122,13 +129,14 @@ QString PageFile(const SavedListingPage& page, QString& error)
 }
 
 // The probe's lines, one a load; nullopt (and `error`) when it failed.
-std::optional<QList<QJsonObject>> RunProbe(const QString& page, const QString& mode, int loads, QString& error)
+std::optional<QList<QJsonObject>> RunProbe(const QString& page, const QString& mode, int loads, int limitMs,
+                                           QString& error)
 {
     QProcess probe;
     probe.start(QStringLiteral(FF_PAGE_NETWORK_PROBE),
-                {page, mode, QString::number(loads), QString::number(kLoadLimitMs)});
+                {page, mode, QString::number(loads), QString::number(limitMs)});
     // The probe ends itself after its own bound; this one is the last word.
-    if (!probe.waitForFinished(kLoadLimitMs * (2 * loads + 1) + 30000)) {
+    if (!probe.waitForFinished(limitMs * (2 * loads + 1) + 30000)) {
         probe.kill();
         probe.waitForFinished(5000);
         error = QStringLiteral("the probe did not end");
@@ -168,22 +176,25 @@ double Median(std::vector<double> values)
 // A figure of one load, as a counter of the iteration it belongs to.
 struct Figure {
     const char* counter; // what the benchmark calls it
-    int load;            // the load it is read from (1: first, 2: again)
+    int load;            // the load it is read from (1: first, 2: again; 0: the timed one)
     const char* field;   // what the probe calls it
 };
 
 // The figures every benchmark here shows besides its own: what the page
 // loaded and the longest standstill.
 const Figure kPageFigures[] = {
-    {"images", 1, "images"},          {"images_loaded", 1, "images_loaded"}, {"sheets_loaded", 1, "sheets_loaded"},
-    {"resources", 1, "resources"},    {"nodes", 1, "nodes"},
+    {"images", 0, "images"},
+    {"images_loaded", 0, "images_loaded"},
+    {"remote_styles", 0, "remote_styles"},
+    {"dom_ready_ms", 0, "dom_ready_ms"},
+    {"nodes", 0, "nodes"},
 };
 
 // Loads `page` in a new process per iteration, `loads` times in a row, and
 // reports each figure as the median over the iterations; the iteration's
 // time is `timed` (a capture_ms).
 void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& mode, int loads,
-                 std::vector<Figure> figures, const Figure& timed)
+                 std::vector<Figure> figures, const Figure& timed, int limitMs = kLoadLimitMs)
 {
     if (!StandInMissing().isEmpty())
         return Skip(state, StandInMissing());
@@ -191,11 +202,14 @@ void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QS
     const QString file = PageFile(page, error);
     if (file.isEmpty())
         return Skip(state, error);
-    figures.insert(figures.end(), std::begin(kPageFigures), std::end(kPageFigures));
+    for (Figure figure : kPageFigures) {
+        figure.load = timed.load;
+        figures.push_back(figure);
+    }
     std::vector<std::vector<double>> values(figures.size());
     std::vector<double> stalls;
     for (auto _ : state) {
-        const auto lines = RunProbe(file, mode, loads, error);
+        const auto lines = RunProbe(file, mode, loads, limitMs, error);
         if (!lines)
             return Skip(state, error);
         for (size_t f = 0; f < figures.size(); ++f)
@@ -236,7 +250,7 @@ void SavedPageAgain(benchmark::State& state, int hosts, const char* mode)
 void UnansweredHosts(benchmark::State& state, int hosts, const char* dns)
 {
     MeasurePage(state, Page(hosts, QStringLiteral("%1-").arg(QLatin1String(dns))), QStringLiteral("guarded"), 1,
-                {kLoad, kCapture}, kCapture);
+                {kLoad, kCapture}, kCapture, kUnansweredLimitMs);
 }
 
 // One iteration a run: scripts/bench_pairs makes the rounds, each a new

@@ -14,9 +14,8 @@
 //   max_stall_ms  the largest lateness of a 5 ms timer on this (the
 //                 window's) thread from navigation start to the snapshot
 // and, read from the page after the capture (not timed): its nodes, how
-// many of its pictures and style sheets loaded, the resources it fetched,
-// and the page's own times to DOMContentLoaded and to its first paint
-// (null when a view never shown paints nothing).
+// many of its pictures loaded, whether its remote style sheets did, and the
+// page's own time to DOMContentLoaded.
 // A load that fails or does not finish within LIMIT_MS (90 s) prints
 // {"load":N,"error":...} and the probe ends with a non-zero status; a
 // watchdog thread ends it even while this thread hangs. It runs only where
@@ -106,20 +105,25 @@ void UseEngineNetwork(QWebEnginePage* page)
         page->scripts().remove(script);
 }
 
-// What the page shows of its network, read after the capture.
+// What the page shows of its network, read after the capture: how many of
+// its pictures loaded, whether the remote style sheets' rules are in effect
+// (the stand-in's sheet gives class "c7" a 7px margin; a sheet that did not
+// load leaves the element unstyled), and the page's own time from its
+// navigation to DOMContentLoaded. (A view never shown paints nothing, so
+// the page has no first-paint time to tell.)
 const char kPageFigures[] = R"JS((() => {
   const images = Array.from(document.images);
-  const sheets = Array.from(document.querySelectorAll('link[rel~="stylesheet"]'));
+  const styled = document.createElement('div');
+  styled.className = 'c7';
+  document.body.appendChild(styled);
+  const remoteStyles = getComputedStyle(styled).marginTop === '7px';
+  styled.remove();
   const t = performance.timing;
-  const paint = performance.getEntriesByName('first-contentful-paint')[0];
   return JSON.stringify({
     images: images.length,
     images_loaded: images.filter(i => i.complete && i.naturalWidth > 0).length,
-    sheets: sheets.length,
-    sheets_loaded: sheets.filter(l => l.sheet !== null).length,
-    resources: performance.getEntriesByType('resource').length,
-    dom_ready_ms: t.domContentLoadedEventEnd - t.navigationStart,
-    first_paint_ms: paint ? paint.startTime : null
+    remote_styles: remoteStyles ? 1 : 0,
+    dom_ready_ms: t.domContentLoadedEventEnd - t.navigationStart
   });
 })())JS";
 
