@@ -42,10 +42,10 @@
 //   ../shared/tools/stand-in-internet/net.sh up
 //   NET="../shared/tools/stand-in-internet/net.sh run"
 //   B=build/bench/bench_page_network
-//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/guarded$' 'BM_SavedPage/hosts:30/engine$' 9 capture_ms
+//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/guarded' 'BM_SavedPage/hosts:30/engine' 9 capture_ms
 //   (likewise hosts:15 and hosts:50; max_stall_ms and load_ms as the counter)
-//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/guarded$' 'BM_SavedPageAgain/hosts:30/engine$' 9 again_ms
-//   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain$' 'BM_UnansweredHosts/hosts:50/silent$' 5 capture_ms
+//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/guarded' 'BM_SavedPageAgain/hosts:30/engine' 9 again_ms
+//   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 capture_ms
 //   $NET $B                                   # every figure once
 //   ../shared/tools/stand-in-internet/net.sh down
 // Outside the stand-in internet every benchmark here is skipped: its pages
@@ -254,7 +254,8 @@ void UnansweredHosts(benchmark::State& state, int hosts, const char* dns)
 }
 
 // One iteration a run: scripts/bench_pairs makes the rounds, each a new
-// run, the two sides interleaved.
+// run, the two sides interleaved. (A name so registered ends in
+// "/iterations:1/manual_time", so a filter ending in "$" matches none.)
 void Register(const std::string& name, void (*measure)(benchmark::State&, int, const char*), int hosts,
               const char* side)
 {

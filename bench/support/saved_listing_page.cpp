@@ -76,6 +76,14 @@ public:
     {
         return (*this)(depth, open)(depth + 1, text)(depth, close);
     }
+    // A label and its value, each in an element of its own.
+    Markup& labelled(int depth, const QString& labelTag, const QString& valueTag, const QString& label,
+                     const QString& value)
+    {
+        block(depth, QStringLiteral("<%1 class=\"label\">").arg(labelTag), label, QStringLiteral("</%1>").arg(labelTag));
+        return block(depth, QStringLiteral("<%1 class=\"value\">").arg(valueTag), value,
+                     QStringLiteral("</%1>").arg(valueTag));
+    }
     QString take() { return std::move(text_); }
 
 private:
@@ -200,10 +208,8 @@ void Facts(Markup& m)
     m.block(4, QStringLiteral("<h1 class=\"address\">"), QStringLiteral("1418 Maple Ridge Dr, Springfield, IL 62704"),
             QStringLiteral("</h1>"));
     m(4, QStringLiteral("<dl class=\"facts\">"));
-    for (const auto& [label, value] : SavedListingFacts()) {
-        m.block(5, QStringLiteral("<dt class=\"label\">"), label, QStringLiteral("</dt>"));
-        m.block(5, QStringLiteral("<dd class=\"value\">"), value, QStringLiteral("</dd>"));
-    }
+    for (const auto& [label, value] : SavedListingFacts())
+        m.labelled(5, QStringLiteral("dt"), QStringLiteral("dd"), label, value);
     m(4, QStringLiteral("</dl>"));
     m(3, QStringLiteral("</section>"));
     m(3, QStringLiteral("<section class=\"description\">"));
@@ -220,8 +226,7 @@ void Facts(Markup& m)
     m(5, QStringLiteral("<tbody>"));
     for (const auto& [label, value] : kDetails) {
         m(6, QStringLiteral("<tr>"));
-        m.block(7, QStringLiteral("<td class=\"label\">"), label, QStringLiteral("</td>"));
-        m.block(7, QStringLiteral("<td class=\"value\">"), value, QStringLiteral("</td>"));
+        m.labelled(7, QStringLiteral("td"), QStringLiteral("td"), label, value);
         m(6, QStringLiteral("</tr>"));
     }
     m(5, QStringLiteral("</tbody>"));
