@@ -42,10 +42,13 @@
 //   ../shared/tools/stand-in-internet/net.sh up
 //   NET="../shared/tools/stand-in-internet/net.sh run"
 //   B=build/bench/bench_page_network
-//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/guarded' 'BM_SavedPage/hosts:30/engine' 9 capture_ms
+// (the side held to a target comes second: bench_pairs' "paired ratio
+// second/first" is then the ratio the target bounds)
+//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/engine' 'BM_SavedPage/hosts:30/guarded' 9 capture_ms
 //   (likewise hosts:15 and hosts:50; max_stall_ms and load_ms as the counter)
-//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/guarded' 'BM_SavedPageAgain/hosts:30/engine' 9 again_ms
+//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/engine' 'BM_SavedPageAgain/hosts:30/guarded' 9 again_ms
 //   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 capture_ms
+//   (as the code stands a silent run takes minutes: kUnansweredLimitMs)
 //   $NET $B                                   # every figure once
 //   ../shared/tools/stand-in-internet/net.sh down
 // Outside the stand-in internet every benchmark here is skipped: its pages
