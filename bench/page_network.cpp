@@ -1,0 +1,282 @@
+// What a saved listing page's network costs when it is shown from its file
+// and captured: the page's remote style sheets, fonts, scripts, gallery
+// pictures and tracking pixels, spread over 15, 30 or 50 host names, loaded
+// through the stand-in internet (../shared/tools/stand-in-internet: every
+// name answered after 30 ms, every server 40 ms away). Each iteration is a
+// new process (bench/probes/page_network_probe.cpp) that loads the page
+// (bench/support/saved_listing_page.h) with a PageLoader and captures it.
+//
+//   guarded  the program's way: the guards a page shown from a file gets
+//            (page_settings.h: request filter, the program's fetch of remote
+//            parts, no WebRTC)
+//   engine   the same build with those guards taken off the probe's page:
+//            the engine's own network, the floor to measure against
+//
+// Benchmarks (the figure compared is a counter; all in milliseconds):
+//   BM_SavedPage/hosts:N/{guarded,engine}   a first load in a new process
+//       load_ms       navigation start to loadFinished
+//       capture_ms    navigation start to the page's snapshot taken
+//       max_stall_ms  the window's thread's longest standstill meanwhile
+//                     (lateness of a 5 ms timer on it)
+//   BM_SavedPageAgain/hosts:30/{guarded,engine}   the same page loaded a
+//       second time in the same process, its parts in the caches:
+//       again_ms (its capture_ms), again_load_ms; max_stall_ms over both loads
+//   BM_UnansweredHosts/hosts:50/{silent,nxdomain}   guarded both: the
+//       page's hosts never answered by the DNS, against answered "no such
+//       name" at once
+// Each also tells, of its timed load, how many of the page's pictures
+// loaded, whether its remote style sheets did (remote_styles 1; a faster run
+// that loaded less is no faster), the page's own time to DOMContentLoaded
+// (dom_ready_ms) and the nodes the capture read; worst_stall_ms is the
+// largest max_stall_ms of the run's iterations.
+//
+// Targets of issue #67: capture_ms guarded within 1.1x of engine for 15, 30
+// and 50 hosts; again_ms guarded within 1.5x of engine; capture_ms silent
+// within 1.2x of nxdomain; max_stall_ms at most 50 in every run.
+//
+// Run (as root; only one namespace "sinet" can exist: if `ip netns list`
+// shows one, another engineer's stand-in is up; use it with their state
+// folder, SINET_STATE=/tmp/sinet, and leave it up):
+//   cmake --build build --target bench_page_network page_network_probe
+//   export SINET_STATE=/tmp/sinet-$USER
+//   ../shared/tools/stand-in-internet/net.sh up
+//   NET="../shared/tools/stand-in-internet/net.sh run"
+//   B=build/bench/bench_page_network
+// (the side held to a target comes second: bench_pairs' "paired ratio
+// second/first" is then the ratio the target bounds)
+//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/engine' 'BM_SavedPage/hosts:30/guarded' 9 capture_ms
+//   (likewise hosts:15 and hosts:50; max_stall_ms and load_ms as the counter)
+//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/engine' 'BM_SavedPageAgain/hosts:30/guarded' 9 again_ms
+//   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 capture_ms
+//   (as the code stands a silent run takes minutes: kUnansweredLimitMs)
+//   $NET $B                                   # every figure once
+//   ../shared/tools/stand-in-internet/net.sh down
+// Outside the stand-in internet every benchmark here is skipped: its pages
+// name hosts that must reach no other network.
+
+#include "support/saved_listing_page.h"
+#include "support/stand_in_internet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace {
+
+using ff::bench::SavedListingPage;
+
+// A probe's bound of one load and capture; a page still loading then is
+// reported as not loaded.
+constexpr int kLoadLimitMs = 90000;
+// The same for a page whose hosts the DNS never answers: as the request
+// filter stands, each of its names holds the window's thread for its
+// lookup's wait (3 s, host_lookup.h), one name after another; 50 names took
+// 207 s when this benchmark was written. Room to measure that.
+constexpr int kUnansweredLimitMs = 300000;
+
+// Whether this process sees the stand-in internet; why not, when it does not.
+const QString& StandInMissing()
+{
+    static const QString missing = [] {
+        QString why;
+        return ff::bench::SeesStandInInternet(&why) ? QString() : why;
+    }();
+    return missing;
+}
+
+// The hosts the markup names in its addresses ("http://host/..." and the
+// name prefetches' "//host").
+QSet<QString> HostsNamed(const QString& html)
+{
+    static const QRegularExpression address(QStringLiteral("(?:http:)?//([a-z0-9.-]+)[/\"]"));
+    QSet<QString> hosts;
+    for (auto m = address.globalMatch(html); m.hasNext();)
+        hosts.insert(m.next().captured(1));
+    return hosts;
+}
+
+// The page's file, written once per process into a folder of its own; an
+// empty path (and `error`) when the page does not name exactly the hosts it
+// is meant to, which would make its figures those of another page.
+QString PageFile(const SavedListingPage& page, QString& error)
+{
+    static QTemporaryDir folder;
+    static QHash<QString, QString> written;
+    const QString name = QStringLiteral("listing-%1%2hosts.htm").arg(page.hostPrefix).arg(page.hosts);
+    if (const auto found = written.constFind(name); found != written.cend())
+        return *found;
+    const QString html = ff::bench::SavedListingHtml(page);
+    const QStringList hosts = ff::bench::SavedListingHosts(page);
+    const QSet<QString> meant(hosts.begin(), hosts.end());
+    if (meant.size() != page.hosts || HostsNamed(html) != meant) {
+        error = QStringLiteral("the page generator's page names other hosts than the %1 meant").arg(page.hosts);
+        return {};
+    }
+    QSaveFile file(QDir(folder.path()).filePath(name));
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit()) {
+        error = QStringLiteral("the page could not be written to %1").arg(file.fileName());
+        return {};
+    }
+    return written[name] = file.fileName();
+}
+
+// The probe's lines, one a load; nullopt (and `error`) when it failed.
+std::optional<QList<QJsonObject>> RunProbe(const QString& page, const QString& mode, int loads, int limitMs,
+                                           QString& error)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(FF_PAGE_NETWORK_PROBE),
+                {page, mode, QString::number(loads), QString::number(limitMs)});
+    // The probe ends itself after its own bound; this one is the last word.
+    if (!probe.waitForFinished(limitMs * (2 * loads + 1) + 30000)) {
+        probe.kill();
+        probe.waitForFinished(5000);
+        error = QStringLiteral("the probe did not end");
+        return std::nullopt;
+    }
+    QList<QJsonObject> lines;
+    for (const QByteArray& text : probe.readAllStandardOutput().split('\n')) {
+        const QJsonObject line = QJsonDocument::fromJson(text).object();
+        if (line.contains(QStringLiteral("error"))) {
+            error = QStringLiteral("load %1: %2").arg(line.value(QStringLiteral("load")).toInt()).arg(line.value(QStringLiteral("error")).toString());
+            return std::nullopt;
+        }
+        if (!line.isEmpty())
+            lines << line;
+    }
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0 || lines.size() != loads) {
+        error = QStringLiteral("the probe ended with status %1 after %2 of %3 loads: %4")
+                    .arg(probe.exitCode())
+                    .arg(lines.size())
+                    .arg(loads)
+                    .arg(QString::fromUtf8(probe.readAllStandardError().right(400)));
+        return std::nullopt;
+    }
+    return lines;
+}
+
+// Ends the benchmark with an error (the message is copied at once).
+void Skip(benchmark::State& state, const QString& why) { state.SkipWithError(why.toStdString().c_str()); }
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A figure of one load, as a counter of the iteration it belongs to.
+struct Figure {
+    const char* counter; // what the benchmark calls it
+    int load;            // the load it is read from (1: first, 2: again; 0: the timed one)
+    const char* field;   // what the probe calls it
+};
+
+// The figures every benchmark here shows besides its own: what the page
+// loaded and the longest standstill.
+const Figure kPageFigures[] = {
+    {"images", 0, "images"},
+    {"images_loaded", 0, "images_loaded"},
+    {"remote_styles", 0, "remote_styles"},
+    {"dom_ready_ms", 0, "dom_ready_ms"},
+    {"nodes", 0, "nodes"},
+};
+
+// Loads `page` in a new process per iteration, `loads` times in a row, and
+// reports each figure as the median over the iterations; the iteration's
+// time is `timed` (a capture_ms).
+void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& mode, int loads,
+                 std::vector<Figure> figures, const Figure& timed, int limitMs = kLoadLimitMs)
+{
+    if (!StandInMissing().isEmpty())
+        return Skip(state, StandInMissing());
+    QString error;
+    const QString file = PageFile(page, error);
+    if (file.isEmpty())
+        return Skip(state, error);
+    for (Figure figure : kPageFigures) {
+        figure.load = timed.load;
+        figures.push_back(figure);
+    }
+    std::vector<std::vector<double>> values(figures.size());
+    std::vector<double> stalls;
+    for (auto _ : state) {
+        const auto lines = RunProbe(file, mode, loads, limitMs, error);
+        if (!lines)
+            return Skip(state, error);
+        for (size_t f = 0; f < figures.size(); ++f)
+            values[f].push_back((*lines)[figures[f].load - 1].value(QLatin1String(figures[f].field)).toDouble());
+        double stall = 0;
+        for (const QJsonObject& line : *lines)
+            stall = std::max(stall, line.value(QLatin1String("max_stall_ms")).toDouble());
+        stalls.push_back(stall);
+        state.SetIterationTime((*lines)[timed.load - 1].value(QLatin1String(timed.field)).toDouble() / 1e3);
+    }
+    for (size_t f = 0; f < figures.size(); ++f)
+        state.counters[figures[f].counter] = Median(values[f]);
+    state.counters["max_stall_ms"] = Median(stalls);
+    state.counters["worst_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
+}
+
+const Figure kLoad{"load_ms", 1, "load_ms"}, kCapture{"capture_ms", 1, "capture_ms"};
+const Figure kAgainLoad{"again_load_ms", 2, "load_ms"}, kAgain{"again_ms", 2, "capture_ms"};
+
+SavedListingPage Page(int hosts, const QString& hostPrefix = {})
+{
+    SavedListingPage page;
+    page.hosts = hosts;
+    page.hostPrefix = hostPrefix;
+    return page;
+}
+
+void SavedPage(benchmark::State& state, int hosts, const char* mode)
+{
+    MeasurePage(state, Page(hosts), QLatin1String(mode), 1, {kLoad, kCapture}, kCapture);
+}
+
+void SavedPageAgain(benchmark::State& state, int hosts, const char* mode)
+{
+    MeasurePage(state, Page(hosts), QLatin1String(mode), 2, {kLoad, kCapture, kAgainLoad, kAgain}, kAgain);
+}
+
+void UnansweredHosts(benchmark::State& state, int hosts, const char* dns)
+{
+    MeasurePage(state, Page(hosts, QStringLiteral("%1-").arg(QLatin1String(dns))), QStringLiteral("guarded"), 1,
+                {kLoad, kCapture}, kCapture, kUnansweredLimitMs);
+}
+
+// One iteration a run: scripts/bench_pairs makes the rounds, each a new
+// run, the two sides interleaved. (A name so registered ends in
+// "/iterations:1/manual_time", so a filter ending in "$" matches none.)
+void Register(const std::string& name, void (*measure)(benchmark::State&, int, const char*), int hosts,
+              const char* side)
+{
+    benchmark::RegisterBenchmark((name + "/hosts:" + std::to_string(hosts) + "/" + side).c_str(), measure, hosts, side)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    for (int hosts : {15, 30, 50})
+        for (const char* mode : {"guarded", "engine"})
+            Register("BM_SavedPage", SavedPage, hosts, mode);
+    for (const char* mode : {"guarded", "engine"})
+        Register("BM_SavedPageAgain", SavedPageAgain, 30, mode);
+    for (const char* dns : {"nxdomain", "silent"})
+        Register("BM_UnansweredHosts", UnansweredHosts, 50, dns);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,191 @@
+// A program that loads a page from its file and captures it, for the
+// benchmark of a file page's network (bench/page_network.cpp):
+//   page_network_probe PAGE guarded|engine [LOADS] [LIMIT_MS]
+// "guarded" loads the page as the program does, under the guards a page
+// shown from a file gets (page_settings.h); "engine" takes those guards off
+// this probe's page again (the request filter, and with it the program's
+// fetch of remote parts, and the WebRTC-removing script), so the engine's
+// own network loads it. The page is loaded LOADS times in a row (1) over the
+// same view, a load after the first finding what the first left in the
+// caches. Each load prints one JSON line:
+//   load_ms       navigation start to loadFinished
+//   capture_ms    navigation start to the page's snapshot taken
+//                 (PageLoader::snapshot(), the capture's read of the page)
+//   max_stall_ms  the largest lateness of a 5 ms timer on this (the
+//                 window's) thread from navigation start to the snapshot
+// and, read from the page after the capture (not timed): its nodes, how
+// many of its pictures loaded, whether its remote style sheets did, and the
+// page's own time to DOMContentLoaded.
+// A load that fails or does not finish within LIMIT_MS (90 s) prints
+// {"load":N,"error":...} and the probe ends with a non-zero status; a
+// watchdog thread ends it even while this thread hangs. It runs only where
+// it sees the stand-in internet (bench/support/stand_in_internet.h).
+#include "platform/browser/browser_environment.h"
+#include "platform/browser/no_peer_connections.h"
+#include "platform/browser/page_loader.h"
+#include "support/stand_in_internet.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+void Print(const QJsonObject& line)
+{
+    std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+}
+
+[[noreturn]] void Fail(int load, const QString& error, int status)
+{
+    Print({{QStringLiteral("load"), load}, {QStringLiteral("error"), error}});
+    std::_Exit(status);
+}
+
+double MsOf(qint64 ns) { return double(ns) / 1e6; }
+
+// The largest lateness of a timer that should fire every 5 ms on this
+// thread: how long the thread stood still at a time.
+class StallWatch final : public QObject {
+public:
+    StallWatch()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(kPeriodMs);
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    }
+    void start()
+    {
+        clock_.start();
+        last_ = 0;
+        longest_ = 0;
+        timer_.start();
+    }
+    // The largest lateness since start(), in milliseconds.
+    double stop()
+    {
+        tick();
+        timer_.stop();
+        return std::max(0.0, MsOf(longest_) - kPeriodMs);
+    }
+
+private:
+    static constexpr int kPeriodMs = 5;
+    void tick()
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0, longest_ = 0;
+};
+
+// Takes the guards of a page shown from a file off this page again, so that
+// the engine's own network loads it: the request filter (which also sends
+// remote parts to the program's fetcher) and the WebRTC-removing script.
+void UseEngineNetwork(QWebEnginePage* page)
+{
+    page->setUrlRequestInterceptor(nullptr);
+    for (const QWebEngineScript& script : page->scripts().find(ff::NoPeerConnectionsScript().name()))
+        page->scripts().remove(script);
+}
+
+// What the page shows of its network, read after the capture: how many of
+// its pictures loaded, whether the remote style sheets' rules are in effect
+// (the stand-in's sheet gives class "c7" a 7px margin; a sheet that did not
+// load leaves the element unstyled), and the page's own time from its
+// navigation to DOMContentLoaded. (A view never shown paints nothing, so
+// the page has no first-paint time to tell.)
+const char kPageFigures[] = R"JS((() => {
+  const images = Array.from(document.images);
+  const styled = document.createElement('div');
+  styled.className = 'c7';
+  document.body.appendChild(styled);
+  const remoteStyles = getComputedStyle(styled).marginTop === '7px';
+  styled.remove();
+  const t = performance.timing;
+  return JSON.stringify({
+    images: images.length,
+    images_loaded: images.filter(i => i.complete && i.naturalWidth > 0).length,
+    remote_styles: remoteStyles ? 1 : 0,
+    dom_ready_ms: t.domContentLoadedEventEnd - t.navigationStart
+  });
+})())JS";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ff::PrepareBrowserEnvironment(/*offscreen=*/true);
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments().mid(1);
+    const QString mode = args.value(1);
+    const int loads = args.value(2, QStringLiteral("1")).toInt();
+    const int limitMs = args.value(3, QStringLiteral("90000")).toInt();
+    if (args.size() < 2 || (mode != QLatin1String("guarded") && mode != QLatin1String("engine")) || loads < 1 ||
+        limitMs < 1000)
+        Fail(0, QStringLiteral("usage: page_network_probe PAGE guarded|engine [LOADS] [LIMIT_MS]"), 2);
+    const QString page = QFileInfo(args[0]).absoluteFilePath();
+    QString why;
+    if (!ff::bench::SeesStandInInternet(&why))
+        Fail(0, why, 2);
+
+    // Every load and capture is bounded by the loader; this ends the probe
+    // even where this thread stands still past all of them.
+    std::thread([total = qint64(limitMs) * (2 * loads + 1)] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(total));
+        Fail(-1, QStringLiteral("the probe did not end within %1 s").arg(total / 1000), 3);
+    }).detach();
+
+    ff::PageLoader loader;
+    loader.setTimeoutMs(limitMs);
+    if (mode == QLatin1String("engine"))
+        UseEngineNetwork(loader.view()->page());
+    StallWatch stalls;
+    for (int load = 1; load <= loads; ++load) {
+        QElapsedTimer since;
+        qint64 loadedNs = -1;
+        const auto finished = QObject::connect(loader.view(), &QWebEngineView::loadFinished, [&] {
+            if (loadedNs < 0)
+                loadedNs = since.nsecsElapsed();
+        });
+        stalls.start();
+        since.start();
+        const bool loaded = loader.loadFile(page);
+        QObject::disconnect(finished);
+        if (!loaded)
+            Fail(load, loader.lastError(), 1);
+        const std::shared_ptr<ff::PageDocument> doc = loader.snapshot();
+        const qint64 capturedNs = since.nsecsElapsed();
+        const double stallMs = stalls.stop();
+        if (!doc)
+            Fail(load, loader.lastError(), 1);
+
+        QJsonObject line = QJsonDocument::fromJson(loader.runScript(QLatin1String(kPageFigures)).toString().toUtf8()).object();
+        line.insert(QStringLiteral("load"), load);
+        line.insert(QStringLiteral("mode"), mode);
+        line.insert(QStringLiteral("load_ms"), MsOf(loadedNs));
+        line.insert(QStringLiteral("capture_ms"), MsOf(capturedNs));
+        line.insert(QStringLiteral("max_stall_ms"), stallMs);
+        line.insert(QStringLiteral("nodes"), doc->nodeCount());
+        line.insert(QStringLiteral("off_the_record"), loader.view()->page()->profile()->isOffTheRecord());
+        Print(line);
+    }
+    // Nothing after the last capture is timed or needed.
+    std::_Exit(0);
+}

@@ -1,0 +1,52 @@
+#include "support/stand_in_internet.h"
+
+#include "platform/browser/host_lookup.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace ff::bench {
+
+namespace {
+
+bool InStandInNet(const QHostAddress& address)
+{
+    return address.isInSubnet(QHostAddress::parseSubnet(QLatin1String(kStandInNet)));
+}
+
+// The name servers /etc/resolv.conf names (`net.sh run` puts the stand-in's
+// there, in a mount namespace of the command's own).
+QList<QHostAddress> NameServers()
+{
+    QFile file(QStringLiteral("/etc/resolv.conf"));
+    QList<QHostAddress> servers;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return servers;
+    static const QRegularExpression line(QStringLiteral("^\\s*nameserver\\s+(\\S+)"),
+                                         QRegularExpression::MultilineOption);
+    for (auto m = line.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();)
+        servers << QHostAddress(m.next().captured(1));
+    return servers;
+}
+
+} // namespace
+
+bool SeesStandInInternet(QString* why)
+{
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason + QStringLiteral(" (run it through the stand-in internet: net.sh run)");
+        return false;
+    };
+    const QList<QHostAddress> servers = NameServers();
+    if (servers.isEmpty() || !std::all_of(servers.begin(), servers.end(), InStandInNet))
+        return fail(QStringLiteral("the name servers are not the stand-in internet's"));
+    const auto addresses = AddressesOfHost(QStringLiteral("check.stand-in-probe-example.com"));
+    if (!addresses || addresses->isEmpty() || !std::all_of(addresses->begin(), addresses->end(), InStandInNet))
+        return fail(QStringLiteral("the stand-in internet's name server does not answer"));
+    return true;
+}
+
+} // namespace ff::bench

@@ -1,0 +1,19 @@
+#pragma once
+// Whether this process sees the stand-in internet
+// (../shared/tools/stand-in-internet, run through `net.sh run`): the
+// benchmarks of a page's network reach no address but its own, so they run
+// only behind it and are skipped elsewhere.
+
+#include <QString>
+
+namespace ff::bench {
+
+// The stand-in's net; it resolves every name into it.
+inline constexpr char kStandInNet[] = "10.77.0.0/24";
+
+// True when every resolver this process asks is the stand-in's and it
+// answers a name into its net. Nothing is asked of another resolver: the
+// resolver list is read first. `why` tells what was missing.
+bool SeesStandInInternet(QString* why = nullptr);
+
+} // namespace ff::bench
