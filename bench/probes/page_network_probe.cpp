@@ -21,7 +21,6 @@
 // watchdog thread ends it even while this thread hangs. It runs only where
 // it sees the stand-in internet (bench/support/stand_in_internet.h).
 #include "platform/browser/browser_environment.h"
-#include "platform/browser/no_peer_connections.h"
 #include "platform/browser/page_loader.h"
 #include "support/stand_in_internet.h"
 
@@ -97,12 +96,17 @@ private:
 
 // Takes the guards of a page shown from a file off this page again, so that
 // the engine's own network loads it: the request filter (which also sends
-// remote parts to the program's fetcher) and the WebRTC-removing script.
+// remote parts to the program's fetcher), the page settings' look at each
+// navigation (which looks the page's names up and puts the WebRTC guard
+// back), and their page scripts (the WebRTC guard, the page-parsed news).
 void UseEngineNetwork(QWebEnginePage* page)
 {
     page->setUrlRequestInterceptor(nullptr);
-    for (const QWebEngineScript& script : page->scripts().find(ff::NoPeerConnectionsScript().name()))
-        page->scripts().remove(script);
+    QObject::disconnect(page, &QWebEnginePage::navigationRequested, nullptr, nullptr);
+    for (const QWebEngineScript& script : page->scripts().toList()) {
+        if (script.name().startsWith(QLatin1String("fieldferry-")))
+            page->scripts().remove(script);
+    }
 }
 
 // What the page shows of its network, read after the capture: how many of

@@ -1,9 +1,8 @@
 #include "support/stand_in_internet.h"
 
-#include "platform/browser/host_lookup.h"
-
 #include <QFile>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -43,8 +42,10 @@ bool SeesStandInInternet(QString* why)
     const QList<QHostAddress> servers = NameServers();
     if (servers.isEmpty() || !std::all_of(servers.begin(), servers.end(), InStandInNet))
         return fail(QStringLiteral("the name servers are not the stand-in internet's"));
-    const auto addresses = AddressesOfHost(QStringLiteral("check.stand-in-probe-example.com"));
-    if (!addresses || addresses->isEmpty() || !std::all_of(addresses->begin(), addresses->end(), InStandInNet))
+    // Asked once, before any page: the bench's own wait, not the program's.
+    const QList<QHostAddress> addresses =
+        QHostInfo::fromName(QStringLiteral("check.stand-in-probe-example.com")).addresses();
+    if (addresses.isEmpty() || !std::all_of(addresses.begin(), addresses.end(), InStandInNet))
         return fail(QStringLiteral("the stand-in internet's name server does not answer"));
     return true;
 }

@@ -110,7 +110,8 @@ bool PlainlyThisMachine(const QUrl& address)
     return IsOwnName(host) || (ip.setAddress(host) && IsOwnAddress(ip));
 }
 
-void JudgeAddress(const QUrl& address, QObject* context, std::function<void(std::optional<QList<QHostAddress>>)> judged)
+void JudgeAddress(const QUrl& address, QObject* context, int waitMs,
+                  std::function<void(std::optional<QList<QHostAddress>>)> judged)
 {
     const QString host = PlainHost(address);
     const bool asSite = TakenAsSite(address);
@@ -124,7 +125,7 @@ void JudgeAddress(const QUrl& address, QObject* context, std::function<void(std:
         QTimer::singleShot(0, context, [judged = std::move(judged), verdict] { judged(verdict); });
         return;
     }
-    WhenHostAnswers(host, context, kHostLookupWaitMs, [judged = std::move(judged), asSite](HostAnswer found) {
+    WhenHostAnswers(host, context, waitMs, [judged = std::move(judged), asSite](HostAnswer found) {
         judged(found ? Reachable(*found, asSite) : std::nullopt);
     });
 }

@@ -31,9 +31,10 @@ bool PlainlyThisMachine(const QUrl& address);
 // to `address` may go to (its name's, or the address itself) when none of
 // them is this machine's; with nullopt when the request is to be kept off:
 // an address of this machine among them, no address, or a name that did
-// not answer in time (host_lookup.h). A server a test takes as a site's
-// counts as outside.
-void JudgeAddress(const QUrl& address, QObject* context, std::function<void(std::optional<QList<QHostAddress>>)> judged);
+// not answer within `waitMs` of its lookup's start (host_lookup.h). A
+// server a test takes as a site's counts as outside.
+void JudgeAddress(const QUrl& address, QObject* context, int waitMs,
+                  std::function<void(std::optional<QList<QHostAddress>>)> judged);
 
 // Tests stand a server on this machine in for a listing site: requests to
 // that server (its scheme, host and port, as `siteServer` gives them) are

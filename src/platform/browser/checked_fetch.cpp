@@ -75,7 +75,7 @@ void CheckedFetch::go(const QUrl& address)
         QTimer::singleShot(0, this, [this] { refuse(FetchRefusal::Failed); });
         return;
     }
-    JudgeAddress(address_, this, [this](std::optional<QList<QHostAddress>> addresses) {
+    JudgeAddress(address_, this, bounds_.mostLookupMs, [this](std::optional<QList<QHostAddress>> addresses) {
         if (over_)
             return;
         if (!addresses)

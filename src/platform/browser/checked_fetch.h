@@ -14,6 +14,8 @@
 // body is handed over as it comes when asked so (a shown page's parts), or
 // whole at the end (a picture saved).
 
+#include "platform/browser/host_lookup.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -44,6 +46,8 @@ struct FetchBounds {
     // How long the answer may bring nothing (its head, or more of its
     // body) before the fetch is given up; 0: as long as mostMs.
     int mostIdleMs = 0;
+    // How long a name's first answer is waited for (host_lookup.h).
+    int mostLookupMs = kHostLookupWaitMs;
 };
 
 class CheckedFetch final : public QObject {

@@ -23,7 +23,10 @@ constexpr qint64 kKeptMs = 60 * 1000;
 // Bounds the names kept, and so the lookups under way at once: a resolver
 // that never answers ties up no more threads than this.
 constexpr int kMostNames = 256;
-constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+// The resolver's recent answers that its patience is learned from, and how
+// many times the slowest of them a part waits.
+constexpr int kAnswersRemembered = 16;
+constexpr int kPatienceTimes = 3;
 
 qint64 NowMs()
 {
@@ -33,7 +36,6 @@ qint64 NowMs()
 
 struct Lookup {
     qint64 startedMs = 0;
-    qint64 giveUpAtMs = kNever; // set when the page that named it was read
     bool done = false;
     QList<QHostAddress> addresses;
 };
@@ -52,6 +54,7 @@ struct Lookups {
     QHash<QString, std::shared_ptr<Lookup>> byName;
     HostResolver resolver;
     LookupNews news;
+    QList<qint64> answerMs; // the latest answers' times, oldest first
 };
 
 // Never destroyed: a lookup's thread may still be waiting on the resolver
@@ -94,6 +97,9 @@ std::shared_ptr<Lookup> LookupOf(Lookups& state, const QString& host)
                 std::lock_guard done(lookups.mutex);
                 lookup->addresses = std::move(addresses);
                 lookup->done = true;
+                lookups.answerMs.append(NowMs() - lookup->startedMs);
+                if (lookups.answerMs.size() > kAnswersRemembered)
+                    lookups.answerMs.removeFirst();
             }
             emit lookups.news.changed(host);
         }).detach();
@@ -117,8 +123,8 @@ public:
         deadlineMs_ = lookup_ ? lookup_->startedMs + waitMs : 0;
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, &HostWait::look);
-        // Queued also on the lookup news's own thread: an answer never
-        // comes inside the call that gave a lookup up.
+        // Queued whatever thread the news comes from: an answer never comes
+        // inside another call of this module.
         connect(
             &State().news, &LookupNews::changed, this,
             [this](const QString& host) {
@@ -135,14 +141,12 @@ private:
     {
         if (!answered_)
             return;
-        qint64 until = deadlineMs_;
         if (lookup_) {
             std::lock_guard lock(State().mutex);
             if (lookup_->done)
                 return answer(lookup_->addresses);
-            until = std::min(until, lookup_->giveUpAtMs);
         }
-        const qint64 left = until - NowMs();
+        const qint64 left = deadlineMs_ - NowMs();
         if (left <= 0)
             return answer(std::nullopt);
         timer_.start(static_cast<int>(std::min<qint64>(left, std::numeric_limits<int>::max())));
@@ -184,23 +188,12 @@ void WhenHostAnswers(const QString& host, QObject* context, int waitMs, std::fun
     new HostWait(key, std::move(lookup), waitMs, std::move(answered), context);
 }
 
-void GiveUpSlowLookups(int graceMs)
+int LookupPatienceMs()
 {
     Lookups& state = State();
-    QStringList changed;
-    {
-        std::lock_guard lock(state.mutex);
-        const qint64 now = NowMs();
-        for (auto entry = state.byName.begin(); entry != state.byName.end(); ++entry) {
-            Lookup& lookup = **entry;
-            if (lookup.done || lookup.giveUpAtMs != kNever)
-                continue;
-            lookup.giveUpAtMs = std::max(now, lookup.startedMs + graceMs);
-            changed << entry.key();
-        }
-    }
-    for (const QString& host : changed)
-        emit state.news.changed(host);
+    std::lock_guard lock(state.mutex);
+    const qint64 slowest = state.answerMs.isEmpty() ? 0 : *std::max_element(state.answerMs.begin(), state.answerMs.end());
+    return static_cast<int>(std::clamp<qint64>(slowest * kPatienceTimes, kLeastLookupPatienceMs, kHostLookupWaitMs));
 }
 
 void SetHostResolver(HostResolver resolver)
@@ -209,6 +202,7 @@ void SetHostResolver(HostResolver resolver)
     std::lock_guard lock(state.mutex);
     state.resolver = std::move(resolver);
     state.byName.clear();
+    state.answerMs.clear();
 }
 
 } // namespace ff

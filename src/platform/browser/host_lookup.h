@@ -18,8 +18,11 @@ class QObject;
 
 namespace ff {
 
-// How long a part of a page waits for its name's first answer, at most.
+// How long a request waits for its name's first answer, at most.
 inline constexpr int kHostLookupWaitMs = 10000;
+// How long a page's part waits for it at the least: a resolver that answers
+// at all answers within this, as a rule.
+inline constexpr int kLeastLookupPatienceMs = 150;
 
 // Starts looking up each name that is neither kept nor under way; returns
 // at once.
@@ -32,16 +35,16 @@ using HostAnswer = std::optional<QList<QHostAddress>>;
 // Calls `answered` once, on `context`'s thread and never inside this call:
 // with the name's addresses once its lookup answers (at once when they are
 // kept), or with nullopt when it has not answered within `waitMs` of its
-// start or was given up (GiveUpSlowLookups). Nothing is called once
-// `context` is gone.
+// start. Nothing is called once `context` is gone.
 void WhenHostAnswers(const QString& host, QObject* context, int waitMs, std::function<void(HostAnswer)> answered);
 
-// The page that named the names has been read, and its capture should wait
-// for no name that has not answered by now: the lookups that have run for
-// `graceMs` or longer are given up (those waiting for them get nullopt, and
-// so do later requests, until the name answers after all); younger ones are
-// given up once they reach that age.
-void GiveUpSlowLookups(int graceMs);
+// How long a page's part waits for its name's first answer: a few times as
+// long as the resolver's recent answers took, kLeastLookupPatienceMs at the
+// least, kHostLookupWaitMs at the most. A resolver that answers slowly
+// makes the parts wait longer from its next answers on; one that does not
+// answer at all (a hotel's or an office's broken network) holds a page and
+// its capture no longer than that.
+int LookupPatienceMs();
 
 // Tests put a resolver of their own in its place (an empty one puts the
 // system's back); what was kept is dropped either way.

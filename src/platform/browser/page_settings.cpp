@@ -23,39 +23,10 @@ namespace {
 
 using Kind = QWebEngineUrlRequestInfo::ResourceType;
 
-// The address the page-parsed script below asks for; the filter takes the
-// request as the news and keeps it off.
-const char kParsedHost[] = "page-parsed.invalid";
-
-// Runs in the program's own script world of every document as its markup
-// has been read (its DOMContentLoaded). A picture asked for by this world
-// goes through the request filter, which is the one place that hears of it
-// at once, without a channel of its own or a look at the page every while.
-QWebEngineScript PageParsedScript()
-{
-    QWebEngineScript script;
-    script.setName(QStringLiteral("fieldferry-page-parsed"));
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QStringLiteral("if (location.protocol === 'file:') new Image().src = 'fferry-http://%1/';")
-                             .arg(QLatin1String(kParsedHost)));
-    return script;
-}
-
-bool IsParsedNews(const QUrl& page, const QUrl& request)
-{
-    return page.isLocalFile() && request.host() == QLatin1String(kParsedHost) && IsFetchedPartAddress(request);
-}
-
 class LocalPageFilter final : public QWebEngineUrlRequestInterceptor {
 public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
-        if (IsParsedNews(info.firstPartyUrl(), info.requestUrl())) {
-            GiveUpSlowLookups(kLookupGraceMs);
-            return info.block(true);
-        }
         if (BlockedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType(), info.initiator()))
             return info.block(true);
         const QUrl fetched = FetchedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType());
@@ -219,7 +190,6 @@ void KeepLocalFilesPrivate(QWebEnginePage* page)
         return;
     page->setProperty(kGuarded, true);
     GuardPeerConnections(page, {});
-    page->scripts().insert(PageParsedScript());
     // Asked before a navigation starts, so a page's own navigation is kept
     // off while the page stays shown (the filter would leave an error page
     // in its place).

@@ -29,9 +29,9 @@
 //
 // As a file page's navigation starts, its file is read once: the hosts it
 // names are looked up together, and its WebRTC guard learns whether the
-// markup can make frames. When its markup has been read, the lookups that
-// have not answered by then are given up (host_lookup.h): the page is shown
-// and captured without the parts of names that do not answer.
+// markup can make frames. A part whose name has not answered within the
+// resolver's learned patience (host_lookup.h) is not loaded: a page whose
+// hosts never answer is shown and captured without those parts.
 
 #include <QUrl>
 #include <QWebEngineNavigationRequest>
@@ -40,10 +40,6 @@
 class QWebEnginePage;
 
 namespace ff {
-
-// How long after its start a lookup of a name the page named is still
-// waited for once the page's markup has been read.
-inline constexpr int kLookupGraceMs = 100;
 
 // Puts the page under the rules above.
 void KeepLocalFilesPrivate(QWebEnginePage* page);

@@ -1,6 +1,7 @@
 #include "platform/browser/part_fetcher.h"
 
 #include "platform/browser/fetched_part_cache.h"
+#include "platform/browser/host_lookup.h"
 
 #include <QHash>
 #include <QNetworkAccessManager>
@@ -84,6 +85,7 @@ void PartFetch::run()
 
     FetchBounds bounds;
     bounds.mostIdleMs = kPartIdleMs;
+    bounds.mostLookupMs = LookupPatienceMs();
     fetch_ = new CheckedFetch(FetchThread::instance().managerFor(address_.host().toLower()), address_, headers,
                               bounds, this);
     fetch_->setStreamed(true);

@@ -39,7 +39,7 @@ Verdict Judged(const QString& address)
     bool answered = false;
     bool inside = true;
     Verdict verdict;
-    JudgeAddress(QUrl(address), &context, [&](Verdict found) {
+    JudgeAddress(QUrl(address), &context, kHostLookupWaitMs, [&](Verdict found) {
         EXPECT_FALSE(inside) << "answered inside the call";
         verdict = std::move(found);
         answered = true;

@@ -1,6 +1,6 @@
 // Looking names up for the program's fetches: nothing waits on the asker's
-// thread, one lookup per name, and a page's slow names are given up once
-// the page has been read.
+// thread, one lookup per name, and a page's part waits for a name as long
+// as the resolver's recent answers say it may need.
 #include "platform/browser/host_lookup.h"
 
 #include "support/wait_for.h"
@@ -88,26 +88,22 @@ TEST_F(HostLookup, ASlowNameIsWaitedForABoundedTimeWithoutHoldingTheThread)
     EXPECT_EQ(held_->asked, 1);
 }
 
-TEST_F(HostLookup, APagesNamesAreLookedUpTogetherAndGivenUpOnceItIsRead)
+TEST_F(HostLookup, APagesNamesAreLookedUpTogetherAndWaitedForAsLongAsTheResolverNeeds)
 {
     SetHostResolver(held_->resolver());
     LookUpHosts({QStringLiteral("img1.photos.example"), QStringLiteral("img2.photos.example")});
     EXPECT_TRUE(test::WaitFor([&] { return held_->asked == 2; }, 30000)) << "both under way at once";
-    const auto waiting = Ask(QStringLiteral("img1.photos.example"), &context_, 60000);
-    GiveUpSlowLookups(0);
+    // A resolver not heard from yet gets the least patience.
+    EXPECT_EQ(LookupPatienceMs(), kLeastLookupPatienceMs);
+    const auto waiting = Ask(QStringLiteral("img1.photos.example"), &context_, LookupPatienceMs());
     ASSERT_TRUE(test::WaitFor([&] { return waiting->came; }, 30000));
     EXPECT_EQ(waiting->found, std::nullopt);
-    // Later parts of a given-up name wait for nothing either.
-    const auto later = Ask(QStringLiteral("img2.photos.example"), &context_, 60000);
-    ASSERT_TRUE(test::WaitFor([&] { return later->came; }, 30000));
-    EXPECT_EQ(later->found, std::nullopt);
-    EXPECT_EQ(held_->asked, 2);
-    // A name first asked for after the page was read gets its grace.
-    const auto fresh = Ask(QStringLiteral("fonts.example"), &context_, 60000);
-    GiveUpSlowLookups(60000);
+    EXPECT_EQ(held_->asked, 2) << "no second lookup of a name under way";
+    // Its answers, however late, teach it: a slow resolver is waited for
+    // longer from then on, within the bound.
     held_->release();
-    ASSERT_TRUE(test::WaitFor([&] { return fresh->came; }, 30000));
-    EXPECT_TRUE(fresh->found.has_value());
+    EXPECT_TRUE(test::WaitFor([&] { return LookupPatienceMs() > kLeastLookupPatienceMs; }, 30000));
+    EXPECT_LE(LookupPatienceMs(), kHostLookupWaitMs);
 }
 
 TEST_F(HostLookup, NothingIsCalledOnceTheAskerIsGone)
