@@ -104,9 +104,12 @@ public:
             job->reply(EngineContentType(contentType), stream);
         });
         connect(fetch, &PartFetch::more, stream, &PartStream::tell);
-        connect(fetch, &PartFetch::refused, job, [job](FetchRefusal why) {
+        connect(fetch, &PartFetch::refused, job, [job, stream](FetchRefusal why) {
             job->fail(why == FetchRefusal::ThisMachine ? QWebEngineUrlRequestJob::RequestDenied
                                                        : QWebEngineUrlRequestJob::RequestFailed);
+            // A part whose body had begun fails at the engine's next read of
+            // it, which only news of more brings.
+            stream->tell();
         });
         fetch->start();
     }

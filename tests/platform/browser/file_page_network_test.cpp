@@ -1,8 +1,9 @@
 // A page shown from a file gets its remote parts through the program, and
 // nothing of it waits on the network: names that never answer leave the
 // page shown and loaded without their parts, a page shown again takes its
-// parts from the program's cache, and a frameless page keeps its WebRTC
-// guard for the frames its scripts make.
+// parts from the program's cache, a part that never finishes is dropped,
+// and a frameless page keeps its WebRTC guard for the frames its scripts
+// make.
 #include "platform/browser/address_judge.h"
 #include "platform/browser/host_lookup.h"
 #include "platform/browser/page_settings.h"
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QEventLoop>
+#include <QImage>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -160,6 +165,38 @@ TEST_F(FilePageNetwork, APageShownAgainTakesItsPartsFromTheProgramsCache)
     ASSERT_TRUE(load(page));
     EXPECT_EQ(evaluated(shown), QStringLiteral("1 31px"));
     EXPECT_EQ(site_.heard.size(), heard) << "nothing asked of the site again";
+    TakeServerAsSite(QUrl(site), false);
+}
+
+TEST_F(FilePageNetwork, APartThatNeverFinishesDoesNotHoldThePagesLoad)
+{
+    // A server that sends a picture's head and the start of it, then
+    // nothing, keeping the connection open.
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                            QByteArray::number(png.data().size()) + "\r\n\r\n" + png.data().left(64);
+    QTcpServer hanging;
+    ASSERT_TRUE(hanging.listen(QHostAddress::LocalHost));
+    int asked = 0;
+    QObject::connect(&hanging, &QTcpServer::newConnection, &hanging, [&] {
+        while (QTcpSocket* socket = hanging.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &head, &asked] {
+                socket->readAll();
+                ++asked;
+                socket->write(head);
+            });
+        }
+    });
+    const QString site = QStringLiteral("http://127.0.0.1:%1").arg(hanging.serverPort());
+    TakeServerAsSite(QUrl(site));
+    ASSERT_TRUE(load(writtenPage(ListingPage({site}, site_.base()))));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("22 Cedar Court"));
+    EXPECT_EQ(evaluated(QStringLiteral("String(document.querySelector('.photo').naturalWidth)")), QStringLiteral("0"));
     TakeServerAsSite(QUrl(site), false);
 }
 
