@@ -27,6 +27,7 @@ function(ff_module name dir)
     endif()
   endforeach()
   set_property(GLOBAL PROPERTY FF_DEPS_${name} "${module_deps}")
+  set_property(GLOBAL PROPERTY FF_DIR_${name} ${dir})
   set_property(GLOBAL APPEND PROPERTY FF_MODULES ${name})
 endfunction()
 

@@ -8,7 +8,6 @@
 #include "mining/cell_copies.h"
 #include "mining/cell_scans.h"
 #include "mining/mining_host.h"
-#include "mining/page_event_bridge.h"
 #include "mining/page_highlighting.h"
 #include "mining/prompt_dialog.h"
 #include "mining/style_profiles.h"
@@ -22,6 +21,8 @@ QString gClickStartTime;
 QString gClickDoneTime;
 
 namespace {
+
+void (*gCaptureModeWatcher)() = nullptr;
 
 const QString kTimeFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss");
 
@@ -64,7 +65,13 @@ void ResetClickGlobals()
 void SetCaptureMode(bool on)
 {
     gCaptureMode = on;
-    PageEventBridge::CaptureModeChanged();
+    if (gCaptureModeWatcher)
+        gCaptureModeWatcher();
+}
+
+void SetCaptureModeWatcher(void (*watcher)())
+{
+    gCaptureModeWatcher = watcher;
 }
 
 bool gdoc_onclick(PageNode* source)

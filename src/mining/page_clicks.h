@@ -25,8 +25,12 @@ extern QString gClickStartTime; // date and time of the latest click taken in ca
 extern QString gClickDoneTime;  // when the last handled click finished
 
 // Turns capture mode on or off (the toolbar's button). The bound page is
-// told at once: only while capture mode is on are its clicks cancelled.
+// told at once (through the watcher): only while capture mode is on are its
+// clicks cancelled.
 void SetCaptureMode(bool on);
+// Run after every change of capture mode. The page event bridge, which calls
+// into this file, installs it, so the clicks' logic needs no bridge.
+void SetCaptureModeWatcher(void (*watcher)());
 
 // The document's click handler; always answers false (the page does not
 // follow a clicked link while capture works on it).

@@ -107,6 +107,7 @@ PageEventBridge::PageEventBridge(QWebEnginePage* page, QObject* parent)
     : QObject(parent), page_(page), channel_(new QWebChannel(this))
 {
     Bridges().push_back(this);
+    SetCaptureModeWatcher(&PageEventBridge::CaptureModeChanged);
     channel_->registerObject(QStringLiteral("ffPageEvents"), this);
     page->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
     QFile api(QStringLiteral(":/qtwebchannel/qwebchannel.js"));

@@ -34,7 +34,8 @@ public:
     void bindDocument(const PageDocument& doc);
 
     // Tells every bridge's page whether its clicks are to be cancelled
-    // (capture mode on and the page bound); SetCaptureMode calls it.
+    // (capture mode on and the page bound); SetCaptureMode calls it as its
+    // watcher.
     static void CaptureModeChanged();
 
     // From the page script.

@@ -42,13 +42,10 @@ protected:
     QString clickAndTeach(const QString& tag, const QString& label)
     {
         QString shown;
-        inPromptDialog(
-            tag, label,
-            [&](frmPromptCellDialog& dialog) {
-                shown = gWebCell.peek() ? QString(gWebCell.peek()->Data) : QString();
-                QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
-            },
-            Clicks::Once);
+        inPromptDialog(tag, label, [&](frmPromptCellDialog& dialog) {
+            shown = gWebCell.peek() ? QString(gWebCell.peek()->Data) : QString();
+            QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
+        });
         return shown;
     }
 

@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -158,10 +157,38 @@ bool RoadTest::clickLabel(const QString& selectors, const QString& label)
     return true;
 }
 
+void RoadTest::waitUntilThePageTakesClicks()
+{
+    // The page cancels its clicks exactly when the program told it its own
+    // token: capture mode on and this document the one bound. The page is
+    // asked again whenever its last answer came back no.
+    struct Look {
+        bool asking = false;
+        bool takes = false;
+    };
+    const auto look = std::make_shared<Look>();
+    const bool takes = WaitFor(
+        [&] {
+            if (!look->takes && !look->asking) {
+                look->asking = true;
+                web()->page()->runJavaScript(
+                    QStringLiteral("!!window.__ffToken && window.__ffCancelClicks === window.__ffToken"),
+                    QWebEngineScript::ApplicationWorld, [look](const QVariant& v) {
+                        look->takes = v.toBool();
+                        look->asking = false;
+                    });
+            }
+            return look->takes;
+        },
+        kRoadWaitMs);
+    ASSERT_TRUE(takes) << "the page does not take clicks in capture mode";
+}
+
 void RoadTest::inPromptDialog(const QString& selectors, const QString& label,
-                              const std::function<void(frmPromptCellDialog&)>& user, Clicks clicks)
+                              const std::function<void(frmPromptCellDialog&)>& user)
 {
     SCOPED_TRACE(label.toStdString());
+    ASSERT_NO_FATAL_FAILURE(waitUntilThePageTakesClicks());
     bool opened = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -178,20 +205,12 @@ void RoadTest::inPromptDialog(const QString& selectors, const QString& label,
         user(*dialog);
     });
     watch.start(20);
-    if (clicks == Clicks::Once) {
-        if (!clickLabel(selectors, label)) {
-            ADD_FAILURE() << "no " << label.toStdString() << " on the page";
-            return;
-        }
-    } else {
-        const QDeadlineTimer clicking(kRoadWaitMs);
-        while (!opened && !clicking.hasExpired()) {
-            clickLabel(selectors, label);
-            WaitFor([&] { return opened; }, 3000);
-        }
+    if (!clickLabel(selectors, label)) {
+        ADD_FAILURE() << "no " << label.toStdString() << " on the page";
+        return;
     }
-    ASSERT_TRUE(WaitFor([&] { return opened && !QApplication::activeModalWidget(); },
-                        clicks == Clicks::Once ? kClickWaitMs : kRoadWaitMs))
+    ASSERT_TRUE(WaitFor([&] { return opened && !QApplication::activeModalWidget(); }, kRoadWaitMs))
+        << (opened ? "the prompt dialog stayed open " : "no prompt dialog opened ")
         << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 

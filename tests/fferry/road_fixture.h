@@ -34,9 +34,6 @@ namespace ff::test {
 
 // A passing road takes seconds; the bounds leave room for a busy machine.
 inline constexpr int kRoadWaitMs = 60000;
-// A single click's prompt dialog comes within a second or two, the page
-// read again first.
-inline constexpr int kClickWaitMs = 20000;
 
 // The saved listing of a site the tests teach, and the address the page
 // catcher finds in it.
@@ -65,16 +62,6 @@ enum class Appraisal {
     // and the report's form list, which the prompt dialog shows first then,
     // is closed.
     NotRunning,
-};
-
-// How the appraiser clicks a label to open the prompt dialog.
-enum class Clicks {
-    // Again until the dialog opens, for as long as the road's bound: the
-    // page starts reporting clicks shortly after capture mode is switched
-    // on (later on a busy machine), and a click before that is not taken.
-    UntilTheDialogOpens,
-    // Once: that one click must open it.
-    Once,
 };
 
 class RoadTest : public MainWindowTest {
@@ -118,11 +105,14 @@ protected:
     // show the label (it may be being drawn anew).
     bool clickLabel(const QString& selectors, const QString& label);
 
-    // A click on `label` in capture mode opens the prompt dialog; `user`
+    // Waits until the shown page takes clicks in capture mode: its event
+    // script runs, the program has bound the page and told it that capture
+    // mode is on. A click before that is the page's own (or not reported).
+    void waitUntilThePageTakesClicks();
+    // One click on `label` in capture mode opens the prompt dialog; `user`
     // does what the appraiser does in it and closes it.
     void inPromptDialog(const QString& selectors, const QString& label,
-                        const std::function<void(frmPromptCellDialog&)>& user,
-                        Clicks clicks = Clicks::UntilTheDialogOpens);
+                        const std::function<void(frmPromptCellDialog&)>& user);
     // A double click on a field of the Databook tab's field list.
     static void pickDatabookField(frmPromptCellDialog& dialog, const QString& field);
     // The Appraisal tab, and a click on the report field of that description

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace ff {
@@ -74,9 +77,36 @@ const QString kPageChanges = QStringLiteral(R"JS((function () {
   return 1;
 })())JS");
 
+// The page's clock stands still from its first script on: what its own
+// scripts set to run later (timers, animation frames, idle callbacks) never
+// runs. Each form's snapshot is read from a load of its own, and a page that
+// changes itself a while after its load (a consent layer drawn again when
+// its remote part answers) would otherwise show one form its first round
+// and the other its second whenever the machine is slow enough; what the
+// page does while it loads still runs, so both forms read that.
+const QString kStoppedClock = QStringLiteral(R"JS((function () {
+  var next = 0;
+  function never() { return ++next; }
+  function forget() {}
+  window.setTimeout = window.setInterval = never;
+  window.requestAnimationFrame = window.requestIdleCallback = never;
+  window.clearTimeout = window.clearInterval = forget;
+  window.cancelAnimationFrame = window.cancelIdleCallback = forget;
+})();)JS");
+
 class MarkupSnapshot : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { loader = new PageLoader(QSize(1024, 768)); }
+    static void SetUpTestSuite()
+    {
+        loader = new PageLoader(QSize(1024, 768));
+        QWebEngineScript clock;
+        clock.setName(QStringLiteral("stopped-clock"));
+        clock.setSourceCode(kStoppedClock);
+        clock.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        clock.setWorldId(QWebEngineScript::MainWorld);
+        clock.setRunsOnSubFrames(true);
+        loader->view()->page()->scripts().insert(clock);
+    }
     static void TearDownTestSuite()
     {
         delete loader;

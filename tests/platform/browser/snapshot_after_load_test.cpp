@@ -27,8 +27,10 @@ TEST(SnapshotAfterLoad, ASnapshotRightAfterLoadFinishedAnswersAtOnce)
                     .arg(i * 100)
                     .toUtf8());
     }
+    // The loader keeps its usual limit: a shorter one fails on a busy machine,
+    // and a snapshot that waits it out still fails here, on its error or on
+    // the pages the loop's bound leaves unloaded.
     PageLoader loader(QSize(800, 600));
-    loader.setTimeoutMs(5000); // far above what a small page takes, far below the usual limit
     const int pages = 12;
     int loads = 0, snapshots = 0;
     QStringList failures;
