@@ -11,7 +11,7 @@ namespace ff {
 
 namespace {
 
-// A heuristic freshness is at most this long, however old the part.
+// A heuristic freshness is at most this long, however old the answer.
 constexpr qint64 kMostHeuristicMs = 24LL * 60 * 60 * 1000;
 
 QString KeyOf(const QUrl& address) { return address.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded); }

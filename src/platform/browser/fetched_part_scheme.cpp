@@ -64,7 +64,7 @@ QByteArray EngineContentType(const QByteArray& sent)
     return type;
 }
 
-// The kinds of the parts the request filter has sent to the program and
+// The kinds of page parts the request filter has sent to the program and
 // the program has not started on yet: what blocks the page's rendering goes
 // first. The window's thread only, as the filter and the handler run there.
 QHash<QString, bool>& ExpectedParts()

@@ -36,7 +36,7 @@ bool IsFetchedPartAddress(const QUrl& address);
 QUrl FetchedPartAddress(const QUrl& remote);
 QUrl RemoteOfFetchedPart(const QUrl& address);
 
-// The request filter has sent the address to the program: whether the part
+// The request filter has sent the address to the program: whether that part
 // blocks the page's rendering (a style sheet, a font, a script), which the
 // program then fetches ahead of the page's pictures.
 void ExpectFetchedPart(const QUrl& address, bool blocksRendering);

@@ -41,7 +41,7 @@ void WhenHostAnswers(const QString& host, QObject* context, int waitMs, std::fun
 // How long a page's part waits for its name's first answer: a few times as
 // long as the resolver's recent answers took, kLeastLookupPatienceMs at the
 // least, kHostLookupWaitMs at the most. A resolver that answers slowly
-// makes the parts wait longer from its next answers on; one that does not
+// makes a page's parts wait longer from its next answers on; one that does not
 // answer at all (a hotel's or an office's broken network) holds a page and
 // its capture no longer than that.
 int LookupPatienceMs();

@@ -31,7 +31,7 @@ public:
     void start();
 
 signals:
-    // The part's content type: its body is coming into the buffer.
+    // Its content type: the body is coming into the buffer.
     void answered(const QByteArray& contentType);
     // The buffer has more, or has ended.
     void more();

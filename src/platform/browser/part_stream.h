@@ -29,7 +29,7 @@ private:
 };
 
 // The engine's side of a part's buffer: a sequential device whose end is
-// the part's end, not the moment its buffer runs dry.
+// the fetched body's end, not the moment its buffer runs dry.
 class PartStream final : public QIODevice {
 public:
     explicit PartStream(std::shared_ptr<PartBuffer> buffer, QObject* parent = nullptr);

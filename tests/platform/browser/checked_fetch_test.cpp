@@ -194,7 +194,7 @@ TEST_F(CheckedFetchTest, AStreamedBodyIsHandedOverAsItComesAfterItsAnswer)
     fetch.start();
     EXPECT_TRUE(events.isEmpty()) << "nothing inside start()";
     ASSERT_TRUE(test::WaitFor([&] { return over; }, 60000));
-    // The redirect's own answer is not the part's; its body is handed over
+    // The redirect's own answer is not the one fetched; the body is handed over
     // once, as it came, and not kept.
     EXPECT_EQ(events, (QList<QByteArray>{"answered 200 text/css", "received .listing { margin: 0 }", "fetched "}));
 }
