@@ -5,7 +5,7 @@
 #include "common/ini_file.h"
 #include "common/whole_write.h"
 #include "common/system_folders.h"
-#include "platform/browser/checked_fetch.h"
+#include "platform/page_network/checked_fetch.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_node.h"

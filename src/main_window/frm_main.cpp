@@ -33,7 +33,7 @@
 #include "mining/recapture.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
-#include "platform/browser/page_settings.h"
+#include "platform/page_network/page_settings.h"
 #include "platform/controls/list_helpers.h"
 #include "platform/dialogs/dialogs.h"
 

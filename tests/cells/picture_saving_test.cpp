@@ -5,7 +5,7 @@
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_document.h"
 #include "platform/browser/page_loader.h"
-#include "platform/browser/address_judge.h"
+#include "platform/page_network/address_judge.h"
 #include "support/mounted_folder.h"
 #include "support/scripted_dialogs.h"
 #include "support/wait_for.h"

@@ -1,6 +1,6 @@
 #include "platform/browser/page_loader.h"
 
-#include "platform/browser/page_settings.h"
+#include "platform/page_network/page_settings.h"
 #include "platform/browser/page_snapshot_script.h"
 
 #include <QCoreApplication>

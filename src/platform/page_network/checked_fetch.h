@@ -14,7 +14,7 @@
 // body is handed over as it comes when asked so (a shown page's parts), or
 // whole at the end (a picture saved).
 
-#include "platform/browser/host_lookup.h"
+#include "platform/page_network/host_lookup.h"
 
 #include <QByteArray>
 #include <QHostAddress>

@@ -4,9 +4,9 @@
 // parts from the program's cache, a part that never finishes is dropped,
 // and a frameless page keeps its WebRTC guard for the frames its scripts
 // make.
-#include "platform/browser/address_judge.h"
-#include "platform/browser/host_lookup.h"
-#include "platform/browser/page_settings.h"
+#include "platform/page_network/address_judge.h"
+#include "platform/page_network/host_lookup.h"
+#include "platform/page_network/page_settings.h"
 #include "support/http_test_server.h"
 #include "support/wait_for.h"
 

@@ -1,4 +1,4 @@
-#include "platform/browser/part_stream.h"
+#include "platform/page_network/part_stream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "platform/browser/fetched_part_scheme.h"
+#include "platform/page_network/fetched_part_scheme.h"
 
-#include "platform/browser/checked_fetch.h"
-#include "platform/browser/part_fetcher.h"
-#include "platform/browser/part_stream.h"
+#include "platform/page_network/checked_fetch.h"
+#include "platform/page_network/part_fetcher.h"
+#include "platform/page_network/part_stream.h"
 
 #include <QCoreApplication>
 #include <QHash>

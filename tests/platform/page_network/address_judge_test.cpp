@@ -1,8 +1,8 @@
 // Judging where a request may go: by the addresses a name resolves to, with
 // the answer coming back on the asker's thread, never inside the call.
-#include "platform/browser/address_judge.h"
+#include "platform/page_network/address_judge.h"
 
-#include "platform/browser/host_lookup.h"
+#include "platform/page_network/host_lookup.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "platform/browser/page_settings.h"
+#include "platform/page_network/page_settings.h"
 
-#include "platform/browser/address_judge.h"
-#include "platform/browser/fetched_part_scheme.h"
-#include "platform/browser/host_lookup.h"
-#include "platform/browser/no_peer_connections.h"
-#include "platform/browser/page_markup_scan.h"
+#include "platform/page_network/address_judge.h"
+#include "platform/page_network/fetched_part_scheme.h"
+#include "platform/page_network/host_lookup.h"
+#include "platform/page_network/no_peer_connections.h"
+#include "platform/page_network/page_markup_scan.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "platform/browser/part_fetcher.h"
+#include "platform/page_network/part_fetcher.h"
 
-#include "platform/browser/fetched_part_cache.h"
-#include "platform/browser/host_lookup.h"
+#include "platform/page_network/fetched_part_cache.h"
+#include "platform/page_network/host_lookup.h"
 
 #include <QHash>
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "platform/browser/fetched_part_cache.h"
+#include "platform/page_network/fetched_part_cache.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,10 +1,10 @@
 // The program's fetch of a page's remote parts: it goes only to addresses it
 // looked up and found outside this machine, follows redirects itself and
 // judges each the same way, and keeps to its bounds.
-#include "platform/browser/checked_fetch.h"
+#include "platform/page_network/checked_fetch.h"
 
-#include "platform/browser/host_lookup.h"
-#include "platform/browser/address_judge.h"
+#include "platform/page_network/host_lookup.h"
+#include "platform/page_network/address_judge.h"
 #include "support/http_test_server.h"
 #include "support/wait_for.h"
 

@@ -1,7 +1,7 @@
 // Looking names up for the program's fetches: nothing waits on the asker's
 // thread, one lookup per name, and a page's part waits for a name as long
 // as the resolver's recent answers say it may need.
-#include "platform/browser/host_lookup.h"
+#include "platform/page_network/host_lookup.h"
 
 #include "support/wait_for.h"
 

@@ -10,8 +10,8 @@
 // (not only by the address the name stands for, which many sites share),
 // and sends a page's style sheets, fonts and scripts ahead of its pictures.
 
-#include "platform/browser/checked_fetch.h"
-#include "platform/browser/part_stream.h"
+#include "platform/page_network/checked_fetch.h"
+#include "platform/page_network/part_stream.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,6 +1,6 @@
 // The program's cache of a file page's remote parts keeps what a private
 // browser cache may keep, for as long as the site's headers say.
-#include "platform/browser/fetched_part_cache.h"
+#include "platform/page_network/fetched_part_cache.h"
 
 #include <gtest/gtest.h>
 

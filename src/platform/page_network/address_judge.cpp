@@ -1,6 +1,6 @@
-#include "platform/browser/address_judge.h"
+#include "platform/page_network/address_judge.h"
 
-#include "platform/browser/host_lookup.h"
+#include "platform/page_network/host_lookup.h"
 
 #include <QElapsedTimer>
 #include <QHostInfo>

@@ -1,6 +1,6 @@
-#include "platform/browser/checked_fetch.h"
+#include "platform/page_network/checked_fetch.h"
 
-#include "platform/browser/address_judge.h"
+#include "platform/page_network/address_judge.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>

@@ -1,4 +1,4 @@
-#include "platform/browser/host_lookup.h"
+#include "platform/page_network/host_lookup.h"
 
 #include <QHash>
 #include <QHostInfo>

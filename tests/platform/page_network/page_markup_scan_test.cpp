@@ -1,6 +1,6 @@
 // What the program reads from a page's file before the browser does: the
 // hosts to look up at once, and whether its parser can make frames.
-#include "platform/browser/page_markup_scan.h"
+#include "platform/page_network/page_markup_scan.h"
 
 #include <gtest/gtest.h>
 

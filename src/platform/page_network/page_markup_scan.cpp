@@ -1,4 +1,4 @@
-#include "platform/browser/page_markup_scan.h"
+#include "platform/page_network/page_markup_scan.h"
 
 #include <QSet>
 #include <cstring>

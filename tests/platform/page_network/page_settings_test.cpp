@@ -1,10 +1,10 @@
 // What a page shown from a local file may load: the filter's decisions,
 // made at once, without a lookup.
-#include "platform/browser/page_settings.h"
+#include "platform/page_network/page_settings.h"
 
-#include "platform/browser/address_judge.h"
-#include "platform/browser/fetched_part_scheme.h"
-#include "platform/browser/host_lookup.h"
+#include "platform/page_network/address_judge.h"
+#include "platform/page_network/fetched_part_scheme.h"
+#include "platform/page_network/host_lookup.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>

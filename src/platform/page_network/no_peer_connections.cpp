@@ -1,4 +1,4 @@
-#include "platform/browser/no_peer_connections.h"
+#include "platform/page_network/no_peer_connections.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

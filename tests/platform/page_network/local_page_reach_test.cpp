@@ -2,10 +2,10 @@
 // services listening on this machine; a listener on all of this machine's
 // addresses, TCP and UDP, must hear nothing from it. A site's own page still
 // reaches its server, and the file page's own pictures and styles load.
-#include "platform/browser/page_settings.h"
+#include "platform/page_network/page_settings.h"
 
-#include "platform/browser/address_judge.h"
-#include "platform/browser/host_lookup.h"
+#include "platform/page_network/address_judge.h"
+#include "platform/page_network/host_lookup.h"
 #include "support/http_test_server.h"
 #include "support/wait_for.h"
 
