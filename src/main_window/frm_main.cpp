@@ -33,6 +33,7 @@
 #include "mining/recapture.h"
 #include "platform/browser/current_page.h"
 #include "platform/browser/page_loader.h"
+#include "platform/page_network/capture_moment.h"
 #include "platform/page_network/page_settings.h"
 #include "platform/controls/list_helpers.h"
 #include "platform/dialogs/dialogs.h"
@@ -174,7 +175,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     // Queued: the page road runs from the program's own event loop, never
     // inside the browser's notification, so the mining may wait for
     // answers from the page (scripts) while it runs.
-    connect(ui_->web, &QWebEngineView::loadFinished, this,
+    // A page shown from a file is complete for the road once its markup is
+    // in and it has had its time, not only at the end of a load that a
+    // picture on a bad network may hold open (capture_moment.h).
+    connect(CaptureMoment::of(ui_->web->page()), &CaptureMoment::ready, this,
             [this](bool) { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
     connectControls();
     connectToolbar();

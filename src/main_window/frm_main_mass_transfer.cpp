@@ -12,6 +12,7 @@
 #include "main_window/mass_transfer.h"
 #include "main_window/mass_transfer_progress.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/page_network/capture_moment.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -75,7 +76,7 @@ bool frmMain::ShowRecordAndWait(qint64 n)
     bool ok = false;
     QEventLoop wait;
     const auto done = connect(
-        ui_->web, &QWebEngineView::loadFinished, &wait,
+        CaptureMoment::of(ui_->web->page()), &CaptureMoment::ready, &wait,
         [&](bool success) {
             loaded = true;
             ok = success;

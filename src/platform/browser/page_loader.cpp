@@ -2,6 +2,7 @@
 
 #include "platform/page_network/page_settings.h"
 #include "platform/browser/page_snapshot_script.h"
+#include "platform/page_network/capture_moment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -88,7 +89,9 @@ bool PageLoader::startAndWait(const std::function<void()>& start, const QString&
     crashed_ = false;
     QEventLoop loop;
     bool finished = false, ok = false;
-    auto c1 = connect(view_, &QWebEngineView::loadFinished, &loop, [&](bool success) {
+    // Ready when the page may be captured: loaded, or a file page whose
+    // markup is in and whose bound has passed (capture_moment.h).
+    auto c1 = connect(CaptureMoment::of(view_->page()), &CaptureMoment::ready, &loop, [&](bool success) {
         finished = true;
         ok = success;
         loop.quit();

@@ -33,7 +33,9 @@ public:
     QWebEngineView* view() const { return view_; }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
-    // Each returns true once the page has finished loading.
+    // Each returns true once the page is ready to be captured: it has
+    // finished loading, or it is shown from a file, its markup is read and
+    // it has had its time (capture_moment.h) while its pictures still come.
     bool loadUrl(const QUrl& url);
     bool loadFile(const QString& path);
     bool loadHtml(const QString& html, const QUrl& baseUrl = QUrl());

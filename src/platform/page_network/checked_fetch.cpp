@@ -46,8 +46,8 @@ CheckedFetch::CheckedFetch(QNetworkAccessManager* manager, const QUrl& address, 
 
 void CheckedFetch::start()
 {
-    deadline_.start(bounds_.mostMs);
-    restartIdleWatch();
+    if (bounds_.mostMs > 0)
+        deadline_.start(bounds_.mostMs);
     go(address_);
 }
 
@@ -69,6 +69,8 @@ QByteArray CheckedFetch::answerHeader(const QByteArray& name) const
 void CheckedFetch::go(const QUrl& address)
 {
     address_ = address.adjusted(QUrl::RemoveFragment);
+    addresses_.clear();
+    idle_.stop();
     const QString scheme = address_.scheme().toLower();
     if (!address_.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         // Refused from the event loop all the same: never inside start().
@@ -122,8 +124,10 @@ void CheckedFetch::send()
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setPriority(priority_);
     // The fetch's own watches say how long is too long; this one only
-    // frees a connection that outlived them.
-    request.setTransferTimeout(bounds_.mostMs);
+    // frees a connection that outlived them. Not with an idle watch: the
+    // engine's transfer clock runs while the request waits its turn for a
+    // connection, which is no idleness of the site's.
+    request.setTransferTimeout(bounds_.mostIdleMs > 0 ? 0 : bounds_.mostMs);
 
     body_.clear();
     bodySize_ = 0;
@@ -131,6 +135,10 @@ void CheckedFetch::send()
     QNetworkReply* reply = manager_->get(request);
     reply->setParent(this); // a fetch dropped mid-way drops its request
     reply_ = reply;
+    // The idle watch starts once the request goes to the site (a new
+    // connection, or one kept from before).
+    connect(reply, &QNetworkReply::socketStartedConnecting, this, &CheckedFetch::restartIdleWatch);
+    connect(reply, &QNetworkReply::requestSent, this, &CheckedFetch::restartIdleWatch);
     connect(reply, &QNetworkReply::metaDataChanged, this, &CheckedFetch::headed);
     connect(reply, &QNetworkReply::readyRead, this, &CheckedFetch::readBody);
     connect(reply, &QNetworkReply::finished, this, &CheckedFetch::ended);
@@ -202,7 +210,12 @@ void CheckedFetch::ended()
     if (IsRedirect(status) && reply->hasRawHeader("Location")) {
         if (++redirects_ > bounds_.mostRedirects)
             return refuse(FetchRefusal::TooManyRedirects);
-        return go(address_.resolved(QUrl::fromEncoded(reply->rawHeader("Location"))));
+        const QUrl from = address_;
+        const QUrl to = address_.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+        emit redirected(from, status, to, reply->rawHeaderPairs());
+        if (over_)
+            return;
+        return go(to);
     }
     if (!answered_ || reply->error() != QNetworkReply::NoError)
         return refuse(FetchRefusal::Failed);

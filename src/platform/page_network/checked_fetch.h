@@ -42,11 +42,15 @@ enum class FetchRefusal {
 struct FetchBounds {
     int mostRedirects = 10;
     qint64 mostBytes = 20 * 1024 * 1024;
+    // The whole fetch, from start() on; 0: no bound (a shown page's part,
+    // which comes as slowly as the link brings it, as in a browser).
     int mostMs = 60 * 1000;
     // How long the answer may bring nothing (its head, or more of its
-    // body) before the fetch is given up; 0: as long as mostMs.
+    // body) once its request has gone to the site, before the fetch is
+    // given up; 0: no such bound. The wait for the name and for one of the
+    // site's connections does not count.
     int mostIdleMs = 0;
-    // How long a name's first answer is waited for (host_lookup.h).
+    // How long a name's answer is waited for (host_lookup.h).
     int mostLookupMs = kHostLookupWaitMs;
 };
 
@@ -72,11 +76,20 @@ public:
 
     // The answer's header named (without case), as the site sent it.
     QByteArray answerHeader(const QByteArray& name) const;
+    // Where the answer came from: the address asked for, or where its
+    // redirects led.
+    const QUrl& finalAddress() const { return address_; }
+    // Whether the fetch still waits for the current address's name.
+    bool waitingForName() const { return !over_ && !reply_ && addresses_.isEmpty(); }
+    // Gives the fetch up: refused follows at once.
+    void giveUp(FetchRefusal why) { refuse(why); }
 
 signals:
     // The site's answer, after any redirects: a success (2xx) or "not
     // modified" (304, to a request that named what the asker has).
     void answered(int status, const QByteArray& contentType);
+    // A redirect is followed from `from` to `to`; `headers` are its own.
+    void redirected(const QUrl& from, int status, const QUrl& to, const ff::CheckedFetch::Headers& headers);
     void received(const QByteArray& chunk);
     void fetched(const QByteArray& contentType, const QByteArray& body);
     void refused(ff::FetchRefusal why);

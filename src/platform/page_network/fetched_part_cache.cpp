@@ -13,6 +13,8 @@ namespace {
 
 // A heuristic freshness is at most this long, however old the answer.
 constexpr qint64 kMostHeuristicMs = 24LL * 60 * 60 * 1000;
+// Redirects followed within the cache for one request, as the fetch does.
+constexpr int kMostKeptRedirects = 10;
 
 QString KeyOf(const QUrl& address) { return address.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded); }
 
@@ -97,7 +99,7 @@ const FetchedPartCache::Entry* FetchedPartCache::find(const QUrl& address, const
 
 bool FetchedPartCache::isFresh(const Entry& entry) const { return nowMs() < entry.freshUntilMs; }
 
-qint64 FetchedPartCache::lifetimeMs(const AnswerHeader& header) const
+qint64 FetchedPartCache::lifetimeMs(const AnswerHeader& header, bool heuristic) const
 {
     if (Directive(header, "no-cache"))
         return 0;
@@ -114,7 +116,7 @@ qint64 FetchedPartCache::lifetimeMs(const AnswerHeader& header) const
         return until.isValid() ? std::max<qint64>(date.msecsTo(until) - age, 0) : 0;
     }
     const QDateTime modified = HttpDate(header("Last-Modified"));
-    if (modified.isValid())
+    if (heuristic && modified.isValid())
         return std::clamp<qint64>(modified.msecsTo(date) / 10 - age, 0, kMostHeuristicMs);
     return 0;
 }
@@ -135,6 +137,44 @@ void FetchedPartCache::store(const QUrl& address, const Headers& requestHeaders,
     auto* entry = new Entry{contentType, body, nowMs() + lifetimeMs(header), header("ETag"), header("Last-Modified"),
                             *varied};
     entries_.insert(KeyOf(address), entry, std::max<qint64>(body.size(), 1));
+}
+
+void FetchedPartCache::storeRedirect(const QUrl& address, const Headers& requestHeaders, int status,
+                                     const AnswerHeader& header, const QUrl& target)
+{
+    // Only a permanent redirect may be kept by the heuristic rule; a
+    // temporary one needs a lifetime of its own.
+    const qint64 lifetime = lifetimeMs(header, status == 301 || status == 308);
+    const std::optional<Headers> varied = Varied(header, requestHeaders);
+    if (!target.isValid() || lifetime <= 0 || !varied || Directive(header, "no-store"))
+        return;
+    auto* entry = new Entry{{}, {}, nowMs() + lifetime, {}, {}, *varied, target.adjusted(QUrl::RemoveFragment)};
+    entries_.insert(KeyOf(address), entry, 1);
+}
+
+FetchedPartCache::Consulted FetchedPartCache::consult(const QUrl& address, const Headers& requestHeaders)
+{
+    Consulted consulted;
+    consulted.fetchFrom = address.adjusted(QUrl::RemoveFragment);
+    for (int hop = 0; hop <= kMostKeptRedirects; ++hop) {
+        const Entry* entry = find(consulted.fetchFrom, requestHeaders);
+        if (!entry)
+            break;
+        const bool fresh = isFresh(*entry);
+        if (entry->redirectTo.isValid()) {
+            // A stale redirect is asked for again, as it stands.
+            if (!fresh)
+                break;
+            consulted.fetchFrom = entry->redirectTo;
+            continue;
+        }
+        if (fresh)
+            consulted.fresh = *entry;
+        else
+            consulted.validators = validators(*entry);
+        break;
+    }
+    return consulted;
 }
 
 void FetchedPartCache::refresh(const QUrl& address, const Headers& requestHeaders, const AnswerHeader& header)

@@ -4,6 +4,7 @@
 #include "platform/page_network/part_fetcher.h"
 #include "platform/page_network/part_stream.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
 #include <memory>
@@ -64,12 +65,18 @@ QByteArray EngineContentType(const QByteArray& sent)
     return type;
 }
 
-// The kinds of page parts the request filter has sent to the program and
-// the program has not started on yet: what blocks the page's rendering goes
-// first. The window's thread only, as the filter and the handler run there.
-QHash<QString, bool>& ExpectedParts()
+// What the request filter said of the page parts it has sent to the
+// program and the program has not started on yet: whether each blocks its
+// page's rendering (it goes first), and the page. The window's thread only,
+// as the filter and the handler run there.
+struct ExpectedPart {
+    bool blocksRendering = false;
+    QUrl page;
+};
+
+QHash<QString, ExpectedPart>& ExpectedParts()
 {
-    static QHash<QString, bool> expected;
+    static QHash<QString, ExpectedPart> expected;
     return expected;
 }
 
@@ -93,9 +100,19 @@ public:
                     headers.append({name, header.value()});
             }
         }
-        const bool blocksRendering = ExpectedParts().take(job->requestUrl().toString());
+        const ExpectedPart expected = ExpectedParts().take(job->requestUrl().toString());
+        const QUrl remote = RemoteOfFetchedPart(job->requestUrl());
+        // A part the program's cache keeps fresh is handed over whole, at
+        // once, as the engine's own memory cache would.
+        if (const std::optional<KeptPart> kept = FreshKeptPart(remote, headers)) {
+            auto* whole = new QBuffer;
+            whole->setData(kept->body);
+            whole->open(QIODevice::ReadOnly);
+            connect(job, &QObject::destroyed, whole, &QObject::deleteLater);
+            return job->reply(EngineContentType(kept->contentType), whole);
+        }
         auto body = std::make_shared<PartBuffer>();
-        auto* fetch = new PartFetch(RemoteOfFetchedPart(job->requestUrl()), headers, blocksRendering, body);
+        auto* fetch = new PartFetch(remote, headers, expected.blocksRendering, expected.page, body);
         // Dropped when the engine no longer wants the answer.
         connect(job, &QObject::destroyed, fetch, &QObject::deleteLater);
         auto* stream = new PartStream(body);
@@ -147,12 +164,12 @@ QUrl RemoteOfFetchedPart(const QUrl& address) { return WithSchemeSwapped(address
 // them as they stand when it starts, after the application object is made.
 Q_COREAPP_STARTUP_FUNCTION(RegisterFetchedPartSchemes)
 
-void ExpectFetchedPart(const QUrl& address, bool blocksRendering)
+void ExpectFetchedPart(const QUrl& address, bool blocksRendering, const QUrl& page)
 {
-    QHash<QString, bool>& expected = ExpectedParts();
+    QHash<QString, ExpectedPart>& expected = ExpectedParts();
     if (expected.size() >= kMostExpectedParts)
         expected.clear();
-    expected.insert(address.toString(), blocksRendering);
+    expected.insert(address.toString(), {blocksRendering, page});
 }
 
 void ServeFetchedParts(QWebEngineProfile* profile)

@@ -36,10 +36,12 @@ bool IsFetchedPartAddress(const QUrl& address);
 QUrl FetchedPartAddress(const QUrl& remote);
 QUrl RemoteOfFetchedPart(const QUrl& address);
 
-// The request filter has sent the address to the program: whether that part
-// blocks the page's rendering (a style sheet, a font, a script), which the
-// program then fetches ahead of the page's pictures.
-void ExpectFetchedPart(const QUrl& address, bool blocksRendering);
+// The request filter has sent the address to the program for the page at
+// `page`: whether that part blocks the page's rendering (a style sheet, a
+// font, a script), which the program then fetches ahead of the page's
+// pictures (and gives up when the page's capture can wait no longer for its
+// markup: part_fetcher.h).
+void ExpectFetchedPart(const QUrl& address, bool blocksRendering, const QUrl& page);
 
 // Makes the profile's pages get the program's addresses from the program
 // (once per profile).

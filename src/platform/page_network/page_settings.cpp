@@ -1,6 +1,7 @@
 #include "platform/page_network/page_settings.h"
 
 #include "platform/page_network/address_judge.h"
+#include "platform/page_network/capture_moment.h"
 #include "platform/page_network/fetched_part_scheme.h"
 #include "platform/page_network/host_lookup.h"
 #include "platform/page_network/no_peer_connections.h"
@@ -15,8 +16,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
-#include <system_error>
-#include <thread>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace ff {
 
@@ -35,7 +36,7 @@ public:
             info.redirect(fetched);
         const QUrl part = fetched.isEmpty() ? info.requestUrl() : fetched;
         if (IsFetchedPartAddress(part))
-            ExpectFetchedPart(part, BlocksRendering(info.resourceType()));
+            ExpectFetchedPart(part, BlocksRendering(info.resourceType()), info.firstPartyUrl());
     }
 
 private:
@@ -91,6 +92,8 @@ bool InPageFolder(const QUrl& page, const QUrl& request)
 constexpr qint64 kMostMarkupRead = 16 * 1024 * 1024;
 
 const char kGuarded[] = "fieldferryLocalFilesGuarded";
+// The file whose navigation the page settings prepared last.
+const char kFileUnderWay[] = "fieldferryFileUnderWay";
 // Set while a navigation the user or the program started is under way.
 const char kUserNavigation[] = "fieldferryUserNavigationUnderWay";
 
@@ -114,25 +117,44 @@ void GuardPeerConnections(QWebEnginePage* page, const QUrl& framelessTop)
     scripts.insert(guard);
 }
 
-// A page from a file is about to be shown: its named hosts are looked up
-// together now, on a thread of their own, rather than one by one as the
-// browser asks for its parts; and its WebRTC guard learns whether its
-// markup can make frames.
-void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
+// What a page's file tells before the browser reads it (page_markup_scan.h).
+struct MarkupFacts {
+    bool frameless = false; // read whole, and no tag in it makes a frame
+};
+
+// Reads the file (at most kMostMarkupRead of it) and starts the lookups of
+// the hosts it names; off the window's thread, which a large file would
+// hold for a noticeable moment.
+MarkupFacts ScanPageFile(const QString& path)
 {
-    QFile file(address.toLocalFile());
+    QFile file(path);
     QByteArray markup;
     if (file.open(QIODevice::ReadOnly))
         markup = file.read(kMostMarkupRead);
     const bool whole = file.atEnd();
-    GuardPeerConnections(page, whole && !markup.isEmpty() && !MarkupMayMakeFrames(markup) ? address : QUrl());
-    if (markup.isEmpty())
-        return;
-    try {
-        std::thread([markup] { LookUpHosts(HostsNamedIn(markup)); }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: each name is looked up when a part asks.
-    }
+    if (!markup.isEmpty())
+        LookUpHosts(HostsNamedIn(markup));
+    return MarkupFacts{whole && !markup.isEmpty() && !MarkupMayMakeFrames(markup)};
+}
+
+// A page from a file is about to be shown: its named hosts are looked up
+// together, on threads of their own, rather than one by one as the browser
+// asks for its parts; and its WebRTC guard learns whether its markup can
+// make frames. Until the file has been read, every parser of the page is
+// watched: the guard's say for this address may be that of an older file
+// of the same name (each hand-over's copy has one name).
+void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
+{
+    GuardPeerConnections(page, {});
+    auto* scan = new QFutureWatcher<MarkupFacts>(page);
+    QObject::connect(scan, &QFutureWatcher<MarkupFacts>::finished, page, [page, scan, address] {
+        scan->deleteLater();
+        // Only for the file it was read for: another may be on its way.
+        if (scan->result().frameless && page->property(kFileUnderWay).toUrl() == address)
+            GuardPeerConnections(page, address);
+    });
+    page->setProperty(kFileUnderWay, address);
+    scan->setFuture(QtConcurrent::run(ScanPageFile, address.toLocalFile()));
 }
 
 } // namespace
@@ -191,6 +213,7 @@ void KeepLocalFilesPrivate(QWebEnginePage* page)
         return;
     page->setProperty(kGuarded, true);
     GuardPeerConnections(page, {});
+    CaptureMoment::of(page);
     // Asked before a navigation starts, so a page's own navigation is kept
     // off while the page stays shown (the filter would leave an error page
     // in its place).

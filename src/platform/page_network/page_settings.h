@@ -27,11 +27,11 @@
 // so the rules above are kept by a request filter on the page, which
 // decides every request at once: nothing it does waits on the network.
 //
-// As a file page's navigation starts, its file is read once: the hosts it
-// names are looked up together, and its WebRTC guard learns whether the
-// markup can make frames. A part whose name has not answered within the
-// resolver's learned patience (host_lookup.h) is not loaded: a page whose
-// hosts never answer is shown and captured without those parts.
+// As a file page's navigation starts, its file is read once, off the
+// window's thread: the hosts it names are looked up together, and its
+// WebRTC guard learns whether the markup can make frames. Its parts wait
+// for their names as long as the resolver takes; the page is captured
+// without waiting for them past a bound (capture_moment.h).
 
 #include <QUrl>
 #include <QWebEngineNavigationRequest>

@@ -1,34 +1,53 @@
 #include "platform/page_network/part_fetcher.h"
 
 #include "platform/page_network/fetched_part_cache.h"
-#include "platform/page_network/host_lookup.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QThread>
 #include <list>
+#include <mutex>
 
 namespace ff {
 
 namespace {
 
 // Sites whose connections are kept apart, the least recently used dropped
-// first; past it, sites share.
+// first; past it, sites share. Each set of connections has a thread of the
+// engine's own.
 constexpr int kMostSiteManagers = 32;
 
+QString PageKey(const QUrl& page) { return page.adjusted(QUrl::RemoveFragment).toString(); }
+
+void StopFetchThread();
+
 // What lives on the fetch thread: the thread itself, a connection manager
-// for each site, and the cache. Never destroyed: fetches may be under way
-// when the program ends.
+// for each site and the parts under way; and the cache, which any thread
+// may read. Made on first use and never destroyed; what runs on its thread
+// ends with the application object.
 class FetchThread {
 public:
     static FetchThread& instance()
     {
-        static auto* fetchThread = new FetchThread;
+        static auto* fetchThread = [] {
+            qAddPostRoutine(StopFetchThread);
+            return new FetchThread;
+        }();
         return *fetchThread;
     }
 
     QThread* thread() { return &thread_; }
-    FetchedPartCache& cache() { return cache_; }
+    // The parts' parent: whatever is under way goes with it at the end.
+    QObject* root() { return &root_; }
+
+    template <typename Use>
+    auto withCache(Use use)
+    {
+        std::lock_guard lock(cacheMutex_);
+        return use(cache_);
+    }
 
     // The connections for the site named `host` (fetch thread only).
     QNetworkAccessManager* managerFor(const QString& host)
@@ -49,92 +68,169 @@ public:
         return managers_.front().second.get();
     }
 
+    // The parts under way for each page (fetch thread only).
+    void add(PartFetch* part) { parts_[PageKey(part->page())].insert(part); }
+    void remove(PartFetch* part)
+    {
+        const QString key = PageKey(part->page());
+        auto of = parts_.find(key);
+        if (of == parts_.end())
+            return;
+        of->remove(part);
+        if (of->isEmpty())
+            parts_.erase(of);
+    }
+    QList<PartFetch*> partsOf(const QUrl& page) const { return parts_.value(PageKey(page)).values(); }
+
+    bool stopped() const { return stopped_; }
+
+    // Ends what runs on the thread, on the thread, then the thread.
+    void stop()
+    {
+        if (stopped_)
+            return;
+        stopped_ = true;
+        QMetaObject::invokeMethod(
+            &root_,
+            [this] {
+                qDeleteAll(root_.children());
+                managers_.clear();
+            },
+            Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+
 private:
     FetchThread()
     {
         thread_.setObjectName(QStringLiteral("fieldferry-part-fetch"));
+        root_.moveToThread(&thread_);
         thread_.start();
     }
 
     QThread thread_;
+    QObject root_;
+    std::mutex cacheMutex_;
     FetchedPartCache cache_;
     std::list<std::pair<QString, std::unique_ptr<QNetworkAccessManager>>> managers_;
+    QHash<QString, QSet<PartFetch*>> parts_;
+    bool stopped_ = false;
 };
+
+void StopFetchThread() { FetchThread::instance().stop(); }
+
+// The answer's header named, from a list of them.
+FetchedPartCache::AnswerHeader HeaderOf(const CheckedFetch::Headers& headers)
+{
+    return [headers](const QByteArray& name) {
+        for (const auto& [key, value] : headers) {
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        }
+        return QByteArray();
+    };
+}
 
 } // namespace
 
-PartFetch::PartFetch(QUrl address, CheckedFetch::Headers headers, bool blocksRendering,
+PartFetch::PartFetch(QUrl address, CheckedFetch::Headers headers, bool blocksRendering, QUrl page,
                      std::shared_ptr<PartBuffer> body)
     : address_(std::move(address)), headers_(std::move(headers)), blocksRendering_(blocksRendering),
-      body_(std::move(body))
+      page_(std::move(page)), body_(std::move(body))
 {
     moveToThread(FetchThread::instance().thread());
+}
+
+PartFetch::~PartFetch()
+{
+    if (registered_)
+        FetchThread::instance().remove(this);
 }
 
 void PartFetch::start() { QMetaObject::invokeMethod(this, &PartFetch::run, Qt::QueuedConnection); }
 
 void PartFetch::run()
 {
-    FetchedPartCache& cache = FetchThread::instance().cache();
-    const FetchedPartCache::Entry* kept = cache.find(address_, headers_);
-    if (kept && cache.isFresh(*kept))
-        return serveKept(kept->contentType, kept->body);
-    CheckedFetch::Headers headers = headers_;
-    if (kept)
-        headers += FetchedPartCache::validators(*kept);
+    FetchThread& fetchThread = FetchThread::instance();
+    setParent(fetchThread.root());
+    fetchThread.add(this);
+    registered_ = true;
+    const FetchedPartCache::Consulted kept =
+        fetchThread.withCache([this](FetchedPartCache& cache) { return cache.consult(address_, headers_); });
+    if (kept.fresh)
+        return serveKept(kept.fresh->contentType, kept.fresh->body);
+    fetch(kept.fetchFrom, kept.validators);
+}
 
+void PartFetch::fetch(const QUrl& from, const CheckedFetch::Headers& validators)
+{
     FetchBounds bounds;
+    bounds.mostMs = 0;
     bounds.mostIdleMs = kPartIdleMs;
-    bounds.mostLookupMs = LookupPatienceMs();
-    fetch_ = new CheckedFetch(FetchThread::instance().managerFor(address_.host().toLower()), address_, headers,
+    fetch_ = new CheckedFetch(FetchThread::instance().managerFor(from.host().toLower()), from, headers_ + validators,
                               bounds, this);
     fetch_->setStreamed(true);
     fetch_->setPriority(blocksRendering_ ? QNetworkRequest::HighPriority : QNetworkRequest::LowPriority);
-    connect(fetch_, &CheckedFetch::answered, this, [this](int status, const QByteArray& contentType) {
-        const auto header = [this](const QByteArray& name) { return fetch_->answerHeader(name); };
-        FetchedPartCache& cache = FetchThread::instance().cache();
+    const auto answerHeader = [this](const QByteArray& name) { return fetch_->answerHeader(name); };
+    connect(fetch_, &CheckedFetch::redirected, this,
+            [this](const QUrl& redirectFrom, int status, const QUrl& to, const CheckedFetch::Headers& headers) {
+                FetchThread::instance().withCache([&](FetchedPartCache& cache) {
+                    cache.storeRedirect(redirectFrom, headers_, status, HeaderOf(headers), to);
+                });
+            });
+    connect(fetch_, &CheckedFetch::answered, this, [this, answerHeader](int status, const QByteArray& contentType) {
         if (status == 304) {
             // The kept version is the site's still.
-            cache.refresh(address_, headers_, header);
-            const FetchedPartCache::Entry* kept = cache.find(address_, headers_);
+            const std::optional<FetchedPartCache::Entry> kept =
+                FetchThread::instance().withCache([&](FetchedPartCache& cache) {
+                    cache.refresh(fetch_->finalAddress(), headers_, answerHeader);
+                    const FetchedPartCache::Entry* entry = cache.find(fetch_->finalAddress(), headers_);
+                    return entry ? std::optional(*entry) : std::nullopt;
+                });
             fetch_->disconnect(this);
-            if (kept) {
+            if (kept)
                 serveKept(kept->contentType, kept->body);
-            } else {
-                emit refused(FetchRefusal::Failed);
-                deleteLater();
-            }
+            else
+                fail(FetchRefusal::Failed);
             return;
         }
         const QByteArray length = fetch_->answerHeader("Content-Length");
-        keeping_ = cache.storable(header, length.isEmpty() ? -1 : length.toLongLong());
+        keeping_ = FetchThread::instance().withCache([&](FetchedPartCache& cache) {
+            return cache.storable(answerHeader, length.isEmpty() ? -1 : length.toLongLong());
+        });
         emit answered(contentType);
     });
-    connect(fetch_, &CheckedFetch::received, this, [this](const QByteArray& chunk) {
+    connect(fetch_, &CheckedFetch::received, this, [this, answerHeader](const QByteArray& chunk) {
         body_->append(chunk);
         emit more();
         if (keeping_) {
             kept_ += chunk;
             // Too large to keep after all: the cache's bound for one part.
-            keeping_ = FetchThread::instance().cache().storable(
-                [this](const QByteArray& name) { return fetch_->answerHeader(name); }, kept_.size());
+            keeping_ = FetchThread::instance().withCache(
+                [&](FetchedPartCache& cache) { return cache.storable(answerHeader, kept_.size()); });
             if (!keeping_)
                 kept_.clear();
         }
     });
-    connect(fetch_, &CheckedFetch::fetched, this, [this](const QByteArray& contentType, const QByteArray&) {
+    connect(fetch_, &CheckedFetch::fetched, this, [this, answerHeader](const QByteArray& contentType, const QByteArray&) {
         if (keeping_) {
-            FetchThread::instance().cache().store(
-                address_, headers_, contentType, [this](const QByteArray& name) { return fetch_->answerHeader(name); },
-                kept_);
+            // Kept under the address it came from: one that redirected is
+            // asked again unless its redirect may be kept.
+            FetchThread::instance().withCache([&](FetchedPartCache& cache) {
+                cache.store(fetch_->finalAddress(), headers_, contentType, answerHeader, kept_);
+            });
         }
         finish();
     });
-    connect(fetch_, &CheckedFetch::refused, this, [this](FetchRefusal why) {
-        emit refused(why);
-        deleteLater();
-    });
+    connect(fetch_, &CheckedFetch::refused, this, &PartFetch::fail);
     fetch_->start();
+}
+
+void PartFetch::giveUpIfRenderingAndWaitingForName()
+{
+    if (blocksRendering_ && fetch_ && fetch_->waitingForName())
+        fetch_->giveUp(FetchRefusal::Failed);
 }
 
 void PartFetch::serveKept(const QByteArray& contentType, const QByteArray& body)
@@ -149,6 +245,41 @@ void PartFetch::finish()
     body_->finish();
     emit more();
     deleteLater();
+}
+
+void PartFetch::fail(FetchRefusal why)
+{
+    emit refused(why);
+    deleteLater();
+}
+
+std::optional<KeptPart> FreshKeptPart(const QUrl& address, const CheckedFetch::Headers& headers)
+{
+    return FetchThread::instance().withCache([&](FetchedPartCache& cache) -> std::optional<KeptPart> {
+        const FetchedPartCache::Consulted kept = cache.consult(address, headers);
+        if (!kept.fresh)
+            return std::nullopt;
+        return KeptPart{kept.fresh->contentType, kept.fresh->body};
+    });
+}
+
+void GiveUpRenderingPartsWaitingForNames(const QUrl& page)
+{
+    FetchThread& fetchThread = FetchThread::instance();
+    if (fetchThread.stopped())
+        return;
+    QMetaObject::invokeMethod(
+        fetchThread.root(),
+        [page] {
+            for (PartFetch* part : FetchThread::instance().partsOf(page))
+                part->giveUpIfRenderingAndWaitingForName();
+        },
+        Qt::QueuedConnection);
+}
+
+void ForgetFetchedPartsForTests()
+{
+    FetchThread::instance().withCache([](FetchedPartCache& cache) { cache.clear(); });
 }
 
 } // namespace ff

@@ -9,6 +9,14 @@
 // Like a browser, it keeps a set of connections for each site by its name
 // (not only by the address the name stands for, which many sites share),
 // and sends a page's style sheets, fonts and scripts ahead of its pictures.
+// A part is given up only when the site stops sending it (kPartIdleMs once
+// its request has gone out: the wait for its name and for a connection
+// does not count), when its name has no address, or when its page's
+// capture can no longer wait for a part that holds its markup
+// (GiveUpRenderingPartsWaitingForNames).
+//
+// The thread and everything on it end with the application object: quitting
+// in the middle of a page's load ends cleanly.
 
 #include "platform/page_network/checked_fetch.h"
 #include "platform/page_network/part_stream.h"
@@ -17,6 +25,7 @@
 #include <QObject>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 namespace ff {
 
@@ -25,10 +34,18 @@ namespace ff {
 class PartFetch final : public QObject {
     Q_OBJECT
 public:
-    PartFetch(QUrl address, CheckedFetch::Headers headers, bool blocksRendering, std::shared_ptr<PartBuffer> body);
+    // `page`: the address of the page shown from a file that wants it.
+    PartFetch(QUrl address, CheckedFetch::Headers headers, bool blocksRendering, QUrl page,
+              std::shared_ptr<PartBuffer> body);
+    ~PartFetch() override;
 
     // Starts it on the fetch thread; its signals come to the asker's thread.
     void start();
+
+    const QUrl& page() const { return page_; }
+    // Gives the part up when it holds its page's rendering and still waits
+    // for its name (fetch thread).
+    void giveUpIfRenderingAndWaitingForName();
 
 signals:
     // Its content type: the body is coming into the buffer.
@@ -39,20 +56,42 @@ signals:
 
 private:
     void run();
+    void fetch(const QUrl& from, const CheckedFetch::Headers& validators);
     void serveKept(const QByteArray& contentType, const QByteArray& body);
     void finish();
+    void fail(FetchRefusal why);
 
     QUrl address_;
     CheckedFetch::Headers headers_;
     bool blocksRendering_;
+    QUrl page_;
     std::shared_ptr<PartBuffer> body_;
     QByteArray kept_; // what the cache keeps of the body as it comes
     bool keeping_ = false;
+    bool registered_ = false;
     CheckedFetch* fetch_ = nullptr;
 };
 
-// How long a shown page's part may bring nothing before it is given up:
-// the page's load, and so its capture, waits no longer for it.
+// How long a shown page's part may bring nothing once asked of the site,
+// before it is given up: the page's load waits no longer for it.
 inline constexpr int kPartIdleMs = 4000;
+
+// What the program's cache keeps fresh for a request of `address` (after
+// the redirects it keeps); nullopt when it has nothing fresh. Any thread:
+// a page shown again takes its parts from here at once.
+struct KeptPart {
+    QByteArray contentType;
+    QByteArray body;
+};
+std::optional<KeptPart> FreshKeptPart(const QUrl& address, const CheckedFetch::Headers& headers);
+
+// The capture of the page at `page` can wait no longer for its markup to
+// be read: its style sheets, fonts and scripts that still wait for their
+// names are given up, so that the markup is read without them (its pictures
+// wait on). Any thread; returns at once.
+void GiveUpRenderingPartsWaitingForNames(const QUrl& page);
+
+// Tests: the cache is emptied.
+void ForgetFetchedPartsForTests();
 
 } // namespace ff

@@ -7,13 +7,11 @@ namespace ff {
 
 void PartBuffer::append(const QByteArray& bytes)
 {
+    if (bytes.isEmpty())
+        return;
     std::lock_guard lock(mutex_);
-    // What was read goes first, so the buffer holds only what waits.
-    if (read_ > 0) {
-        bytes_.remove(0, read_);
-        read_ = 0;
-    }
-    bytes_ += bytes;
+    chunks_.push_back(bytes);
+    waiting_ += bytes.size();
 }
 
 void PartBuffer::finish()
@@ -25,15 +23,19 @@ void PartBuffer::finish()
 qint64 PartBuffer::take(char* into, qint64 most)
 {
     std::lock_guard lock(mutex_);
-    const qint64 count = std::min<qint64>(most, bytes_.size() - read_);
-    if (count > 0) {
-        std::memcpy(into, bytes_.constData() + read_, static_cast<size_t>(count));
-        read_ += count;
+    qint64 count = 0;
+    while (count < most && !chunks_.empty()) {
+        const QByteArray& first = chunks_.front();
+        const qint64 part = std::min<qint64>(most - count, first.size() - read_);
+        std::memcpy(into + count, first.constData() + read_, static_cast<size_t>(part));
+        count += part;
+        read_ += part;
+        if (read_ == first.size()) {
+            chunks_.pop_front();
+            read_ = 0;
+        }
     }
-    if (read_ == bytes_.size()) {
-        bytes_.clear();
-        read_ = 0;
-    }
+    waiting_ -= count;
     // The end, once all is read: as a file's read says it.
     return count > 0 ? count : (finished_ ? -1 : 0);
 }
@@ -41,13 +43,13 @@ qint64 PartBuffer::take(char* into, qint64 most)
 qint64 PartBuffer::waiting() const
 {
     std::lock_guard lock(mutex_);
-    return bytes_.size() - read_;
+    return waiting_;
 }
 
 bool PartBuffer::ended() const
 {
     std::lock_guard lock(mutex_);
-    return finished_ && bytes_.size() == read_;
+    return finished_ && waiting_ == 0;
 }
 
 PartStream::PartStream(std::shared_ptr<PartBuffer> buffer, QObject* parent)

@@ -6,12 +6,15 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <deque>
 #include <memory>
 #include <mutex>
 
 namespace ff {
 
 // What both sides share: the bytes not read yet, and whether more come.
+// The chunks are kept as they came (QByteArray shares them, nothing is
+// copied on the way in), so that an append never moves what waits unread.
 class PartBuffer {
 public:
     void append(const QByteArray& bytes);
@@ -23,8 +26,9 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    QByteArray bytes_;
-    qsizetype read_ = 0; // of bytes_, already taken
+    std::deque<QByteArray> chunks_;
+    qsizetype read_ = 0;    // of the first chunk, already taken
+    qint64 waiting_ = 0;    // bytes not taken yet
     bool finished_ = false;
 };
 

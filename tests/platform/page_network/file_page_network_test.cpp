@@ -1,10 +1,13 @@
-// A page shown from a file gets its remote parts through the program, and
-// nothing of it waits on the network: names that never answer leave the
-// page shown and loaded without their parts, a page shown again takes its
-// parts from the program's cache, a part that never finishes is dropped,
-// and a frameless page keeps its WebRTC guard for the frames its scripts
-// make.
+// A page shown from a file gets its remote parts through the program, as
+// the engine's own network would get them, and nothing of it waits on the
+// network: a slow resolver and a site's busy connections still bring every
+// style sheet and picture; names that never answer and a picture that drips
+// hold neither the window nor the page's capture; a page shown again takes
+// its parts from the program's cache (but asks again where a photo's
+// address redirects); a part that never finishes is dropped, and a
+// frameless page keeps its WebRTC guard for the frames its scripts make.
 #include "platform/page_network/address_judge.h"
+#include "platform/page_network/capture_moment.h"
 #include "platform/page_network/host_lookup.h"
 #include "platform/page_network/page_settings.h"
 #include "support/http_test_server.h"
@@ -14,8 +17,9 @@
 
 #include <QBuffer>
 #include <QEventLoop>
-#include <QImage>
 #include <QFile>
+#include <QImage>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -23,9 +27,11 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace ff {
 namespace {
@@ -33,9 +39,10 @@ namespace {
 using test::HttpReply;
 using test::HttpTestServer;
 
-// A listing page saved "HTML only": its pictures and style sheet stay at
-// the site's hosts.
-QString ListingPage(const QStringList& pictureHosts, const QString& styleHost, const QString& extra = {})
+// A listing page saved "HTML only": its pictures, style sheet and scripts
+// stay at the site's hosts.
+QString ListingPage(const QStringList& pictureHosts, const QString& styleHost, const QString& head = {},
+                    const QString& extra = {})
 {
     QString gallery;
     for (int i = 0; i < pictureHosts.size(); ++i)
@@ -44,40 +51,177 @@ QString ListingPage(const QStringList& pictureHosts, const QString& styleHost, c
                        .arg(i + 1);
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n  <head>\n    <meta charset=\"utf-8\">\n"
                           "    <title>22 Cedar Court</title>\n"
-                          "    <link rel=\"stylesheet\" href=\"%1/css/site.css\">\n  </head>\n"
+                          "    <link rel=\"stylesheet\" href=\"%1/css/site.css\">\n%4  </head>\n"
                           "  <body>\n    <main class=\"listing\">\n"
                           "      <h1 class=\"address\">22 Cedar Court</h1>\n"
                           "      <dl class=\"facts\">\n        <dt>Price:</dt>\n        <dd>\n          $412,000\n"
                           "        </dd>\n      </dl>\n      <ul class=\"gallery\">\n%2      </ul>\n%3"
                           "    </main>\n  </body>\n</html>\n")
-        .arg(styleHost, gallery, extra);
+        .arg(styleHost, gallery, extra, head);
 }
+
+// A picture of the given size, as PNG.
+QByteArray Picture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    return png.data();
+}
+
+// A site's answer to a path: a style sheet, a 1x1 picture, kept an hour.
+QByteArray SiteAnswer(const QByteArray& path)
+{
+    if (path.startsWith("/css/"))
+        return HttpReply("200 OK", "Content-Type: text/css\r\nCache-Control: max-age=3600\r\n",
+                         ".listing {\n  margin-left: 31px;\n}\n");
+    return HttpReply("200 OK", "Content-Type: image/png\r\nCache-Control: max-age=3600\r\n", Picture(1, 1));
+}
+
+// A site that takes its time: every answer starts `delayMs` after its
+// request, and "/drip/" pictures come a byte every half second, never
+// ending. It counts the requests it holds at once.
+class SlowSite {
+public:
+    explicit SlowSite(int delayMs) : delayMs_(delayMs)
+    {
+        listening_ = server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { heard(socket); });
+        });
+    }
+    bool listening() const { return listening_; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+    int answered = 0;
+    int mostAtOnce = 0;
+
+private:
+    void heard(QTcpSocket* socket)
+    {
+        const QByteArray request = socket->property("head").toByteArray() + socket->readAll();
+        socket->setProperty("head", request);
+        if (!request.contains("\r\n\r\n"))
+            return;
+        socket->setProperty("head", QByteArray());
+        const QByteArray path = request.left(request.indexOf('\r')).split(' ').value(1);
+        mostAtOnce = std::max(mostAtOnce, ++held_);
+        QPointer<QTcpSocket> alive(socket);
+        QTimer::singleShot(delayMs_, socket, [this, alive, path] {
+            --held_;
+            if (!alive)
+                return;
+            if (path.startsWith("/drip/"))
+                return drip(alive);
+            ++answered;
+            // Kept open for the next request, as a browser's site does.
+            QByteArray answer = SiteAnswer(path);
+            answer.replace("Connection: close", "Connection: keep-alive");
+            alive->write(answer);
+        });
+    }
+    static void drip(QTcpSocket* socket)
+    {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 1000000\r\n\r\n");
+        auto* dripping = new QTimer(socket);
+        QObject::connect(dripping, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+        dripping->start(500);
+    }
+
+    QTcpServer server_;
+    int delayMs_;
+    int held_ = 0;
+    bool listening_ = false;
+};
+
+// A resolver that answers the names it knows after `delayMs` with this
+// machine's loopback address (where the tests' sites stand), and the names
+// starting "silent" only once it is let go, with nothing: a hotel's or an
+// office's network whose DNS hangs.
+struct StandInResolver : std::enable_shared_from_this<StandInResolver> {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool letGo = false;
+    std::atomic<int> delayMs{0};
+    std::atomic<int> asked{0};
+
+    HostResolver resolver()
+    {
+        return [self = shared_from_this()](const QString& host) {
+            ++self->asked;
+            if (host.startsWith(QLatin1String("silent")) || host.contains(QLatin1String(".silent"))) {
+                std::unique_lock lock(self->mutex);
+                self->released.wait(lock, [&] { return self->letGo; });
+                return QList<QHostAddress>{};
+            }
+            // The resolver's own time, on the lookup's thread.
+            std::this_thread::sleep_for(std::chrono::milliseconds(self->delayMs));
+            return QList<QHostAddress>{QHostAddress::LocalHost};
+        };
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        letGo = true;
+        released.notify_all();
+    }
+};
 
 class FilePageNetwork : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(site_.listening());
+        // The listing site's server stands in for one out on the network.
+        TakeServerAsSite(QUrl(site_.base()));
+        sites_ << QUrl(site_.base());
         view_.resize(800, 600);
         KeepLocalFilesPrivate(view_.page());
+        SetHostResolver(resolver_->resolver());
+        QObject::connect(&heartbeat_, &QTimer::timeout, [this] { ++turns_; });
+        heartbeat_.start(5);
     }
-    void TearDown() override { SetHostResolver({}); }
-
-    QString writtenPage(const QString& markup)
+    void TearDown() override
     {
-        const QString page = folder_.filePath(QStringLiteral("ViewSource.Htm"));
+        resolver_->release();
+        SetHostResolver({});
+        for (const QUrl& server : std::as_const(sites_))
+            TakeServerAsSite(server, false);
+    }
+
+    // A name of the site server's, answered by the stand-in resolver and
+    // taken as a site out on the network.
+    QString named(const QString& host, quint16 port)
+    {
+        const QUrl server(QStringLiteral("http://%1:%2").arg(host).arg(port));
+        TakeServerAsSite(server);
+        sites_ << server;
+        return server.toString(QUrl::StripTrailingSlash);
+    }
+
+    QString writtenPage(const QString& markup, const QString& name = QStringLiteral("ViewSource.Htm"))
+    {
+        const QString page = folder_.filePath(name);
         QFile file(page);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(markup.toUtf8());
         return page;
     }
-    bool load(const QString& page)
+    // Shows the page; true once it is ready to be captured, and, when
+    // `toTheEnd`, once its load has ended too.
+    bool show(const QString& page, bool toTheEnd)
     {
+        bool ready = false;
         bool finished = false;
-        const auto done =
-            QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { finished = true; });
+        const auto readied =
+            QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] { ready = true; });
+        const auto done = QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { finished = true; });
         view_.setUrl(QUrl::fromLocalFile(page));
-        const bool came = test::WaitFor([&] { return finished; }, 60000);
+        const bool came = test::WaitFor([&] { return ready && (finished || !toTheEnd); }, 60000);
+        QObject::disconnect(readied);
         QObject::disconnect(done);
         return came;
     }
@@ -88,97 +232,151 @@ protected:
         test::WaitFor([&] { return value.isValid(); });
         return value.toString();
     }
+    // How many of the page's pictures have come, and the style sheet's
+    // margin ("0px" without it).
+    QString shownParts()
+    {
+        return evaluated(QStringLiteral(
+            "Array.from(document.images).filter(i => i.complete && i.naturalWidth > 0).length + ' ' + "
+            "getComputedStyle(document.querySelector('.listing')).marginLeft"));
+    }
 
-    HttpTestServer site_{QHostAddress::LocalHost, [](const QByteArray& path) {
-                             if (path.startsWith("/css/"))
-                                 return HttpReply("200 OK",
-                                                  "Content-Type: text/css\r\nCache-Control: max-age=3600\r\n",
-                                                  ".listing {\n  margin-left: 31px;\n}\n");
-                             return HttpReply("200 OK", "Content-Type: image/png\r\nCache-Control: max-age=3600\r\n",
-                                              QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlE"
-                                                                     "QVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=="));
-                         }};
+    std::shared_ptr<StandInResolver> resolver_ = std::make_shared<StandInResolver>();
+    HttpTestServer site_{QHostAddress::LocalHost, [](const QByteArray& path) { return SiteAnswer(path); }};
+    QList<QUrl> sites_;
     QTemporaryDir folder_;
     QWebEngineView view_;
+    QTimer heartbeat_;
+    int turns_ = 0;
 };
 
-// A resolver that never answers while the test runs (a hotel's or an
-// office's network whose DNS hangs).
-struct SilentResolver {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool letGo = false;
-    std::atomic<int> asked{0};
-
-    ~SilentResolver() { release(); }
-    void release()
-    {
-        std::lock_guard lock(mutex);
-        letGo = true;
-        released.notify_all();
-    }
-};
-
-TEST_F(FilePageNetwork, APageWhoseHostsNeverAnswerIsShownAndLoadedWithoutTheirParts)
+TEST_F(FilePageNetwork, APageWhoseHostsNeverAnswerIsCapturedWhileItsPicturesWaitOn)
 {
-    auto silent = std::make_shared<SilentResolver>();
-    SetHostResolver([silent](const QString&) {
-        ++silent->asked;
-        std::unique_lock lock(silent->mutex);
-        silent->released.wait(lock, [&] { return silent->letGo; });
-        return QList<QHostAddress>{};
-    });
     QStringList hosts;
     for (int i = 1; i <= 12; ++i)
         hosts << QStringLiteral("http://img%1.silent-photos.example").arg(i);
-    const QString page = writtenPage(ListingPage(hosts, QStringLiteral("http://static.silent-photos.example")));
+    // A tag manager in the head, at a name that never answers, holds the
+    // page's parser.
+    const QString page = writtenPage(ListingPage(
+        hosts, QStringLiteral("http://static.silent-photos.example"),
+        QStringLiteral("    <script src=\"http://tags.silent-photos.example/js/gtm.js\"></script>\n")));
 
-    // The window's thread keeps turning all along: a timer of its own fires.
-    int turns = 0;
-    QTimer heartbeat;
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++turns; });
-    heartbeat.start(5);
-    ASSERT_TRUE(load(page));
-    heartbeat.stop();
-    // Loaded while no name has an answer: nothing waited for one. Every
-    // name the page names is looked up, each once (their threads may still
-    // be on their way to the resolver).
-    EXPECT_GT(turns, 0);
-    EXPECT_TRUE(test::WaitFor([&] { return silent->asked >= 13; }, 30000));
-    EXPECT_EQ(silent->asked, 13);
+    ASSERT_TRUE(show(page, /*toTheEnd=*/false));
+    // Ready while no name has an answer: its markup was read without the
+    // script, and the window's thread kept turning all along.
+    EXPECT_GT(turns_, 0);
     EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("22 Cedar Court"));
-    EXPECT_EQ(evaluated(QStringLiteral("String(document.querySelector('.photo').naturalWidth)")), QStringLiteral("0"));
-    silent->release();
+    EXPECT_EQ(shownParts(), QStringLiteral("0 0px"));
+    EXPECT_TRUE(view_.page()->isLoading()) << "its pictures still wait for their names";
+    // Every name the page names is looked up, each once.
+    EXPECT_TRUE(test::WaitFor([&] { return resolver_->asked >= 14; }, 30000));
+    EXPECT_EQ(resolver_->asked, 14);
+    // The resolver gives up at last: the load ends.
+    bool finished = false;
+    QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { finished = true; });
+    resolver_->release();
+    EXPECT_TRUE(test::WaitFor([&] { return finished; }, 60000));
+}
+
+TEST_F(FilePageNetwork, ASlowResolverStillBringsEveryStyleSheetAndPicture)
+{
+    // Every name answers after 300 ms: the first page after the start.
+    resolver_->delayMs = 300;
+    QStringList hosts;
+    for (int i = 1; i <= 12; ++i)
+        hosts << named(QStringLiteral("img%1.photos.example").arg(i), site_.port());
+    ASSERT_TRUE(show(writtenPage(ListingPage(hosts, named(QStringLiteral("static.assets.example"), site_.port()))),
+                     /*toTheEnd=*/true));
+    EXPECT_EQ(shownParts(), QStringLiteral("12 31px"));
+    // A page of new names after that page of known ones, its resolver now
+    // slower still.
+    resolver_->delayMs = 600;
+    QStringList fresh;
+    for (int i = 1; i <= 4; ++i)
+        fresh << named(QStringLiteral("cdn%1.other-photos.example").arg(i), site_.port());
+    ASSERT_TRUE(show(writtenPage(ListingPage(fresh, named(QStringLiteral("static.other.example"), site_.port())),
+                                 QStringLiteral("Other.htm")),
+                     /*toTheEnd=*/true));
+    EXPECT_EQ(shownParts(), QStringLiteral("4 31px"));
+}
+
+TEST_F(FilePageNetwork, PartsWaitingForOneOfTheSitesConnectionsAreNotGivenUp)
+{
+    // Thirty pictures at one site whose every answer takes 1.5 s: the last
+    // wait far longer than the idle bound for one of its connections.
+    SlowSite slow(1500);
+    ASSERT_TRUE(slow.listening());
+    const QString photos = named(QStringLiteral("img.busy-photos.example"), QUrl(slow.base()).port());
+    const QStringList hosts(30, photos);
+    ASSERT_TRUE(show(writtenPage(ListingPage(hosts, site_.base())), /*toTheEnd=*/true));
+    EXPECT_EQ(shownParts(), QStringLiteral("30 31px"));
+    EXPECT_EQ(slow.answered, 30);
+    EXPECT_LE(slow.mostAtOnce, 6) << "a site's connections, as in a browser";
+}
+
+TEST_F(FilePageNetwork, APictureThatDripsDoesNotHoldTheCapture)
+{
+    SlowSite slow(0);
+    ASSERT_TRUE(slow.listening());
+    const QString page = writtenPage(ListingPage(
+        {site_.base()}, site_.base(), {},
+        QStringLiteral("      <img id=\"dripping\" src=\"%1/drip/photo.png\" alt=\"\">\n").arg(slow.base())));
+    TakeServerAsSite(QUrl(slow.base()));
+    sites_ << QUrl(slow.base());
+    ASSERT_TRUE(show(page, /*toTheEnd=*/false));
+    EXPECT_EQ(shownParts(), QStringLiteral("1 31px"));
+    EXPECT_TRUE(view_.page()->isLoading()) << "the dripping picture still comes";
 }
 
 TEST_F(FilePageNetwork, APageShownAgainTakesItsPartsFromTheProgramsCache)
 {
     const QString site = site_.base();
-    TakeServerAsSite(QUrl(site));
     const QString page = writtenPage(ListingPage({site, site, site}, site));
-    ASSERT_TRUE(load(page));
-    const QString shown = QStringLiteral("[document.querySelector('.photo').naturalWidth,"
-                                         " getComputedStyle(document.querySelector('.listing')).marginLeft].join(' ')");
-    EXPECT_EQ(evaluated(shown), QStringLiteral("1 31px"));
+    ASSERT_TRUE(show(page, /*toTheEnd=*/true));
+    EXPECT_EQ(shownParts(), QStringLiteral("3 31px"));
     const qsizetype heard = site_.heard.size();
     EXPECT_EQ(heard, 4) << site_.heard.join(QLatin1String(", ")).toStdString();
-    ASSERT_TRUE(load(page));
-    EXPECT_EQ(evaluated(shown), QStringLiteral("1 31px"));
+    ASSERT_TRUE(show(page, /*toTheEnd=*/true));
+    EXPECT_EQ(shownParts(), QStringLiteral("3 31px"));
     EXPECT_EQ(site_.heard.size(), heard) << "nothing asked of the site again";
-    TakeServerAsSite(QUrl(site), false);
+}
+
+TEST_F(FilePageNetwork, APhotoWhoseAddressRedirectsShowsWhereItLeadsNow)
+{
+    // The photo's address sends the browser on to its current version,
+    // which is kept an hour; the redirect itself says nothing of keeping.
+    QByteArray current = "/v1.png";
+    HttpTestServer photos{QHostAddress::LocalHost, [&](const QByteArray& path) {
+                              if (path == "/photo.png")
+                                  return HttpReply("302 Found", "Location: " + current + "\r\n");
+                              if (path == "/v1.png" || path == "/v2.png")
+                                  return HttpReply("200 OK", "Content-Type: image/png\r\nCache-Control: max-age=3600\r\n",
+                                                   path == "/v1.png" ? Picture(3, 2) : Picture(5, 2));
+                              return SiteAnswer(path);
+                          }};
+    TakeServerAsSite(QUrl(photos.base()));
+    sites_ << QUrl(photos.base());
+    const QString page = writtenPage(ListingPage({}, photos.base(), {},
+                                                 QStringLiteral("      <img id=\"front\" src=\"%1/photo.png\" alt=\"\">\n")
+                                                     .arg(photos.base())));
+    const QString width = QStringLiteral("String(document.getElementById('front').naturalWidth)");
+    ASSERT_TRUE(show(page, /*toTheEnd=*/true));
+    EXPECT_EQ(evaluated(width), QStringLiteral("3"));
+    current = "/v2.png";
+    ASSERT_TRUE(show(page, /*toTheEnd=*/true));
+    EXPECT_EQ(evaluated(width), QStringLiteral("5"));
+    EXPECT_EQ(photos.heard.count(QStringLiteral("GET /photo.png HTTP/1.1")), 2)
+        << photos.heard.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(photos.heard.count(QStringLiteral("GET /css/site.css HTTP/1.1")), 1) << "the style sheet was kept";
 }
 
 TEST_F(FilePageNetwork, APartThatNeverFinishesDoesNotHoldThePagesLoad)
 {
     // A server that sends a picture's head and the start of it, then
     // nothing, keeping the connection open.
-    QImage picture(400, 300, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    picture.save(&png, "PNG");
+    const QByteArray png = Picture(400, 300);
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
-                            QByteArray::number(png.data().size()) + "\r\n\r\n" + png.data().left(64);
+                            QByteArray::number(png.size()) + "\r\n\r\n" + png.left(64);
     QTcpServer hanging;
     ASSERT_TRUE(hanging.listen(QHostAddress::LocalHost));
     int asked = 0;
@@ -193,17 +391,17 @@ TEST_F(FilePageNetwork, APartThatNeverFinishesDoesNotHoldThePagesLoad)
     });
     const QString site = QStringLiteral("http://127.0.0.1:%1").arg(hanging.serverPort());
     TakeServerAsSite(QUrl(site));
-    ASSERT_TRUE(load(writtenPage(ListingPage({site}, site_.base()))));
+    sites_ << QUrl(site);
+    ASSERT_TRUE(show(writtenPage(ListingPage({site}, site_.base())), /*toTheEnd=*/true));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("22 Cedar Court"));
     EXPECT_EQ(evaluated(QStringLiteral("String(document.querySelector('.photo').naturalWidth)")), QStringLiteral("0"));
-    TakeServerAsSite(QUrl(site), false);
 }
 
 TEST_F(FilePageNetwork, AFramelessPageStillHasNoWebRtcInTheFramesItsScriptsMake)
 {
     const QString page = writtenPage(ListingPage(
-        {}, QStringLiteral("http://static.nowhere.invalid"),
+        {}, QStringLiteral("http://static.nowhere.invalid"), {},
         QStringLiteral("      <script>\n"
                        "        var made = document.createElement('if' + 'rame');\n"
                        "        document.body.appendChild(made);\n"
@@ -213,7 +411,7 @@ TEST_F(FilePageNetwork, AFramelessPageStillHasNoWebRtcInTheFramesItsScriptsMake)
                        "        document.title = [window, made.contentWindow, held.firstChild.contentWindow]\n"
                        "          .map(function (w) { return typeof w.RTCPeerConnection; }).join('/');\n"
                        "      </script>\n")));
-    ASSERT_TRUE(load(page));
+    ASSERT_TRUE(show(page, /*toTheEnd=*/true));
     EXPECT_EQ(view_.title(), QStringLiteral("undefined/undefined/undefined"));
 }
 

@@ -1,6 +1,7 @@
 // Looking names up for the program's fetches: nothing waits on the asker's
-// thread, one lookup per name, and a page's part waits for a name as long
-// as the resolver's recent answers say it may need.
+// thread, one lookup per name, a slow resolver is waited for, names that
+// never answer keep no other name from being looked up, and what found
+// nothing is asked again soon.
 #include "platform/page_network/host_lookup.h"
 
 #include "support/wait_for.h"
@@ -9,27 +10,39 @@
 
 #include <QObject>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace ff {
 namespace {
 
-// A resolver that answers only once it is let go (or never).
-struct HeldResolver {
+const QHostAddress kSiteAddress(QStringLiteral("192.0.2.7"));
+
+// A resolver whose names starting "silent" answer only once it is let go
+// (a resolver that hangs), and whose other names answer after `delayMs`.
+struct StandInResolver : std::enable_shared_from_this<StandInResolver> {
     std::mutex mutex;
     std::condition_variable released;
     bool letGo = false;
     std::atomic<int> asked{0};
+    std::atomic<int> delayMs{0};
 
     HostResolver resolver()
     {
-        return [this](const QString&) {
-            ++asked;
-            std::unique_lock lock(mutex);
-            released.wait(lock, [&] { return letGo; });
-            return QList<QHostAddress>{QHostAddress(QStringLiteral("192.0.2.7"))};
+        // Shared with the lookups' threads, which may outlive the test.
+        return [self = shared_from_this()](const QString& host) {
+            ++self->asked;
+            if (host.startsWith(QLatin1String("silent"))) {
+                std::unique_lock lock(self->mutex);
+                self->released.wait(lock, [&] { return self->letGo; });
+                return QList<QHostAddress>{};
+            }
+            // The resolver's own time, on the lookup's thread.
+            std::this_thread::sleep_for(std::chrono::milliseconds(self->delayMs));
+            return QList<QHostAddress>{kSiteAddress};
         };
     }
     void release()
@@ -46,7 +59,7 @@ struct Answer {
     HostAnswer found;
 };
 
-std::shared_ptr<Answer> Ask(const QString& host, QObject* context, int waitMs)
+std::shared_ptr<Answer> Ask(const QString& host, QObject* context, int waitMs = kHostLookupWaitMs)
 {
     auto answer = std::make_shared<Answer>();
     WhenHostAnswers(host, context, waitMs, [answer](HostAnswer found) {
@@ -56,68 +69,133 @@ std::shared_ptr<Answer> Ask(const QString& host, QObject* context, int waitMs)
     return answer;
 }
 
+const HostAnswer kFound = QList<QHostAddress>{kSiteAddress};
+
 class HostLookup : public ::testing::Test {
 protected:
+    void SetUp() override { SetHostResolver(resolver_->resolver()); }
     void TearDown() override
     {
-        held_->release(); // the lookups' threads end
+        resolver_->release(); // the lookups' threads end
         SetHostResolver({});
     }
-    std::shared_ptr<HeldResolver> held_ = std::make_shared<HeldResolver>();
+    std::shared_ptr<StandInResolver> resolver_ = std::make_shared<StandInResolver>();
     QObject context_;
 };
 
-TEST_F(HostLookup, ASlowNameIsWaitedForABoundedTimeWithoutHoldingTheThread)
+TEST_F(HostLookup, AnAskerIsAnsweredOnItsOwnThreadWithoutWaitingAndANameIsLookedUpOnce)
 {
-    SetHostResolver(held_->resolver());
-    const auto first = Ask(QStringLiteral("slow.example"), &context_, 50);
-    const auto later = Ask(QStringLiteral("SLOW.example"), &context_, 60000);
+    resolver_->delayMs = 100;
+    const auto first = Ask(QStringLiteral("cdn.photos.example"), &context_);
+    const auto second = Ask(QStringLiteral("CDN.photos.example"), &context_);
     EXPECT_FALSE(first->came) << "never inside the call";
-    ASSERT_TRUE(test::WaitFor([&] { return first->came; }, 30000));
-    EXPECT_EQ(first->found, std::nullopt) << "not answered in time";
-    // Both asked before the resolver answers: the asker's thread never
-    // waited for it.
-    EXPECT_FALSE(later->came);
-    held_->release();
-    ASSERT_TRUE(test::WaitFor([&] { return later->came; }, 30000));
-    EXPECT_EQ(later->found, HostAnswer(QList<QHostAddress>{QHostAddress(QStringLiteral("192.0.2.7"))}));
+    ASSERT_TRUE(test::WaitFor([&] { return first->came && second->came; }, 30000));
+    EXPECT_EQ(first->found, kFound);
+    EXPECT_EQ(second->found, kFound);
     // Kept: answered at once, without another lookup.
-    const auto kept = Ask(QStringLiteral("slow.example"), &context_, 0);
+    const auto kept = Ask(QStringLiteral("cdn.photos.example"), &context_, 0);
     ASSERT_TRUE(test::WaitFor([&] { return kept->came; }, 30000));
-    EXPECT_EQ(kept->found, later->found);
-    EXPECT_EQ(held_->asked, 1);
+    EXPECT_EQ(kept->found, kFound);
+    EXPECT_EQ(resolver_->asked, 1);
 }
 
-TEST_F(HostLookup, APagesNamesAreLookedUpTogetherAndWaitedForAsLongAsTheResolverNeeds)
+TEST_F(HostLookup, ASlowResolverIsWaitedForAsTheEngineWouldFirstAndAfterManyQuickAnswers)
 {
-    SetHostResolver(held_->resolver());
-    LookUpHosts({QStringLiteral("img1.photos.example"), QStringLiteral("img2.photos.example")});
-    EXPECT_TRUE(test::WaitFor([&] { return held_->asked == 2; }, 30000)) << "both under way at once";
-    // A resolver not heard from yet gets the least patience.
-    EXPECT_EQ(LookupPatienceMs(), kLeastLookupPatienceMs);
-    const auto waiting = Ask(QStringLiteral("img1.photos.example"), &context_, LookupPatienceMs());
-    ASSERT_TRUE(test::WaitFor([&] { return waiting->came; }, 30000));
-    EXPECT_EQ(waiting->found, std::nullopt);
-    EXPECT_EQ(held_->asked, 2) << "no second lookup of a name under way";
-    // Its answers, however late, teach it: a slow resolver is waited for
-    // longer from then on, within the bound.
-    held_->release();
-    EXPECT_TRUE(test::WaitFor([&] { return LookupPatienceMs() > kLeastLookupPatienceMs; }, 30000));
-    EXPECT_LE(LookupPatienceMs(), kHostLookupWaitMs);
+    // A page of sixteen names answered quickly, then names of a resolver
+    // that takes 300 ms, and one that takes 600 ms: each is waited for.
+    QList<std::shared_ptr<Answer>> answers;
+    for (int i = 1; i <= 16; ++i)
+        answers << Ask(QStringLiteral("img%1.quick.example").arg(i), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->came; }); },
+                              30000));
+    resolver_->delayMs = 300;
+    LookUpHosts({QStringLiteral("static.slow.example"), QStringLiteral("img.slow.example")});
+    const auto sheet = Ask(QStringLiteral("static.slow.example"), &context_);
+    const auto picture = Ask(QStringLiteral("img.slow.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return sheet->came && picture->came; }, 30000));
+    EXPECT_EQ(sheet->found, kFound);
+    EXPECT_EQ(picture->found, kFound);
+    resolver_->delayMs = 600;
+    const auto late = Ask(QStringLiteral("new.slow.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return late->came; }, 30000));
+    EXPECT_EQ(late->found, kFound);
 }
 
-TEST_F(HostLookup, NothingIsCalledOnceTheAskerIsGone)
+TEST_F(HostLookup, NamesThatNeverAnswerKeepNoOtherNameFromBeingLookedUp)
 {
-    SetHostResolver(held_->resolver());
+    // A page naming hundreds of hosts its resolver never answers, and a
+    // hundred of them asked for by its parts.
+    QStringList silent;
+    for (int i = 1; i <= 400; ++i)
+        silent << QStringLiteral("silent%1.trackers.example").arg(i);
+    LookUpHosts(silent);
+    QList<std::shared_ptr<Answer>> held;
+    for (int i = 1; i <= 90; ++i)
+        held << Ask(silent[i * 4 - 1], &context_);
+    // Work stays bounded: the page's names wait their turn.
+    EXPECT_TRUE(test::WaitFor([] { return CurrentHostLookupLoad().running >= 90; }, 30000));
+    EXPECT_LE(CurrentHostLookupLoad().running, 128);
+    EXPECT_GT(CurrentHostLookupLoad().queued, 200);
+    // A name that answers is still looked up, and answered.
+    const auto good = Ask(QStringLiteral("static.listing.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return good->came; }, 30000));
+    EXPECT_EQ(good->found, kFound);
+    EXPECT_TRUE(std::none_of(held.begin(), held.end(), [](auto& a) { return a->came; }));
+    // Once the resolver gives up on them, every waiter hears that the name
+    // has no address.
+    resolver_->release();
+    ASSERT_TRUE(test::WaitFor([&] { return std::all_of(held.begin(), held.end(), [](auto& a) { return a->came; }); },
+                              60000));
+    EXPECT_EQ(held.first()->found, HostAnswer(QList<QHostAddress>{}));
+}
+
+TEST_F(HostLookup, ANameThatFoundNothingIsAskedAgainAfterAFewSeconds)
+{
+    resolver_->release(); // "silent" names answer at once, with nothing
+    const auto nothing = Ask(QStringLiteral("silent.offline.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return nothing->came; }, 30000));
+    EXPECT_EQ(nothing->found, HostAnswer(QList<QHostAddress>{}));
+    const auto soon = Ask(QStringLiteral("silent.offline.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return soon->came; }, 30000));
+    EXPECT_EQ(resolver_->asked, 1) << "kept a moment";
+    // The network may be back: a page shown again a few seconds on asks.
+    PassHostLookupTimeForTests(5000);
+    const auto again = Ask(QStringLiteral("silent.offline.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return again->came; }, 30000));
+    EXPECT_EQ(resolver_->asked, 2);
+    // A name found is kept longer.
+    const auto found = Ask(QStringLiteral("cdn.photos.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return found->came; }, 30000));
+    PassHostLookupTimeForTests(5000);
+    const auto stillKept = Ask(QStringLiteral("cdn.photos.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return stillKept->came; }, 30000));
+    EXPECT_EQ(resolver_->asked, 3);
+}
+
+TEST_F(HostLookup, AnAnswerMayAskAgainAndNothingIsCalledOnceTheAskerIsGone)
+{
     bool called = false;
     {
         QObject gone;
-        WhenHostAnswers(QStringLiteral("slow.example"), &gone, 60000, [&](HostAnswer) { called = true; });
+        WhenHostAnswers(QStringLiteral("gone.example"), &gone, kHostLookupWaitMs, [&](HostAnswer) { called = true; });
     }
-    held_->release();
-    const auto after = Ask(QStringLiteral("slow.example"), &context_, 60000);
-    ASSERT_TRUE(test::WaitFor([&] { return after->came; }, 30000));
+    // Called outside the module's lock: asking again from the answer works.
+    std::shared_ptr<Answer> inner;
+    bool outer = false;
+    WhenHostAnswers(QStringLiteral("gone.example"), &context_, kHostLookupWaitMs, [&](HostAnswer) {
+        outer = true;
+        inner = Ask(QStringLiteral("next.example"), &context_);
+    });
+    ASSERT_TRUE(test::WaitFor([&] { return outer && inner && inner->came; }, 30000));
+    EXPECT_EQ(inner->found, kFound);
     EXPECT_FALSE(called);
+}
+
+TEST_F(HostLookup, AWaitHasABound)
+{
+    const auto bounded = Ask(QStringLiteral("silent.hung.example"), &context_, 50);
+    ASSERT_TRUE(test::WaitFor([&] { return bounded->came; }, 30000));
+    EXPECT_EQ(bounded->found, std::nullopt);
 }
 
 TEST(HostLookupSystem, TheSystemResolverReadsTheHostsFile)
