@@ -23,6 +23,15 @@ namespace {
 using test::HttpReply;
 using test::HttpTestServer;
 
+QByteArray HeaderValue(const CheckedFetch::Headers& headers, const QByteArray& name)
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
 struct Outcome {
     std::optional<FetchRefusal> refused; // empty when fetched
     QByteArray contentType;
@@ -185,6 +194,11 @@ TEST_F(CheckedFetchTest, AStreamedBodyIsHandedOverAsItComesAfterItsAnswer)
         events << "answered " + QByteArray::number(status) + " " + type;
         EXPECT_EQ(fetch.answerHeader("content-type"), type);
     });
+    QObject::connect(&fetch, &CheckedFetch::redirected,
+                     [&](const QUrl& from, int status, const QUrl& to, const CheckedFetch::Headers& headers) {
+                         events << "redirected " + from.path().toLatin1() + " " + QByteArray::number(status) + " " +
+                                       to.path().toLatin1() + " " + HeaderValue(headers, "Location");
+                     });
     QObject::connect(&fetch, &CheckedFetch::received, [&](const QByteArray& chunk) { events << "received " + chunk; });
     QObject::connect(&fetch, &CheckedFetch::fetched, [&](const QByteArray&, const QByteArray& body) {
         events << "fetched " + body;
@@ -194,9 +208,12 @@ TEST_F(CheckedFetchTest, AStreamedBodyIsHandedOverAsItComesAfterItsAnswer)
     fetch.start();
     EXPECT_TRUE(events.isEmpty()) << "nothing inside start()";
     ASSERT_TRUE(test::WaitFor([&] { return over; }, 60000));
-    // The redirect's own answer is not the one fetched; the body is handed over
-    // once, as it came, and not kept.
-    EXPECT_EQ(events, (QList<QByteArray>{"answered 200 text/css", "received .listing { margin: 0 }", "fetched "}));
+    // The redirect's own answer is told as such (the cache may keep it), not
+    // as the one fetched; the body is handed over once, as it came, and not
+    // kept. The answer came from where the redirect led.
+    EXPECT_EQ(events, (QList<QByteArray>{"redirected /hop/1 302 /hop/0 /hop/0", "answered 200 text/css",
+                                         "received .listing { margin: 0 }", "fetched "}));
+    EXPECT_EQ(fetch.finalAddress(), named(QStringLiteral("/hop/0")));
 }
 
 // The test root that signed the site's certificate, for "cdn.listings.test".

@@ -121,5 +121,53 @@ TEST(FetchedPartCache, EntriesAreFoundByAddressAndTheHeadersTheyVaryByWithinABou
     EXPECT_TRUE(cache.find(third, english));
 }
 
+TEST(FetchedPartCache, ARedirectIsKeptOnlyAsItsOwnHeadersAllowAndLeadsToItsTarget)
+{
+    const QUrl moved(QStringLiteral("https://img1.photos-example.com/12/v2/front.jpg"));
+    const QByteArray lastModified = HttpDate(QDateTime::currentDateTimeUtc().addDays(-30));
+    const struct {
+        const char* what;
+        int status;
+        QHash<QByteArray, QByteArray> headers;
+        bool kept;
+    } cases[] = {
+        {"a temporary one that says nothing", 302, {}, false},
+        {"a temporary one, even with a date", 302, {{"Last-Modified", lastModified}}, false},
+        {"a temporary one with a lifetime", 302, {{"Cache-Control", "max-age=600"}}, true},
+        {"a permanent one by the heuristic rule", 301, {{"Last-Modified", lastModified}}, true},
+        {"a permanent one with nothing to go by", 308, {}, false},
+        {"one that may not be kept", 301, {{"Cache-Control", "no-store, max-age=600"}}, false},
+    };
+    for (const auto& c : cases) {
+        FetchedPartCache cache;
+        cache.store(moved, {}, "image/jpeg", Answer({{"Cache-Control", "max-age=3600"}}), "jpeg bytes");
+        cache.storeRedirect(photo, {}, c.status, Answer(c.headers), moved);
+        const FetchedPartCache::Consulted consulted = cache.consult(photo, {});
+        if (c.kept) {
+            ASSERT_TRUE(consulted.fresh) << c.what;
+            EXPECT_EQ(consulted.fresh->body, QByteArray("jpeg bytes")) << c.what;
+        } else {
+            EXPECT_FALSE(consulted.fresh) << c.what;
+            EXPECT_EQ(consulted.fetchFrom, photo) << c.what << ": the site is asked where it leads now";
+        }
+    }
+}
+
+TEST(FetchedPartCache, AStaleAnswerBehindAKeptRedirectIsAskedForAtItsOwnAddress)
+{
+    const QUrl moved(QStringLiteral("https://img1.photos-example.com/12/v2/front.jpg"));
+    FetchedPartCache cache;
+    cache.store(moved, {}, "image/jpeg", Answer({{"Cache-Control", "max-age=60"}, {"ETag", "\"v2\""}}), "jpeg bytes");
+    cache.storeRedirect(photo, {}, 302, Answer({{"Cache-Control", "max-age=3600"}}), moved);
+    cache.passTimeForTests(61 * 1000);
+    const FetchedPartCache::Consulted consulted = cache.consult(photo, {});
+    EXPECT_FALSE(consulted.fresh);
+    EXPECT_EQ(consulted.fetchFrom, moved);
+    EXPECT_EQ(consulted.validators, (Headers{{"If-None-Match", "\"v2\""}}));
+    // Once the redirect is stale too, the first address is asked again.
+    cache.passTimeForTests(3600 * 1000);
+    EXPECT_EQ(cache.consult(photo, {}).fetchFrom, photo);
+}
+
 } // namespace
 } // namespace ff
