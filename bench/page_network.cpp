@@ -133,11 +133,13 @@ QString PageFile(const SavedListingPage& page, QString& error)
 
 // The probe's lines, one a load; nullopt (and `error`) when it failed.
 std::optional<QList<QJsonObject>> RunProbe(const QString& page, const QString& mode, int loads, int limitMs,
-                                           QString& error)
+                                           QString& error, const QString& nextPage = {})
 {
     QProcess probe;
-    probe.start(QStringLiteral(FF_PAGE_NETWORK_PROBE),
-                {page, mode, QString::number(loads), QString::number(limitMs)});
+    QStringList arguments{page, mode, QString::number(loads), QString::number(limitMs)};
+    if (!nextPage.isEmpty())
+        arguments << nextPage;
+    probe.start(QStringLiteral(FF_PAGE_NETWORK_PROBE), arguments);
     // The probe ends itself after its own bound; this one is the last word.
     if (!probe.waitForFinished(limitMs * (2 * loads + 1) + 30000)) {
         probe.kill();
@@ -193,18 +195,35 @@ const Figure kPageFigures[] = {
     {"nodes", 0, "nodes"},
 };
 
-// Loads `page` in a new process per iteration, `loads` times in a row, and
-// reports each figure as the median over the iterations; the iteration's
-// time is `timed` (a capture_ms).
-void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& mode, int loads,
-                 std::vector<Figure> figures, const Figure& timed, int limitMs = kLoadLimitMs)
+// Where a benchmark may run: behind the stand-in internet, or offline.
+enum class Network { StandIn, None };
+
+// Why the benchmark cannot run here; empty when it can.
+QString NetworkMissing(Network network)
 {
-    if (!StandInMissing().isEmpty())
-        return Skip(state, StandInMissing());
-    QString error;
-    const QString file = PageFile(page, error);
-    if (file.isEmpty())
-        return Skip(state, error);
+    if (network == Network::StandIn)
+        return StandInMissing();
+    QString why;
+    return ff::bench::SeesNoNetwork(&why) ? QString() : why;
+}
+
+// What one benchmark loads: the page's file (and, for the loads after the
+// first, another), where it runs and how long a load may take.
+struct Loads {
+    QString file;
+    QString nextFile;
+    Network network = Network::StandIn;
+    int limitMs = kLoadLimitMs;
+};
+
+// Loads the page in a new process per iteration, `loads` times in a row,
+// and reports each figure as the median over the iterations; the
+// iteration's time is `timed` (a capture_ms).
+void Measure(benchmark::State& state, const Loads& page, const QString& mode, int loads, std::vector<Figure> figures,
+             const Figure& timed)
+{
+    if (const QString missing = NetworkMissing(page.network); !missing.isEmpty())
+        return Skip(state, missing);
     for (Figure figure : kPageFigures) {
         figure.load = timed.load;
         figures.push_back(figure);
@@ -212,7 +231,8 @@ void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QS
     std::vector<std::vector<double>> values(figures.size());
     std::vector<double> stalls;
     for (auto _ : state) {
-        const auto lines = RunProbe(file, mode, loads, limitMs, error);
+        QString error;
+        const auto lines = RunProbe(page.file, mode, loads, page.limitMs, error, page.nextFile);
         if (!lines)
             return Skip(state, error);
         for (size_t f = 0; f < figures.size(); ++f)
@@ -227,6 +247,22 @@ void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QS
         state.counters[figures[f].counter] = Median(values[f]);
     state.counters["max_stall_ms"] = Median(stalls);
     state.counters["worst_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
+}
+
+// A generated page (and another after it), behind the stand-in internet.
+void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& mode, int loads,
+                 std::vector<Figure> figures, const Figure& timed, int limitMs = kLoadLimitMs,
+                 const SavedListingPage* nextPage = nullptr)
+{
+    if (!StandInMissing().isEmpty())
+        return Skip(state, StandInMissing());
+    QString error;
+    Loads files{PageFile(page, error), {}, Network::StandIn, limitMs};
+    if (nextPage)
+        files.nextFile = PageFile(*nextPage, error);
+    if (files.file.isEmpty() || (nextPage && files.nextFile.isEmpty()))
+        return Skip(state, error);
+    Measure(state, files, mode, loads, std::move(figures), timed);
 }
 
 const Figure kLoad{"load_ms", 1, "load_ms"}, kCapture{"capture_ms", 1, "capture_ms"};
@@ -256,13 +292,44 @@ void UnansweredHosts(benchmark::State& state, int hosts, const char* dns)
                 {kLoad, kCapture}, kCapture, kUnansweredLimitMs);
 }
 
+// A page whose names are all new, shown after one whose names were looked
+// up and kept: the resolver's pace on known names says nothing of new ones.
+void NewNames(benchmark::State& state, int hosts, const char* mode)
+{
+    const SavedListingPage next = Page(hosts, QStringLiteral("fresh-"));
+    MeasurePage(state, Page(hosts), QLatin1String(mode), 2, {kLoad, kCapture, kAgainLoad, kAgain}, kAgain,
+                kLoadLimitMs, &next);
+}
+
+// Real-shaped pages with no network at all: the generated listing page and
+// the listing pages the road tests hand over.
+const char* const kOfflinePages[] = {"listing30", "pinecrest_listing", "birch_lane_listing",
+                                     "harbor_view_listing", "via_saragozza_listing"};
+
+void Offline(benchmark::State& state, int page, const char* mode)
+{
+    QString file;
+    if (page == 0) {
+        QString error;
+        // Written here: the generator's check of its hosts needs no network.
+        file = PageFile(Page(30), error);
+        if (file.isEmpty())
+            return Skip(state, error);
+    } else {
+        file = QStringLiteral(FF_FIXTURES_DIR "/fferry/%1.htm").arg(QLatin1String(kOfflinePages[page]));
+    }
+    Measure(state, {file, {}, Network::None}, QLatin1String(mode), 1, {kLoad, kCapture}, kCapture);
+}
+
 // One iteration a run: scripts/bench_pairs makes the rounds, each a new
 // run, the two sides interleaved. (A name so registered ends in
 // "/iterations:1/manual_time", so a filter ending in "$" matches none.)
-void Register(const std::string& name, void (*measure)(benchmark::State&, int, const char*), int hosts,
-              const char* side)
+// `label` names the argument: "hosts:30", or a page's name.
+void Register(const std::string& name, void (*measure)(benchmark::State&, int, const char*), int argument,
+              const char* side, const std::string& label = {})
 {
-    benchmark::RegisterBenchmark((name + "/hosts:" + std::to_string(hosts) + "/" + side).c_str(), measure, hosts, side)
+    const std::string shown = label.empty() ? "hosts:" + std::to_string(argument) : label;
+    benchmark::RegisterBenchmark((name + "/" + shown + "/" + side).c_str(), measure, argument, side)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
@@ -276,6 +343,11 @@ void Register(const std::string& name, void (*measure)(benchmark::State&, int, c
         Register("BM_SavedPageAgain", SavedPageAgain, 30, mode);
     for (const char* dns : {"nxdomain", "silent"})
         Register("BM_UnansweredHosts", UnansweredHosts, 50, dns);
+    for (const char* mode : {"guarded", "engine"})
+        Register("BM_NewNames", NewNames, 30, mode);
+    for (int page = 0; page < int(std::size(kOfflinePages)); ++page)
+        for (const char* mode : {"guarded", "engine"})
+            Register("BM_Offline", Offline, page, mode, kOfflinePages[page]);
     return true;
 }();
 

@@ -1,31 +1,39 @@
 // A program that loads a page from its file and captures it, for the
 // benchmark of a file page's network (bench/page_network.cpp):
-//   page_network_probe PAGE guarded|engine [LOADS] [LIMIT_MS]
+//   page_network_probe PAGE guarded|engine [LOADS] [LIMIT_MS] [NEXT_PAGE]
 // "guarded" loads the page as the program does, under the guards a page
 // shown from a file gets (page_settings.h); "engine" takes those guards off
 // this probe's page again (the request filter, and with it the program's
 // fetch of remote parts, and the WebRTC-removing script), so the engine's
 // own network loads it. The page is loaded LOADS times in a row (1) over the
 // same view, a load after the first finding what the first left in the
-// caches. Each load prints one JSON line:
-//   load_ms       navigation start to loadFinished
+// caches; with NEXT_PAGE, the loads after the first show that page instead
+// (a page of other names after one of known ones). Each load is captured
+// when the program would capture it (PageLoader: loaded, or a file page's
+// markup in and its bound passed, capture_moment.h), and then left to end.
+// Each load prints one JSON line:
+//   load_ms       navigation start to loadFinished (after the capture when
+//                 the capture did not wait for it)
 //   capture_ms    navigation start to the page's snapshot taken
 //                 (PageLoader::snapshot(), the capture's read of the page)
 //   max_stall_ms  the largest lateness of a 5 ms timer on this (the
-//                 window's) thread from navigation start to the snapshot
-// and, read from the page after the capture (not timed): its nodes, how
-// many of its pictures loaded, whether its remote style sheets did, and the
-// page's own time to DOMContentLoaded.
+//                 window's) thread from navigation start to the load's end,
+//                 the snapshot's own reading aside
+// and, read from the page once its load has ended (not timed): its nodes,
+// how many of its pictures loaded, whether its remote style sheets did, and
+// the page's own time to DOMContentLoaded.
 // A load that fails or does not finish within LIMIT_MS (90 s) prints
 // {"load":N,"error":...} and the probe ends with a non-zero status; a
 // watchdog thread ends it even while this thread hangs. It runs only where
-// it sees the stand-in internet (bench/support/stand_in_internet.h).
+// it sees the stand-in internet, or no network at all
+// (bench/support/stand_in_internet.h).
 #include "platform/browser/browser_environment.h"
 #include "platform/browser/page_loader.h"
 #include "support/stand_in_internet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +88,10 @@ public:
         timer_.stop();
         return std::max(0.0, MsOf(longest_) - kPeriodMs);
     }
+    // What runs between the two is the capture's own work on this thread,
+    // not the page's load: it does not count.
+    void pause() { tick(); }
+    void resume() { last_ = clock_.nsecsElapsed(); }
 
 private:
     static constexpr int kPeriodMs = 5;
@@ -131,6 +143,20 @@ const char kPageFigures[] = R"JS((() => {
   });
 })())JS";
 
+// Waits, at most `ms`, for the view's load under way to end.
+bool LoadEnds(QWebEngineView& view, int ms)
+{
+    QEventLoop loop;
+    bool ended = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ended;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -144,9 +170,10 @@ int main(int argc, char** argv)
     if (args.size() < 2 || (mode != QLatin1String("guarded") && mode != QLatin1String("engine")) || loads < 1 ||
         limitMs < 1000)
         Fail(0, QStringLiteral("usage: page_network_probe PAGE guarded|engine [LOADS] [LIMIT_MS]"), 2);
-    const QString page = QFileInfo(args[0]).absoluteFilePath();
+    const QString firstPage = QFileInfo(args[0]).absoluteFilePath();
+    const QString nextPage = args.size() > 4 ? QFileInfo(args[4]).absoluteFilePath() : firstPage;
     QString why;
-    if (!ff::bench::SeesStandInInternet(&why))
+    if (!ff::bench::SeesNoNetwork() && !ff::bench::SeesStandInInternet(&why))
         Fail(0, why, 2);
 
     // Every load and capture is bounded by the loader; this ends the probe
@@ -170,15 +197,20 @@ int main(int argc, char** argv)
         });
         stalls.start();
         since.start();
-        const bool loaded = loader.loadFile(page);
-        QObject::disconnect(finished);
+        const bool loaded = loader.loadFile(load == 1 ? firstPage : nextPage);
         if (!loaded)
             Fail(load, loader.lastError(), 1);
+        stalls.pause();
         const std::shared_ptr<ff::PageDocument> doc = loader.snapshot();
         const qint64 capturedNs = since.nsecsElapsed();
-        const double stallMs = stalls.stop();
+        stalls.resume();
         if (!doc)
             Fail(load, loader.lastError(), 1);
+        // What the page loads in the end is what it is measured by.
+        if (loadedNs < 0 && !LoadEnds(*loader.view(), limitMs))
+            Fail(load, QStringLiteral("the page's load did not end within %1 s of its capture").arg(limitMs / 1000), 1);
+        QObject::disconnect(finished);
+        const double stallMs = stalls.stop();
 
         QJsonObject line = QJsonDocument::fromJson(loader.runScript(QLatin1String(kPageFigures)).toString().toUtf8()).object();
         line.insert(QStringLiteral("load"), load);

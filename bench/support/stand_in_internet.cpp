@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -47,6 +48,19 @@ bool SeesStandInInternet(QString* why)
         QHostInfo::fromName(QStringLiteral("check.stand-in-probe-example.com")).addresses();
     if (addresses.isEmpty() || !std::all_of(addresses.begin(), addresses.end(), InStandInNet))
         return fail(QStringLiteral("the stand-in internet's name server does not answer"));
+    return true;
+}
+
+bool SeesNoNetwork(QString* why)
+{
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        const auto flags = interface.flags();
+        if (flags.testFlag(QNetworkInterface::IsUp) && !flags.testFlag(QNetworkInterface::IsLoopBack)) {
+            if (why)
+                *why = QStringLiteral("the network interface %1 is up (run it offline: unshare -n)").arg(interface.name());
+            return false;
+        }
+    }
     return true;
 }
 

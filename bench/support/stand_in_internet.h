@@ -2,7 +2,8 @@
 // Whether this process sees the stand-in internet
 // (../shared/tools/stand-in-internet, run through `net.sh run`): the
 // benchmarks of a page's network reach no address but its own, so they run
-// only behind it and are skipped elsewhere.
+// only behind it and are skipped elsewhere; or no network at all, where the
+// offline ones run.
 
 #include <QString>
 
@@ -15,5 +16,10 @@ inline constexpr char kStandInNet[] = "10.77.0.0/24";
 // answers a name into its net. Nothing is asked of another resolver: the
 // resolver list is read first. `why` tells what was missing.
 bool SeesStandInInternet(QString* why = nullptr);
+
+// True when this process has no network at all (no interface but loopback
+// is up: `unshare -n`), where a page's offline figures are measured; `why`
+// tells what is up.
+bool SeesNoNetwork(QString* why = nullptr);
 
 } // namespace ff::bench

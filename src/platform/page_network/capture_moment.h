@@ -19,7 +19,9 @@
 // A page of the network (a site's own, opened in the address box) is
 // captured at the end of its load, by the engine's rules.
 //
-// A load that was captured before its end is not told again when it ends.
+// A load that was captured before its end is not told again when it ends;
+// a page the program goes on to meanwhile (the next record page) is told
+// by the same rule.
 
 #include <QObject>
 #include <QUrl>
@@ -46,14 +48,17 @@ private:
     explicit CaptureMoment(QWebEnginePage* page);
     void started(const QUrl& address);
     void finished(bool ok);
-    // Looks whether the page's markup has been read yet.
-    void look();
+    // Looks whether the page's markup has been read yet, and looks again
+    // while it has not (at most `looksLeft` times).
+    void look(int looksLeft);
 
     QWebEnginePage* page_;
-    QUrl address_;        // the load under way
-    quint64 load_ = 0;    // counts the loads: an answer for an older one is stale
-    bool toldEarly_ = false; // this load was told ready before its end
-    bool over_ = true;       // this load has ended or been told
+    QUrl address_;     // the load under way
+    quint64 load_ = 0; // counts the loads: an answer for an older one is stale
+    bool over_ = true; // this load has ended or been told
+    // The document told ready before the end of its load, while that load
+    // is open; empty when none is.
+    QString toldEarly_;
 };
 
 } // namespace ff

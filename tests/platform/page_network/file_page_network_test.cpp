@@ -24,6 +24,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <atomic>
@@ -326,6 +327,39 @@ TEST_F(FilePageNetwork, APictureThatDripsDoesNotHoldTheCapture)
     ASSERT_TRUE(show(page, /*toTheEnd=*/false));
     EXPECT_EQ(shownParts(), QStringLiteral("1 31px"));
     EXPECT_TRUE(view_.page()->isLoading()) << "the dripping picture still comes";
+}
+
+TEST_F(FilePageNetwork, APageLeftAfterItsCaptureIsNotToldAgainAndTheNextOneIsToldOnce)
+{
+    SlowSite slow(0);
+    ASSERT_TRUE(slow.listening());
+    TakeServerAsSite(QUrl(slow.base()));
+    sites_ << QUrl(slow.base());
+    const QString dripping = writtenPage(ListingPage(
+        {}, site_.base(), {}, QStringLiteral("      <img src=\"%1/drip/photo.png\" alt=\"\">\n").arg(slow.base())));
+    const QString next = writtenPage(ListingPage({site_.base()}, site_.base()), QStringLiteral("PAGE1.htm"));
+    QStringList told;
+    QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&](bool ok) {
+        told << QStringLiteral("%1 %2").arg(view_.url().fileName(), ok ? QStringLiteral("ok") : QStringLiteral("failed"));
+    });
+    QStringList events;
+    QObject::connect(view_.page(), &QWebEnginePage::loadingChanged, &view_, [&](const QWebEngineLoadingInfo& info) {
+        events << QStringLiteral("%1 %2").arg(info.url().fileName()).arg(int(info.status()));
+    });
+    QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&](bool ok) {
+        events << QStringLiteral("finished %1 %2").arg(view_.url().fileName()).arg(ok);
+    });
+    view_.setUrl(QUrl::fromLocalFile(dripping));
+    ASSERT_TRUE(test::WaitFor([&] { return told.size() == 1; }, 60000));
+    // The road goes on to the next page while the first still loads: the
+    // engine starts no load of its own for it.
+    view_.setUrl(QUrl::fromLocalFile(next));
+    ASSERT_TRUE(test::WaitFor([&] { return told.size() >= 2 && !view_.page()->isLoading(); }, 60000))
+        << told.join(QLatin1String(", ")).toStdString() << " / " << events.join(QLatin1String(" | ")).toStdString();
+    // Answered after the moment's own look at the page's end, if any.
+    evaluated(QStringLiteral("'settled'"));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("ViewSource.Htm ok"), QStringLiteral("PAGE1.htm ok")}))
+        << events.join(QLatin1String(" | ")).toStdString();
 }
 
 TEST_F(FilePageNetwork, APageShownAgainTakesItsPartsFromTheProgramsCache)
