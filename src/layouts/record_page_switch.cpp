@@ -4,6 +4,7 @@
 #include "common/disk_sync.h"
 #include "common/whole_write.h"
 #include "layouts/record_page_files.h"
+#include "layouts/record_page_set.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +31,15 @@ void WriteNote(const QString& userDir, qint64 count)
     const QString path = RecordPageSwitchNotePath(userDir);
     QSaveFile note(path);
     // QSaveFile syncs the note's content before it takes its name.
-    if (!note.open(QIODevice::WriteOnly) || !WriteWhole(note, QByteArray::number(count) + '\n') || !note.commit())
+    if (!note.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !WriteWhole(note, QByteArray::number(count) + '\n') || !note.commit())
         RaiseWriteFailure(note, path, err::DeviceIO);
     SyncFolder(Folder(userDir));
 }
 
 // The count the note names; nullopt without a note. A note that cannot be
-// read names no page: whatever set it switched to, only an empty folder is
-// sure not to mix two.
+// read, or names more pages than a set may have, names no page: whatever set
+// it switched to, only an empty folder is sure not to mix two.
 std::optional<qint64> NotedCount(const QString& userDir)
 {
     const QString path = RecordPageSwitchNotePath(userDir);
@@ -46,7 +48,7 @@ std::optional<qint64> NotedCount(const QString& userDir)
     QFile note(path);
     bool ok = false;
     const qint64 count = note.open(QIODevice::ReadOnly) ? note.read(64).trimmed().toLongLong(&ok) : 0;
-    return ok && count >= 0 ? count : 0;
+    return ok && count >= 0 && count <= kMostRecordPages ? count : 0;
 }
 
 } // namespace

@@ -159,7 +159,8 @@ TEST_F(LabelLinesRoad, AValueWithoutALabelIsTaughtFromANeighbouringLabel)
         QListWidget* cells = dialog.ui().lstDataCellNames;
         const auto address = cells->findItems(QStringLiteral("ADDRESS"), Qt::MatchExactly);
         ASSERT_EQ(address.size(), 1);
-        QTest::mouseClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier, cells->visualItemRect(address.front()).center());
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          cells->visualItemRect(address.front()).center());
         QTest::mouseClick(dialog.dataCompass()[kIndexImage], Qt::LeftButton);
         shown = dialog.ui().lblDataCellApply->text();
         addRule(dialog, RuleKind::Data, kExtractCategory, QStringLiteral("SKIP THIS MANY FIELDS"), QStringLiteral("1"));

@@ -32,7 +32,8 @@ int main(int argc, char** argv)
         Report(QStringLiteral("ENDED"));
         return 0;
     }
-    QObject::connect(CurrentProgramInstance(), &ProgramInstance::wakeRequested, [] { Report(QStringLiteral("WOKEN")); });
+    QObject::connect(CurrentProgramInstance(), &ProgramInstance::wakeRequested,
+                     [] { Report(QStringLiteral("WOKEN")); });
     Report(QStringLiteral("RUNNING"));
     return app.exec();
 }
