@@ -286,13 +286,13 @@ INSERT INTO rules VALUES ('COUNTY PORTION',
     '', '', '', '', '', '', '', 'FUNCTION',
     'Keeps what follows the ZIP code of a full address, where a county is written ("123 Main St, Springfield, IL 62704 Sangamon" gives "Sangamon").');
 INSERT INTO rules VALUES ('MATCH LEFT CHARACTERS',
-    0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1,
-    'Match Left Characters', 'Type as many characters as should match (only their number counts):', '', '', '', '', '', 'FUNCTION',
-    'Keeps the first characters of the value (as many as you typed) when they are the same as the first characters captured.');
+    1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+    'Match Left Characters', 'Type the characters to match (for a value only their number counts, for a same-cell prompt the characters the cell starts with):', '', '', '', '', '', 'FUNCTION',
+    'Keeps the first characters of the value (as many as you typed) when they are the same as the first characters captured. On a prompt taught with SAMECELL (the value in its own cell) it chooses the cells the prompt takes: those whose text starts with the characters typed, as capitals where they are letters (a price''s "$").');
 INSERT INTO rules VALUES ('MATCH RIGHT CHARACTERS',
-    0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1,
-    'Match Right Characters', 'Type as many characters as should match (only their number counts):', '', '', '', '', '', 'FUNCTION',
-    'Keeps the last characters of the value (as many as you typed) when they are the same as the last characters captured.');
+    1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+    'Match Right Characters', 'Type the characters to match (for a value only their number counts, for a same-cell prompt the characters the cell ends with):', '', '', '', '', '', 'FUNCTION',
+    'Keeps the last characters of the value (as many as you typed) when they are the same as the last characters captured. On a prompt taught with SAMECELL (the value in its own cell) it chooses the cells the prompt takes: those whose text ends with the characters typed, as capitals where they are letters ("SQ FT").');
 INSERT INTO rules VALUES ('UPPERCASE',
     1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0,
     '', '', '', '', '', '', '', 'FUNCTION',
@@ -482,9 +482,9 @@ INSERT INTO rules VALUES ('READ FIELD',
     '', '', 'APPENDFIELD', '', '', '', '', 'FUNCTION',
     'Gives the value of another prompt of this layout, as captured, in place of this value.');
 INSERT INTO rules VALUES ('MATCH FIELD NUMBER',
-    0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1,
-    'Match Field Number', 'Type the value to use:', '', '', '', '', '', 'FUNCTION',
-    'Gives the value you type, whatever the page shows.');
+    1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1,
+    'Match Field Number', 'Type the value to use (for a same-cell prompt, the place of its cell in the page):', '', '', '', '', '', 'FUNCTION',
+    'Gives the value you type, whatever the page shows. On a prompt taught with SAMECELL (the value in its own cell) it chooses the one cell the prompt takes: the cell at that place in the page''s order of fields.');
 INSERT INTO rules VALUES ('CLOSEST TEXT',
     0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0,
     '', '', '', '', '', '', '', 'FUNCTION',

@@ -109,6 +109,14 @@ QString PrivateSocketFolder()
     return {};
 }
 
+bool IsPrivateSocketFolder(const QString& folder)
+{
+    struct stat info {};
+    return QDir::isAbsolutePath(folder) && NoOneElseControls(QFileInfo(folder).path())
+        && ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & 07777) == 0700;
+}
+
 bool SocketPeerIsThisUser(qintptr socketDescriptor)
 {
     if (socketDescriptor < 0)

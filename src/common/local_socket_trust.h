@@ -31,6 +31,13 @@ QString PrivateSocketFolder();
 // why none could be had).
 QStringList PrivateSocketFolderCandidates();
 
+// Whether `folder` is already such a folder, as PrivateSocketFolder would
+// take it: a real folder of this user's with mode 0700, where no one else
+// controls the way. Looks only; makes and changes nothing. For the socket
+// of a running copy found through a note rather than through this
+// process's own environment.
+bool IsPrivateSocketFolder(const QString& folder);
+
 // Whether the process at the other end of a connected local socket runs as
 // this user (its credentials from the kernel, SO_PEERCRED).
 bool SocketPeerIsThisUser(qintptr socketDescriptor);

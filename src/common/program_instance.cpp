@@ -1,25 +1,34 @@
 #include "common/program_instance.h"
 
 #include "common/drive_root.h"
+#include "common/held_file_lock.h"
 #include "common/local_socket_trust.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QRegularExpression>
+#include <QThread>
 
 namespace ff {
 
 namespace {
 constexpr int kConnectMs = 2000;
+// How long a later copy looks for the copy that holds the drive root: that
+// one may be between taking the lock and listening, or busy for a moment.
+constexpr int kFindRunningMs = 5000;
+constexpr int kLookAgainMs = 20;
 const QByteArray kWake = "wake\n";
 } // namespace
 
 ProgramInstance::ProgramInstance(const QString& program, QObject* parent)
-    : QObject(parent), name_(serverName(program))
+    : QObject(parent), program_(program), name_(serverName(program))
 {
 }
 
@@ -34,6 +43,11 @@ QString ProgramInstance::serverName(const QString& program)
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(root, QCryptographicHash::Sha1).toHex().left(12));
     return QStringLiteral("%1/%2-%3").arg(folder, program.toLower(), hash);
+}
+
+QString ProgramInstance::lockPath(const QString& program)
+{
+    return DriveRoot() + QLatin1Char('/') + program.toLower() + QStringLiteral(".running");
 }
 
 namespace {
@@ -53,12 +67,10 @@ bool ConnectToRunningCopy(QLocalSocket& socket, const QString& name)
     return false;
 }
 
-} // namespace
-
-bool WakeRunningInstance(const QString& program)
+bool SendWake(const QString& name)
 {
     QLocalSocket socket;
-    if (!ConnectToRunningCopy(socket, ProgramInstance::serverName(program)))
+    if (!ConnectToRunningCopy(socket, name))
         return false;
     socket.write(kWake);
     socket.waitForBytesWritten(kConnectMs);
@@ -66,11 +78,58 @@ bool WakeRunningInstance(const QString& program)
     return true;
 }
 
+// The running copy's note in the drive root's lock file: its process id and
+// the socket it listens on.
+struct RunningNote {
+    QString pid;
+    QString socket;
+};
+
+RunningNote ReadRunningNote(const QString& program)
+{
+    const QList<QByteArray> lines = HeldFileLock::readNote(ProgramInstance::lockPath(program)).split('\n');
+    RunningNote note;
+    if (lines.size() < 2)
+        return note;
+    note.pid = QString::fromLatin1(lines[0]).trimmed();
+    // Only a socket of this program's, in a folder that only this user may
+    // enter: the note is a file, and the way to a socket is trusted only
+    // where nobody else can change it.
+    const QString socket = QFile::decodeName(lines[1]);
+    const QRegularExpression ours(QStringLiteral("^%1-[0-9a-f]{12}$")
+                                      .arg(QRegularExpression::escape(program.toLower())));
+    const QFileInfo info(socket);
+    if (QDir::isAbsolutePath(socket) && ours.match(info.fileName()).hasMatch() && IsPrivateSocketFolder(info.path()))
+        note.socket = socket;
+    return note;
+}
+
+// Wakes the running copy of `program` through the socket this environment
+// names (`ownName`) or the one the drive root's lock file notes.
+bool WakeEitherWay(const QString& program, const QString& ownName)
+{
+    if (SendWake(ownName))
+        return true;
+    const QString noted = ReadRunningNote(program).socket;
+    return !noted.isEmpty() && noted != ownName && SendWake(noted);
+}
+
+} // namespace
+
+bool WakeRunningInstance(const QString& program)
+{
+    return WakeEitherWay(program, ProgramInstance::serverName(program));
+}
+
 bool ProgramInstance::anotherIsRunning()
 {
     if (server_ && server_->isListening())
         return false;
     unguarded_ = false;
+    woken_ = false;
+    unanswered_ = false;
+    lockProblem_.clear();
+    runningPid_.clear();
     if (name_.isEmpty()) {
         // No private folder for the socket: this copy can neither find a
         // running one nor be found. It must not run beside another, nor
@@ -78,20 +137,71 @@ bool ProgramInstance::anotherIsRunning()
         unguarded_ = true;
         return false;
     }
+    QDir().mkpath(DriveRoot());
+    lock_ = std::make_unique<HeldFileLock>(lockPath(program_));
+    QDeadlineTimer deadline(kFindRunningMs);
+    for (;;) {
+        switch (lock_->tryTake()) {
+        case HeldFileLock::Outcome::Taken:
+            if (!listen()) {
+                lock_.reset();
+                unguarded_ = true;
+                return false;
+            }
+            if (!lock_->writeNote(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                                  + QFile::encodeName(name_) + '\n'))
+                qWarning("Fieldferry: %s could not be written: %s; a copy started with another environment "
+                         "will not find this one's window",
+                         qPrintable(lock_->path()), qPrintable(lock_->errorString()));
+            return false;
+        case HeldFileLock::Outcome::Unsupported:
+            qWarning("Fieldferry: the drive root's file system takes no locks (%s): only copies started with "
+                     "the same XDG_RUNTIME_DIR, TMPDIR and HOME find each other",
+                     qPrintable(lock_->errorString()));
+            lock_.reset();
+            return guardBySocketAlone();
+        case HeldFileLock::Outcome::CannotOpen:
+            lockProblem_ = lock_->errorString();
+            lock_.reset();
+            unguarded_ = true;
+            return false;
+        case HeldFileLock::Outcome::HeldElsewhere:
+            if (WakeEitherWay(program_, name_)) {
+                woken_ = true;
+                return true;
+            }
+            if (deadline.hasExpired()) {
+                runningPid_ = ReadRunningNote(program_).pid;
+                unanswered_ = true;
+                lock_.reset();
+                return true;
+            }
+            QThread::msleep(kLookAgainMs);
+            break;
+        }
+    }
+}
+
+bool ProgramInstance::guardBySocketAlone()
+{
     // Looking and starting to listen happen under one lock, so two copies
     // started together cannot both become the running one.
     QLockFile lock(name_ + QStringLiteral(".lock"));
     lock.tryLock(kConnectMs);
-    {
-        QLocalSocket socket;
-        if (ConnectToRunningCopy(socket, name_)) {
-            socket.write(kWake);
-            socket.waitForBytesWritten(kConnectMs);
-            socket.disconnectFromServer();
-            return true;
-        }
+    if (SendWake(name_)) {
+        woken_ = true;
+        return true;
     }
-    QLocalServer::removeServer(name_); // a socket left by a copy that crashed
+    unguarded_ = !listen();
+    return false;
+}
+
+bool ProgramInstance::listen()
+{
+    // Only the copy that holds the drive root (or, without locks, the
+    // socket folder's lock) gets here: a socket left at this name is one a
+    // copy that crashed left.
+    QLocalServer::removeServer(name_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name_)) {
@@ -100,7 +210,6 @@ bool ProgramInstance::anotherIsRunning()
                  qPrintable(server_->errorString()));
         delete server_;
         server_ = nullptr;
-        unguarded_ = true;
         return false;
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {
@@ -121,7 +230,16 @@ bool ProgramInstance::anotherIsRunning()
             check();
         }
     });
-    return false;
+    return true;
+}
+
+QString ProgramInstance::refusalText() const
+{
+    if (unguarded_)
+        return lockProblem_.isEmpty() ? UnguardedStartText() : LockFileStartText(lockPath(program_), lockProblem_);
+    if (unanswered_)
+        return UnansweredStartText(DriveRoot(), runningPid_);
+    return {};
 }
 
 namespace {
@@ -138,14 +256,30 @@ QString UnguardedStartText()
         .arg(PrivateSocketFolderCandidates().join(QStringLiteral(", ")));
 }
 
+QString LockFileStartText(const QString& lockFile, const QString& why)
+{
+    return QStringLiteral("Fieldferry cannot start: it keeps the file %1 locked while it runs, so that only one copy "
+                          "uses its drive root, and that file cannot be opened (%2).  Make the drive root writable, "
+                          "or set FFERRY_ROOT to a folder of your own, and start Fieldferry again.")
+        .arg(lockFile, why);
+}
+
+QString UnansweredStartText(const QString& driveRoot, const QString& pid)
+{
+    return QStringLiteral("Fieldferry is already running for the drive root %1%2, but it does not answer, so its "
+                          "window could not be brought forward and this copy does not start.  Switch to the running "
+                          "Fieldferry, or close it, and start Fieldferry again.")
+        .arg(driveRoot, pid.isEmpty() ? QString() : QStringLiteral(" (process %1)").arg(pid));
+}
+
 bool PreviousInstance()
 {
     auto* instance = new ProgramInstance(QStringLiteral("Fferry"), QCoreApplication::instance());
     const bool another = instance->anotherIsRunning();
     if (another || instance->unguarded()) {
-        if (!another) {
-            qWarning("%s", qPrintable(UnguardedStartText()));
-            CurrentDialogs().message(UnguardedStartText());
+        if (const QString refusal = instance->refusalText(); !refusal.isEmpty()) {
+            qWarning("%s", qPrintable(refusal));
+            CurrentDialogs().message(refusal);
         }
         delete instance;
         return true;

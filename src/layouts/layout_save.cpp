@@ -1,6 +1,7 @@
 #include "layouts/layout_save.h"
 
 #include "cells/cell_globals.h"
+#include "common/disk_sync.h"
 #include "common/error_handling.h"
 #include "common/files.h"
 #include "common/text_utils.h"
@@ -16,8 +17,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace ff {
 
@@ -233,15 +232,6 @@ void SaveSettings(DataControl& dc, bool containsFrames)
         rs.MoveFirst();
     SetFlag(dc, containsFrames, "ContainsFrames");
     rs.Update();
-}
-
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // A save that was killed leaves its hidden temporary file (and the engine's

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace ff {
 
@@ -111,6 +112,12 @@ void RemoveRecordPagesAbove(const QString& userDir, qint64 n)
                                 : RecordPageNumber(name) > n)
             dir.remove(name);
     }
+}
+
+void RemoveRecordPageParts(const QString& userDir)
+{
+    // No page is numbered that high (RecordPageNumber reads 18 digits).
+    RemoveRecordPagesAbove(userDir, std::numeric_limits<qint64>::max());
 }
 
 } // namespace ff

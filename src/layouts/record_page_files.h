@@ -29,10 +29,11 @@ qint64 RecordPageNumber(const QString& fileName);
 // for a blank or relative path and device I/O when the file cannot be
 // written.
 void WritePageAtomically(const QString& path, const QByteArray& content);
-// Its two halves, for pages put in place together (RecordPageSet): the
-// content written to path + ".part" (the same errors; a ".part" file that
-// could not be written whole is removed), and that file renamed over path
-// (device I/O when it cannot be, the ".part" file removed).
+// Its two halves: the content written to path + ".part" (the same errors;
+// a ".part" file that could not be written whole is removed), and that file
+// renamed over path (device I/O when it cannot be, the ".part" file
+// removed). A set of pages put in place together (RecordPageSet) writes the
+// first halves and is switched as one (record_page_switch.h).
 QString PagePartPath(const QString& path);
 void WritePagePart(const QString& path, const QByteArray& content);
 void PutPagePartInPlace(const QString& path);
@@ -49,5 +50,7 @@ void WriteUserFolderPage(const QString& userDir, const QString& fileName, const 
 // files that killed page writes left go too. No user folder: nothing is
 // removed.
 void RemoveRecordPagesAbove(const QString& userDir, qint64 n);
+// Removes only those ".part" files: every page stays.
+void RemoveRecordPageParts(const QString& userDir);
 
 } // namespace ff

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/error_handling.h"
 #include "layouts/record_page_files.h"
+#include "layouts/record_page_switch.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFile>
@@ -63,24 +64,29 @@ RecordPageRoom RecordPageSet::roomFor(qsizetype bytes) const
 
 void RecordPageSet::add(const QByteArray& page)
 {
+    // A switch an earlier run left part way is finished first: its .part
+    // files are the set the folder holds, and this set's would replace them.
+    if (count_ == 0)
+        FinishInterruptedRecordPageSwitch(userDir_);
     WritePagePart(UserFolderPagePath(userDir_, RecordPageName(count_ + 1)), page);
     ++count_;
     bytes_ += RecordPageCost(page.size());
+    RecordPageWriteStep();
 }
 
 void RecordPageSet::putInPlace()
 {
-    for (qint64 n = 1; n <= count_; ++n) {
-        try {
-            PutPagePartInPlace(RecordPagePath(userDir_, n));
-        } catch (const AppError&) {
-            placed_ = true;
-            RemoveRecordPagesAbove(userDir_, 0);
-            throw;
-        }
+    if (count_ == 0)
+        FinishInterruptedRecordPageSwitch(userDir_);
+    try {
+        CommitRecordPageSet(userDir_, count_);
+    } catch (const AppError&) {
+        removeParts();
+        placed_ = true;
+        throw;
     }
     placed_ = true;
-    RemoveRecordPagesAbove(userDir_, count_);
+    PutCommittedRecordPagesInPlace(userDir_, count_);
 }
 
 void RecordPageSet::removeParts()

@@ -2,10 +2,12 @@
 // The record pages one conversion writes, put in place as one set. Each page
 // is first written beside the page it replaces, as PAGE<n>.htm.part; only
 // once the last is written do they all take their names (and the older
-// pages above them go). A conversion that stops part way -- a full disk, a
-// write the user aborts, a file whose pages would pass the budget -- removes
-// what it wrote, so the user folder keeps the pages from before it and never
-// shows new records among old ones.
+// pages above them go), switched by a note written last
+// (record_page_switch.h), so that not even a kill or a power cut part way
+// leaves new records among old ones. A conversion that stops part way -- a
+// full disk, a write the user aborts, a file whose pages would pass the
+// budget -- removes what it wrote, so the user folder keeps the pages from
+// before it.
 
 #include <QByteArray>
 #include <QString>
@@ -65,9 +67,11 @@ public:
     // WritePagePart: 76 without a user folder, device I/O when the page
     // cannot be written.
     void add(const QByteArray& page);
-    // Gives every page its name and removes the older pages above them.
-    // Should a page not take its name, no record page is left at all (never
-    // some new ones among old ones) and device I/O names the page.
+    // Gives every page its name and removes the older pages above them, as
+    // one switch (record_page_switch.h). AppError 61 or device I/O when the
+    // switch cannot be made: the old pages stay. Should a page not take its
+    // name, no record page is left at all (never some new ones among old
+    // ones) and device I/O names the page.
     void putInPlace();
 
 private:

@@ -4,6 +4,7 @@
 #include "layouts/import_paths.h"
 #include "layouts/record_page_files.h"
 #include "layouts/record_page_set.h"
+#include "layouts/record_page_switch.h"
 #include "layouts/record_page_view.h"
 
 #include <QDir>
@@ -90,6 +91,9 @@ QString RecordPageForNumberText(const QString& numberText, const QString& userDi
 
 void NavigateRecordPage(const QString& numberText, const QString& userDir, RecordPageView& view)
 {
+    // A set that a killed run left part way switched is finished before a
+    // page of it is shown (the folder may have been chosen since the start).
+    FinishInterruptedRecordPageSwitch(userDir);
     view.navigate(QUrl::fromLocalFile(RecordPageForNumberText(numberText, userDir)));
     view.yieldEvents(10);
 }

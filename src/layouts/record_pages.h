@@ -25,7 +25,9 @@ qint64 SplitPages3(const QString& address, const QString& pageBreak, const QStri
 // page 0 when there are none).
 QString RecordPageForNumberText(const QString& numberText, const QString& userDir);
 
-// Sends the browser to that page and lets its arrival start.
+// Sends the browser to that page and lets its arrival start; a switch of
+// the set that an earlier run left part way is finished first
+// (record_page_switch.h).
 void NavigateRecordPage(const QString& numberText, const QString& userDir, RecordPageView& view);
 
 } // namespace ff

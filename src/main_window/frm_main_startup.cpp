@@ -13,6 +13,7 @@
 #include "databook/databook_check.h"
 #include "databook/databook_files.h"
 #include "databook/databook_target.h"
+#include "layouts/record_page_switch.h"
 #include "main_window/main_shell.h"
 #include "main_window/working_databases.h"
 #include "main_window/preference_globals.h"
@@ -86,6 +87,10 @@ bool frmMain::Form_Load()
         {"gDefaultDirection", [] { gDefaultDirection = direction::INDEX; }},
         {"SetViewMenuChecks", [this] { SetViewMenuChecks(); }},
         {"TabFieldferry", [this] { ui_->TabFieldferry->setCurrentIndex(0); }},
+        // Record pages a killed run left part way switched become one whole
+        // set again before any is shown; last, so that a folder which cannot
+        // be settled holds nothing else back.
+        {"SettleRecordPages", [] { SettleRecordPages(gUserDir); }},
     };
     for (const auto& [name, step] : steps) {
         if (!startupStep(name, step)) {

@@ -9,6 +9,7 @@
 #include "support/temp_drive_root.h"
 #include "support/wait_for.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -21,6 +22,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -378,4 +381,197 @@ TEST_F(ProgramInstanceBetweenUsers, AFolderReachedThroughAnotherUsersLinkOrFolde
         EXPECT_TRUE(second.anotherIsRunning()) << "a later copy finds the first";
         EXPECT_TRUE(waitForWake(first, 5000));
     }
+}
+
+namespace {
+
+const QString kGuardChild = QStringLiteral(FF_BINARY_DIR "/tests/instance_guard_child");
+
+// What decides where a copy looks for another: the variables set (an empty
+// value leaves one unset).
+using Environment = QList<std::pair<const char*, QString>>;
+
+// A start of the program's guard (instance_guard_child) under an
+// environment of its own, and what it has reported.
+class GuardedStart {
+public:
+    explicit GuardedStart(const Environment& environment)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : environment) {
+            if (value.isEmpty())
+                env.remove(QLatin1String(name));
+            else
+                env.insert(QLatin1String(name), value);
+        }
+        process_.setProcessEnvironment(env);
+        process_.start(kGuardChild, {});
+    }
+    ~GuardedStart()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+    }
+
+    // Waits, bounded, until the start has reported `what` `times` times;
+    // false when it ended or the bound passed first.
+    bool reported(const QByteArray& what, int times = 1, int ms = 30000)
+    {
+        QDeadlineTimer deadline(ms);
+        for (;;) {
+            out_ += process_.readAllStandardOutput();
+            if (out_.count(what) >= times)
+                return true;
+            if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            process_.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+        }
+    }
+    // Waits, bounded, until the start has ended.
+    bool ended(int ms = 30000)
+    {
+        const bool done = process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
+        out_ += process_.readAllStandardOutput();
+        return done;
+    }
+    const QByteArray& out() const { return out_; }
+    qint64 pid() const { return process_.processId(); }
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+
+private:
+    QProcess process_;
+    QByteArray out_;
+};
+
+// The variables of `environment` set in this process too (pagelift's wake-up
+// runs here).
+class InEnvironment {
+public:
+    explicit InEnvironment(const Environment& environment)
+    {
+        for (const auto& [name, value] : environment)
+            set_.push_back(std::make_unique<ff::test::ScopedEnv>(name, value.toUtf8()));
+    }
+
+private:
+    std::vector<std::unique_ptr<ff::test::ScopedEnv>> set_;
+};
+
+// Runtime folders, temporary folders and a home reached two ways, for
+// starts whose environments differ as a desktop launcher's, a terminal's
+// and an ssh session's do.
+class ProgramInstanceEnvironments : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(kGuardChild)) << "build the instance_guard_child program first";
+        for (const char* folder : {"runtime-a", "runtime-b", "tmp-1", "tmp-2", "home/.local/share"})
+            ASSERT_TRUE(QDir().mkpath(base.filePath(QLatin1String(folder))));
+        for (const char* runtime : {"runtime-a", "runtime-b"})
+            QFile::setPermissions(base.filePath(QLatin1String(runtime)),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QFile::link(base.filePath("home"), base.filePath("home-link")));
+    }
+
+    // The drive root given, or (for "") the home's default one.
+    Environment with(const QString& root, const QString& runtime, const QString& tmp,
+                     const QString& home = QString()) const
+    {
+        return {{"FFERRY_ROOT", root},
+                {"XDG_DATA_HOME", QString()},
+                {"XDG_RUNTIME_DIR", runtime.isEmpty() ? QString() : base.filePath(runtime)},
+                {"TMPDIR", tmp.isEmpty() ? QString() : base.filePath(tmp)},
+                {"HOME", base.filePath(home.isEmpty() ? QStringLiteral("home") : home)}};
+    }
+
+    QTemporaryDir base;
+    TempDriveRoot root;
+};
+
+} // namespace
+
+// Two starts for one user and drive root under environments that lead them
+// to different socket folders (or spell the root another way): the second
+// finds the first through the drive root's lock, brings it forward and
+// ends; pagelift's wake-up from the second's environment reaches it too.
+// Once the first is gone (killed: only the kernel lets its lock go), a start
+// from the second's environment runs.
+TEST_F(ProgramInstanceEnvironments, ASecondStartUnderAnotherEnvironmentFindsTheFirst)
+{
+    const QString r = root.path();
+    const struct {
+        const char* why;
+        Environment first;
+        Environment second;
+    } cases[] = {
+        {"a runtime folder, then none", with(r, "runtime-a", ""), with(r, "", "tmp-1")},
+        {"no runtime folder, then one", with(r, "", "tmp-1"), with(r, "runtime-a", "")},
+        {"two temporary folders", with(r, "", "tmp-1"), with(r, "", "tmp-2")},
+        {"two runtime folders", with(r, "runtime-a", ""), with(r, "runtime-b", "")},
+        {"the home reached through a link", with("", "runtime-a", "", "home"), with("", "", "tmp-1", "home-link")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        GuardedStart first(c.first);
+        ASSERT_TRUE(first.reported("RUNNING")) << first.out().toStdString();
+
+        GuardedStart second(c.second);
+        ASSERT_TRUE(second.ended());
+        EXPECT_EQ(second.out(), "ENDED\n");
+        EXPECT_TRUE(first.reported("WOKEN")) << "the first is brought forward";
+
+        {
+            InEnvironment pagelift(c.second);
+            EXPECT_TRUE(WakeRunningInstance(QStringLiteral("Fferry")));
+        }
+        EXPECT_TRUE(first.reported("WOKEN", 2));
+
+        first.kill();
+        GuardedStart after(c.second);
+        EXPECT_TRUE(after.reported("RUNNING")) << after.out().toStdString();
+    }
+}
+
+// Copies started together under different environments: one runs, the
+// others end, every time.
+TEST_F(ProgramInstanceEnvironments, CopiesStartedTogetherUnderDifferentEnvironmentsRunOnce)
+{
+    const QString r = root.path();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<GuardedStart>> starts;
+        for (const Environment& env : {with(r, "runtime-a", ""), with(r, "", "tmp-1"), with(r, "runtime-b", "tmp-2")})
+            starts.push_back(std::make_unique<GuardedStart>(env));
+        int running = 0;
+        for (const auto& start : starts) {
+            ASSERT_TRUE(start->reported("RUNNING") || start->reported("ENDED")) << start->out().toStdString();
+            running += start->out().startsWith("RUNNING") ? 1 : 0;
+            EXPECT_FALSE(start->out().contains("MESSAGE")) << start->out().toStdString();
+        }
+        EXPECT_EQ(running, 1);
+    }
+}
+
+// A running copy whose socket is gone (its runtime folder was removed when
+// the session that started it ended) cannot be brought forward: a later
+// start says so and ends; it never runs beside it.
+TEST_F(ProgramInstanceEnvironments, ARunningCopyThatDoesNotAnswerKeepsLaterStartsOut)
+{
+    const QString r = root.path();
+    GuardedStart first(with(r, "runtime-a", ""));
+    ASSERT_TRUE(first.reported("RUNNING")) << first.out().toStdString();
+    ASSERT_TRUE(QDir(base.filePath("runtime-a/fieldferry")).removeRecursively());
+
+    GuardedStart second(with(r, "", "tmp-1"));
+    ASSERT_TRUE(second.ended());
+    EXPECT_EQ(QString::fromUtf8(second.out()),
+              QStringLiteral("MESSAGE %1\nENDED\n").arg(UnansweredStartText(r, QString::number(first.pid()))));
+    EXPECT_TRUE(UnansweredStartText(r, QStringLiteral("1")).contains(QStringLiteral("does not answer")));
+    EXPECT_FALSE(first.reported("WOKEN", 1, 0));
 }

@@ -3,6 +3,7 @@
 // caption and tabs after a start, what the shut-down writes and the next
 // start reads back.
 #include "main_window_fixture.h"
+#include "../layouts/recording_page_view.h"
 
 #include "cells/cell_globals.h"
 #include "cells/web_cell_neighbours.h"
@@ -10,6 +11,7 @@
 #include "common/ini_file.h"
 #include "common/program_instance.h"
 #include "common/settings_files.h"
+#include "layouts/record_page_switch.h"
 #include "main_window/fferry_startup.h"
 #include "main_window/main_shell.h"
 #include "main_window/preference_globals.h"
@@ -127,6 +129,35 @@ TEST_F(StartUp, AFreshDriveRootStartsWithTheShippedSettings)
     closeWindow();
     EXPECT_EQ(root.read(QStringLiteral("Appraise/fferry.ini")), settings);
     EXPECT_EQ(gUserDir, root.file(QStringLiteral("Fieldferry/User/")));
+}
+
+// A split or an import killed part way leaves its new pages as .part files,
+// and, once it has passed the moment of its switch, the note that names
+// them. The next start makes the user folder one whole set again: the old
+// one when the killed run had not reached its note, the new one when it had.
+TEST_F(StartUp, AStartAfterAKilledRecordPageWriteFindsOneWholeSet)
+{
+    const QString user = root.file(QStringLiteral("user"));
+    const QMap<QString, QByteArray> old{{"PAGE1.htm", "old 1"}, {"PAGE2.htm", "old 2"}, {"PAGE3.htm", "old 3"}};
+    const QMap<QString, QByteArray> parts{{"PAGE1.htm.part", "new 1"}, {"PAGE2.htm.part", "new 2"}};
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "killed after its note" : "killed before its note");
+        QDir(user).removeRecursively();
+        QDir().mkpath(user);
+        for (const auto* files : {&old, &parts})
+            for (auto it = files->begin(); it != files->end(); ++it)
+                test::WriteFile(user + QLatin1Char('/') + it.key(), it.value());
+        if (switched)
+            test::WriteFile(RecordPageSwitchNotePath(user), "2\n");
+
+        start();
+        closeWindow();
+
+        const QMap<QString, QByteArray> expected =
+            switched ? QMap<QString, QByteArray>{{"PAGE1.htm", "new 1"}, {"PAGE2.htm", "new 2"}} : old;
+        EXPECT_EQ(test::FolderContents(user), expected);
+        ResetAll();
+    }
 }
 
 TEST_F(StartUp, FoldersHighlightColoursAndNeighbourSearchAreSetUp)

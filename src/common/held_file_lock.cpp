@@ -1,0 +1,87 @@
+#include "common/held_file_lock.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace ff {
+
+namespace {
+// A note is a line or two; more is not ours.
+constexpr qint64 kMostNoteBytes = 4096;
+
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+} // namespace
+
+HeldFileLock::HeldFileLock(const QString& path) : path_(path) {}
+
+HeldFileLock::~HeldFileLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+HeldFileLock::Outcome HeldFileLock::tryTake()
+{
+    if (held_)
+        return Outcome::Taken;
+    if (fd_ < 0) {
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0) {
+            error_ = Reason(errno);
+            return Outcome::CannotOpen;
+        }
+    }
+    int result;
+    do
+        result = ::flock(fd_, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        held_ = true;
+        return Outcome::Taken;
+    }
+    const int error = errno;
+    error_ = Reason(error);
+    if (error == EWOULDBLOCK)
+        return Outcome::HeldElsewhere;
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL ? Outcome::Unsupported
+                                                                                     : Outcome::CannotOpen;
+}
+
+bool HeldFileLock::writeNote(const QByteArray& note)
+{
+    if (!held_)
+        return false;
+    // Written over the old note, then cut to its length: a reader sees the
+    // old note, the new one, or a mix that names no socket, and looks again.
+    qint64 at = 0;
+    while (at < note.size()) {
+        const ssize_t n = ::pwrite(fd_, note.constData() + at, size_t(note.size() - at), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error_ = Reason(errno);
+            return false;
+        }
+        at += n;
+    }
+    if (::ftruncate(fd_, off_t(note.size())) != 0) {
+        error_ = Reason(errno);
+        return false;
+    }
+    return true;
+}
+
+QByteArray HeldFileLock::readNote(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(kMostNoteBytes);
+}
+
+} // namespace ff
