@@ -192,6 +192,7 @@ const Figure kPageFigures[] = {
     {"images_loaded", 0, "images_loaded"},
     {"remote_styles", 0, "remote_styles"},
     {"dom_ready_ms", 0, "dom_ready_ms"},
+    {"parts_ms", 0, "parts_ms"},
     {"nodes", 0, "nodes"},
 };
 
@@ -267,6 +268,7 @@ void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QS
 
 const Figure kLoad{"load_ms", 1, "load_ms"}, kCapture{"capture_ms", 1, "capture_ms"};
 const Figure kAgainLoad{"again_load_ms", 2, "load_ms"}, kAgain{"again_ms", 2, "capture_ms"};
+const Figure kAgainParts{"again_parts_ms", 2, "parts_ms"};
 
 SavedListingPage Page(int hosts, const QString& hostPrefix = {})
 {
@@ -283,7 +285,7 @@ void SavedPage(benchmark::State& state, int hosts, const char* mode)
 
 void SavedPageAgain(benchmark::State& state, int hosts, const char* mode)
 {
-    MeasurePage(state, Page(hosts), QLatin1String(mode), 2, {kLoad, kCapture, kAgainLoad, kAgain}, kAgain);
+    MeasurePage(state, Page(hosts), QLatin1String(mode), 2, {kLoad, kCapture, kAgainLoad, kAgain, kAgainParts}, kAgain);
 }
 
 void UnansweredHosts(benchmark::State& state, int hosts, const char* dns)

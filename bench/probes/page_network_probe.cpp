@@ -21,7 +21,8 @@
 //                 the snapshot's own reading aside
 // and, read from the page once its load has ended (not timed): its nodes,
 // how many of its pictures loaded, whether its remote style sheets did, and
-// the page's own time to DOMContentLoaded.
+// the page's own time to DOMContentLoaded and to its load event, when the
+// last of its parts had come (parts_ms, both from its navigation's start).
 // A load that fails or does not finish within LIMIT_MS (90 s) prints
 // {"load":N,"error":...} and the probe ends with a non-zero status; a
 // watchdog thread ends it even while this thread hangs. It runs only where
@@ -139,7 +140,8 @@ const char kPageFigures[] = R"JS((() => {
     images: images.length,
     images_loaded: images.filter(i => i.complete && i.naturalWidth > 0).length,
     remote_styles: remoteStyles ? 1 : 0,
-    dom_ready_ms: t.domContentLoadedEventEnd - t.navigationStart
+    dom_ready_ms: t.domContentLoadedEventEnd - t.navigationStart,
+    parts_ms: t.loadEventStart - t.navigationStart
   });
 })())JS";
 

@@ -16,7 +16,7 @@ namespace {
 
 // How often a page whose bound has passed is looked at again until its
 // markup has been read: a look is a small script, answered at once.
-constexpr int kLookAgainMs = 100;
+constexpr int kLookAgainMs = 25;
 // How long past its bound a load is looked at for its document at all: a
 // navigation that never shows a document (refused, failed) is told by its
 // load's end, if ever.

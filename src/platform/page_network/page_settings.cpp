@@ -137,14 +137,25 @@ MarkupFacts ScanPageFile(const QString& path)
     return MarkupFacts{whole && !markup.isEmpty() && !MarkupMayMakeFrames(markup)};
 }
 
+// A page's file up to this size is read on the spot: well under a
+// millisecond of the window's thread, and the WebRTC guard then knows the
+// page before it is parsed. A larger one is read off the window's thread.
+constexpr qint64 kMostMarkupReadOnTheSpot = 512 * 1024;
+
 // A page from a file is about to be shown: its named hosts are looked up
 // together, on threads of their own, rather than one by one as the browser
 // asks for its parts; and its WebRTC guard learns whether its markup can
-// make frames. Until the file has been read, every parser of the page is
-// watched: the guard's say for this address may be that of an older file
-// of the same name (each hand-over's copy has one name).
+// make frames. Until a large file has been read, every parser of the page
+// is watched: the guard's say for this address may be that of an older
+// file of the same name (each hand-over's copy has one name).
 void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
 {
+    page->setProperty(kFileUnderWay, address);
+    const QString path = address.toLocalFile();
+    if (QFileInfo(path).size() <= kMostMarkupReadOnTheSpot) {
+        GuardPeerConnections(page, ScanPageFile(path).frameless ? address : QUrl());
+        return;
+    }
     GuardPeerConnections(page, {});
     auto* scan = new QFutureWatcher<MarkupFacts>(page);
     QObject::connect(scan, &QFutureWatcher<MarkupFacts>::finished, page, [page, scan, address] {
@@ -153,8 +164,7 @@ void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
         if (scan->result().frameless && page->property(kFileUnderWay).toUrl() == address)
             GuardPeerConnections(page, address);
     });
-    page->setProperty(kFileUnderWay, address);
-    scan->setFuture(QtConcurrent::run(ScanPageFile, address.toLocalFile()));
+    scan->setFuture(QtConcurrent::run(ScanPageFile, path));
 }
 
 } // namespace
