@@ -25,7 +25,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace ff {
 
@@ -79,6 +82,18 @@ enum class Fetched {
     NoRoom,   // the disk was full: the picture was not kept
 };
 
+// Writes the bytes into the file, kept only when written whole: a disk that
+// fills part way leaves no cut picture under the name.
+Fetched SaveWhole(const QByteArray& bytes, const QString& file)
+{
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteWhole(out, bytes) && out.commit())
+        return Fetched::Saved;
+    const bool full = WriteFailedForRoom(out);
+    out.cancelWriting();
+    return full ? Fetched::NoRoom : Fetched::NotSaved;
+}
+
 // Fetches the address into the file (see DownloadFile); with imagesOnly, an
 // answer of another content type is dropped. The fetch is the one a page shown
 // from a file gets its pictures through: a page names what it likes, and
@@ -123,17 +138,10 @@ Fetched Fetch(const QString& address, const QString& file, std::chrono::millisec
     if (!bytes)
         return Fetched::NotSaved;
 
-    // Kept only when written whole: a disk that fills part way leaves no
-    // cut picture under the name.
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteWhole(out, *bytes) && out.commit()) {
-        if (saved)
-            *saved = bytes->size();
-        return Fetched::Saved;
-    }
-    const bool full = WriteFailedForRoom(out);
-    out.cancelWriting();
-    return full ? Fetched::NoRoom : Fetched::NotSaved;
+    const Fetched written = SaveWhole(*bytes, file);
+    if (written == Fetched::Saved && saved)
+        *saved = bytes->size();
+    return written;
 }
 
 // The addresses saved from one snapshot of the page: a new capture makes a
@@ -170,6 +178,102 @@ bool DownloadPicture(const QString& address, const QString& file, std::chrono::m
     return Fetch(address, file, timeout, maxBytes, true) == Fetched::Saved;
 }
 
+namespace {
+
+// Pictures fetched at once, as a browser fetches a page's pictures: one
+// that trickles in holds up no other.
+constexpr int kPicturesAtOnce = 6;
+// The longest one picture is waited for.
+constexpr std::chrono::milliseconds kEachPicture = std::chrono::seconds(30);
+
+// One picture of a run: where it is, and how its fetch went.
+struct PictureFetch {
+    QString address;
+    std::unique_ptr<QNetworkAccessManager> manager;
+    std::unique_ptr<CheckedFetch> fetch;
+    bool started = false;
+    bool over = false;
+    bool cutByRun = false; // still coming when the run's time was up
+    std::optional<QByteArray> body; // a picture's, fetched whole
+    std::optional<FetchRefusal> refusal;
+    qint64 most = 0;                  // the bytes it might have
+    std::chrono::milliseconds wait{}; // the time it might take
+};
+
+// Fetches the run's pictures, a few at once, each within its bounds and all
+// within the run's budget: none starts once the run's bytes or time are
+// used up, and those still coming when its time is up are given up.
+void FetchPictures(std::vector<PictureFetch>& pictures, const PictureRunBudget& budget)
+{
+    using std::chrono::milliseconds;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    qint64 bytesFetched = 0;
+    int running = 0;
+    size_t next = 0;
+    std::function<void()> startMore;
+    const auto ended = [&](PictureFetch& picture) {
+        if (picture.over)
+            return;
+        picture.over = true;
+        --running;
+        if (picture.body)
+            bytesFetched += picture.body->size();
+        // Let go of the fetch from the event loop, not inside its signal.
+        QTimer::singleShot(0, &loop, [&] { startMore(); });
+    };
+    startMore = [&] {
+        const milliseconds timeLeft = budget.time - milliseconds(clock.elapsed());
+        const qint64 bytesLeft = budget.bytes - bytesFetched;
+        while (running < kPicturesAtOnce && next < pictures.size() && timeLeft.count() > 0 && bytesLeft > 0) {
+            PictureFetch& picture = pictures[next++];
+            picture.started = true;
+            ++running;
+            picture.most = std::min(kMaxPictureBytes, bytesLeft);
+            picture.wait = std::min(kEachPicture, timeLeft);
+            FetchBounds bounds;
+            bounds.mostBytes = picture.most;
+            bounds.mostMs = int(std::max<qint64>(1, picture.wait.count()));
+            picture.manager = std::make_unique<QNetworkAccessManager>();
+            picture.fetch = std::make_unique<CheckedFetch>(picture.manager.get(), QUrl(picture.address),
+                                                           CheckedFetch::Headers{}, bounds);
+            QObject::connect(picture.fetch.get(), &CheckedFetch::fetched, &loop,
+                             [&, p = &picture](const QByteArray& contentType, const QByteArray& body) {
+                                 if (contentType.trimmed().toLower().startsWith("image/"))
+                                     p->body = body;
+                                 ended(*p);
+                             });
+            QObject::connect(picture.fetch.get(), &CheckedFetch::refused, &loop, [&, p = &picture](FetchRefusal why) {
+                p->refusal = why;
+                ended(*p);
+            });
+            picture.fetch->start();
+        }
+        if (running == 0)
+            loop.quit();
+    };
+    QTimer runOut;
+    runOut.setSingleShot(true);
+    QObject::connect(&runOut, &QTimer::timeout, &loop, [&] {
+        // The run's time is up: what is still coming is given up.
+        for (PictureFetch& picture : pictures) {
+            if (picture.started && !picture.over) {
+                picture.refusal = FetchRefusal::TooSlow;
+                picture.cutByRun = true;
+                picture.fetch->disconnect(&loop);
+                ended(picture);
+            }
+        }
+        loop.quit();
+    });
+    runOut.start(budget.time);
+    QTimer::singleShot(0, &loop, [&] { startMore(); });
+    loop.exec();
+}
+
+} // namespace
+
 int SavePictures()
 {
     const QString folder = PictureFolder();
@@ -190,64 +294,78 @@ int SavePictures()
     if (saved.stopped)
         return 0;
 
-    using std::chrono::milliseconds;
-    const PictureRunBudget budget = SavePicturesBudget();
-    const milliseconds eachPicture = std::chrono::seconds(30);
-    QElapsedTimer clock;
-    clock.start();
-    qint64 bytesSaved = 0;
-    int count = 0;
-    int number = 1;
-    const auto stop = [&](const QString& why) {
-        saved.stopped = true;
-        CurrentDialogs().message(QStringLiteral("SAVE PICTURES stopped: %1.  %2 in %3.")
-                                     .arg(why, PicturesSavedText(count), folder));
-        return count;
-    };
-    const QString overBytes =
-        QStringLiteral("one run saves at most %1 MB of pictures").arg(budget.bytes >> 20);
-    const QString overTime =
-        QStringLiteral("one run waits at most %1 seconds for its pictures").arg(budget.time.count() / 1000);
+    // Each address once: one the page shows twice, or one tried by an
+    // earlier run for this snapshot (a refused or failed address too).
+    std::vector<PictureFetch> pictures;
     for (PageNode* img : doc->getElementsByTagName(QStringLiteral("IMG"))) {
         const QString address = PictureAddress(*doc, *img);
         if (saved.addresses.contains(address))
             continue;
-        const qint64 bytesLeft = budget.bytes - bytesSaved;
-        const milliseconds timeLeft = budget.time - milliseconds(clock.elapsed());
-        if (bytesLeft <= 0)
-            return stop(overBytes);
-        if (timeLeft.count() <= 0)
-            return stop(overTime);
-        // Tried once: a refused or failed address is not fetched again either.
         saved.addresses.insert(address);
-        while (PictureFileExists(PictureFileName(folder, number)))
-            ++number;
-        const qint64 most = std::min(kMaxPictureBytes, bytesLeft);
-        const milliseconds wait = std::min(eachPicture, timeLeft);
-        qint64 size = 0;
-        switch (Fetch(address, PictureFileName(folder, number), wait, most, true, &size)) {
-        case Fetched::Saved:
-            ++count;
-            bytesSaved += size;
-            break;
-        case Fetched::TooLarge:
-            // A picture larger than any may be is left out alone; one larger
-            // than what is left of the run's bytes ends the run.
-            if (most < kMaxPictureBytes)
-                return stop(overBytes);
-            break;
-        case Fetched::TooSlow:
-            // Likewise with time: a picture slower than any may be is left
-            // out; one that used up the run's time ends it.
-            if (wait < eachPicture)
-                return stop(overTime);
-            break;
-        case Fetched::NoRoom:
-            return stop(QStringLiteral("the disk is full, so a picture could not be saved whole and was not kept"));
-        case Fetched::NotSaved:
-            break;
+        const QUrl url(address);
+        const QString scheme = url.scheme().toLower();
+        if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+            pictures.emplace_back();
+            pictures.back().address = address;
         }
     }
+    const PictureRunBudget budget = SavePicturesBudget();
+    FetchPictures(pictures, budget);
+
+    // Saved in the page's order, under the first free numbers.
+    int count = 0;
+    int number = 1;
+    qint64 bytesSaved = 0;
+    const QString overBytes =
+        QStringLiteral("one run saves at most %1 MB of pictures").arg(budget.bytes >> 20);
+    const QString overTime =
+        QStringLiteral("one run waits at most %1 seconds for its pictures").arg(budget.time.count() / 1000);
+    QString stopped;
+    for (const PictureFetch& picture : pictures) {
+        if (!picture.started) {
+            // Never asked for: the run's bytes or time were used up.
+            qint64 fetched = 0;
+            for (const PictureFetch& other : pictures)
+                fetched += other.body ? other.body->size() : 0;
+            stopped = fetched >= budget.bytes ? overBytes : overTime;
+            break;
+        }
+        if (picture.refusal == FetchRefusal::TooSlow) {
+            // A picture slower than any may be is left out alone; one the
+            // run's time cut off ends the run, once the pictures that did
+            // come are saved.
+            if (picture.cutByRun || picture.wait < kEachPicture)
+                stopped = overTime;
+            continue;
+        }
+        // Likewise with size: a picture larger than any may be is left out;
+        // one larger than what is left of the run's bytes ends the run.
+        const bool tooLarge = picture.refusal == FetchRefusal::TooLarge;
+        if (tooLarge && picture.most >= kMaxPictureBytes)
+            continue;
+        if (tooLarge || (picture.body && bytesSaved + picture.body->size() > budget.bytes)) {
+            stopped = overBytes;
+            break;
+        }
+        if (!picture.body)
+            continue;
+        while (PictureFileExists(PictureFileName(folder, number)))
+            ++number;
+        const Fetched written = SaveWhole(*picture.body, PictureFileName(folder, number));
+        if (written == Fetched::NoRoom) {
+            stopped = QStringLiteral("the disk is full, so a picture could not be saved whole and was not kept");
+            break;
+        }
+        if (written == Fetched::Saved) {
+            ++count;
+            bytesSaved += picture.body->size();
+        }
+    }
+    if (stopped.isEmpty())
+        return count;
+    saved.stopped = true;
+    CurrentDialogs().message(
+        QStringLiteral("SAVE PICTURES stopped: %1.  %2 in %3.").arg(stopped, PicturesSavedText(count), folder));
     return count;
 }
 

@@ -44,7 +44,9 @@ bool DownloadPicture(const QString& address, const QString& file,
                      qint64 maxBytes = kMaxPictureBytes);
 
 // Saves the pictures of CurrentPage().doc at http and https addresses;
-// returns how many were saved. A picture the page shows twice, or one the
+// returns how many were saved. They are fetched a few at once, as a browser
+// fetches them, so that a picture that trickles in holds up no other, and
+// saved in the page's order. A picture the page shows twice, or one the
 // rule saved already from this snapshot of the page (the rule may run for
 // several cells of one capture), is saved once. Without a picture folder it
 // says so and saves nothing. A run stops, saying how many pictures it saved,

@@ -57,11 +57,14 @@ public:
 private:
     void answer(QTcpSocket* s)
     {
-        request_ += s->readAll();
-        if (!request_.contains("\r\n\r\n"))
+        // Each connection's request on its own: pictures are asked for
+        // several at once.
+        const QByteArray request = s->property("request").toByteArray() + s->readAll();
+        s->setProperty("request", request);
+        if (!request.contains("\r\n\r\n"))
             return;
-        const QString path = QString::fromLatin1(request_.split(' ').value(1)).mid(1);
-        request_.clear();
+        const QString path = QString::fromLatin1(request.split(' ').value(1)).mid(1);
+        s->setProperty("request", QByteArray());
         requests << path;
         if (redirects.contains(path)) {
             s->write("HTTP/1.1 302 Found\r\nLocation: " + redirects.value(path).toUtf8() +
@@ -89,7 +92,6 @@ private:
 
     QTcpServer server_;
     QHash<QString, QByteArray> files_;
-    QByteArray request_;
 };
 
 class PictureSaving : public ::testing::Test {
@@ -225,7 +227,6 @@ TEST_F(PictureSaving, OnAFullDiskNoCutPictureIsKeptOrCounted)
               QStringLiteral("SAVE PICTURES stopped: the disk is full, so a picture could not be saved whole and was "
                              "not kept.  1 picture was saved in %1/.")
                   .arg(small));
-    EXPECT_FALSE(server.requests.contains(QStringLiteral("side.jpg")));
 }
 
 // One run of the rule saves pictures up to a total of bytes and of time: a
@@ -250,10 +251,10 @@ TEST_F(PictureSaving, ARunStopsAtItsBudgetAndSaysHowManyItSaved)
     } cases[] = {
         {"bytes", {qint64(1) << 20, std::chrono::seconds(60)}, {"/a.jpg", "/b.jpg", "/c.jpg"}, 2,
          QStringLiteral("SAVE PICTURES stopped: one run saves at most 1 MB of pictures.  2 pictures were saved in %1/.")},
-        // The first picture drips past the run's time: however busy the
-        // machine, nothing is saved and nothing more is asked for.
-        {"time", {qint64(100) << 20, std::chrono::seconds(1)}, {"/slow1.jpg", "/slow2.jpg", "/a.jpg"}, 0,
-         QStringLiteral("SAVE PICTURES stopped: one run waits at most 1 seconds for its pictures.  0 pictures were "
+        // The first pictures drip past the run's time: the one after them,
+        // fetched meanwhile as a browser would, is still saved.
+        {"time", {qint64(100) << 20, std::chrono::seconds(1)}, {"/slow1.jpg", "/slow2.jpg", "/a.jpg"}, 1,
+         QStringLiteral("SAVE PICTURES stopped: one run waits at most 1 seconds for its pictures.  1 picture was "
                         "saved in %1/.")},
     };
     for (const auto& c : cases) {
@@ -271,8 +272,7 @@ TEST_F(PictureSaving, ARunStopsAtItsBudgetAndSaysHowManyItSaved)
         ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(dialogs.messages()[0], c.message.arg(pictures));
     }
-    EXPECT_FALSE(server.requests.contains(QStringLiteral("slow2.jpg")));
-    EXPECT_EQ(server.requests.count(QStringLiteral("a.jpg")), 1); // in the first case only
+    EXPECT_EQ(server.requests.count(QStringLiteral("a.jpg")), 2); // once a case
     SavePicturesBudget() = budget;
 }
 
