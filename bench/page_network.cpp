@@ -2,57 +2,75 @@
 // and captured: the page's remote style sheets, fonts, scripts, gallery
 // pictures and tracking pixels, spread over 15, 30 or 50 host names, loaded
 // through the stand-in internet (../shared/tools/stand-in-internet: every
-// name answered after 30 ms, every server 40 ms away). Each iteration is a
-// new process (bench/probes/page_network_probe.cpp) that loads the page
-// (bench/support/saved_listing_page.h) with a PageLoader and captures it.
+// name answered after 30 ms, every server 40 ms away; or a slow resolver, a
+// slow link). Each iteration is a new process
+// (bench/probes/page_network_probe.cpp) that loads the page
+// (bench/support/saved_listing_page.h) with a PageLoader, captures it when
+// the program would (capture_moment.h) and lets its load end.
 //
 //   guarded  the program's way: the guards a page shown from a file gets
 //            (page_settings.h: request filter, the program's fetch of remote
 //            parts, no WebRTC)
 //   engine   the same build with those guards taken off the probe's page:
-//            the engine's own network, the floor to measure against
+//            the engine's own network and cache, the floor to measure
+//            against (the capture's moment is the program's on both sides)
 //
 // Benchmarks (the figure compared is a counter; all in milliseconds):
 //   BM_SavedPage/hosts:N/{guarded,engine}   a first load in a new process
 //       load_ms       navigation start to loadFinished
 //       capture_ms    navigation start to the page's snapshot taken
-//       max_stall_ms  the window's thread's longest standstill meanwhile
-//                     (lateness of a 5 ms timer on it)
+//       max_stall_ms  the window's thread's longest standstill from the
+//                     navigation's start to the load's end, the snapshot's
+//                     own reading aside (lateness of a 5 ms timer on it)
 //   BM_SavedPageAgain/hosts:30/{guarded,engine}   the same page loaded a
 //       second time in the same process, its parts in the caches:
-//       again_ms (its capture_ms), again_load_ms; max_stall_ms over both loads
+//       again_ms (its capture_ms), again_load_ms, again_parts_ms (its load
+//       event: when its last part had come); max_stall_ms over both loads
+//   BM_NewNames/hosts:30/{guarded,engine}   a page of 30 names none of which
+//       has been looked up, shown after a page of 30 known ones: again_ms
 //   BM_UnansweredHosts/hosts:50/{silent,nxdomain}   guarded both: the
 //       page's hosts never answered by the DNS, against answered "no such
 //       name" at once
-// Each also tells, of its timed load, how many of the page's pictures
-// loaded, whether its remote style sheets did (remote_styles 1; a faster run
-// that loaded less is no faster), the page's own time to DOMContentLoaded
-// (dom_ready_ms) and the nodes the capture read; worst_stall_ms is the
-// largest max_stall_ms of the run's iterations.
+//   BM_Offline/PAGE/{guarded,engine}   with no network at all: the generated
+//       page, and the listing pages the road tests hand over
+// Each also tells, of its timed load once it has ended, how many of the
+// page's pictures loaded, whether its remote style sheets did
+// (remote_styles 1; a faster run that loaded less is no faster), the page's
+// own time to DOMContentLoaded (dom_ready_ms) and to its load event
+// (parts_ms), and the nodes the capture read; worst_stall_ms is the largest
+// max_stall_ms of the run's iterations.
 //
-// Targets of issue #67: capture_ms guarded within 1.1x of engine for 15, 30
-// and 50 hosts; again_ms guarded within 1.5x of engine; capture_ms silent
-// within 1.2x of nxdomain; max_stall_ms at most 50 in every run.
+// Targets: on the stand-in's defaults, with SINET_DNS_MS=300 and with
+// SINET_RATE=2mbit, capture_ms guarded within 1.1x of engine for 15, 30 and
+// 50 hosts and for new names, with as many pictures loaded and the remote
+// style sheets applied; again_ms and again_parts_ms guarded within 1.5x of
+// engine; capture_ms silent within 1.2x of nxdomain plus the capture's
+// bound (kCaptureBoundMs, 3 s); offline, no capture held past the engine's;
+// max_stall_ms at most 50 in every run.
 //
 // Run (as root; only one namespace "sinet" can exist: if `ip netns list`
 // shows one, another engineer's stand-in is up; use it with their state
 // folder, SINET_STATE=/tmp/sinet, and leave it up):
 //   cmake --build build --target bench_page_network page_network_probe
 //   export SINET_STATE=/tmp/sinet-$USER
-//   ../shared/tools/stand-in-internet/net.sh up
+//   ../shared/tools/stand-in-internet/net.sh up      # or SINET_DNS_MS=300 ..., SINET_RATE=2mbit ...
 //   NET="../shared/tools/stand-in-internet/net.sh run"
 //   B=build/bench/bench_page_network
 // (the side held to a target comes second: bench_pairs' "paired ratio
 // second/first" is then the ratio the target bounds)
-//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/engine' 'BM_SavedPage/hosts:30/guarded' 9 capture_ms
-//   (likewise hosts:15 and hosts:50; max_stall_ms and load_ms as the counter)
-//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/engine' 'BM_SavedPageAgain/hosts:30/guarded' 9 again_ms
+//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/engine' 'BM_SavedPage/hosts:30/guarded' 7 capture_ms
+//   (likewise hosts:15 and hosts:50; images_loaded, remote_styles, max_stall_ms and load_ms as the counter)
+//   $NET scripts/bench_pairs $B 'BM_NewNames/hosts:30/engine' 'BM_NewNames/hosts:30/guarded' 7 again_ms
+//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/engine' 'BM_SavedPageAgain/hosts:30/guarded' 7 again_ms
+//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/engine' 'BM_SavedPageAgain/hosts:30/guarded' 7 again_parts_ms
 //   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 capture_ms
-//   (as the code stands a silent run takes minutes: kUnansweredLimitMs)
+//   (a silent run takes minutes: its pictures wait for the resolver to give up before its load ends)
+//   unshare -n scripts/bench_pairs $B 'BM_Offline/listing30/engine' 'BM_Offline/listing30/guarded' 5 capture_ms
 //   $NET $B                                   # every figure once
 //   ../shared/tools/stand-in-internet/net.sh down
-// Outside the stand-in internet every benchmark here is skipped: its pages
-// name hosts that must reach no other network.
+// Outside the stand-in internet every benchmark but the offline ones is
+// skipped: its pages name hosts that must reach no other network; the
+// offline ones run only where no network interface but loopback is up.
 
 #include "support/saved_listing_page.h"
 #include "support/stand_in_internet.h"
@@ -79,10 +97,9 @@ using ff::bench::SavedListingPage;
 // A probe's bound of one load and capture; a page still loading then is
 // reported as not loaded.
 constexpr int kLoadLimitMs = 90000;
-// The same for a page whose hosts the DNS never answers: as the request
-// filter stands, each of its names holds the window's thread for its
-// lookup's wait (3 s, host_lookup.h), one name after another; 50 names took
-// 207 s when this benchmark was written. Room to measure that.
+// The same for a page whose hosts the DNS never answers: its pictures wait
+// for the resolver to give up on each name before its load ends (about two
+// minutes behind the stand-in's DNS).
 constexpr int kUnansweredLimitMs = 300000;
 
 // Whether this process sees the stand-in internet; why not, when it does not.
