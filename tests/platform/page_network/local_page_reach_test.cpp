@@ -7,6 +7,7 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/host_lookup.h"
 #include "support/http_test_server.h"
+#include "support/page_waits.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QEventLoop>
 #include <QFile>
 #include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUdpSocket>
 #include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
@@ -206,30 +205,10 @@ protected:
         return came;
     }
 
-    bool load(const std::function<void()>& start)
-    {
-        QEventLoop loop;
-        bool finished = false;
-        const auto done = QObject::connect(&view_, &QWebEngineView::loadFinished, &loop, [&] {
-            finished = true;
-            loop.quit();
-        });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        start();
-        if (!finished)
-            loop.exec();
-        QObject::disconnect(done);
-        return finished;
-    }
+    bool load(const std::function<void()>& start) { return test::LoadedAfter(view_, start); }
 
     // The value of the script in the page shown.
-    QVariant evaluated(const QString& script)
-    {
-        QVariant value;
-        view_.page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        test::WaitFor([&] { return value.isValid(); });
-        return value;
-    }
+    QVariant evaluated(const QString& script) { return test::Evaluated(*view_.page(), script, 30000); }
 
     // The WebRTC candidates the page has gathered, waiting a while for the
     // first: none on a machine whose only network is loopback, as the engine
