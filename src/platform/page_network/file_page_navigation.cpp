@@ -24,19 +24,25 @@ bool OnTheWeb(const QUrl& address)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-// Cancels, inside a page shown from a file, the page's own moves to about:
-// (about:blank empties the window), which the engine makes without asking
-// the program. It runs in a world of its own, so the page's scripts cannot
-// change what it calls, and before them, so its listener is the first of the
-// page's navigations to hear. A same-document move (an in-page #fragment)
-// is not one of them. (A page's move of the top to data: never reaches here:
-// the engine drops it itself.)
+// Cancels, inside a page shown from a file, the navigations of its top
+// document that it or its frames start, before the engine starts them: once
+// started, a navigation stops the engine reading the page (a script in its
+// head that sends it elsewhere would leave it without its body, even though
+// the program then refuses the navigation), and the engine starts a move to
+// about: without asking the program at all. It runs in a world of its own,
+// so the page's scripts cannot change what it calls, and before them, so
+// its listener is the first to hear. A same-document move (an in-page
+// #fragment), reload and back and forward are let be; the user's and the
+// program's own navigations are not announced to the page. What the page
+// cannot cancel (a sandboxed frame's move of the top, another origin's) the
+// program refuses when the engine asks.
 const char kStaysSource[] = R"JS((function () {
     'use strict';
     if (location.protocol !== 'file:' || !window.navigation)
         return;
     navigation.addEventListener('navigate', function (event) {
-        if (event.destination.url.split(':', 1)[0].toLowerCase() === 'about')
+        if (!event.destination.sameDocument && event.navigationType !== 'reload' &&
+            event.navigationType !== 'traverse')
             event.preventDefault();
     });
 })();)JS";

@@ -14,13 +14,15 @@
 // loaded or typed, back and forward, reload, and where a site's server sends
 // such an address on. A site's own page keeps the engine's rules.
 //
-// The engine asks the program before each navigation, except one to
-// about:blank (it needs no request): a page's move to about: is cancelled
-// inside the page instead, where its own navigations are announced to it
-// first. A sandboxed frame's move of the top to about: cannot be cancelled
-// there (it comes from another origin) and still empties the window; it
-// reaches nothing. A page's move of the top to data: the engine drops
-// itself.
+// Two guards keep the rule. Inside the page, its own navigations are
+// cancelled as they are announced to it, before the engine starts them (a
+// navigation once started stops the engine reading the page, and one to
+// about:blank needs no request, so the engine asks the program nothing
+// about it). The engine's question before each navigation refuses the rest
+// (a sandboxed frame's move of the top, which the page cannot cancel); only
+// a sandboxed frame's move of the top to about:blank passes both, and
+// empties the window without reaching anything. The engine drops a page's
+// move of the top to data: itself.
 
 #include <QUrl>
 #include <QWebEngineNavigationRequest>

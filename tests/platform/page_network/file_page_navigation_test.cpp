@@ -7,6 +7,7 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/page_settings.h"
 #include "support/http_test_server.h"
+#include "support/navigation_tries.h"
 #include "support/page_waits.h"
 #include "support/wait_for.h"
 
@@ -20,7 +21,9 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace ff {
 namespace {
@@ -87,20 +90,10 @@ TEST(FilePageNavigationRule, APageShownFromAFileOpensNothingOfItsOwn)
 
 // How a page's try to leave shows.
 enum class Try {
-    Asked,       // the engine asks the program (navigationRequested)
+    Navigates,   // the page cancels it, or the engine asks the program (navigation_tries.h)
     NewWindow,   // the engine asks for a new window
-    PageRecords, // the page records it in its title (the engine asks nothing)
     EngineDrops, // the engine drops it itself and says so on the page's console
 };
-
-// The page's own record of its navigations, for those the engine asks the
-// program nothing about: whether it got its way shows in its title.
-const char kRecordsTries[] = R"(    <script>
-      navigation.addEventListener('navigate', function (event) {
-        document.title = 'tried ' + event.destination.url + (event.defaultPrevented ? ' (cancelled)' : '');
-      });
-    </script>
-)";
 
 struct Vector {
     const char* name;
@@ -120,20 +113,20 @@ const char kClickAway[] = "document.getElementById('away').click()";
 const Vector kVectors[] = {
     // Links the user clicks.
     {"RootRelativeLink", "", "    <a id=\"away\" href=\"/es/venta/madrid/13\">Siguiente piso</a>\n",
-     kClickAway, "file:///es/venta/madrid/13", Try::Asked},
+     kClickAway, "file:///es/venta/madrid/13", Try::Navigates},
     {"LinkToALocalFile", "", "    <a id=\"away\" href=\"/etc/hostname\">Plano</a>\n",
-     kClickAway, "file:///etc/hostname", Try::Asked},
+     kClickAway, "file:///etc/hostname", Try::Navigates},
     {"LinkToThisMachine", "", "    <a id=\"away\" href=\"{listener}/es/venta/madrid/13\">Siguiente piso</a>\n",
-     kClickAway, "{listener}/es/venta/madrid/13", Try::Asked},
+     kClickAway, "{listener}/es/venta/madrid/13", Try::Navigates},
     {"LinkToABlobItMade", "",
      "    <a id=\"away\">Ficha</a>\n"
      "    <script>\n"
      "      document.getElementById('away').href = URL.createObjectURL(new Blob(\n"
      "        ['<img src=\"{listener}/blob-link.png\">'], {type: 'text/html'}));\n"
      "    </script>\n",
-     kClickAway, "blob:file:", Try::Asked},
+     kClickAway, "blob:file:", Try::Navigates},
     {"LinkToAboutBlank", "", "    <a id=\"away\" href=\"about:blank\">Cerrar</a>\n",
-     kClickAway, "about:blank", Try::PageRecords},
+     kClickAway, "about:blank", Try::Navigates},
     {"LinkToData", "", "    <a id=\"away\" href=\"data:text/html,<p>Ficha</p>\">Ficha</a>\n",
      kClickAway, "data:", Try::EngineDrops},
     {"LinkToANewWindow", "",
@@ -141,9 +134,15 @@ const Vector kVectors[] = {
      kClickAway, "{listener}/es/venta/madrid/13", Try::NewWindow},
     // Scripts while the page loads, after it, and later.
     {"ScriptDuringTheLoad", "", "    <script>\n      location.href = '{listener}/during-load';\n    </script>\n",
-     nullptr, "{listener}/during-load", Try::Asked},
+     nullptr, "{listener}/during-load", Try::Navigates},
+    {"ScriptInTheHeadSendsItToItsLanguage",
+     "    <script>\n"
+     "      if (!/(^|; )lang=/.test(document.cookie))\n"
+     "        location.replace('/en/sale/madrid/12');\n"
+     "    </script>\n",
+     "", nullptr, "file:///en/sale/madrid/12", Try::Navigates},
     {"ScriptDuringTheLoadToAFile", "", "    <script>\n      location.href = '/etc/hostname';\n    </script>\n",
-     nullptr, "file:///etc/hostname", Try::Asked},
+     nullptr, "file:///etc/hostname", Try::Navigates},
     {"ScriptWhileAPictureHoldsTheLoad", "",
      "    <img src=\"{site}/photos/held.jpg\" alt=\"\">\n"
      "    <script>\n"
@@ -151,21 +150,21 @@ const Vector kVectors[] = {
      "        setTimeout(function () { location.href = '{listener}/while-held'; }, 50);\n"
      "      });\n"
      "    </script>\n",
-     nullptr, "{listener}/while-held", Try::Asked, true},
+     nullptr, "{listener}/while-held", Try::Navigates, true},
     {"ScriptAfterTheLoad", "",
      "    <script>\n"
      "      window.addEventListener('load', function () {\n"
      "        setTimeout(function () { location.href = '{listener}/after-load'; }, 0);\n"
      "      });\n"
      "    </script>\n",
-     nullptr, "{listener}/after-load", Try::Asked},
+     nullptr, "{listener}/after-load", Try::Navigates},
     {"ScriptLaterToAFile", "",
      "    <script>\n"
      "      window.addEventListener('load', function () {\n"
      "        setTimeout(function () { location.href = '/etc/hostname'; }, 300);\n"
      "      });\n"
      "    </script>\n",
-     nullptr, "file:///etc/hostname", Try::Asked},
+     nullptr, "file:///etc/hostname", Try::Navigates},
     {"ScriptAfterTheLoadToAboutBlank",
      "",
      "    <script>\n"
@@ -173,7 +172,7 @@ const Vector kVectors[] = {
      "        setTimeout(function () { location.href = 'about:blank'; }, 0);\n"
      "      });\n"
      "    </script>\n",
-     nullptr, "about:blank", Try::PageRecords},
+     nullptr, "about:blank", Try::Navigates},
     {"ScriptOpensAWindow", "",
      "    <script>\n"
      "      window.addEventListener('load', function () { window.open('{listener}/popup'); });\n"
@@ -182,17 +181,21 @@ const Vector kVectors[] = {
     // Frames that send the top document elsewhere as they are parsed.
     {"SrcdocFrameMovesTheTop", "",
      "    <iframe srcdoc=\"<script>top.location = '{listener}/from-srcdoc';</script>\"></iframe>\n", nullptr,
-     "{listener}/from-srcdoc", Try::Asked},
+     "{listener}/from-srcdoc", Try::Navigates},
+    {"SandboxedFrameAboveTheListingMovesTheTop",
+     "    <iframe sandbox=\"allow-scripts allow-top-navigation\"\n"
+     "            srcdoc=\"<script>top.location = '{listener}/from-sandbox-above';</script>\"></iframe>\n",
+     "", nullptr, "{listener}/from-sandbox-above", Try::Navigates},
     {"SandboxedFrameMovesTheTop", "",
      "    <iframe sandbox=\"allow-scripts allow-top-navigation\"\n"
      "            srcdoc=\"<script>top.location = '{listener}/from-sandbox';</script>\"></iframe>\n",
-     nullptr, "{listener}/from-sandbox", Try::Asked},
+     nullptr, "{listener}/from-sandbox", Try::Navigates},
     {"SrcdocFrameEmptiesTheTop", "",
      "    <iframe srcdoc=\"<script>top.location = 'about:blank';</script>\"></iframe>\n", nullptr, "about:blank",
-     Try::PageRecords},
+     Try::Navigates},
     // A meta refresh, a form.
     {"MetaRefresh", "    <meta http-equiv=\"refresh\" content=\"0; url={listener}/refreshed\">\n", "", nullptr,
-     "{listener}/refreshed", Try::Asked},
+     "{listener}/refreshed", Try::Navigates},
     {"FormSubmit", "",
      "    <form id=\"contact\" action=\"{listener}/contact\" method=\"get\">\n"
      "      <input type=\"hidden\" name=\"ref\" value=\"12\">\n"
@@ -200,7 +203,7 @@ const Vector kVectors[] = {
      "    <script>\n"
      "      window.addEventListener('load', function () { document.getElementById('contact').submit(); });\n"
      "    </script>\n",
-     nullptr, "{listener}/contact", Try::Asked},
+     nullptr, "{listener}/contact", Try::Navigates},
 };
 
 // A page that keeps the addresses the engine tells its console it refused
@@ -255,8 +258,7 @@ protected:
         view_.resize(800, 600);
         view_.setPage(page_);
         KeepLocalFilesPrivate(view_.page());
-        QObject::connect(view_.page(), &QWebEnginePage::navigationRequested, view_.page(),
-                         [this](Nav& request) { asked_ << request.url().toString(); });
+        tries_.emplace(*view_.page());
         QObject::connect(view_.page(), &QWebEnginePage::newWindowRequested, view_.page(),
                          [this](QWebEngineNewWindowRequest& request) { windows_ << request.requestedUrl().toString(); });
     }
@@ -279,39 +281,28 @@ protected:
 
     bool load(const std::function<void()>& start) { return test::LoadedAfter(view_, start); }
     QString evaluated(const QString& script) { return test::Evaluated(*view_.page(), script).toString(); }
-    static bool anyBegins(const QStringList& addresses, const QString& start)
-    {
-        for (const QString& address : addresses) {
-            if (address.startsWith(start))
-                return true;
-        }
-        return false;
-    }
     // Waits until the page has tried to open `target`, as `shows` tells.
     bool tried(Try shows, const QString& target)
     {
+        if (shows == Try::Navigates)
+            return tries_->waitFor(target);
+        const QStringList& tries = shows == Try::NewWindow ? windows_ : page_->refused;
         return test::WaitFor(
             [&] {
-                switch (shows) {
-                case Try::Asked:
-                    return anyBegins(asked_, target);
-                case Try::NewWindow:
-                    return anyBegins(windows_, target);
-                case Try::PageRecords:
-                    return view_.title().startsWith(QStringLiteral("tried ") + target);
-                case Try::EngineDrops:
-                    return anyBegins(page_->refused, target);
-                }
-                return false;
+                return std::any_of(tries.begin(), tries.end(),
+                                   [&](const QString& address) { return address.startsWith(target); });
             },
             60000);
     }
-    // The listing is still the document shown.
+    // The listing is still the document shown, whole (a navigation the
+    // engine starts stops it reading the page).
     void expectListingShown(const QUrl& page)
     {
         EXPECT_EQ(view_.url(), page);
-        EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1.address').textContent")),
-                  QStringLiteral("Calle Mayor 12, Madrid"));
+        EXPECT_EQ(evaluated(QStringLiteral("[document.querySelector('h1.address').textContent,"
+                                           " document.querySelector('dd.price').textContent,"
+                                           " document.querySelectorAll('#photos h2').length].join(' | ')")),
+                  QStringLiteral("Calle Mayor 12, Madrid | 412.000 € | 1"));
     }
 
     QTemporaryDir folder_;
@@ -332,7 +323,7 @@ protected:
                          }};
     QWebEngineView view_;
     ConsoleWatchingPage* page_ = new ConsoleWatchingPage(&view_);
-    QStringList asked_;   // every navigation the engine asked about
+    std::optional<test::NavigationTries> tries_;
     QStringList windows_; // every new window asked for
 };
 
@@ -341,8 +332,7 @@ class FilePageLeaving : public FilePageStays, public ::testing::WithParamInterfa
 TEST_P(FilePageLeaving, ThePageStaysShownAndReachesNothing)
 {
     const Vector& v = GetParam();
-    const QString head = QString::fromUtf8(v.shows == Try::PageRecords ? kRecordsTries : "") + QString::fromUtf8(v.head);
-    const QUrl page = writtenPage(head, QString::fromUtf8(v.body));
+    const QUrl page = writtenPage(QString::fromUtf8(v.head), QString::fromUtf8(v.body));
     if (v.loadHeld) {
         view_.setUrl(page);
     } else {
@@ -351,10 +341,7 @@ TEST_P(FilePageLeaving, ThePageStaysShownAndReachesNothing)
     if (v.trigger)
         view_.page()->runJavaScript(QString::fromUtf8(v.trigger));
     const QString target = placed(QString::fromUtf8(v.target));
-    ASSERT_TRUE(tried(v.shows, target)) << "asked " << asked_.join(QLatin1String(", ")).toStdString();
-    if (v.shows == Try::PageRecords) {
-        EXPECT_TRUE(view_.title().endsWith(QLatin1String(" (cancelled)"))) << view_.title().toStdString();
-    }
+    ASSERT_TRUE(tried(v.shows, target)) << "asked " << tries_->asked.join(QLatin1String(", ")).toStdString();
     expectListingShown(page);
     EXPECT_EQ(listener_.connections, 0) << listener_.heard.join(QLatin1String(", ")).toStdString();
 }
@@ -383,7 +370,7 @@ TEST_F(FilePageStays, ABlobPageItMakesReachesNothingHere)
                        "      });\n"
                        "    </script>\n"));
     ASSERT_TRUE(load([&] { view_.setUrl(page); }));
-    ASSERT_TRUE(tried(Try::Asked, QStringLiteral("blob:file:")));
+    ASSERT_TRUE(tried(Try::Navigates, QStringLiteral("blob:file:")));
     expectListingShown(page);
 
     const QUrl made(evaluated(QStringLiteral("madeDocument")));

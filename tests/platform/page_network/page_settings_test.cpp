@@ -5,6 +5,7 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/fetched_part_scheme.h"
 #include "platform/page_network/host_lookup.h"
+#include "support/navigation_tries.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <atomic>
@@ -243,6 +243,7 @@ TEST(LocalPageRequests, APageShownFromAFileReachesNothingOnThisMachine)
     }
     QWebEngineView view;
     KeepLocalFilesPrivate(view.page());
+    test::NavigationTries tries(*view.page());
     view.resize(800, 600);
     const auto loadAndWait = [&](const std::function<void()>& start) {
         QEventLoop loop;
@@ -253,13 +254,9 @@ TEST(LocalPageRequests, APageShownFromAFileReachesNothingOnThisMachine)
         QObject::disconnect(done);
     };
     loadAndWait([&] { view.setUrl(QUrl::fromLocalFile(page)); });
-    // The link is asked for, and kept off: the page stays.
-    QUrl asked;
-    QObject::connect(view.page(), &QWebEnginePage::navigationRequested,
-                     [&](QWebEngineNavigationRequest& request) { asked = request.url(); });
+    // The link is followed, and kept off: the page stays.
     view.page()->runJavaScript(QStringLiteral("document.getElementById('more').click()"));
-    EXPECT_TRUE(test::WaitFor([&] { return asked.isValid(); }, 30000));
-    EXPECT_EQ(asked, QUrl(base + QStringLiteral("listing/12")));
+    EXPECT_TRUE(tries.waitFor(base + QStringLiteral("listing/12"), 30000));
     EXPECT_EQ(view.url(), QUrl::fromLocalFile(page));
     EXPECT_EQ(connections, 0);
 
