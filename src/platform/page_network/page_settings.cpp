@@ -3,6 +3,8 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/capture_moment.h"
 #include "platform/page_network/fetched_part_scheme.h"
+#include "platform/page_network/file_page_document.h"
+#include "platform/page_network/file_page_navigation.h"
 #include "platform/page_network/host_lookup.h"
 #include "platform/page_network/no_peer_connections.h"
 #include "platform/page_network/page_markup_scan.h"
@@ -10,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -78,9 +79,12 @@ bool IsPartInside(Kind kind)
 // one the page makes itself (data:, blob:, about:).
 bool OnTheNetwork(const QUrl& address) { return !address.isLocalFile() && !address.host().isEmpty(); }
 
-// Whether the local file lies in the page's folder or below it.
+// Whether the local file lies in the page's folder or below it (a document
+// the page made itself has no folder).
 bool InPageFolder(const QUrl& page, const QUrl& request)
 {
+    if (!page.isLocalFile())
+        return false;
     const QString folder = QDir::cleanPath(QFileInfo(page.toLocalFile()).absolutePath());
     const QString file = QDir::cleanPath(request.toLocalFile());
     return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
@@ -94,14 +98,6 @@ constexpr qint64 kMostMarkupRead = 16 * 1024 * 1024;
 const char kGuarded[] = "fieldferryLocalFilesGuarded";
 // The file whose navigation the page settings prepared last.
 const char kFileUnderWay[] = "fieldferryFileUnderWay";
-// Set while a navigation the user or the program started is under way.
-const char kUserNavigation[] = "fieldferryUserNavigationUnderWay";
-
-bool IsUsersNavigation(QWebEngineNavigationRequest::NavigationType kind)
-{
-    using Nav = QWebEngineNavigationRequest;
-    return kind == Nav::TypedNavigation || kind == Nav::BackForwardNavigation || kind == Nav::ReloadNavigation;
-}
 
 // The WebRTC guard for the pages that follow, told whether the top document
 // at `page` can make frames.
@@ -171,7 +167,7 @@ void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
 
 bool BlockedForLocalPage(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator)
 {
-    if (!page.isLocalFile()) {
+    if (!IsFilePageDocument(page)) {
         // A site's own page keeps the engine's rules; a navigation a page
         // shown from a file started itself never reaches the network.
         return initiator.scheme() == QLatin1String("file") && kind == Kind::ResourceTypeMainFrame &&
@@ -198,14 +194,7 @@ bool BlockedForLocalPage(const QUrl& page, const QUrl& request, Kind kind, const
 
 QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, Kind kind)
 {
-    return page.isLocalFile() && IsPartInside(kind) ? FetchedPartAddress(request) : QUrl();
-}
-
-bool NavigationKeptFromLocalPage(const QUrl& shown, const QUrl& target, QWebEngineNavigationRequest::NavigationType kind,
-                                 bool userNavigationUnderWay)
-{
-    return shown.isLocalFile() && !IsUsersNavigation(kind) &&
-           !(kind == QWebEngineNavigationRequest::RedirectNavigation && userNavigationUnderWay) && OnTheNetwork(target);
+    return IsFilePageDocument(page) && IsPartInside(kind) ? FetchedPartAddress(request) : QUrl();
 }
 
 void KeepLocalFilesPrivate(QWebEnginePage* page)
@@ -224,21 +213,7 @@ void KeepLocalFilesPrivate(QWebEnginePage* page)
     page->setProperty(kGuarded, true);
     GuardPeerConnections(page, {});
     CaptureMoment::of(page);
-    // Asked before a navigation starts, so a page's own navigation is kept
-    // off while the page stays shown (the filter would leave an error page
-    // in its place).
-    QObject::connect(page, &QWebEnginePage::navigationRequested, page, [page](QWebEngineNavigationRequest& request) {
-        if (NavigationKeptFromLocalPage(page->history()->currentItem().url(), request.url(),
-                                        request.navigationType(), page->property(kUserNavigation).toBool()))
-            return request.reject();
-        if (!request.isMainFrame())
-            return;
-        if (IsUsersNavigation(request.navigationType()))
-            page->setProperty(kUserNavigation, true);
-        if (request.url().isLocalFile())
-            PrepareFilePage(page, request.url());
-    });
-    QObject::connect(page, &QWebEnginePage::loadFinished, page, [page] { page->setProperty(kUserNavigation, false); });
+    KeepFilePagesInPlace(page, [page](const QUrl& file) { PrepareFilePage(page, file); });
 }
 
 } // namespace ff

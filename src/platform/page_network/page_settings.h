@@ -16,12 +16,15 @@
 //   redirect itself, so nothing reaches this machine's own services, which
 //   trust whoever asks from here;
 // - it opens nothing on the network as a document of its own: no remote
-//   frame, and no navigation of its own (a link it follows, a script that
-//   sends it elsewhere) leaves it; the engine would look such an address up
-//   again itself, and a name may answer otherwise the second time. A saved
-//   page needs no live frame to be captured, and the address box still
-//   opens any site;
+//   frame (the engine would look such an address up again itself, and a
+//   name may answer otherwise the second time; a saved page needs no live
+//   frame to be captured), and no navigation of its own, wherever it goes,
+//   takes its place (file_page_navigation.h); the address box still opens
+//   any site;
 // - it has no WebRTC, whose sockets the request filter never sees.
+// A document the page makes for itself (a blob: page) is held to the same
+// rules (file_page_document.h), and so are its frames, whatever their
+// address.
 // The engine's own switch for local files would block the page's own
 // pictures too, and its switch for remote addresses the remote pictures,
 // so the rules above are kept by a request filter on the page, which
@@ -34,7 +37,6 @@
 // without waiting for them past a bound (capture_moment.h).
 
 #include <QUrl>
-#include <QWebEngineNavigationRequest>
 #include <QWebEngineUrlRequestInfo>
 
 class QWebEnginePage;
@@ -45,8 +47,10 @@ namespace ff {
 void KeepLocalFilesPrivate(QWebEnginePage* page);
 
 // Whether a request of the given kind, made for a page whose top address is
-// `page` (for a navigation of the top frame, the document that started it is
-// `initiator`), breaks those rules (what the filter decides).
+// `page` (a page shown from a file or a document one made, as
+// file_page_document.h tells; for a navigation of the top frame, the
+// document that started it is `initiator`), breaks those rules (what the
+// filter decides).
 bool BlockedForLocalPage(const QUrl& page, const QUrl& request,
                          QWebEngineUrlRequestInfo::ResourceType kind, const QUrl& initiator = {});
 
@@ -55,14 +59,5 @@ bool BlockedForLocalPage(const QUrl& page, const QUrl& request,
 // and scripts go to the program's fetcher (fetched_part_scheme.h); empty
 // when the engine fetches the request itself.
 QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlRequestInfo::ResourceType kind);
-
-// Whether a navigation of the given kind to `target`, asked for while the
-// page shows `shown`, is kept from starting: one a page shown from a file
-// starts itself (a link, a form, a script) towards the network. The user's
-// and the program's own (an address typed or loaded, back and forward,
-// reload) keep the engine's rules, and so does where a site sends one of
-// them on while it is `underWay`; a script's own "redirect" comes as one too.
-bool NavigationKeptFromLocalPage(const QUrl& shown, const QUrl& target,
-                                 QWebEngineNavigationRequest::NavigationType kind, bool userNavigationUnderWay = false);
 
 } // namespace ff

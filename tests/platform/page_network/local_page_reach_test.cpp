@@ -7,6 +7,8 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/host_lookup.h"
 #include "support/http_test_server.h"
+#include "support/navigation_tries.h"
+#include "support/page_waits.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +16,17 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QEventLoop>
 #include <QFile>
 #include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUdpSocket>
-#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ff {
 namespace {
@@ -169,6 +169,7 @@ protected:
         TakeServerAsSite(QUrl(site_.base()));
         view_.resize(800, 600);
         KeepLocalFilesPrivate(view_.page());
+        tries_.emplace(*view_.page());
     }
     void TearDown() override
     {
@@ -191,45 +192,14 @@ protected:
     }
     bool heardAnything() const { return listener_.connections > 0 || datagramCount_ > 0; }
 
-    // Waits until the view has been asked to go to the address (and the
-    // page settings have decided it, as they hear of it first).
-    bool waitForNavigationTo(const QUrl& address)
-    {
-        bool asked = false;
-        const auto seen = QObject::connect(view_.page(), &QWebEnginePage::navigationRequested,
-                                           [&](QWebEngineNavigationRequest& request) {
-                                               if (request.url() == address)
-                                                   asked = true;
-                                           });
-        const bool came = test::WaitFor([&] { return asked; }, 60000);
-        QObject::disconnect(seen);
-        return came;
-    }
+    // Waits until the page has tried to go to the address and was kept off
+    // (navigation_tries.h).
+    bool waitForNavigationTo(const QUrl& address) { return tries_->waitFor(address.toString()); }
 
-    bool load(const std::function<void()>& start)
-    {
-        QEventLoop loop;
-        bool finished = false;
-        const auto done = QObject::connect(&view_, &QWebEngineView::loadFinished, &loop, [&] {
-            finished = true;
-            loop.quit();
-        });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        start();
-        if (!finished)
-            loop.exec();
-        QObject::disconnect(done);
-        return finished;
-    }
+    bool load(const std::function<void()>& start) { return test::LoadedAfter(view_, start); }
 
     // The value of the script in the page shown.
-    QVariant evaluated(const QString& script)
-    {
-        QVariant value;
-        view_.page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        test::WaitFor([&] { return value.isValid(); });
-        return value;
-    }
+    QVariant evaluated(const QString& script) { return test::Evaluated(*view_.page(), script, 30000); }
 
     // The WebRTC candidates the page has gathered, waiting a while for the
     // first: none on a machine whose only network is loopback, as the engine
@@ -272,6 +242,7 @@ protected:
     // "HTML only" names them.
     HttpServer site_{QHostAddress::LocalHost, [](const QByteArray& path) { return SiteAnswer(path); }};
     QWebEngineView view_;
+    std::optional<test::NavigationTries> tries_;
 };
 
 TEST_F(LocalPageReach, APageShownFromAFileReachesNoServiceOfThisMachine)
@@ -380,14 +351,8 @@ TEST_F(LocalPageReach, APageShownFromAFileReachesNothingThroughARebindingName)
                                "    </script>\n  </body>\n</html>\n")
                     .arg(at, outsideUrl().toString()));
 
-    // Watched from before the load: the script goes as soon as it has.
-    const QUrl scriptGoesTo(at + QStringLiteral("/next"));
-    bool scriptAsked = false;
-    QObject::connect(view_.page(), &QWebEnginePage::navigationRequested, [&](QWebEngineNavigationRequest& request) {
-        scriptAsked = scriptAsked || request.url() == scriptGoesTo;
-    });
     ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(page)); }));
-    EXPECT_TRUE(test::WaitFor([&] { return scriptAsked; }, 60000));
+    EXPECT_TRUE(waitForNavigationTo(QUrl(at + QStringLiteral("/next"))));
     view_.page()->runJavaScript(QStringLiteral("document.getElementById('away').click()"));
     EXPECT_TRUE(waitForNavigationTo(QUrl(at + QStringLiteral("/listing/16"))));
     EXPECT_EQ(view_.url(), QUrl::fromLocalFile(page));

@@ -5,6 +5,7 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/fetched_part_scheme.h"
 #include "platform/page_network/host_lookup.h"
+#include "support/navigation_tries.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,11 @@ using R = QWebEngineUrlRequestInfo;
 // A page handed over by pagelift, shown from its file, and a site's own page.
 const QUrl handedOver = QUrl::fromLocalFile(QStringLiteral("/home/ann/Fieldferry/User/ViewSource.Htm"));
 const QUrl site(QStringLiteral("https://www.listings.com/homes/12"));
+// Documents made of a blob, as a top page: by a page shown from a file, by a
+// sandboxed frame (no origin of its own), by a site's page.
+const QUrl fileMadeBlob(QStringLiteral("blob:file:///7319c9a3-451d-43a0-886f-9afd005f7b18"));
+const QUrl sandboxMadeBlob(QStringLiteral("blob:null/0bcc888d-e928-4a27-a103-b9529b6c2a59"));
+const QUrl siteMadeBlob(QStringLiteral("blob:https://www.listings.com/55a2863a-6a2f-463f-888e-b1062a213630"));
 
 TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolder)
 {
@@ -115,9 +121,20 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
         // A name is judged where the program fetches it (address_judge.h).
         {handedOver, "http://printer.lan/status.png", R::ResourceTypeImage, false},
         {handedOver, "https://unknown.example/front.jpg", R::ResourceTypeImage, false},
-        // A site's own page keeps the engine's rules.
+        // A document a file page makes is held as the file page is; it has
+        // no folder of its own files.
+        {fileMadeBlob, "http://127.0.0.1:5432/front.jpg", R::ResourceTypeImage, true},
+        {fileMadeBlob, "http://localhost:8080/app.js", R::ResourceTypeScript, true},
+        {fileMadeBlob, "https://evil.example/collect", R::ResourceTypeXhr, true},
+        {fileMadeBlob, "file:///home/ann/Fieldferry/User/ViewSource_files/front.jpg", R::ResourceTypeImage, true},
+        {fileMadeBlob, "https://www.listings.com/map.htm", R::ResourceTypeSubFrame, true},
+        {fileMadeBlob, "https://cdn.listings.com/12/front.jpg", R::ResourceTypeImage, false},
+        {sandboxMadeBlob, "http://127.0.0.1:5432/front.jpg", R::ResourceTypeImage, true},
+        // A site's own page keeps the engine's rules, and so does a document
+        // it makes.
         {site, "https://www.listings.com/api/photos", R::ResourceTypeXhr, false},
         {site, "http://127.0.0.1:8000/", R::ResourceTypeImage, false},
+        {siteMadeBlob, "http://127.0.0.1:8000/", R::ResourceTypeImage, false},
     };
     NamedHosts::Asked() = 0;
     for (const auto& c : cases)
@@ -168,6 +185,10 @@ TEST(LocalPageRequests, ALocalPagesRemotePartsAreFetchedByTheProgram)
         {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files/front.jpg", R::ResourceTypeImage, ""},
         {handedOver, "fferry-https://cdn.listings.com/img/strip.png", R::ResourceTypeImage, ""},
         {site, "https://cdn.listings.com/12/front.jpg", R::ResourceTypeImage, ""},
+        {siteMadeBlob, "https://cdn.listings.com/12/front.jpg", R::ResourceTypeImage, ""},
+        // So do a file page's own documents' parts.
+        {fileMadeBlob, "https://cdn.listings.com/12/front.jpg", R::ResourceTypeImage,
+         "fferry-https://cdn.listings.com/12/front.jpg"},
     };
     for (const auto& c : cases) {
         const QUrl request(QString::fromLatin1(c.request));
@@ -184,40 +205,6 @@ TEST(LocalPageRequests, ALocalPagesRemotePartsAreFetchedByTheProgram)
     // A script still asks for nothing through them.
     EXPECT_TRUE(BlockedForLocalPage(handedOver, QUrl(QStringLiteral("fferry-https://evil.example/collect")),
                                     R::ResourceTypeXhr));
-}
-
-TEST(LocalPageRequests, OnlyThePagesOwnNavigationsAreKeptFromTheNetwork)
-{
-    using N = QWebEngineNavigationRequest;
-    const QUrl next(QStringLiteral("https://www.listings.com/homes/13"));
-    const QUrl recordPage = QUrl::fromLocalFile(QStringLiteral("/home/ann/Fieldferry/User/PAGE2.htm"));
-    const struct {
-        QUrl shown;
-        QUrl target;
-        N::NavigationType kind;
-        bool kept;
-        bool userNavigationUnderWay = false;
-    } cases[] = {
-        // A link, a form or a script of the page shown from a file.
-        {handedOver, next, N::LinkClickedNavigation, true},
-        {handedOver, next, N::FormSubmittedNavigation, true},
-        {handedOver, next, N::OtherNavigation, true},
-        {handedOver, QUrl(QStringLiteral("http://127.0.0.1:8000/")), N::OtherNavigation, true},
-        // A script's "redirect" of the page.
-        {handedOver, next, N::RedirectNavigation, true},
-        // The user's and the program's own, and where they are sent on.
-        {handedOver, next, N::TypedNavigation, false},
-        {handedOver, next, N::BackForwardNavigation, false},
-        {handedOver, next, N::ReloadNavigation, false},
-        {handedOver, next, N::RedirectNavigation, false, true},
-        // Another local file, a page's own made-up document, a site's page.
-        {handedOver, recordPage, N::LinkClickedNavigation, false},
-        {handedOver, QUrl(QStringLiteral("about:blank")), N::OtherNavigation, false},
-        {site, next, N::LinkClickedNavigation, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(NavigationKeptFromLocalPage(c.shown, c.target, c.kind, c.userNavigationUnderWay), c.kept)
-            << c.target.toString().toStdString() << " as " << int(c.kind);
 }
 
 // A listing page shown from a file, in the browser: its pictures, style
@@ -256,6 +243,7 @@ TEST(LocalPageRequests, APageShownFromAFileReachesNothingOnThisMachine)
     }
     QWebEngineView view;
     KeepLocalFilesPrivate(view.page());
+    test::NavigationTries tries(*view.page());
     view.resize(800, 600);
     const auto loadAndWait = [&](const std::function<void()>& start) {
         QEventLoop loop;
@@ -266,13 +254,9 @@ TEST(LocalPageRequests, APageShownFromAFileReachesNothingOnThisMachine)
         QObject::disconnect(done);
     };
     loadAndWait([&] { view.setUrl(QUrl::fromLocalFile(page)); });
-    // The link is asked for, and kept off: the page stays.
-    QUrl asked;
-    QObject::connect(view.page(), &QWebEnginePage::navigationRequested,
-                     [&](QWebEngineNavigationRequest& request) { asked = request.url(); });
+    // The link is followed, and kept off: the page stays.
     view.page()->runJavaScript(QStringLiteral("document.getElementById('more').click()"));
-    EXPECT_TRUE(test::WaitFor([&] { return asked.isValid(); }, 30000));
-    EXPECT_EQ(asked, QUrl(base + QStringLiteral("listing/12")));
+    EXPECT_TRUE(tries.waitFor(base + QStringLiteral("listing/12"), 30000));
     EXPECT_EQ(view.url(), QUrl::fromLocalFile(page));
     EXPECT_EQ(connections, 0);
 

@@ -1,0 +1,100 @@
+#include "platform/page_network/file_page_navigation.h"
+
+#include "platform/page_network/file_page_document.h"
+
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace ff {
+
+namespace {
+
+using Nav = QWebEngineNavigationRequest;
+
+bool IsUsersNavigation(Nav::NavigationType kind)
+{
+    return kind == Nav::TypedNavigation || kind == Nav::BackForwardNavigation || kind == Nav::ReloadNavigation;
+}
+
+bool OnTheWeb(const QUrl& address)
+{
+    const QString scheme = address.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// Cancels, inside a page shown from a file, the navigations of its top
+// document that it or its frames start, before the engine starts them: once
+// started, a navigation stops the engine reading the page (a script in its
+// head that sends it elsewhere would leave it without its body, even though
+// the program then refuses the navigation), and the engine starts a move to
+// about: without asking the program at all. It runs in a world of its own,
+// so the page's scripts cannot change what it calls, and before them, so
+// its listener is the first to hear. A same-document move (an in-page
+// #fragment), reload and back and forward are let be; the user's and the
+// program's own navigations are not announced to the page. What the page
+// cannot cancel (a sandboxed frame's move of the top, another origin's) the
+// program refuses when the engine asks.
+const char kStaysSource[] = R"JS((function () {
+    'use strict';
+    if (location.protocol !== 'file:' || !window.navigation)
+        return;
+    navigation.addEventListener('navigate', function (event) {
+        if (!event.destination.sameDocument && event.navigationType !== 'reload' &&
+            event.navigationType !== 'traverse')
+            event.preventDefault();
+    });
+})();)JS";
+
+QWebEngineScript StaysScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("fieldferry-file-page-stays"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QString::fromLatin1(kStaysSource));
+    return script;
+}
+
+} // namespace
+
+bool NavigationKeptFromFilePage(const QUrl& shown, const QUrl& target, Nav::NavigationType kind, bool mainFrame,
+                                const QUrl& userTarget)
+{
+    if (!IsFilePageDocument(shown) || IsUsersNavigation(kind))
+        return false;
+    // A frame's own document stays inside the page, under its request
+    // filter; one from the network is kept off before the filter would
+    // leave an error in the frame.
+    if (!mainFrame)
+        return !target.isLocalFile() && !target.host().isEmpty();
+    return !(kind == Nav::RedirectNavigation && OnTheWeb(userTarget) && OnTheWeb(target));
+}
+
+void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)> fileOpening)
+{
+    page->scripts().insert(StaysScript());
+    // Where the navigation the user or the program started last is going,
+    // until the page it opens has loaded.
+    auto userTarget = std::make_shared<QUrl>();
+    QObject::connect(page, &QWebEnginePage::navigationRequested, page,
+                     [page, userTarget, fileOpening = std::move(fileOpening)](Nav& request) {
+                         // The document shown is the last one committed (the
+                         // entry being gone to, during back and forward).
+                         if (NavigationKeptFromFilePage(page->history()->currentItem().url(), request.url(),
+                                                        request.navigationType(), request.isMainFrame(),
+                                                        *userTarget))
+                             return request.reject();
+                         if (!request.isMainFrame())
+                             return;
+                         if (IsUsersNavigation(request.navigationType()))
+                             *userTarget = request.url();
+                         if (request.url().isLocalFile() && fileOpening)
+                             fileOpening(request.url());
+                     });
+    QObject::connect(page, &QWebEnginePage::loadFinished, page, [userTarget] { *userTarget = QUrl(); });
+}
+
+} // namespace ff
