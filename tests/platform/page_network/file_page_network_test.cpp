@@ -11,14 +11,14 @@
 #include "platform/page_network/host_lookup.h"
 #include "platform/page_network/page_settings.h"
 #include "support/http_test_server.h"
+#include "support/png_picture.h"
+#include "support/stand_in_resolver.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
-#include <QImage>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -28,11 +28,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace ff {
 namespace {
@@ -61,24 +58,13 @@ QString ListingPage(const QStringList& pictureHosts, const QString& styleHost, c
         .arg(styleHost, gallery, extra, head);
 }
 
-// A picture of the given size, as PNG.
-QByteArray Picture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    picture.save(&png, "PNG");
-    return png.data();
-}
-
 // A site's answer to a path: a style sheet, a 1x1 picture, kept an hour.
 QByteArray SiteAnswer(const QByteArray& path)
 {
     if (path.startsWith("/css/"))
         return HttpReply("200 OK", "Content-Type: text/css\r\nCache-Control: max-age=3600\r\n",
                          ".listing {\n  margin-left: 31px;\n}\n");
-    return HttpReply("200 OK", "Content-Type: image/png\r\nCache-Control: max-age=3600\r\n", Picture(1, 1));
+    return HttpReply("200 OK", "Content-Type: image/png\r\nCache-Control: max-age=3600\r\n", test::PngPicture(1, 1));
 }
 
 // A site that takes its time: every answer starts `delayMs` after its
@@ -136,39 +122,6 @@ private:
     int delayMs_;
     int held_ = 0;
     bool listening_ = false;
-};
-
-// A resolver that answers the names it knows after `delayMs` with this
-// machine's loopback address (where the tests' sites stand), and the names
-// starting "silent" only once it is let go, with nothing: a hotel's or an
-// office's network whose DNS hangs.
-struct StandInResolver : std::enable_shared_from_this<StandInResolver> {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool letGo = false;
-    std::atomic<int> delayMs{0};
-    std::atomic<int> asked{0};
-
-    HostResolver resolver()
-    {
-        return [self = shared_from_this()](const QString& host) {
-            ++self->asked;
-            if (host.startsWith(QLatin1String("silent")) || host.contains(QLatin1String(".silent"))) {
-                std::unique_lock lock(self->mutex);
-                self->released.wait(lock, [&] { return self->letGo; });
-                return QList<QHostAddress>{};
-            }
-            // The resolver's own time, on the lookup's thread.
-            std::this_thread::sleep_for(std::chrono::milliseconds(self->delayMs));
-            return QList<QHostAddress>{QHostAddress::LocalHost};
-        };
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex);
-        letGo = true;
-        released.notify_all();
-    }
 };
 
 class FilePageNetwork : public ::testing::Test {
@@ -242,7 +195,7 @@ protected:
             "getComputedStyle(document.querySelector('.listing')).marginLeft"));
     }
 
-    std::shared_ptr<StandInResolver> resolver_ = std::make_shared<StandInResolver>();
+    std::shared_ptr<test::StandInResolver> resolver_ = std::make_shared<test::StandInResolver>(QHostAddress::LocalHost);
     HttpTestServer site_{QHostAddress::LocalHost, [](const QByteArray& path) { return SiteAnswer(path); }};
     QList<QUrl> sites_;
     QTemporaryDir folder_;
@@ -385,7 +338,7 @@ TEST_F(FilePageNetwork, APhotoWhoseAddressRedirectsShowsWhereItLeadsNow)
                                   return HttpReply("302 Found", "Location: " + current + "\r\n");
                               if (path == "/v1.png" || path == "/v2.png")
                                   return HttpReply("200 OK", "Content-Type: image/png\r\nCache-Control: max-age=3600\r\n",
-                                                   path == "/v1.png" ? Picture(3, 2) : Picture(5, 2));
+                                                   path == "/v1.png" ? test::PngPicture(3, 2) : test::PngPicture(5, 2));
                               return SiteAnswer(path);
                           }};
     TakeServerAsSite(QUrl(photos.base()));
@@ -408,7 +361,7 @@ TEST_F(FilePageNetwork, APartThatNeverFinishesDoesNotHoldThePagesLoad)
 {
     // A server that sends a picture's head and the start of it, then
     // nothing, keeping the connection open.
-    const QByteArray png = Picture(400, 300);
+    const QByteArray png = test::PngPicture(400, 300);
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
                             QByteArray::number(png.size()) + "\r\n\r\n" + png.left(64);
     QTcpServer hanging;

@@ -4,54 +4,20 @@
 // nothing is asked again soon.
 #include "platform/page_network/host_lookup.h"
 
+#include "support/stand_in_resolver.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
 #include <QObject>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace ff {
 namespace {
 
 const QHostAddress kSiteAddress(QStringLiteral("192.0.2.7"));
-
-// A resolver whose names starting "silent" answer only once it is let go
-// (a resolver that hangs), and whose other names answer after `delayMs`.
-struct StandInResolver : std::enable_shared_from_this<StandInResolver> {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool letGo = false;
-    std::atomic<int> asked{0};
-    std::atomic<int> delayMs{0};
-
-    HostResolver resolver()
-    {
-        // Shared with the lookups' threads, which may outlive the test.
-        return [self = shared_from_this()](const QString& host) {
-            ++self->asked;
-            if (host.startsWith(QLatin1String("silent"))) {
-                std::unique_lock lock(self->mutex);
-                self->released.wait(lock, [&] { return self->letGo; });
-                return QList<QHostAddress>{};
-            }
-            // The resolver's own time, on the lookup's thread.
-            std::this_thread::sleep_for(std::chrono::milliseconds(self->delayMs));
-            return QList<QHostAddress>{kSiteAddress};
-        };
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex);
-        letGo = true;
-        released.notify_all();
-    }
-};
 
 // What a wait for the name answered, once it has.
 struct Answer {
@@ -79,7 +45,7 @@ protected:
         resolver_->release(); // the lookups' threads end
         SetHostResolver({});
     }
-    std::shared_ptr<StandInResolver> resolver_ = std::make_shared<StandInResolver>();
+    std::shared_ptr<test::StandInResolver> resolver_ = std::make_shared<test::StandInResolver>(kSiteAddress);
     QObject context_;
 };
 

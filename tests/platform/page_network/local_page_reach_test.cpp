@@ -7,15 +7,14 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/host_lookup.h"
 #include "support/http_test_server.h"
+#include "support/png_picture.h"
 #include "support/navigation_tries.h"
 #include "support/page_waits.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QFile>
 #include <QHostInfo>
 #include <QNetworkDatagram>
@@ -88,17 +87,6 @@ QString PeerConnectionScript(quint16 port)
         .arg(port);
 }
 
-// A picture of the given size, as PNG.
-QByteArray Picture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    picture.save(&png, "PNG");
-    return png.data();
-}
-
 QByteArray SiteAnswer(const QByteArray& path)
 {
     if (path == "/css/site.css") {
@@ -109,9 +97,9 @@ QByteArray SiteAnswer(const QByteArray& path)
                          ".caption {\n  font-family: \"Remote Sans\", serif;\n}\n");
     }
     if (path == "/photos/front.png")
-        return HttpReply("200 OK", "Content-Type: image/png\r\n", Picture(3, 2));
+        return HttpReply("200 OK", "Content-Type: image/png\r\n", test::PngPicture(3, 2));
     if (path == "/img/strip.png")
-        return HttpReply("200 OK", "Content-Type: image/png\r\n", Picture(1, 40));
+        return HttpReply("200 OK", "Content-Type: image/png\r\n", test::PngPicture(1, 40));
     if (path == "/fonts/remote.ttf") {
         // Font hosts let any page use their fonts.
         QFile font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
