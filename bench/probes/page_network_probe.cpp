@@ -210,7 +210,11 @@ int main(int argc, char** argv)
             Fail(load, loader.lastError(), 1);
         // What the page loads in the end is what it is measured by.
         if (loadedNs < 0 && !LoadEnds(*loader.view(), limitMs))
-            Fail(load, QStringLiteral("the page's load did not end within %1 s of its capture").arg(limitMs / 1000), 1);
+            Fail(load,
+                 QStringLiteral("the page's load did not end within %1 s of its capture (captured after %2 ms)")
+                     .arg(limitMs / 1000)
+                     .arg(qRound64(MsOf(capturedNs))),
+                 1);
         QObject::disconnect(finished);
         const double stallMs = stalls.stop();
 

@@ -1,9 +1,11 @@
 #include "platform/page_network/part_fetcher.h"
 
 #include "platform/page_network/fetched_part_cache.h"
+#include "platform/page_network/host_lookup.h"
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QSet>
 #include <QThread>
@@ -18,6 +20,11 @@ namespace {
 // first; past it, sites share. Each set of connections has a thread of the
 // engine's own.
 constexpr int kMostSiteManagers = 32;
+// Parts fetched at once, over all sites (a browser keeps a few hundred
+// connections in all): a page naming thousands of hosts waits its turn
+// rather than open a connection to each. Style sheets, fonts and scripts
+// go first.
+constexpr int kMostPartsAtOnce = 128;
 
 QString PageKey(const QUrl& page) { return page.adjusted(QUrl::RemoveFragment).toString(); }
 
@@ -59,9 +66,13 @@ public:
             }
         }
         if (int(managers_.size()) >= kMostSiteManagers) {
-            // The oldest site's manager serves this one too, under its name.
+            // The oldest site's manager serves this one too, under its name;
+            // the connections it keeps open for the sites it served are
+            // closed (those under way finish), so that a page naming
+            // thousands of hosts leaves no thousands of idle connections.
             managers_.splice(managers_.begin(), managers_, std::prev(managers_.end()));
             managers_.front().first = host;
+            managers_.front().second->clearConnectionCache();
             return managers_.front().second.get();
         }
         managers_.emplace_front(host, std::make_unique<QNetworkAccessManager>());
@@ -84,6 +95,25 @@ public:
 
     bool stopped() const { return stopped_; }
 
+    // A part's turn to fetch: at once while fewer than kMostPartsAtOnce
+    // fetch, else once one of them has ended (fetch thread only). The part
+    // is told by fetchInTurn(), from the event loop.
+    void askTurn(PartFetch* part, bool blocksRendering)
+    {
+        (blocksRendering ? waitingFirst_ : waiting_).push_back(part);
+        giveTurns();
+    }
+    // The part's turn has ended, or it no longer waits for one.
+    void turnOver(PartFetch* part, bool hadTurn)
+    {
+        if (hadTurn) {
+            --fetching_;
+            giveTurns();
+        } else {
+            waitingFirst_.removeOne(part);
+            waiting_.removeOne(part);
+        }
+    }
     // Ends what runs on the thread, on the thread, then the thread.
     void stop()
     {
@@ -115,6 +145,20 @@ private:
     FetchedPartCache cache_;
     std::list<std::pair<QString, std::unique_ptr<QNetworkAccessManager>>> managers_;
     QHash<QString, QSet<PartFetch*>> parts_;
+    void giveTurns()
+    {
+        while (fetching_ < kMostPartsAtOnce && !(waitingFirst_.isEmpty() && waiting_.isEmpty())) {
+            PartFetch* next = (waitingFirst_.isEmpty() ? waiting_ : waitingFirst_).takeFirst();
+            ++fetching_;
+            // Counted from now on, and given back as it goes, also should
+            // it go before its turn comes (a page left).
+            next->turnGiven();
+            QMetaObject::invokeMethod(next, &PartFetch::fetchInTurn, Qt::QueuedConnection);
+        }
+    }
+
+    int fetching_ = 0;
+    QList<PartFetch*> waitingFirst_, waiting_;
     bool stopped_ = false;
 };
 
@@ -144,8 +188,12 @@ PartFetch::PartFetch(QUrl address, CheckedFetch::Headers headers, bool blocksRen
 
 PartFetch::~PartFetch()
 {
-    if (registered_)
-        FetchThread::instance().remove(this);
+    if (!registered_)
+        return;
+    FetchThread& fetchThread = FetchThread::instance();
+    fetchThread.remove(this);
+    if (asked_)
+        fetchThread.turnOver(this, turn_);
 }
 
 void PartFetch::start() { QMetaObject::invokeMethod(this, &PartFetch::run, Qt::QueuedConnection); }
@@ -160,7 +208,31 @@ void PartFetch::run()
         fetchThread.withCache([this](FetchedPartCache& cache) { return cache.consult(address_, headers_); });
     if (kept.fresh)
         return serveKept(kept.fresh->contentType, kept.fresh->body);
-    fetch(kept.fetchFrom, kept.validators);
+    fetchFrom_ = kept.fetchFrom;
+    validators_ = kept.validators;
+    // Its name first: a part waiting for the resolver holds no turn.
+    const QString host = fetchFrom_.host();
+    if (host.isEmpty() || !QHostAddress(host).isNull())
+        return askTurn();
+    waitingForName_ = true;
+    WhenHostAnswers(host, this, kHostLookupWaitMs, [this](HostAnswer) {
+        waitingForName_ = false;
+        askTurn();
+    });
+}
+
+void PartFetch::askTurn()
+{
+    if (over_)
+        return;
+    asked_ = true;
+    FetchThread::instance().askTurn(this, blocksRendering_);
+}
+
+void PartFetch::fetchInTurn()
+{
+    if (!over_)
+        fetch(fetchFrom_, validators_);
 }
 
 void PartFetch::fetch(const QUrl& from, const CheckedFetch::Headers& validators)
@@ -229,7 +301,11 @@ void PartFetch::fetch(const QUrl& from, const CheckedFetch::Headers& validators)
 
 void PartFetch::giveUpIfRenderingAndWaitingForName()
 {
-    if (blocksRendering_ && fetch_ && fetch_->waitingForName())
+    if (!blocksRendering_ || over_)
+        return;
+    if (waitingForName_)
+        return fail(FetchRefusal::Failed);
+    if (fetch_ && fetch_->waitingForName())
         fetch_->giveUp(FetchRefusal::Failed);
 }
 
@@ -242,6 +318,7 @@ void PartFetch::serveKept(const QByteArray& contentType, const QByteArray& body)
 
 void PartFetch::finish()
 {
+    over_ = true;
     body_->finish();
     emit more();
     deleteLater();
@@ -249,6 +326,8 @@ void PartFetch::finish()
 
 void PartFetch::fail(FetchRefusal why)
 {
+    if (std::exchange(over_, true))
+        return;
     emit refused(why);
     deleteLater();
 }

@@ -13,7 +13,9 @@
 // its request has gone out: the wait for its name and for a connection
 // does not count), when its name has no address, or when its page's
 // capture can no longer wait for a part that holds its markup
-// (GiveUpRenderingPartsWaitingForNames).
+// (GiveUpRenderingPartsWaitingForNames). A part waits for its name before
+// it takes one of the turns that bound the parts fetched at once, so that
+// names that never answer hold no turn.
 //
 // The thread and everything on it end with the application object: quitting
 // in the middle of a page's load ends cleanly.
@@ -47,6 +49,10 @@ public:
     // for its name (fetch thread).
     void giveUpIfRenderingAndWaitingForName();
 
+    // The fetch thread's turns: fetches at once are bounded (fetch thread).
+    void turnGiven() { turn_ = true; }
+    void fetchInTurn();
+
 signals:
     // Its content type: the body is coming into the buffer.
     void answered(const QByteArray& contentType);
@@ -56,6 +62,7 @@ signals:
 
 private:
     void run();
+    void askTurn();
     void fetch(const QUrl& from, const CheckedFetch::Headers& validators);
     void serveKept(const QByteArray& contentType, const QByteArray& body);
     void finish();
@@ -69,6 +76,12 @@ private:
     QByteArray kept_; // what the cache keeps of the body as it comes
     bool keeping_ = false;
     bool registered_ = false;
+    bool waitingForName_ = false; // for its name, before it asks for a turn
+    bool over_ = false;           // it has told how it went
+    bool asked_ = false; // has asked for a turn to fetch
+    bool turn_ = false;  // has it
+    QUrl fetchFrom_;     // where it is fetched from in its turn
+    CheckedFetch::Headers validators_;
     CheckedFetch* fetch_ = nullptr;
 };
 
