@@ -119,8 +119,8 @@ void CaptureMoment::look(int looksLeft)
                                  emit self->ready(true);
                                  return;
                              }
-                             // Also the parts asked for since the last look (an
-                             // imported style sheet, a script a script wrote).
+                             // Again each look: a style sheet or script may have been
+                             // asked for since the last (an import, a written script).
                              if (thisDocument)
                                  GiveUpRenderingPartsWaitingForNames(self->address_);
                              QTimer::singleShot(kLookAgainMs, self, [self, load, looksLeft] {

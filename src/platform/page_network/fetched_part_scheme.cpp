@@ -104,15 +104,16 @@ public:
         const QUrl remote = RemoteOfFetchedPart(job->requestUrl());
         // A part the program's cache keeps fresh is handed over whole, at
         // once, as the engine's own memory cache would.
-        if (const std::optional<KeptPart> kept = FreshKeptPart(remote, headers)) {
+        const FetchedPartCache::Consulted kept = ConsultFetchedParts(remote, headers);
+        if (kept.fresh) {
             auto* whole = new QBuffer;
-            whole->setData(kept->body);
+            whole->setData(kept.fresh->body);
             whole->open(QIODevice::ReadOnly);
             connect(job, &QObject::destroyed, whole, &QObject::deleteLater);
-            return job->reply(EngineContentType(kept->contentType), whole);
+            return job->reply(EngineContentType(kept.fresh->contentType), whole);
         }
         auto body = std::make_shared<PartBuffer>();
-        auto* fetch = new PartFetch(remote, headers, expected.blocksRendering, expected.page, body);
+        auto* fetch = new PartFetch(kept, headers, expected.blocksRendering, expected.page, body);
         // Dropped when the engine no longer wants the answer.
         connect(job, &QObject::destroyed, fetch, &QObject::deleteLater);
         auto* stream = new PartStream(body);

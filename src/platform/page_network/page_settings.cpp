@@ -119,8 +119,8 @@ struct MarkupFacts {
 };
 
 // Reads the file (at most kMostMarkupRead of it) and starts the lookups of
-// the hosts it names; off the window's thread, which a large file would
-// hold for a noticeable moment.
+// the hosts it names: on the window's thread for a small file, off it for a
+// large one, which would hold it for a noticeable moment.
 MarkupFacts ScanPageFile(const QString& path)
 {
     QFile file(path);

@@ -1,6 +1,5 @@
 #include "platform/page_network/part_fetcher.h"
 
-#include "platform/page_network/fetched_part_cache.h"
 #include "platform/page_network/host_lookup.h"
 
 #include <QCoreApplication>
@@ -31,7 +30,7 @@ QString PageKey(const QUrl& page) { return page.adjusted(QUrl::RemoveFragment).t
 void StopFetchThread();
 
 // What lives on the fetch thread: the thread itself, a connection manager
-// for each site and the parts under way; and the cache, which any thread
+// for each site and the fetches under way; and the cache, which any thread
 // may read. Made on first use and never destroyed; what runs on its thread
 // ends with the application object.
 class FetchThread {
@@ -46,7 +45,7 @@ public:
     }
 
     QThread* thread() { return &thread_; }
-    // The parts' parent: whatever is under way goes with it at the end.
+    // Every fetch's parent: whatever is under way goes with it at the end.
     QObject* root() { return &root_; }
 
     template <typename Use>
@@ -79,7 +78,7 @@ public:
         return managers_.front().second.get();
     }
 
-    // The parts under way for each page (fetch thread only).
+    // The fetches under way for each page (fetch thread only).
     void add(PartFetch* part) { parts_[PageKey(part->page())].insert(part); }
     void remove(PartFetch* part)
     {
@@ -178,10 +177,10 @@ FetchedPartCache::AnswerHeader HeaderOf(const CheckedFetch::Headers& headers)
 
 } // namespace
 
-PartFetch::PartFetch(QUrl address, CheckedFetch::Headers headers, bool blocksRendering, QUrl page,
-                     std::shared_ptr<PartBuffer> body)
-    : address_(std::move(address)), headers_(std::move(headers)), blocksRendering_(blocksRendering),
-      page_(std::move(page)), body_(std::move(body))
+PartFetch::PartFetch(const FetchedPartCache::Consulted& kept, CheckedFetch::Headers headers, bool blocksRendering,
+                     QUrl page, std::shared_ptr<PartBuffer> body)
+    : headers_(std::move(headers)), blocksRendering_(blocksRendering), page_(std::move(page)), body_(std::move(body)),
+      fetchFrom_(kept.fetchFrom), validators_(kept.validators)
 {
     moveToThread(FetchThread::instance().thread());
 }
@@ -204,12 +203,6 @@ void PartFetch::run()
     setParent(fetchThread.root());
     fetchThread.add(this);
     registered_ = true;
-    const FetchedPartCache::Consulted kept =
-        fetchThread.withCache([this](FetchedPartCache& cache) { return cache.consult(address_, headers_); });
-    if (kept.fresh)
-        return serveKept(kept.fresh->contentType, kept.fresh->body);
-    fetchFrom_ = kept.fetchFrom;
-    validators_ = kept.validators;
     // Its name first: a part waiting for the resolver holds no turn.
     const QString host = fetchFrom_.host();
     if (host.isEmpty() || !QHostAddress(host).isNull())
@@ -232,16 +225,16 @@ void PartFetch::askTurn()
 void PartFetch::fetchInTurn()
 {
     if (!over_)
-        fetch(fetchFrom_, validators_);
+        fetch();
 }
 
-void PartFetch::fetch(const QUrl& from, const CheckedFetch::Headers& validators)
+void PartFetch::fetch()
 {
     FetchBounds bounds;
     bounds.mostMs = 0;
     bounds.mostIdleMs = kPartIdleMs;
-    fetch_ = new CheckedFetch(FetchThread::instance().managerFor(from.host().toLower()), from, headers_ + validators,
-                              bounds, this);
+    fetch_ = new CheckedFetch(FetchThread::instance().managerFor(fetchFrom_.host().toLower()), fetchFrom_,
+                              headers_ + validators_, bounds, this);
     fetch_->setStreamed(true);
     fetch_->setPriority(blocksRendering_ ? QNetworkRequest::HighPriority : QNetworkRequest::LowPriority);
     const auto answerHeader = [this](const QByteArray& name) { return fetch_->answerHeader(name); };
@@ -332,14 +325,9 @@ void PartFetch::fail(FetchRefusal why)
     deleteLater();
 }
 
-std::optional<KeptPart> FreshKeptPart(const QUrl& address, const CheckedFetch::Headers& headers)
+FetchedPartCache::Consulted ConsultFetchedParts(const QUrl& address, const CheckedFetch::Headers& headers)
 {
-    return FetchThread::instance().withCache([&](FetchedPartCache& cache) -> std::optional<KeptPart> {
-        const FetchedPartCache::Consulted kept = cache.consult(address, headers);
-        if (!kept.fresh)
-            return std::nullopt;
-        return KeptPart{kept.fresh->contentType, kept.fresh->body};
-    });
+    return FetchThread::instance().withCache([&](FetchedPartCache& cache) { return cache.consult(address, headers); });
 }
 
 void GiveUpRenderingPartsWaitingForNames(const QUrl& page)

@@ -21,6 +21,7 @@
 // in the middle of a page's load ends cleanly.
 
 #include "platform/page_network/checked_fetch.h"
+#include "platform/page_network/fetched_part_cache.h"
 #include "platform/page_network/part_stream.h"
 
 #include <QByteArray>
@@ -36,9 +37,11 @@ namespace ff {
 class PartFetch final : public QObject {
     Q_OBJECT
 public:
-    // `page`: the address of the page shown from a file that wants it.
-    PartFetch(QUrl address, CheckedFetch::Headers headers, bool blocksRendering, QUrl page,
-              std::shared_ptr<PartBuffer> body);
+    // `kept`: what the program's cache said of the request
+    // (ConsultFetchedParts), which has nothing fresh for it; `page`: the
+    // address of the page shown from a file that wants it.
+    PartFetch(const FetchedPartCache::Consulted& kept, CheckedFetch::Headers headers, bool blocksRendering,
+              QUrl page, std::shared_ptr<PartBuffer> body);
     ~PartFetch() override;
 
     // Starts it on the fetch thread; its signals come to the asker's thread.
@@ -63,12 +66,11 @@ signals:
 private:
     void run();
     void askTurn();
-    void fetch(const QUrl& from, const CheckedFetch::Headers& validators);
+    void fetch();
     void serveKept(const QByteArray& contentType, const QByteArray& body);
     void finish();
     void fail(FetchRefusal why);
 
-    QUrl address_;
     CheckedFetch::Headers headers_;
     bool blocksRendering_;
     QUrl page_;
@@ -80,8 +82,8 @@ private:
     bool over_ = false;           // it has told how it went
     bool asked_ = false; // has asked for a turn to fetch
     bool turn_ = false;  // has it
-    QUrl fetchFrom_;     // where it is fetched from in its turn
-    CheckedFetch::Headers validators_;
+    QUrl fetchFrom_;     // where it is fetched from (past the redirects kept)
+    CheckedFetch::Headers validators_; // what the cache keeps of it, to ask whether it still stands
     CheckedFetch* fetch_ = nullptr;
 };
 
@@ -89,14 +91,10 @@ private:
 // before it is given up: the page's load waits no longer for it.
 inline constexpr int kPartIdleMs = 4000;
 
-// What the program's cache keeps fresh for a request of `address` (after
-// the redirects it keeps); nullopt when it has nothing fresh. Any thread:
-// a page shown again takes its parts from here at once.
-struct KeptPart {
-    QByteArray contentType;
-    QByteArray body;
-};
-std::optional<KeptPart> FreshKeptPart(const QUrl& address, const CheckedFetch::Headers& headers);
+// What the program's cache holds for a request of `address`: a fresh answer
+// (after the redirects it keeps), or where to fetch it from and what to ask
+// with. Any thread: a page shown again takes its parts from here at once.
+FetchedPartCache::Consulted ConsultFetchedParts(const QUrl& address, const CheckedFetch::Headers& headers);
 
 // The capture of the page at `page` can wait no longer for its markup to
 // be read: its style sheets, fonts and scripts that still wait for their
