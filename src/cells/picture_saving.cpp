@@ -189,7 +189,6 @@ constexpr std::chrono::milliseconds kEachPicture = std::chrono::seconds(30);
 // One picture of a run: where it is, and how its fetch went.
 struct PictureFetch {
     QString address;
-    std::unique_ptr<QNetworkAccessManager> manager;
     std::unique_ptr<CheckedFetch> fetch;
     bool started = false;
     bool over = false;
@@ -209,6 +208,8 @@ void FetchPictures(std::vector<PictureFetch>& pictures, const PictureRunBudget& 
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
+    // One set of connections for the run: pictures from one site share them.
+    QNetworkAccessManager manager;
     qint64 bytesFetched = 0;
     int running = 0;
     size_t next = 0;
@@ -235,9 +236,8 @@ void FetchPictures(std::vector<PictureFetch>& pictures, const PictureRunBudget& 
             FetchBounds bounds;
             bounds.mostBytes = picture.most;
             bounds.mostMs = int(std::max<qint64>(1, picture.wait.count()));
-            picture.manager = std::make_unique<QNetworkAccessManager>();
-            picture.fetch = std::make_unique<CheckedFetch>(picture.manager.get(), QUrl(picture.address),
-                                                           CheckedFetch::Headers{}, bounds);
+            picture.fetch =
+                std::make_unique<CheckedFetch>(&manager, QUrl(picture.address), CheckedFetch::Headers{}, bounds);
             QObject::connect(picture.fetch.get(), &CheckedFetch::fetched, &loop,
                              [&, p = &picture](const QByteArray& contentType, const QByteArray& body) {
                                  if (contentType.trimmed().toLower().startsWith("image/"))
@@ -270,6 +270,9 @@ void FetchPictures(std::vector<PictureFetch>& pictures, const PictureRunBudget& 
     runOut.start(budget.time);
     QTimer::singleShot(0, &loop, [&] { startMore(); });
     loop.exec();
+    // The fetches end before the connections they run on.
+    for (PictureFetch& picture : pictures)
+        picture.fetch.reset();
 }
 
 } // namespace
