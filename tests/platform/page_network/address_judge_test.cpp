@@ -3,6 +3,7 @@
 #include "platform/page_network/address_judge.h"
 
 #include "platform/page_network/host_lookup.h"
+#include "support/named_hosts.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,7 @@ namespace {
 
 using Verdict = std::optional<QList<QHostAddress>>;
 
-// Stands in for the hosts file and DNS.
-class NamedHosts {
-public:
-    explicit NamedHosts(QHash<QString, QStringList> names)
-    {
-        SetHostResolver([names = std::move(names)](const QString& host) {
-            QList<QHostAddress> addresses;
-            for (const QString& address : names.value(host))
-                addresses << QHostAddress(address);
-            return addresses;
-        });
-    }
-    ~NamedHosts() { SetHostResolver({}); }
-};
+using test::NamedHosts;
 
 // The verdict on the address, waited for.
 Verdict Judged(const QString& address)

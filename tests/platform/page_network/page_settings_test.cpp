@@ -5,6 +5,7 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/fetched_part_scheme.h"
 #include "platform/page_network/host_lookup.h"
+#include "support/named_hosts.h"
 #include "support/navigation_tries.h"
 #include "support/wait_for.h"
 
@@ -20,42 +21,27 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <atomic>
 #include <functional>
 
 namespace ff {
 namespace {
 
-// Stands in for the hosts file and DNS: names out on the network and names
-// that an alias or a DNS record points at this machine.
-class NamedHosts {
+// Names out on the network and names that an alias or a DNS record points
+// at this machine.
+class NamedHosts : public test::NamedHosts {
 public:
     NamedHosts()
+        : test::NamedHosts({
+              {QStringLiteral("cdn.listings.com"), {QStringLiteral("93.184.216.34")}},
+              {QStringLiteral("www.listings.com"), {QStringLiteral("93.184.216.35")}},
+              {QStringLiteral("evil.example"), {QStringLiteral("203.0.113.9")}},
+              {QStringLiteral("printer.lan"), {QStringLiteral("127.0.1.1")}},
+              {QStringLiteral("nas.home"), {QStringLiteral("::ffff:127.0.0.1")}},
+              {QStringLiteral("v6.home"), {QStringLiteral("::1")}},
+              {QStringLiteral("anything.home"), {QStringLiteral("0.0.0.0")}},
+              {QStringLiteral("split.example"), {QStringLiteral("203.0.113.9"), QStringLiteral("127.0.0.1")}},
+          })
     {
-        SetHostResolver([](const QString& host) -> QList<QHostAddress> {
-            ++Asked();
-            static const QHash<QString, QStringList> names = {
-                {QStringLiteral("cdn.listings.com"), {QStringLiteral("93.184.216.34")}},
-                {QStringLiteral("www.listings.com"), {QStringLiteral("93.184.216.35")}},
-                {QStringLiteral("evil.example"), {QStringLiteral("203.0.113.9")}},
-                {QStringLiteral("printer.lan"), {QStringLiteral("127.0.1.1")}},
-                {QStringLiteral("nas.home"), {QStringLiteral("::ffff:127.0.0.1")}},
-                {QStringLiteral("v6.home"), {QStringLiteral("::1")}},
-                {QStringLiteral("anything.home"), {QStringLiteral("0.0.0.0")}},
-                {QStringLiteral("split.example"), {QStringLiteral("203.0.113.9"), QStringLiteral("127.0.0.1")}},
-            };
-            QList<QHostAddress> addresses;
-            for (const QString& address : names.value(host))
-                addresses << QHostAddress(address);
-            return addresses;
-        });
-    }
-    ~NamedHosts() { SetHostResolver({}); }
-    // How many lookups were made.
-    static std::atomic<int>& Asked()
-    {
-        static std::atomic<int> asked{0};
-        return asked;
     }
 };
 
@@ -136,11 +122,11 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
         {site, "http://127.0.0.1:8000/", R::ResourceTypeImage, false},
         {siteMadeBlob, "http://127.0.0.1:8000/", R::ResourceTypeImage, false},
     };
-    NamedHosts::Asked() = 0;
+    const int askedBefore = names.asked();
     for (const auto& c : cases)
         EXPECT_EQ(BlockedForLocalPage(c.page, QUrl(QString::fromLatin1(c.request)), c.kind), c.blocked)
             << c.request << " as " << int(c.kind);
-    EXPECT_EQ(NamedHosts::Asked(), 0) << "the filter looks no name up";
+    EXPECT_EQ(names.asked(), askedBefore) << "the filter looks no name up";
 
     // A link followed from a local page: the new page is the top address, the
     // local page the initiator, and it never leaves. Typed or program-made
