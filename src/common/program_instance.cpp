@@ -126,7 +126,6 @@ bool ProgramInstance::anotherIsRunning()
     if (server_ && server_->isListening())
         return false;
     unguarded_ = false;
-    woken_ = false;
     unanswered_ = false;
     lockProblem_.clear();
     runningPid_.clear();
@@ -166,10 +165,8 @@ bool ProgramInstance::anotherIsRunning()
             unguarded_ = true;
             return false;
         case HeldFileLock::Outcome::HeldElsewhere:
-            if (WakeEitherWay(program_, name_)) {
-                woken_ = true;
+            if (WakeEitherWay(program_, name_))
                 return true;
-            }
             if (deadline.hasExpired()) {
                 runningPid_ = ReadRunningNote(program_).pid;
                 unanswered_ = true;
@@ -188,10 +185,8 @@ bool ProgramInstance::guardBySocketAlone()
     // started together cannot both become the running one.
     QLockFile lock(name_ + QStringLiteral(".lock"));
     lock.tryLock(kConnectMs);
-    if (SendWake(name_)) {
-        woken_ = true;
+    if (SendWake(name_))
         return true;
-    }
     unguarded_ = !listen();
     return false;
 }

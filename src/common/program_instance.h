@@ -38,16 +38,12 @@ public:
     // The file inside the drive root that the running copy keeps locked.
     static QString lockPath(const QString& program);
 
-    // True when another copy already runs for this user and drive root:
-    // woken() says whether it has been asked to come forward. Otherwise
-    // this object becomes the running copy (it holds the drive root's lock
-    // and listens), unless it cannot (unguarded()).
+    // True when another copy already runs for this user and drive root: it
+    // has been asked to come forward, or, when it did not answer (its socket
+    // is gone), this copy must end all the same (refusalText() says why).
+    // Otherwise this object becomes the running copy (it holds the drive
+    // root's lock and listens), unless it cannot (unguarded()).
     bool anotherIsRunning();
-
-    // Whether the copy that anotherIsRunning() found answered its wake-up.
-    // One that did not (its socket is gone, or it hangs) still runs: this
-    // copy must end all the same (refusalText() says why).
-    bool woken() const { return woken_; }
 
     // Whether anotherIsRunning() could neither look for another copy nor
     // keep later ones out: no private socket folder could be had, the drive
@@ -76,7 +72,6 @@ private:
     QString lockProblem_;  // why the lock file could not be opened
     QString runningPid_;   // the running copy that did not answer, as its note names it
     bool unguarded_ = false;
-    bool woken_ = false;
     bool unanswered_ = false; // another copy runs and did not answer
 };
 

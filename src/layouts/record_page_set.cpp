@@ -76,17 +76,20 @@ void RecordPageSet::add(const QByteArray& page)
 
 void RecordPageSet::putInPlace()
 {
-    if (count_ == 0)
-        FinishInterruptedRecordPageSwitch(userDir_);
+    // A switch that fails before its note leaves the old set and this set's
+    // .part files: a retry switches them again, and the destructor removes
+    // them when none comes.
+    CommitRecordPageSet(userDir_, count_);
+    placed_ = true;
     try {
-        CommitRecordPageSet(userDir_, count_);
+        PutCommittedRecordPagesInPlace(userDir_, count_);
     } catch (const AppError&) {
-        removeParts();
-        placed_ = true;
+        // The folder went over to no record page at all: that is the set
+        // now, and a retry puts no page in place and counts none.
+        count_ = 0;
+        bytes_ = 0;
         throw;
     }
-    placed_ = true;
-    PutCommittedRecordPagesInPlace(userDir_, count_);
 }
 
 void RecordPageSet::removeParts()

@@ -69,9 +69,10 @@ public:
     void add(const QByteArray& page);
     // Gives every page its name and removes the older pages above them, as
     // one switch (record_page_switch.h). AppError 61 or device I/O when the
-    // switch cannot be made: the old pages stay. Should a page not take its
-    // name, no record page is left at all (never some new ones among old
-    // ones) and device I/O names the page.
+    // switch cannot be made: the old pages stay, and this set may be put in
+    // place again. Should a page not take its name, no record page is left
+    // at all (never some new ones among old ones), the set counts none from
+    // then on and device I/O names the page.
     void putInPlace();
 
 private:

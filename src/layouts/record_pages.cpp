@@ -75,7 +75,12 @@ qint64 SplitPages3(const QString& address, const QString& pageBreak, const QStri
         if (!AddRecordPage(proc, pages, path, text.mid(begin, end - begin) + "\r\n", RecordPageSource::SplitPage))
             return 0;
     }
-    if (!proc.step([&] { pages.putInPlace(); }))
+    // Ignore after a failed switch has put nothing in place: no page is shown.
+    bool placed = false;
+    if (!proc.step([&] {
+            pages.putInPlace();
+            placed = true;
+        }) || !placed)
         return 0;
     return pages.count();
 }

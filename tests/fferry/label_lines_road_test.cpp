@@ -18,6 +18,7 @@
 #include "editors/prompt_editor_session.h"
 #include "editors/rules_catalogue.h"
 #include "mining/page_clicks.h"
+#include "support/form_child.h"
 #include "ui_frm_prompt_edit.h"
 
 #include <QAction>
@@ -57,10 +58,8 @@ protected:
         QTest::mouseClick(picker.images[category], Qt::LeftButton);
         QListWidget* list = picker.lists[category];
         const auto found = list->findItems(rule, Qt::MatchExactly);
-        QStringList listed;
-        for (int i = 0; i < list->count(); ++i)
-            listed << list->item(i)->text();
-        ASSERT_EQ(found.size(), 1) << rule.toStdString() << " in " << listed.join(QLatin1Char(',')).toStdString();
+        ASSERT_EQ(found.size(), 1) << rule.toStdString() << " in "
+                                   << Items(list).join(QLatin1Char(',')).toStdString();
         list->scrollToItem(found.front());
         QCoreApplication::processEvents();
         dialogs.typeIn(answer);
@@ -179,7 +178,7 @@ TEST_F(LabelLinesRoad, AValueWithoutALabelIsTaughtFromANeighbouringLabel)
 // by the prompt's match rule, not by its text. Without one, every cell of
 // the page is the prompt's and the last decides: the dialog showed the
 // price, the capture takes the page's last cell. MATCH LEFT CHARACTERS
-// (the prompt's picker, Favorites) with the characters the value's cell
+// (the prompt's picker, Extract) with the characters the value's cell
 // starts with takes only the cells that start with them.
 TEST_F(LabelLinesRoad, ASameCellPromptIsFoundByItsMatchRule)
 {

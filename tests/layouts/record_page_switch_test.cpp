@@ -2,6 +2,7 @@
 // import killed at any step of its write leaves the user folder holding the
 // old set or the new one, never pages of both, once the next reader or the
 // next start has looked at it.
+#include "common/app_error.h"
 #include "layouts/record_page_files.h"
 #include "layouts/record_page_set.h"
 #include "layouts/record_page_switch.h"
@@ -218,6 +219,57 @@ TEST_F(RecordPageSwitch, APageThatCannotTakeItsNameLeavesNoRecordPage)
         << dialogs.shown()[0].text.toStdString();
     EXPECT_EQ(FolderContents(user.path()), (QMap<QString, QByteArray>{}));
     EXPECT_TRUE(QFileInfo(user.filePath(QStringLiteral("PAGE3.htm"))).isDir()) << "not the program's to remove";
+}
+
+// A switch that fails ends, whatever the user answers (Retry or Ignore of
+// Abort, Retry or Ignore), in one whole set that the split's count names:
+// the sync before the note failing leaves the old set, which a retry
+// replaces with the new one; a page that cannot take its name leaves no set
+// at all, and a retry finds none to put in place.
+TEST_F(RecordPageSwitch, AFailedSwitchRetriedOrIgnoredLeavesTheSetItsCountNames)
+{
+    const struct {
+        const char* why;
+        Answer answer;
+        bool failsBeforeNote; // else PAGE3.htm cannot take its name
+        qint64 count;         // what the split returns
+        int pages;            // the record pages left
+        const char* edition;  // the set they are of
+    } cases[] = {
+        {"the sync failed, retried", Answer::Retry, true, 4, 4, "June 9"},
+        {"the sync failed, ignored", Answer::Ignore, true, 0, 5, "May 2"},
+        {"a page kept out, retried", Answer::Retry, false, 0, 0, ""},
+        {"a page kept out, ignored", Answer::Ignore, false, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        restore({});
+        ASSERT_EQ(kSplit.run(sourceFile(kSplit, 5, "May 2"), user.path()), 5);
+        if (!c.failsBeforeNote) {
+            ASSERT_TRUE(QFile::remove(user.filePath(QStringLiteral("PAGE3.htm"))));
+            ASSERT_TRUE(QDir(user.path()).mkpath(QStringLiteral("PAGE3.htm/inside")));
+        }
+        // Step 5 of a set of 4 follows the sync of the pages: it fails once.
+        qint64 steps = 0;
+        RecordPageWriteStepHook() = [&] {
+            if (++steps == 5 && c.failsBeforeNote)
+                RaiseError(err::DeviceIO, QStringLiteral("Cannot write %1: Input/output error").arg(user.path()));
+        };
+        test::ScriptedDialogs dialogs;
+        dialogs.answer(c.answer);
+
+        const qint64 count = kSplit.run(sourceFile(kSplit, 4, "June 9"), user.path());
+        RecordPageWriteStepHook() = nullptr;
+
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(count, c.count);
+        const QMap<QString, QByteArray> files = FolderContents(user.path());
+        const QMap<QString, QByteArray> pages = RecordPages(files);
+        EXPECT_EQ(pages.size(), c.pages);
+        for (auto it = pages.begin(); it != pages.end(); ++it)
+            EXPECT_TRUE(it.value().contains(c.edition)) << it.key().toStdString();
+        EXPECT_EQ(files.size(), pages.size()) << "nothing of the switch is left";
+    }
 }
 
 } // namespace
