@@ -1,8 +1,9 @@
 #pragma once
-// "Copy Data Rules": the report cell being edited takes the rules of the
-// data cell being edited, so a value captured for both destinations is
-// rewritten alike. A report cell with rules of its own asks first
-// (frmDataOverWrite): replace them, keep and extend them, or stop.
+// "Copy Data Rules": the report cell being edited takes the rules of its
+// fact's data cell (DataCellForOrvCell, rule_sync.h: the data cell of its
+// field, else the one being edited), so a value captured for both
+// destinations is rewritten alike. A report cell with rules of its own asks
+// first (frmDataOverWrite): replace them, keep and extend them, or stop.
 
 #include <cstdint>
 #include <memory>

@@ -9,6 +9,7 @@
 #include "common/text_utils.h"
 #include "editors/data_rule_copy.h"
 #include "editors/editor_forms.h"
+#include "editors/rule_sync.h"
 #include "mining/default_target_cells.h"
 #include "mining/target_binding.h"
 
@@ -86,6 +87,11 @@ void PromptEditorSession::ListOrvCellRuleDescriptions()
 void PromptEditorSession::cmdCopyDataRules_Click()
 {
     const std::shared_ptr<orvcell> report = gOrvCell;
+    // The rules of the report cell's own fact; a data cell of another fact
+    // of the prompt has none to give it.
+    const std::shared_ptr<datacell> data = DataCellForOrvCell(*gPromptCell, *report, gDataCell);
+    if (!data)
+        return;
     if (report->rules()->Count() != 0) {
         QStringList shown;
         for (const auto& rule : *gOrvRules)
@@ -96,7 +102,7 @@ void PromptEditorSession::cmdCopyDataRules_Click()
         else if (choice != kAppendRules)
             return;
     }
-    CopyDataRules2OrvCell(*gDataCell, *report);
+    CopyDataRules2OrvCell(*data, *report);
     ListOrvCellRuleDescriptions();
     ShowOrvCellFields(report);
 }

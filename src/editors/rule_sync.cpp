@@ -3,8 +3,12 @@
 #include "cells/cell_fields.h"
 #include "cells/cell_globals.h"
 #include "cells/data_cell.h"
+#include "cells/data_cells.h"
 #include "cells/orv_cell.h"
+#include "cells/orv_cells.h"
+#include "cells/prompt_cell.h"
 #include "cells/rule_names.h"
+#include "common/text_utils.h"
 #include "main_window/preference_globals.h"
 
 namespace ff {
@@ -65,6 +69,52 @@ void SyncDataRulesToOrvCell(const std::shared_ptr<datacell>& data, const std::sh
     for (int i = into.Count() + 1; i <= from.Count(); ++i)
         if (const std::shared_ptr<Rule> copy = AppendRuleCopy(into, *from.itemnumber(i)))
             gOrvRule = copy;
+}
+
+namespace {
+
+// The data cell of the prompt whose field is `field`; null for a blank field.
+std::shared_ptr<datacell> DataCellOfField(const PromptCell& prompt, const QString& field)
+{
+    if (field.isEmpty())
+        return nullptr;
+    for (const auto& cell : *prompt.datacells())
+        if (UTrim(cell->TargetField) == field)
+            return cell;
+    return nullptr;
+}
+
+bool HasOrvCellOfField(const PromptCell& prompt, const QString& field)
+{
+    if (field.isEmpty())
+        return false;
+    for (const auto& cell : *prompt.Orvcells())
+        if (UTrim(cell->TargetField) == field)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::shared_ptr<datacell> DataCellForOrvCell(const PromptCell& prompt, const orvcell& report,
+                                             const std::shared_ptr<datacell>& current)
+{
+    if (std::shared_ptr<datacell> own = DataCellOfField(prompt, UTrim(report.TargetField)))
+        return own;
+    // No data cell of this fact: the one being edited, as long as it is no
+    // other report cell's fact.
+    if (current && !HasOrvCellOfField(prompt, UTrim(current->TargetField)))
+        return current;
+    return nullptr;
+}
+
+void SyncDataRulesToOrvCells(const PromptCell& prompt, const std::shared_ptr<datacell>& currentData,
+                             const std::shared_ptr<orvcell>& currentReport)
+{
+    for (const auto& report : prompt.Orvcells()->NewEnum()) {
+        const std::shared_ptr<datacell> fallback = report == currentReport ? currentData : nullptr;
+        SyncDataRulesToOrvCell(DataCellForOrvCell(prompt, *report, fallback), report);
+    }
 }
 
 } // namespace ff

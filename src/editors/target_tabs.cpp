@@ -17,8 +17,9 @@ void PromptEditorSession::TabTarget_Click(int previousTab)
         if (ResolveFormType(UTrim(CurrentPromptEditorHost().formType())))
             SelectOrvFieldMap(UTrim(txtFormType), SelectedCompType());
     } else {
-        // From the Databook side the report cell takes the data cell's rules.
-        SyncDataRulesToOrvCell(gDataCell, gOrvCell);
+        // From the Databook side each report cell takes the rules of its own
+        // fact's data cell.
+        SyncDataRulesToOrvCells(*gPromptCell, gDataCell, gOrvCell);
     }
     DisplayEntirePromptCell(gPromptCell);
 }

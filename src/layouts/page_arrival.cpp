@@ -364,8 +364,15 @@ void PageArrival::documentComplete()
             }
         }
     }
-    if (navigated)
+    if (navigated) {
         ticksWaitingForPage_ = 0; // a split page's first record page
+    } else if (RecordPageNumber(QFileInfo(QUrl(host_.browserAddress()).toLocalFile()).fileName()) == 0
+               && !IsText2HtmlPage(u)) {
+        // The record counter tells the page shown: a page that is none of a
+        // set of record pages (a listing handed over and not split, another
+        // site's page) hides the counter an earlier import or split left.
+        host_.showRecordCount(false);
+    }
 
     host_.moveAddressToHistoryTop(PageAddress());
     host_.hideFrameBrowser();

@@ -180,6 +180,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     // picture on a bad network may hold open (capture_moment.h).
     connect(CaptureMoment::of(ui_->web->page()), &CaptureMoment::ready, this,
             [this](bool) { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
+    // Each load shows another page (the next listing, the next record page,
+    // a record page converted again): the Databook grid tells them apart.
+    connect(ui_->web, &QWebEngineView::loadStarted, this, [this] { ++pageLoads_; });
     connectControls();
     connectToolbar();
     ExpertModeOn(false); // as the start-up leaves it

@@ -209,6 +209,13 @@ public:
     // A prompt definition was stored or deleted: the grids that show the
     // page's values show what the layout now takes from the page.
     void showPageValuesAgain();
+    // A capture pass has ended. The Databook grid stands for the page shown:
+    // after a capture of another page (another load of the browser) nothing
+    // of the page before stays in its page and value columns, the page
+    // column shown is filled with the new page's values and taken into the
+    // value column; the same page captured again refills the page column
+    // and keeps the values the user chose.
+    void showCapturedPage();
     void imaOrvAppraisal_Click(int index);
     void imaOrvDataBook_Click(int index);
     void imaOrvFieldferry_Click(int index);
@@ -383,6 +390,10 @@ private:
     // A grid tab, and a record just read into a grid, show the grid from its
     // first row.
     void showFirstRow(GridEditBox& edit);
+    // The Databook tab's own fill: with "Database - Auto Fieldferry If
+    // Empty" set, an empty page column takes the page's values, and an
+    // empty value column then takes the page column.
+    void autoFillDatabookGrid();
     void popTextData(QWidget* over, const QPoint& at);
     QToolButton* slotButton(bool write, int slot) const;
     // Runs one start-up step under the start-up's error rule; false when
@@ -454,6 +465,10 @@ private:
     std::optional<DatabookListing> pendingListing_;
     bool unloaded_ = false; // Form_Unload ran
     bool massTransferRunning_ = false;
+    // Loads the main browser has started, and the one whose page the
+    // prompts' values were last captured from.
+    quint64 pageLoads_ = 0;
+    quint64 capturedLoad_ = 0;
     bool browserNoticeShown_ = false; // "Internet Explorer" said once that there is none
 };
 

@@ -379,6 +379,43 @@ void frmMain::showPageValuesAgain()
     RefillPageColumn(msfOrv(), kOrvPageColumn, gOrvInternetScheme, [this] { updateOrvGridFromPage(); });
 }
 
+void frmMain::autoFillDatabookGrid()
+{
+    if (!gDatabaseAutoFieldferryIfEmpty || !IsGridColumnEmpty(msfDatabook(), kDatabookPageColumn))
+        return;
+    FillDatabookGridFromPage(msfDatabook(), *gPromptCells);
+    if (IsGridColumnEmpty(msfDatabook(), kDatabookValueColumn))
+        SelectGridColumn(msfDatabook(), kDatabookPageColumn, kSelectAll, gDatabookCaptureScheme);
+}
+
+void frmMain::showCapturedPage()
+{
+    FlexGrid& grid = msfDatabook();
+    const auto fillPageColumn = [this] { FillDatabookGridFromPage(msfDatabook(), *gPromptCells); };
+    if (capturedLoad_ == pageLoads_) {
+        // The page captured again: its column says what the layout takes
+        // from it now.
+        RefillPageColumn(grid, kDatabookPageColumn, gDatabookCaptureScheme, fillPageColumn);
+        return;
+    }
+    capturedLoad_ = pageLoads_;
+    // Another page: what the grid proposed to save was the last page's, and
+    // W saves the value column (a value still being typed with it), so
+    // none of it stays. A page column that was shown shows the new page.
+    const bool pageShown = !IsGridColumnEmpty(grid, kDatabookPageColumn);
+    databookEdit_->clear();
+    SelectGridColumn(grid, kDatabookPageColumn, kEraseColumn, gDatabookCaptureScheme);
+    SelectGridColumn(grid, kDatabookValueColumn, kEraseColumn, gDatabookScheme);
+    if (pageShown) {
+        fillPageColumn();
+        SelectGridColumn(grid, kDatabookPageColumn, kSelectAll, gDatabookCaptureScheme);
+    }
+    if (ui_->TabFieldferry->currentIndex() == 2) {
+        autoFillDatabookGrid();
+        ShowDatabookKeyRecord();
+    }
+}
+
 void frmMain::imaOrvAppraisal_Click(int index)
 {
     SelectGridColumn(msfOrv(), kOrvAppraisalColumn, index, gOrvAppraisalScheme);

@@ -84,4 +84,6 @@ void FrmMainMiningHost::displayCellCounts() { form_.showCellCounts(); }
 
 void FrmMainMiningHost::promptDefinitionsChanged() { form_.showPageValuesAgain(); }
 
+void FrmMainMiningHost::pageCaptured() { form_.showCapturedPage(); }
+
 } // namespace ff

@@ -28,6 +28,7 @@ public:
     std::shared_ptr<PageDocument> browserDocumentIfUnchanged(const std::shared_ptr<PageDocument>& taken) override;
     void displayCellCounts() override;
     void promptDefinitionsChanged() override;
+    void pageCaptured() override;
 
 private:
     frmMain& form_;

@@ -186,11 +186,7 @@ void frmMain::TabFieldferry_Click()
         ApplyViewChecks();
         if (CaptionNotAvailable(tabs, 2))
             return;
-        if (gDatabaseAutoFieldferryIfEmpty && IsGridColumnEmpty(msfDatabook(), kDatabookPageColumn)) {
-            FillDatabookGridFromPage(msfDatabook(), *gPromptCells);
-            if (IsGridColumnEmpty(msfDatabook(), kDatabookValueColumn))
-                SelectGridColumn(msfDatabook(), kDatabookPageColumn, kSelectAll, gDatabookCaptureScheme);
-        }
+        autoFillDatabookGrid();
         SetGridRowHeights(msfDatabook(), 220);
         ShowDatabookKeyRecord();
     }

@@ -53,6 +53,9 @@ public:
     // The prompt dialog stored or deleted a definition: what shows the
     // page's values shows them as the layout now takes them.
     virtual void promptDefinitionsChanged() {}
+    // A capture pass has ended: what shows the page's values shows those
+    // of the page captured.
+    virtual void pageCaptured() {}
 
 private:
     QHash<QString, QString> captions_;

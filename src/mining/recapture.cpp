@@ -152,19 +152,23 @@ void ReCapture()
         gAskedAgain = true; // runs once the current pass is over
         return;
     }
-    gRunning = true;
-    struct Done {
-        ~Done()
-        {
-            gRunning = false;
+    {
+        gRunning = true;
+        struct Done {
+            ~Done()
+            {
+                gRunning = false;
+                gAskedAgain = false;
+                CurrentMiningHost().setBusyPointer(false);
+            }
+        } done;
+        do {
             gAskedAgain = false;
-            CurrentMiningHost().setBusyPointer(false);
-        }
-    } done;
-    do {
-        gAskedAgain = false;
-        RunPass();
-    } while (gAskedAgain);
+            RunPass();
+        } while (gAskedAgain);
+    }
+    // Once the passes are over: what the host does then may capture again.
+    CurrentMiningHost().pageCaptured();
 }
 
 void ClearMyWebCells()

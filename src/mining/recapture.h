@@ -10,6 +10,7 @@
 //
 // A re-capture asked for while one runs (from an event during its yields)
 // runs once after it, never inside it; the pointer always comes back.
+// The mining host is told when the passes are over (pageCaptured).
 
 #include <QString>
 

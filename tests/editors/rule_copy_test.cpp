@@ -1,6 +1,9 @@
 // Carrying a data cell's rules into a report cell: the synchronisation at
 // the tab switch (with the preference on) and the "Copy Data Rules"
 // command with its question.
+#include "cells/data_cells.h"
+#include "cells/orv_cells.h"
+#include "cells/prompt_cell.h"
 #include "cells/rule_names.h"
 #include "editors/data_rule_copy.h"
 #include "editors/frm_data_overwrite.h"
@@ -146,6 +149,57 @@ TEST_F(RuleSync, NewKeysAreDrawnAgainstTheReportCellsRules)
     SyncDataRulesToOrvCell(data, report);
     EXPECT_EQ(Contents(*report->rules()), (QStringList{"Mine=x", "Append=b"}));
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// One prompt feeding several facts: data cells ADDRESS (with the key
+// CENTRALKEY it makes), SELLINGPR and LASTLISTPRICE, report cells Address,
+// Sale Price and Gross Living Area. A report cell takes the rules of the
+// data cell of its own field; without one, those of the data cell being
+// edited, unless that is another report cell's fact.
+TEST_F(RuleSync, AReportCellTakesTheRulesOfItsOwnFactsDataCell)
+{
+    PromptCell prompt;
+    for (const char* field : {"ADDRESS", "CENTRALKEY", "SELLINGPR", "LASTLISTPRICE"})
+        prompt.datacells()->Add(QLatin1String(field))->TargetField = QLatin1String(field);
+    for (const char* field : {"ADDRESS", "SELLINGPR", "GLA"})
+        prompt.Orvcells()->Add(QLatin1String(field))->TargetField = QLatin1String(field);
+    const auto data = [&](const char* field) { return prompt.datacells()->Item(QLatin1String(field)); };
+    const auto report = [&](const char* field) { return prompt.Orvcells()->Item(QLatin1String(field)); };
+    struct Case {
+        const char* report;
+        const char* current; // the data cell being edited ("" none)
+        const char* takes;   // "" none
+    };
+    const Case cases[] = {
+        {"ADDRESS", "SELLINGPR", "ADDRESS"},        // its own, not the one edited
+        {"ADDRESS", "CENTRALKEY", "ADDRESS"},
+        {"GLA", "LASTLISTPRICE", "LASTLISTPRICE"},  // no GLA data cell: the one edited, no report cell's fact
+        {"GLA", "CENTRALKEY", "CENTRALKEY"},
+        {"GLA", "SELLINGPR", ""},                   // Sale Price's fact
+        {"GLA", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.report) + " editing " + c.current);
+        const std::shared_ptr<datacell> current = *c.current ? data(c.current) : nullptr;
+        const std::shared_ptr<datacell> taken = DataCellForOrvCell(prompt, *report(c.report), current);
+        EXPECT_EQ(taken, *c.takes ? data(c.takes) : nullptr);
+    }
+
+    // Leaving the Databook tab while LASTLISTPRICE is edited and Gross
+    // Living Area shown: each report cell takes its own fact's rules, GLA
+    // those of the one edited.
+    AddRules(*data("ADDRESS")->rules(), {"Skip=1"});
+    AddRules(*data("SELLINGPR")->rules(), {"Skip=3"});
+    AddRules(*data("LASTLISTPRICE")->rules(), {"Skip=5"});
+    SyncDataRulesToOrvCells(prompt, data("LASTLISTPRICE"), report("GLA"));
+    EXPECT_EQ(Contents(*report("ADDRESS")->rules()), QStringList{"Skip=1"});
+    EXPECT_EQ(Contents(*report("SELLINGPR")->rules()), QStringList{"Skip=3"});
+    EXPECT_EQ(Contents(*report("GLA")->rules()), QStringList{"Skip=5"});
+    // Shown on Sale Price instead, GLA has no fact of its own to take.
+    Empty(*report("GLA")->rules());
+    SyncDataRulesToOrvCells(prompt, data("LASTLISTPRICE"), report("SELLINGPR"));
+    EXPECT_EQ(Contents(*report("GLA")->rules()), QStringList{});
+    EXPECT_EQ(Contents(*report("SELLINGPR")->rules()), QStringList{"Skip=3"});
 }
 
 TEST(RulesEqual, ComparesEveryFieldButTheKeyExactly)

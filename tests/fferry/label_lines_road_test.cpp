@@ -30,11 +30,8 @@ namespace ff::test {
 namespace {
 
 const QString kLabelLines = QStringLiteral("birch_lane_listing.htm");
-// The pickers' categories: Append, Remove, Replace, Extract, ...
-constexpr int kExtractCategory = 3;
-// The compass images of directions SAMECELL and INDEX ("Next cell").
+// The compass image of direction SAMECELL.
 constexpr int kSameCellImage = 4;
-constexpr int kIndexImage = 5;
 
 class LabelLinesRoad : public RoadTest {
 protected:
@@ -44,37 +41,6 @@ protected:
         startProgram();
         handOver(kLabelLines, [] { return bool(cellReading(QStringLiteral("Year built"))); });
         switchCaptureOn();
-    }
-
-    // A rule picker (the prompt's, or the data cell's on the Databook tab):
-    // the category's image, then the rule's line; its question is answered
-    // `answer`.
-    void addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
-                 const QString& answer)
-    {
-        if (kind == RuleKind::Data)
-            dialog.ui().TabTarget->setCurrentIndex(kDatabookTab);
-        const frmPromptCellDialog::RulePickerWidgets& picker = dialog.rulePickerWidgets(kind);
-        QTest::mouseClick(picker.images[category], Qt::LeftButton);
-        QListWidget* list = picker.lists[category];
-        const auto found = list->findItems(rule, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << rule.toStdString() << " in "
-                                   << Items(list).join(QLatin1Char(',')).toStdString();
-        list->scrollToItem(found.front());
-        QCoreApplication::processEvents();
-        dialogs.typeIn(answer);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
-    }
-
-    // Alt+C: the page captured again with the prompts as they stand; true
-    // once the data cell of `field` has found its value.
-    bool captureAgain(const QString& field)
-    {
-        for (const auto& prompt : *gPromptCells)
-            for (const auto& cell : *prompt->datacells())
-                cell->found = false;
-        QTest::keyClick(form->windowHandle(), Qt::Key_C, Qt::AltModifier);
-        return waitForDataCell(field);
     }
 };
 
@@ -155,11 +121,7 @@ TEST_F(LabelLinesRoad, AValueWithoutALabelIsTaughtFromANeighbouringLabel)
         // ADDRESS makes the key CENTRALKEY too, and shows it: the rule goes
         // to the data cell chosen in the list of the prompt's data cells.
         pickDatabookField(dialog, QStringLiteral("ADDRESS"));
-        QListWidget* cells = dialog.ui().lstDataCellNames;
-        const auto address = cells->findItems(QStringLiteral("ADDRESS"), Qt::MatchExactly);
-        ASSERT_EQ(address.size(), 1);
-        QTest::mouseClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          cells->visualItemRect(address.front()).center());
+        chooseDataCell(dialog, QStringLiteral("ADDRESS"));
         QTest::mouseClick(dialog.dataCompass()[kIndexImage], Qt::LeftButton);
         shown = dialog.ui().lblDataCellApply->text();
         addRule(dialog, RuleKind::Data, kExtractCategory, QStringLiteral("SKIP THIS MANY FIELDS"), QStringLiteral("1"));

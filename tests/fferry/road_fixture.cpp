@@ -9,6 +9,7 @@
 #include "editors/prompt_editor_session.h"
 #include "mining/page_clicks.h"
 #include "platform/controls/flex_grid.h"
+#include "support/form_child.h"
 
 #include <QAction>
 #include <QApplication>
@@ -253,6 +254,60 @@ void RoadTest::pickReportField(frmPromptCellDialog& dialog, const QString& descr
             return;
         }
     }
+}
+
+namespace {
+
+void ClickItem(QListWidget* list, const QString& name)
+{
+    const auto found = list->findItems(name, Qt::MatchExactly);
+    if (found.size() != 1) {
+        ADD_FAILURE() << found.size() << " items " << name.toStdString() << " in "
+                      << Items(list).join(QLatin1Char(',')).toStdString();
+        return;
+    }
+    list->scrollToItem(found.front());
+    QCoreApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+}
+
+} // namespace
+
+void RoadTest::chooseDataCell(frmPromptCellDialog& dialog, const QString& name)
+{
+    dialog.ui().TabTarget->setCurrentIndex(kDatabookTab);
+    ClickItem(dialog.ui().lstDataCellNames, name);
+}
+
+void RoadTest::chooseReportCell(frmPromptCellDialog& dialog, const QString& name)
+{
+    dialog.ui().TabTarget->setCurrentIndex(kAppraisalTab);
+    ClickItem(dialog.ui().lstOrvCellNames, name);
+}
+
+void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                       const QString& answer)
+{
+    if (kind == RuleKind::Data)
+        dialog.ui().TabTarget->setCurrentIndex(kDatabookTab);
+    const frmPromptCellDialog::RulePickerWidgets& picker = dialog.rulePickerWidgets(kind);
+    QTest::mouseClick(picker.images[category], Qt::LeftButton);
+    QListWidget* list = picker.lists[category];
+    const auto found = list->findItems(rule, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << rule.toStdString() << " in " << Items(list).join(QLatin1Char(',')).toStdString();
+    list->scrollToItem(found.front());
+    QCoreApplication::processEvents();
+    dialogs.typeIn(answer);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+}
+
+bool RoadTest::captureAgain(const QString& field)
+{
+    for (const auto& prompt : *gPromptCells)
+        for (const auto& cell : *prompt->datacells())
+            cell->found = false;
+    QTest::keyClick(form->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    return waitForDataCell(field);
 }
 
 QString RoadTest::teach(const QString& selectors, const Taught& t)

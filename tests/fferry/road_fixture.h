@@ -16,6 +16,7 @@
 #include "cells/web_cells.h"
 #include "common/program_instance.h"
 #include "editors/frm_prompt_cell_dialog.h"
+#include "editors/rules_catalogue.h"
 #include "layouts/page_road_globals.h"
 #include "support/report_peer_process.h"
 #include "ui_frm_prompt_cell_dialog.h"
@@ -34,6 +35,11 @@ namespace ff::test {
 
 // A passing road takes seconds; the bounds leave room for a busy machine.
 inline constexpr int kRoadWaitMs = 60000;
+
+// The rule pickers' category of Extract (Append, Remove, Replace, Extract,
+// ...), and the compass image of direction INDEX ("Next cell").
+inline constexpr int kExtractCategory = 3;
+inline constexpr int kIndexImage = 5;
 
 // The saved listing of a site the tests teach, and the address the page
 // catcher finds in it.
@@ -118,10 +124,24 @@ protected:
     // The Appraisal tab, and a click on the report field of that description
     // in its grid (none for "").
     static void pickReportField(frmPromptCellDialog& dialog, const QString& description);
+    // A click on a name in the list of the prompt's data cells (Databook
+    // tab) or report cells (Appraisal tab): that cell is the one shown and
+    // edited.
+    static void chooseDataCell(frmPromptCellDialog& dialog, const QString& name);
+    static void chooseReportCell(frmPromptCellDialog& dialog, const QString& name);
+    // A rule picker (the prompt's, or the data cell's on the Databook tab):
+    // the category's image, then the rule's line; its question is answered
+    // `answer`.
+    void addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                 const QString& answer);
     // What the appraiser does in the prompt dialog a click on `t.label`
     // opens: the Databook field double-clicked, the report field (if any)
     // clicked, then Ok. Answers the value the dialog showed.
     QString teach(const QString& selectors, const Taught& t);
+
+    // Alt+C: the page captured again with the prompts as they stand; true
+    // once the data cell of `field` has found its value.
+    bool captureAgain(const QString& field);
 
     // Save Layout into `file`, which the file dialog is given.
     void saveLayout(const QString& file);

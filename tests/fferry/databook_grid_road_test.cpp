@@ -1,0 +1,151 @@
+// The Databook grid stands for the page shown, on the roads where it used to
+// stay on an earlier page: a listing whose grid was looked at (and a value of
+// it typed, not yet written) before the next listing came, and a CSV
+// import's record pages stepped through, looked at and mass-transferred
+// before a web listing came. W (Write Databook) then stores the listing
+// shown, read back from the Databook file.
+#include "road_fixture.h"
+
+#include "mining/page_clicks.h"
+#include "platform/controls/flex_grid.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ff::test {
+namespace {
+
+const Taught kHarborFacts[] = {
+    {"Address:", "88 Harbor View Drive", "ADDRESS", nullptr},
+    {"Price:", "$612,500", "SELLINGPR", nullptr},
+    {"Living Area:", "2,140", "GLA", nullptr},
+};
+const QStringList kStored{"CENTRALKEY", "ADDRESS", "SELLINGPR", "GLA"};
+const QString kHarborRecord = QStringLiteral("88 HARBOR VIEW DRIVE|88 HARBOR VIEW DRIVE|612500|2140");
+
+class DatabookGridRoad : public RoadTest {
+protected:
+    // The appraiser teaches the harbor site on its listing, saves the
+    // layout and links the site to it, and goes back to Idle.
+    void teachTheHarborSite()
+    {
+        startProgram();
+        handOverTheListing();
+        switchCaptureOn();
+        for (const Taught& t : kHarborFacts)
+            EXPECT_EQ(teach(QStringLiteral("span"), t).trimmed(), QLatin1String(t.value)) << t.label;
+        ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/harborhomes.mdb"))));
+        linkTheNewSite();
+        QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
+        ASSERT_FALSE(gCaptureMode);
+    }
+
+    FlexGrid& grid() const { return form->msfDatabook(); }
+    int rowOf(const QString& field) const
+    {
+        for (int row = 0; row < grid().Rows(); ++row)
+            if (grid().TextMatrix(row, 0).trimmed().compare(field, Qt::CaseInsensitive) == 0)
+                return row;
+        ADD_FAILURE() << "no row " << field.toStdString();
+        return 0;
+    }
+    QString toSave(const QString& field) const { return grid().TextMatrix(rowOf(field), 3).trimmed(); }
+
+    // The Databook tab, and a click on W.
+    void writeDatabook()
+    {
+        tabs()->setCurrentIndex(2);
+        ASSERT_EQ(tabs()->currentIndex(), 2);
+        QTest::mouseClick(button("imaDataWrite_1"), Qt::LeftButton);
+    }
+
+    // The data cell of ADDRESS holds `value` once the page shown was captured.
+    static bool addressReads(const QString& value)
+    {
+        const auto cell = dataCell(QStringLiteral("ADDRESS"));
+        return cell && cell->found && QString(cell->DataRulesApplied).trimmed() == value;
+    }
+    bool stepTo(Qt::Key key, const QString& address)
+    {
+        QTest::keyClick(form->windowHandle(), key);
+        return WaitFor([&] { return addressReads(address); }, kRoadWaitMs);
+    }
+};
+
+// Listing 1's grid looked at, a value typed into its value column and left
+// in the edit box; listing 2 handed over: W stores listing 2 alone, with its
+// own values, and asks nothing.
+TEST_F(DatabookGridRoad, WStoresTheListingHandedOverAfterTheGridOfTheOneBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(teachTheHarborSite());
+    ASSERT_TRUE(captureAgain(QStringLiteral("GLA")));
+    tabs()->setCurrentIndex(2);
+    ASSERT_EQ(toSave(QStringLiteral("ADDRESS")), QStringLiteral("88 HARBOR VIEW DRIVE"));
+    const QModelIndex area = grid().model()->index(rowOf(QStringLiteral("GLA")), 3);
+    grid().scrollTo(area);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::NoModifier, grid().visualRect(area).center());
+    auto* box = find<QLineEdit>(QStringLiteral("txtDataBookGridText"));
+    ASSERT_TRUE(box->isVisible());
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("2150"));
+    dialogs.clear();
+
+    handOver(QStringLiteral("mooring_lane_listing.htm"),
+             [] { return addressReads(QStringLiteral("12 MOORING LANE")); });
+    writeDatabook();
+
+    EXPECT_EQ(comps(kStored), QStringList{QStringLiteral("12 MOORING LANE|12 MOORING LANE|489000|1760")});
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A CSV export of three listings imported, taught, stepped to its last
+// record and looked at on the Databook tab, stepped back to its first and
+// mass-transferred; then a listing of a taught site handed over: the record
+// counter no longer names the CSV's pages, and W stores the listing as a
+// new record, leaving the CSV's records as they were.
+TEST_F(DatabookGridRoad, AfterACsvImportAndItsMassTransferWStoresTheListingHandedOver)
+{
+    ASSERT_NO_FATAL_FAILURE(teachTheHarborSite());
+    restart();
+
+    QFile csv(QStringLiteral(FF_FIXTURES_DIR "/fferry/listing_export.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString file = root.write(QStringLiteral("Downloads/listing_export.csv"), csv.readAll());
+    dialogs.pickFile(file);
+    QTest::mouseClick(button("imaFieldferry_7"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return bool(cellReading(QStringLiteral("4 Quarry Road"))); }, kRoadWaitMs))
+        << form->browserAddress().toStdString() << " " << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblRecordCount"))->text(), QStringLiteral("3"));
+
+    switchCaptureOn();
+    for (const Taught& t : {Taught{"Address", "4 Quarry Road", "ADDRESS", nullptr},
+                            Taught{"List Price", "$389,000", "SELLINGPR", nullptr}})
+        EXPECT_EQ(teach(QStringLiteral("td"), t).trimmed(), QLatin1String(t.value)) << t.label;
+    QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
+
+    ASSERT_TRUE(stepTo(Qt::Key_F7, QStringLiteral("17 ANCHOR WAY")));
+    ASSERT_TRUE(stepTo(Qt::Key_F7, QStringLiteral("230 WHARF STREET, UNIT 2")));
+    tabs()->setCurrentIndex(2);
+    ASSERT_EQ(toSave(QStringLiteral("ADDRESS")), QStringLiteral("230 WHARF STREET, UNIT 2"));
+    tabs()->setCurrentIndex(0);
+    ASSERT_TRUE(stepTo(Qt::Key_F8, QStringLiteral("17 ANCHOR WAY")));
+    ASSERT_TRUE(stepTo(Qt::Key_F8, QStringLiteral("4 QUARRY ROAD")));
+    find<QAction>(QStringLiteral("FieldferryMenuItem_5"))->trigger();
+    const QStringList csvRecords{QStringLiteral("4 QUARRY ROAD|389000"), QStringLiteral("17 ANCHOR WAY|725000"),
+                                 QStringLiteral("230 WHARF STREET, UNIT 2|455000")};
+    ASSERT_EQ(comps({"CENTRALKEY", "SELLINGPR"}), csvRecords) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+
+    dialogs.clear();
+    handOverTheListing();
+    ASSERT_TRUE(waitForDataCell(QStringLiteral("GLA")));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("fraRecordCount"))->isVisibleTo(form.get()));
+    writeDatabook();
+
+    EXPECT_EQ(comps({"CENTRALKEY", "SELLINGPR"}), csvRecords + QStringList{QStringLiteral("88 HARBOR VIEW DRIVE|612500")});
+    EXPECT_TRUE(comps(kStored).contains(kHarborRecord)) << comps(kStored).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+} // namespace ff::test
