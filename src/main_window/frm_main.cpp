@@ -19,6 +19,7 @@
 #include "layouts/xls_import.h"
 #include "common/ini_document.h"
 #include "common/files.h"
+#include "common/text_utils.h"
 #include "common/ini_file.h"
 #include "databook/ado_connection_class.h"
 #include "common/settings_files.h"
@@ -42,6 +43,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <utility>
@@ -49,6 +51,24 @@
 namespace ff {
 
 namespace {
+
+// A page captured before all of it had come (its outer bound passed while
+// its markup or a style sheet was still arriving) says in the status bar
+// what had not come; the next page's capture takes the word away.
+void SayWhatHadNotCome(QMainWindow& window, const QStringList& missing)
+{
+    if (missing.isEmpty()) {
+        if (auto* bar = window.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            bar->hide();
+        return;
+    }
+    QStringList named;
+    for (const QString& part : missing)
+        named << QuotedInMessage(part);
+    window.statusBar()->show();
+    window.statusBar()->showMessage(
+        QStringLiteral("Captured before these had come: %1").arg(named.join(QLatin1String(", "))));
+}
 
 // A browser's page. While silent (the user does not want to see the
 // pages' messages) a page's alert, confirm and prompt boxes are not shown.
@@ -175,14 +195,18 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     // Queued: the page road runs from the program's own event loop, never
     // inside the browser's notification, so the mining may wait for
     // answers from the page (scripts) while it runs.
-    // A page shown from a file is complete for the road once its markup is
-    // in and it has had its time, not only at the end of a load that a
-    // picture on a bad network may hold open (capture_moment.h).
-    connect(CaptureMoment::of(ui_->web->page()), &CaptureMoment::ready, this,
-            [this](bool) { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
-    // Each load shows another page (the next listing, the next record page,
-    // a record page converted again): the Databook grid tells them apart.
-    connect(ui_->web, &QWebEngineView::loadStarted, this, [this] { ++pageLoads_; });
+    // A page shown from a file is complete for the road once its markup and
+    // style sheets are in, not only at the end of a load that a picture on
+    // a bad network may hold open (capture_moment.h). Each showing is told
+    // once and shows another page (the next listing, the next record page,
+    // a record page converted again): the Databook grid tells them apart by
+    // it. The engine's own loadStarted would not do: a load that starts while
+    // the last one is still open (a picture that drips) is not told.
+    connect(CaptureMoment::of(ui_->web->page()), &CaptureMoment::ready, this, [this](bool) {
+        ++pageLoads_;
+        SayWhatHadNotCome(*this, CaptureMoment::of(ui_->web->page())->missing());
+        QMetaObject::invokeMethod(this, [this] { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
+    });
     connectControls();
     connectToolbar();
     ExpertModeOn(false); // as the start-up leaves it

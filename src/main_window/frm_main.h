@@ -465,8 +465,8 @@ private:
     std::optional<DatabookListing> pendingListing_;
     bool unloaded_ = false; // Form_Unload ran
     bool massTransferRunning_ = false;
-    // Loads the main browser has started, and the one whose page the
-    // prompts' values were last captured from.
+    // The showings of pages the main browser has told ready (each once),
+    // and the one whose page the prompts' values were last captured from.
     quint64 pageLoads_ = 0;
     quint64 capturedLoad_ = 0;
     bool browserNoticeShown_ = false; // "Internet Explorer" said once that there is none

@@ -70,11 +70,16 @@ void RoadTest::restart()
 
 void RoadTest::handOver(const QString& fixture, const std::function<bool()>& walked)
 {
-    const int taken = handOversTaken;
-    const qsizetype handled = handledPages.size();
     QFile saved(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + fixture);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QString page = root.write(QStringLiteral("Downloads/") + fixture, saved.readAll());
+    handOverPage(fixture, saved.readAll(), walked);
+}
+
+void RoadTest::handOverPage(const QString& name, const QByteArray& markup, const std::function<bool()>& walked)
+{
+    const int taken = handOversTaken;
+    const qsizetype handled = handledPages.size();
+    const QString page = root.write(QStringLiteral("Downloads/") + name, markup);
     QProcess pagelift;
     pagelift.setProcessChannelMode(QProcess::ForwardedChannels);
     pagelift.start(QStringLiteral(FF_BINARY_DIR "/pagelift"), {page});

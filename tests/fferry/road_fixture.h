@@ -87,6 +87,8 @@ protected:
     // downloads, handed over by the built page catcher, then taken by
     // Fferry's timer, shown and walked (`walked` holds once its cells are in).
     void handOver(const QString& fixture, const std::function<bool()>& walked);
+    // The same for a page the test wrote, saved as `name`.
+    void handOverPage(const QString& name, const QByteArray& markup, const std::function<bool()>& walked);
     // The harbor-view listing handed over and walked (its "Year Built:" is a
     // web cell), with the address it was saved from.
     void handOverTheListing();

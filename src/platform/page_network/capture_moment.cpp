@@ -9,35 +9,86 @@
 #include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <memory>
 
 namespace ff {
 
 namespace {
 
-// How often a page whose bound has passed is looked at again until its
-// markup has been read: a look is a small script, answered at once.
-constexpr int kLookAgainMs = 25;
-// How long past its bound a load is looked at for its document at all: a
-// navigation that never shows a document (refused, failed) is told by its
-// load's end, if ever.
-constexpr int kLookAtMostMs = 30000;
+// How often a showing that is not ready yet is looked at: often at first,
+// when most pages become ready, then less (a look is a small script,
+// answered at once unless the page's own scripts keep it busy).
+int LookAgainMs(qint64 waited) { return waited < 1000 ? 25 : waited < 5000 ? 100 : 250; }
+// How long a look may go unanswered before the moment goes on without it
+// (a page whose renderer has gone, an error page that runs no script).
+constexpr int kMostAnswerMs = 1000;
+// How long past the outer bound a showing is looked at for its document at
+// all: a navigation that never shows a document (refused, failed) is told
+// by its load's end, if ever.
+constexpr int kLookAtMostMs = kCaptureOuterBoundMs + 5000;
+
+// Notes, in the document, the style sheets whose loads have ended (loaded
+// or failed) and what each was at its end: its kind and address, so that a
+// preloaded sheet the page then applies is waited for again. Runs before
+// the page's own scripts, in the program's world, where they cannot reach.
+const char kSheetsEndedSource[] = R"JS((function () {
+    'use strict';
+    if (window.fieldferrySheetsEnded)
+        return;
+    var ended = new WeakMap();
+    function note(event) {
+        var node = event.target;
+        if (node && (node.localName === 'link' || node.localName === 'style'))
+            ended.set(node, node.localName === 'link' ? node.rel + ' ' + node.href : 'style');
+    }
+    document.addEventListener('load', note, true);
+    document.addEventListener('error', note, true);
+    window.fieldferrySheetsEnded = ended;
+})();)JS";
 
 // Tells the document shown: its address, whether its markup has been read,
-// and what tells it from another document at the same address.
-const char kLookScript[] = "[location.href, document.readyState, location.href + ' ' + performance.timeOrigin]";
+// what tells it from another document at the same address, and the style
+// sheets that apply to it and have not come yet (the addresses of linked
+// ones, preloaded ones the page will apply, and those a style element
+// imports).
+const char kLookSource[] = R"JS((function () {
+    var ended = window.fieldferrySheetsEnded;
+    var waiting = [];
+    var links = document.querySelectorAll('link[href]');
+    for (var i = 0; i < links.length; ++i) {
+        var link = links[i];
+        var rel = ' ' + link.rel.toLowerCase().replace(/\s+/g, ' ') + ' ';
+        var sheet = rel.indexOf(' stylesheet ') >= 0 && rel.indexOf(' alternate ') < 0;
+        var preload = rel.indexOf(' preload ') >= 0 && String(link.as).toLowerCase() === 'style';
+        if ((!sheet && !preload) || link.disabled || !link.getAttribute('href').trim())
+            continue;
+        if (link.type && link.type.toLowerCase() !== 'text/css')
+            continue;
+        if (link.media && !window.matchMedia(link.media).matches)
+            continue;
+        if (ended ? ended.get(link) === link.rel + ' ' + link.href : sheet && link.sheet)
+            continue;
+        waiting.push(link.href);
+    }
+    var styles = document.querySelectorAll('style');
+    for (var j = 0; j < styles.length; ++j) {
+        var imported = /@import\s+(?:url\()?\s*['"]?([^'")\s;]+)/i.exec(styles[j].textContent);
+        if (imported && !(ended ? ended.has(styles[j]) : styles[j].sheet))
+            waiting.push(new URL(imported[1], document.baseURI).href);
+    }
+    return [location.href, document.readyState, location.href + ' ' + performance.timeOrigin, waiting];
+})())JS";
 
-struct Look {
-    QUrl address;
-    bool markupRead = false;
-    QString document; // empty when the page gave no answer
-};
-
-Look LookFrom(const QVariant& answer)
+QWebEngineScript SheetsEndedScript()
 {
-    const QVariantList seen = answer.toList();
-    if (seen.size() != 3)
-        return {};
-    return {QUrl(seen[0].toString()), seen[1].toString() != QLatin1String("loading"), seen[2].toString()};
+    QWebEngineScript script;
+    script.setName(QStringLiteral("fieldferry-sheets-ended"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QString::fromLatin1(kSheetsEndedSource));
+    return script;
 }
 
 bool SameDocument(const QUrl& one, const QUrl& other)
@@ -46,6 +97,13 @@ bool SameDocument(const QUrl& one, const QUrl& other)
 }
 
 } // namespace
+
+struct CaptureMoment::Look {
+    QUrl address;
+    bool markupRead = false;
+    QString document; // empty when the page gave no answer
+    QStringList sheetsWaiting;
+};
 
 CaptureMoment* CaptureMoment::of(QWebEnginePage* page)
 {
@@ -56,15 +114,17 @@ CaptureMoment* CaptureMoment::of(QWebEnginePage* page)
 
 CaptureMoment::CaptureMoment(QWebEnginePage* page) : QObject(page), page_(page)
 {
+    if (page->scripts().find(QStringLiteral("fieldferry-sheets-ended")).isEmpty())
+        page->scripts().insert(SheetsEndedScript());
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             started(info.url());
     });
-    // A navigation while a load told early is still open starts no load of
-    // its own for the engine: it continues the open one, whose end comes
-    // once. It is watched from here.
+    // A navigation while a load is still open starts no load of its own for
+    // the engine: it continues the open one, whose end comes once. It is
+    // watched from here.
     connect(page, &QWebEnginePage::navigationRequested, this, [this](QWebEngineNavigationRequest& request) {
-        if (request.isMainFrame() && !toldEarly_.isEmpty())
+        if (request.isMainFrame() && loading_)
             started(request.url());
     });
     connect(page, &QWebEnginePage::loadFinished, this, &CaptureMoment::finished);
@@ -72,62 +132,113 @@ CaptureMoment::CaptureMoment(QWebEnginePage* page) : QObject(page), page_(page)
 
 void CaptureMoment::started(const QUrl& address)
 {
-    ++load_;
+    ++showing_;
     address_ = address;
-    over_ = false;
-    if (!address.isLocalFile())
-        return;
-    QTimer::singleShot(kCaptureBoundMs, this, [this, load = load_] {
-        if (load == load_)
-            look(kLookAtMostMs / kLookAgainMs);
-    });
+    told_ = false;
+    loading_ = true;
+    replaced_ = shown_;
+    since_.start();
+    if (address.isLocalFile())
+        lookAgain();
 }
 
 void CaptureMoment::finished(bool ok)
 {
-    over_ = true;
-    const QString toldEarly = std::exchange(toldEarly_, QString());
-    if (toldEarly.isEmpty())
-        return emit ready(ok);
-    // The document told early ends its load: nothing new to tell, unless
-    // the load ended on another document.
+    loading_ = false;
+    // A first showing not told yet is told at its load's end at once, and
+    // its document learnt after, so that the next showing knows it.
+    if (!told_ && replaced_.isEmpty()) {
+        tell({}, ok);
+        return ask([this, showing = showing_](const Look& seen) {
+            if (showing == showing_ && shown_.isEmpty())
+                shown_ = seen.document;
+        });
+    }
+    // Otherwise the document the load ended on is told, unless it was told
+    // already (an early word) or it is the one this showing was to replace
+    // (its navigation was refused).
+    ask([this, ok, showing = showing_](const Look& seen) {
+        if (showing != showing_)
+            return;
+        if (seen.document.isEmpty() || seen.document != replaced_)
+            tell(seen.document, ok);
+    });
+}
+
+void CaptureMoment::lookAgain()
+{
+    QTimer::singleShot(LookAgainMs(since_.elapsed()), this, [this, showing = showing_] {
+        if (showing == showing_ && !told_)
+            look();
+    });
+}
+
+void CaptureMoment::look()
+{
+    ask([this, showing = showing_](const Look& seen) {
+        if (showing == showing_ && !told_)
+            lookedAt(seen);
+    });
+}
+
+void CaptureMoment::lookedAt(const Look& seen)
+{
+    const qint64 waited = since_.elapsed();
+    // Until the new document replaces it, the page still shows the one
+    // before, which may be at the same address.
+    const bool thisShowing = !seen.document.isEmpty() && seen.document != replaced_ &&
+                             SameDocument(seen.address, address_);
+    if (thisShowing && seen.markupRead && seen.sheetsWaiting.isEmpty())
+        return tell(seen.document, true);
+    if (thisShowing && waited >= kCaptureOuterBoundMs) {
+        QStringList missing = seen.sheetsWaiting;
+        if (!seen.markupRead)
+            missing.prepend(QStringLiteral("the page's text"));
+        return tell(seen.document, true, missing);
+    }
+    // Again each look: a style sheet or script may have been asked for
+    // since the last (an import, a written script).
+    if (thisShowing && waited >= kCaptureBoundMs)
+        GiveUpRenderingPartsWaitingForNames(address_);
+    if (waited < kLookAtMostMs)
+        lookAgain();
+}
+
+void CaptureMoment::ask(std::function<void(const Look&)> answer)
+{
+    // Answered once: by the page, or empty once it has taken too long.
+    auto once = std::make_shared<std::function<void(const Look&)>>(std::move(answer));
     QPointer<CaptureMoment> self(this);
-    page_->runJavaScript(QLatin1String(kLookScript), QWebEngineScript::ApplicationWorld,
-                         [self, toldEarly, ok](const QVariant& answer) {
-                             if (self && LookFrom(answer).document != toldEarly)
-                                 emit self->ready(ok);
+    QTimer::singleShot(kMostAnswerMs, this, [once] {
+        if (*once)
+            std::exchange(*once, nullptr)(Look{});
+    });
+    page_->runJavaScript(QLatin1String(kLookSource), QWebEngineScript::ApplicationWorld,
+                         [self, once](const QVariant& answer) {
+                             if (!self || !*once)
+                                 return;
+                             const QVariantList seen = answer.toList();
+                             Look look;
+                             if (seen.size() == 4) {
+                                 look.address = QUrl(seen[0].toString());
+                                 look.markupRead = seen[1].toString() != QLatin1String("loading");
+                                 look.document = seen[2].toString();
+                                 look.sheetsWaiting = seen[3].toStringList();
+                             }
+                             std::exchange(*once, nullptr)(look);
                          });
 }
 
-void CaptureMoment::look(int looksLeft)
+void CaptureMoment::tell(const QString& document, bool ok, QStringList missing)
 {
-    if (over_ || looksLeft <= 0)
+    told_ = true;
+    // The same document is not told twice (its load's end after an early
+    // word, a refused navigation's).
+    if (!document.isEmpty() && document == shown_)
         return;
-    QPointer<CaptureMoment> self(this);
-    const quint64 load = load_;
-    page_->runJavaScript(QLatin1String(kLookScript), QWebEngineScript::ApplicationWorld,
-                         [self, load, looksLeft](const QVariant& answer) {
-                             if (!self || load != self->load_ || self->over_)
-                                 return;
-                             const Look seen = LookFrom(answer);
-                             const bool thisDocument = SameDocument(seen.address, self->address_);
-                             if (thisDocument && seen.markupRead) {
-                                 self->over_ = true;
-                                 if (seen.document == self->toldEarly_)
-                                     return; // told already (a navigation that was refused)
-                                 self->toldEarly_ = seen.document;
-                                 emit self->ready(true);
-                                 return;
-                             }
-                             // Again each look: a style sheet or script may have been
-                             // asked for since the last (an import, a written script).
-                             if (thisDocument)
-                                 GiveUpRenderingPartsWaitingForNames(self->address_);
-                             QTimer::singleShot(kLookAgainMs, self, [self, load, looksLeft] {
-                                 if (self && load == self->load_)
-                                     self->look(looksLeft - 1);
-                             });
-                         });
+    shown_ = document;
+    missing_ = std::move(missing);
+    emit ready(ok);
 }
 
 } // namespace ff

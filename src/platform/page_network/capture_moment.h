@@ -1,5 +1,6 @@
 #pragma once
-// When a page in a browser view is ready to be captured.
+// When a page in a browser view is ready to be captured: once for each
+// showing of a page, as the user sees it.
 //
 // As a rule, when its load has finished. A page shown from a file, though,
 // may name parts that take long on a bad network: a picture that drips, a
@@ -7,32 +8,42 @@
 // up while the network may still deliver them (part_fetcher.h), and they
 // keep the load open; so the capture does not wait for the load's end. The
 // rule, for a page shown from a file:
-// - it is captured once its markup has been read (DOMContentLoaded: its
-//   parser-blocking scripts and the style sheets before them are in) and
-//   kCaptureBoundMs have passed since its load started, or at the load's
-//   end, whichever comes first; pictures and the rest go on loading and
-//   show when they come;
-// - should its markup still be unread at that bound (a script or style
-//   sheet at a name the resolver has not answered holds the parser), the
-//   page's style sheets, fonts and scripts still waiting for their names
-//   are given up, and it is captured as soon as the markup is read.
+// - it is captured once its markup has been read (DOMContentLoaded) and
+//   every style sheet that applies to it is in or has failed, or at the
+//   load's end, whichever comes first: its values are then those the page
+//   shows (a sheet may hide a row or show another), while pictures and the
+//   rest go on loading and show when they come;
+// - a style sheet, font or script whose name the resolver has not answered
+//   kCaptureBoundMs after the load started fails then, so that names that
+//   never answer hold neither the markup nor the capture for long;
+// - should the markup or a style sheet still be arriving
+//   kCaptureOuterBoundMs after the load started (a link that drips, a site
+//   that answers and then stalls), the page is captured as it is shown, and
+//   missing() names what had not come.
 // A page of the network (a site's own, opened in the address box) is
 // captured at the end of its load, by the engine's rules.
 //
-// A load that was captured before its end is not told again when it ends;
-// a page the program goes on to meanwhile (the next record page) is told
-// by the same rule.
+// Every showing is told once: a load that was told before its end is not
+// told again when it ends, and a page the program goes on to meanwhile
+// (the next record page, the same page handed over again) is told by the
+// same rule; the document it replaces is never taken for it.
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
+#include <functional>
 
 class QWebEnginePage;
 
 namespace ff {
 
 // How long after the start of its load a page shown from a file waits for
-// parts beyond its markup before it is captured.
+// the names of its style sheets, fonts and scripts before they fail.
 inline constexpr int kCaptureBoundMs = 3000;
+// How long after the start of its load a page shown from a file waits for
+// its markup and style sheets at the most before it is captured as shown.
+inline constexpr int kCaptureOuterBoundMs = 30000;
 
 class CaptureMoment final : public QObject {
     Q_OBJECT
@@ -40,25 +51,41 @@ public:
     // The page's, made on first use (it lives as long as the page).
     static CaptureMoment* of(QWebEnginePage* page);
 
+    // What had not come when the page last told was told ready (its
+    // markup, the addresses of its style sheets); empty when all had.
+    const QStringList& missing() const { return missing_; }
+
 signals:
-    // Once for each load: ok false when the load failed.
+    // Once for each showing: ok false when the load failed.
     void ready(bool ok);
 
 private:
+    struct Look;
     explicit CaptureMoment(QWebEnginePage* page);
     void started(const QUrl& address);
     void finished(bool ok);
-    // Looks whether the page's markup has been read yet, and looks again
-    // while it has not (at most `looksLeft` times).
-    void look(int looksLeft);
+    // Looks at the page for the showing under way, and looks again while it
+    // is not ready to be told.
+    void look();
+    void lookAgain();
+    void lookedAt(const Look& seen);
+    // Asks the page what it shows; `answer` gets an empty look should the
+    // page not answer in time.
+    void ask(std::function<void(const Look&)> answer);
+    // Tells the showing ready, unless `document` was told already.
+    void tell(const QString& document, bool ok, QStringList missing = {});
 
     QWebEnginePage* page_;
-    QUrl address_;     // the load under way
-    quint64 load_ = 0; // counts the loads: an answer for an older one is stale
-    bool over_ = true; // this load has ended or been told
-    // The document told ready before the end of its load, while that load
-    // is open; empty when none is.
-    QString toldEarly_;
+    QUrl address_;       // the showing under way
+    quint64 showing_ = 0; // counts the showings: an answer for an older one is stale
+    bool told_ = true;   // this showing has been told
+    bool loading_ = false; // a load is open (started and not yet ended)
+    QElapsedTimer since_; // since this showing started
+    // The document last told, and the one shown when this showing started
+    // (which a look may still see before the new one replaces it).
+    QString shown_;
+    QString replaced_;
+    QStringList missing_;
 };
 
 } // namespace ff

@@ -47,6 +47,77 @@ const char kStaysSource[] = R"JS((function () {
     });
 })();)JS";
 
+// Refuses, inside a page shown from a file and the frames in it, the page's
+// own steps through the window's history (history.back(), go(), forward()
+// and the navigation interface's back, forward and traverseTo): the engine
+// starts a step back without a question the page could cancel, and it would
+// show the page before again, or a site's page left long ago. The methods
+// are replaced in the page's own world, before its scripts run, where they
+// cannot be put back; every frame gets it, so that a frame's own history
+// (which steps the window's) is no way round, and so does the empty
+// document of a frame the page makes as the page reaches its window (a
+// window reached by its number, window[0], is not). The user's back and
+// forward are the browser's, not the page's, and still go.
+const char kHistoryStaysSource[] = R"JS((function () {
+    'use strict';
+    var ancestors = location.ancestorOrigins;
+    var topOrigin = ancestors && ancestors.length ? ancestors[ancestors.length - 1] : location.origin;
+    if (topOrigin !== 'file://')
+        return;
+    function stay(proto, names, refused) {
+        if (!proto)
+            return;
+        names.forEach(function (name) {
+            try {
+                Object.defineProperty(proto, name, {value: refused, writable: false, configurable: false});
+            } catch (e) {
+            }
+        });
+    }
+    function holdWindow(win) {
+        try {
+            stay(win.History && win.History.prototype, ['back', 'forward', 'go'], function () {});
+            stay(win.Navigation && win.Navigation.prototype, ['back', 'forward', 'traverseTo'], function () {
+                var never = new Promise(function () {});
+                return {committed: never, finished: never};
+            });
+        } catch (e) {
+        }
+    }
+    holdWindow(window);
+    // A frame the page makes keeps its first, empty document, which gets no
+    // script of the program's: its window is held as the page reaches it.
+    ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement'].forEach(function (name) {
+        var proto = window[name] && window[name].prototype;
+        ['contentWindow', 'contentDocument'].forEach(function (property) {
+            var own = proto && Object.getOwnPropertyDescriptor(proto, property);
+            if (!own || !own.get)
+                return;
+            Object.defineProperty(proto, property, {
+                configurable: false,
+                enumerable: own.enumerable,
+                get: function () {
+                    var reached = own.get.call(this);
+                    if (reached)
+                        holdWindow(property === 'contentWindow' ? reached : reached.defaultView);
+                    return reached;
+                }
+            });
+        });
+    });
+})();)JS";
+
+QWebEngineScript HistoryStaysScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("fieldferry-file-page-history-stays"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QString::fromLatin1(kHistoryStaysSource));
+    return script;
+}
+
 QWebEngineScript StaysScript()
 {
     QWebEngineScript script;
@@ -76,6 +147,7 @@ bool NavigationKeptFromFilePage(const QUrl& shown, const QUrl& target, Nav::Navi
 void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)> fileOpening)
 {
     page->scripts().insert(StaysScript());
+    page->scripts().insert(HistoryStaysScript());
     // Where the navigation the user or the program started last is going,
     // until the page it opens has loaded.
     auto userTarget = std::make_shared<QUrl>();

@@ -22,7 +22,10 @@
 // (a sandboxed frame's move of the top, which the page cannot cancel); only
 // a sandboxed frame's move of the top to about:blank passes both, and
 // empties the window without reaching anything. The engine drops a page's
-// move of the top to data: itself.
+// move of the top to data: itself. Its own steps through the window's
+// history (history.back(), go()...) are refused inside the page and its
+// frames, where the methods that take them do nothing; the user's back and
+// forward still go.
 
 #include <QUrl>
 #include <QWebEngineNavigationRequest>

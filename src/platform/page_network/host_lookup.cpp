@@ -27,10 +27,14 @@ namespace {
 // once the network is back finds its parts.
 constexpr qint64 kFoundKeptMs = 60 * 1000;
 constexpr qint64 kNothingKeptMs = 3 * 1000;
-// Threads that look names up at once. A name that never answers holds its
-// thread until the resolver gives up on it; past this many, further names
-// wait for a thread, the names a part waits for first.
-constexpr int kMostLookupThreads = 128;
+// Threads that look names up at once. A name a part waits for (a page's
+// style sheet, its pictures) gets one at once, however many names that
+// never answer hold theirs until the resolver gives up on them (some ten
+// seconds): a thread waiting on the resolver costs a socket and a little
+// memory, no work. Past this many (a page naming a thousand hosts that
+// never answer), further names wait for a thread, those a part waits for
+// first.
+constexpr int kMostLookupThreads = 1024;
 // Of them, the most that look a page's names up ahead of its parts, so
 // that a page naming thousands of hosts, or hosts that never answer, leaves
 // threads for the names its parts wait for.

@@ -13,8 +13,9 @@
 // (the network may be back). A page's names are looked up together as soon
 // as it is taken, before the browser asks for its parts one by one; those
 // lookups run a bounded number at a time, behind the names a part is
-// waiting for, so that a page naming thousands of hosts costs bounded work
-// and names that never answer cannot keep the others from being looked up.
+// waiting for, so that a page naming thousands of hosts costs bounded work.
+// A name a part waits for is looked up at once, whatever number of names
+// that never answer are pending (up to a bound of a thousand running).
 //
 // Quitting at any moment is safe: the lookups' threads touch nothing of Qt
 // once the application object is gone (they may still be waiting on the

@@ -9,11 +9,14 @@
 // Like a browser, it keeps a set of connections for each site by its name
 // (not only by the address the name stands for, which many sites share),
 // and sends a page's style sheets, fonts and scripts ahead of its pictures.
-// A part is given up only when the site stops sending it (kPartIdleMs once
-// its request has gone out: the wait for its name and for a connection
-// does not count), when its name has no address, or when its page's
-// capture can no longer wait for a part that holds its markup
-// (GiveUpRenderingPartsWaitingForNames). A part waits for its name before
+// A part that is arriving, however slowly, is kept until it ends: it is
+// given up only when the site has sent nothing at all for kPartIdleMs once
+// its request has gone out (the wait for its name and for a connection does
+// not count), when its name has no address, or when it is a style sheet,
+// font or script whose name has not answered by its page's capture bound
+// (GiveUpRenderingPartsWaitingForNames). What keeps a page quick on a bad
+// network is the capture's own rule (capture_moment.h), never dropping a
+// part the network can still deliver. A part waits for its name before
 // it takes one of the turns that bound the parts fetched at once, so that
 // names that never answer hold no turn.
 //
@@ -87,9 +90,14 @@ private:
     CheckedFetch* fetch_ = nullptr;
 };
 
-// How long a shown page's part may bring nothing once asked of the site,
-// before it is given up: the page's load waits no longer for it.
-inline constexpr int kPartIdleMs = 4000;
+// How long a shown page's part may bring nothing at all once asked of the
+// site, before it is given up. A web server or proxy closes a connection
+// that has gone quiet for about a minute itself (the usual send and read
+// time-outs), so a site silent that long has gone; the engine's own network
+// would wait on the system's TCP time-outs instead, minutes, holding one of
+// the site's six connections all the while. A part that brings a byte now
+// and then is never given up. The capture does not wait for any of it.
+inline constexpr int kPartIdleMs = 60000;
 
 // What the program's cache holds for a request of `address`: a fresh answer
 // (after the redirects it keeps), or where to fetch it from and what to ask

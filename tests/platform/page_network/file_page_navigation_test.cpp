@@ -415,5 +415,63 @@ TEST_F(FilePageStays, TheUsersAndTheProgramsOwnNavigationsStillGo)
     EXPECT_EQ(listener_.connections, 0);
 }
 
+// A page shown from a file takes no step through the window's history of
+// its own, nor through its frames (its own and one its script makes): the
+// listing before it and the site's page before that stay behind, and the
+// user's back still goes to the listing.
+TEST_F(FilePageStays, ItsOwnStepsThroughTheHistoryAreRefusedAndTheUsersBackStillGoes)
+{
+    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13"));
+    ASSERT_TRUE(load([&] { view_.setUrl(site); }));
+    const QUrl first = writtenPage(QString(), QString());
+    ASSERT_TRUE(load([&] { view_.setUrl(first); }));
+
+    const QString steps = QStringLiteral("history.back(); history.go(-2); history.go(-1); history.forward();\n"
+                                         "if (window.navigation) { navigation.back();\n"
+                                         "  var entries = navigation.entries();\n"
+                                         "  if (entries.length) navigation.traverseTo(entries[0].key); }\n");
+    QFile frame(folder_.filePath(QStringLiteral("second_files/frame.htm")));
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("second_files")));
+    ASSERT_TRUE(frame.open(QIODevice::WriteOnly));
+    frame.write(QStringLiteral("<!DOCTYPE html>\n<html>\n  <body>\n    <script>\n      %1      parent.postMessage("
+                               "'frame stepped', '*');\n    </script>\n  </body>\n</html>\n")
+                    .arg(steps)
+                    .toUtf8());
+    frame.close();
+    const QString second = folder_.filePath(QStringLiteral("second.htm"));
+    QFile page(second);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(ListingPage(QString(),
+                           QStringLiteral("    <iframe src=\"second_files/frame.htm\"></iframe>\n"
+                                          "    <script>\n"
+                                          "      var stepped = [];\n"
+                                          "      window.addEventListener('message', function (e) { stepped.push(e.data); });\n"
+                                          "      window.addEventListener('load', function () {\n"
+                                          "        %1"
+                                          "        var made = document.createElement('iframe');\n"
+                                          "        document.body.appendChild(made);\n"
+                                          "        made.contentWindow.history.back();\n"
+                                          "        made.contentWindow.History.prototype.go.call(history, -1);\n"
+                                          "        stepped.push('page stepped');\n"
+                                          "      });\n"
+                                          "    </script>\n")
+                               .arg(steps))
+                   .toUtf8());
+    page.close();
+    ASSERT_TRUE(load([&] { view_.setUrl(QUrl::fromLocalFile(second)); }));
+    ASSERT_TRUE(test::WaitFor([&] { return evaluated(QStringLiteral("stepped.length")).toInt() == 2; }, 20000))
+        << evaluated(QStringLiteral("JSON.stringify(stepped)")).toStdString() << " at " << view_.url().toString().toStdString();
+    // Each step would have gone at once; the last is answered after them.
+    evaluated(QStringLiteral("'settled'"));
+    EXPECT_EQ(view_.url(), QUrl::fromLocalFile(second));
+    EXPECT_EQ(view_.page()->history()->currentItemIndex(), 2);
+
+    ASSERT_TRUE(load([&] { view_.page()->triggerAction(QWebEnginePage::Back); }));
+    expectListingShown(first);
+    ASSERT_TRUE(load([&] { view_.page()->triggerAction(QWebEnginePage::Forward); }));
+    EXPECT_EQ(view_.url(), QUrl::fromLocalFile(second));
+    EXPECT_EQ(listener_.connections, 0);
+}
+
 } // namespace
 } // namespace ff

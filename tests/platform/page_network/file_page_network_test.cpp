@@ -12,11 +12,13 @@
 #include "platform/page_network/page_settings.h"
 #include "support/http_test_server.h"
 #include "support/png_picture.h"
+#include "support/slow_site.h"
 #include "support/stand_in_resolver.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
@@ -36,6 +38,7 @@ namespace {
 
 using test::HttpReply;
 using test::HttpTestServer;
+using test::SlowSite;
 
 // A listing page saved "HTML only": its pictures, style sheet and scripts
 // stay at the site's hosts.
@@ -66,63 +69,6 @@ QByteArray SiteAnswer(const QByteArray& path)
                          ".listing {\n  margin-left: 31px;\n}\n");
     return HttpReply("200 OK", "Content-Type: image/png\r\nCache-Control: max-age=3600\r\n", test::PngPicture(1, 1));
 }
-
-// A site that takes its time: every answer starts `delayMs` after its
-// request, and "/drip/" pictures come a byte every half second, never
-// ending. It counts the requests it holds at once.
-class SlowSite {
-public:
-    explicit SlowSite(int delayMs) : delayMs_(delayMs)
-    {
-        listening_ = server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { heard(socket); });
-        });
-    }
-    bool listening() const { return listening_; }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
-
-    int answered = 0;
-    int mostAtOnce = 0;
-
-private:
-    void heard(QTcpSocket* socket)
-    {
-        const QByteArray request = socket->property("head").toByteArray() + socket->readAll();
-        socket->setProperty("head", request);
-        if (!request.contains("\r\n\r\n"))
-            return;
-        socket->setProperty("head", QByteArray());
-        const QByteArray path = request.left(request.indexOf('\r')).split(' ').value(1);
-        mostAtOnce = std::max(mostAtOnce, ++held_);
-        QPointer<QTcpSocket> alive(socket);
-        QTimer::singleShot(delayMs_, socket, [this, alive, path] {
-            --held_;
-            if (!alive)
-                return;
-            if (path.startsWith("/drip/"))
-                return drip(alive);
-            ++answered;
-            // Kept open for the next request, as a browser's site does.
-            QByteArray answer = SiteAnswer(path);
-            answer.replace("Connection: close", "Connection: keep-alive");
-            alive->write(answer);
-        });
-    }
-    static void drip(QTcpSocket* socket)
-    {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 1000000\r\n\r\n");
-        auto* dripping = new QTimer(socket);
-        QObject::connect(dripping, &QTimer::timeout, socket, [socket] { socket->write("x"); });
-        dripping->start(500);
-    }
-
-    QTcpServer server_;
-    int delayMs_;
-    int held_ = 0;
-    bool listening_ = false;
-};
 
 class FilePageNetwork : public ::testing::Test {
 protected:
@@ -258,7 +204,7 @@ TEST_F(FilePageNetwork, PartsWaitingForOneOfTheSitesConnectionsAreNotGivenUp)
 {
     // Thirty pictures at one site whose every answer takes 1.5 s: the last
     // wait far longer than the idle bound for one of its connections.
-    SlowSite slow(1500);
+    SlowSite slow(SiteAnswer, 1500);
     ASSERT_TRUE(slow.listening());
     const QString photos = named(QStringLiteral("img.busy-photos.example"), QUrl(slow.base()).port());
     const QStringList hosts(30, photos);
@@ -270,7 +216,7 @@ TEST_F(FilePageNetwork, PartsWaitingForOneOfTheSitesConnectionsAreNotGivenUp)
 
 TEST_F(FilePageNetwork, APictureThatDripsDoesNotHoldTheCapture)
 {
-    SlowSite slow(0);
+    SlowSite slow(SiteAnswer);
     ASSERT_TRUE(slow.listening());
     const QString page = writtenPage(ListingPage(
         {site_.base()}, site_.base(), {},
@@ -284,7 +230,7 @@ TEST_F(FilePageNetwork, APictureThatDripsDoesNotHoldTheCapture)
 
 TEST_F(FilePageNetwork, APageLeftAfterItsCaptureIsNotToldAgainAndTheNextOneIsToldOnce)
 {
-    SlowSite slow(0);
+    SlowSite slow(SiteAnswer);
     ASSERT_TRUE(slow.listening());
     TakeServerAsSite(QUrl(slow.base()));
     sites_ << QUrl(slow.base());
@@ -357,7 +303,7 @@ TEST_F(FilePageNetwork, APhotoWhoseAddressRedirectsShowsWhereItLeadsNow)
     EXPECT_EQ(photos.heard.count(QStringLiteral("GET /css/site.css HTTP/1.1")), 1) << "the style sheet was kept";
 }
 
-TEST_F(FilePageNetwork, APartThatNeverFinishesDoesNotHoldThePagesLoad)
+TEST_F(FilePageNetwork, APartThatStallsHoldsNeitherTheCaptureNorTheStyleSheets)
 {
     // A server that sends a picture's head and the start of it, then
     // nothing, keeping the connection open.
@@ -379,10 +325,123 @@ TEST_F(FilePageNetwork, APartThatNeverFinishesDoesNotHoldThePagesLoad)
     const QString site = QStringLiteral("http://127.0.0.1:%1").arg(hanging.serverPort());
     TakeServerAsSite(QUrl(site));
     sites_ << QUrl(site);
-    ASSERT_TRUE(show(writtenPage(ListingPage({site}, site_.base())), /*toTheEnd=*/true));
+    ASSERT_TRUE(show(writtenPage(ListingPage({site}, site_.base())), /*toTheEnd=*/false));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("22 Cedar Court"));
-    EXPECT_EQ(evaluated(QStringLiteral("String(document.querySelector('.photo').naturalWidth)")), QStringLiteral("0"));
+    EXPECT_EQ(shownParts(), QStringLiteral("0 31px")) << "styled, the stalled picture not in";
+    EXPECT_TRUE(view_.page()->isLoading()) << "the site may still send the rest";
+    EXPECT_TRUE(CaptureMoment::of(view_.page())->missing().isEmpty());
+}
+
+// A listing whose every fact row still holds the value before the last
+// change, which the site's style sheet hides: without the sheet the page
+// shows both, and the first is the old one.
+QString ListingWithHiddenOldValues(const QString& sheet, const QString& extra = {})
+{
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n  <head>\n    <meta charset=\"utf-8\">\n"
+                          "    <title>12 Elm Road</title>\n"
+                          "    <link rel=\"stylesheet\" href=\"%1\">\n  </head>\n"
+                          "  <body>\n    <table class=\"facts\">\n"
+                          "      <tr>\n        <th>Price:</th>\n        <td class=\"was\">$389,500</td>\n"
+                          "        <td class=\"now\">$412,000</td>\n      </tr>\n"
+                          "      <tr>\n        <th>Bedrooms:</th>\n        <td class=\"was\">4</td>\n"
+                          "        <td class=\"now\">3</td>\n      </tr>\n"
+                          "    </table>\n%2  </body>\n</html>\n")
+        .arg(sheet, extra);
+}
+
+// The old values' sheet: they take no room on the page.
+QByteArray HidingSheetAnswer(const QByteArray& path)
+{
+    if (path.endsWith(".css"))
+        return test::HttpReply("200 OK", "Content-Type: text/css\r\nCache-Control: max-age=3600\r\n",
+                               ".facts .was {\n  display: none;\n}\n");
+    return SiteAnswer(path);
+}
+
+// What the page shows beside "Price:" at the moment it is ready: the first
+// value cell the user sees.
+const char kPriceShown[] = "Array.from(document.querySelectorAll('.facts tr:first-child td'))"
+                           ".filter(c => c.getBoundingClientRect().width > 0).map(c => c.textContent)[0]";
+
+TEST_F(FilePageNetwork, APageIsCapturedOnceItsStyleSheetIsInHoweverLateItComes)
+{
+    SlowSite site(HidingSheetAnswer);
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    sites_ << QUrl(site.base());
+    // A site that answers its sheet only after six seconds (past the
+    // capture's bound for names, and far past any idle time of a part), and
+    // one whose large sheet comes a piece at a time over five; a picture
+    // that drips keeps each load open.
+    const QString drip = QStringLiteral("    <img src=\"%1/drip/photo.png\" alt=\"\">\n").arg(site.base());
+    int number = 0;
+    for (const QString& sheet : {QStringLiteral("/slow/6000/css/site.css"), QStringLiteral("/trickle/5000/css/big.css")}) {
+        QString shownAtReady;
+        const auto readied = QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] {
+            view_.page()->runJavaScript(QLatin1String(kPriceShown), [&](const QVariant& v) { shownAtReady = v.toString(); });
+        });
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(show(writtenPage(ListingWithHiddenOldValues(site.base() + sheet, drip),
+                                     QStringLiteral("listing%1.htm").arg(++number)),
+                         /*toTheEnd=*/false))
+            << sheet.toStdString();
+        EXPECT_GE(clock.elapsed(), sheet.startsWith(QLatin1String("/slow")) ? 6000 : 4000) << sheet.toStdString();
+        ASSERT_TRUE(test::WaitFor([&] { return !shownAtReady.isEmpty(); }, 30000));
+        QObject::disconnect(readied);
+        EXPECT_EQ(shownAtReady, QStringLiteral("$412,000")) << sheet.toStdString();
+        EXPECT_TRUE(CaptureMoment::of(view_.page())->missing().isEmpty());
+        EXPECT_TRUE(view_.page()->isLoading()) << "the dripping picture still comes";
+    }
+}
+
+TEST_F(FilePageNetwork, APageWhoseStyleSheetNeverEndsIsCapturedAsShownAtTheOuterBound)
+{
+    SlowSite site(HidingSheetAnswer);
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    sites_ << QUrl(site.base());
+    // The sheet's site sends its head, then a byte now and then, for ever.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(show(writtenPage(ListingWithHiddenOldValues(site.base() + QStringLiteral("/drip/site.css"))),
+                     /*toTheEnd=*/false));
+    EXPECT_GE(clock.elapsed(), kCaptureOuterBoundMs);
+    EXPECT_EQ(CaptureMoment::of(view_.page())->missing(), QStringList{site.base() + QStringLiteral("/drip/site.css")});
+}
+
+TEST_F(FilePageNetwork, EveryShowingOfAPageIsToldOnceWhileAPictureDripsThroughThemAll)
+{
+    // The same hand-over file shown twenty times over, a new listing each
+    // time, each load held open by a picture that drips; and a page at
+    // another address between.
+    SlowSite site(SiteAnswer);
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    sites_ << QUrl(site.base());
+    QStringList told;
+    QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] {
+        view_.page()->runJavaScript(QStringLiteral("document.querySelector('h1').textContent"),
+                                    [&](const QVariant& v) { told << v.toString(); });
+    });
+    QStringList expected;
+    for (int i = 1; i <= 20; ++i) {
+        const QString listing = QStringLiteral("%1 Cedar Court").arg(i);
+        QString markup = ListingPage({}, site_.base(), {},
+                                     QStringLiteral("      <img src=\"%1/drip/photo%2.png\" alt=\"\">\n")
+                                         .arg(site.base())
+                                         .arg(i));
+        markup.replace(QStringLiteral("22 Cedar Court"), listing);
+        const QString file = writtenPage(markup, i == 10 ? QStringLiteral("PAGE1.htm") : QStringLiteral("ViewSource.Htm"));
+        expected << listing;
+        view_.setUrl(QUrl::fromLocalFile(file));
+        ASSERT_TRUE(test::WaitFor([&] { return told.size() == i; }, 60000))
+            << i << ": " << told.join(QLatin1String(", ")).toStdString();
+    }
+    // Answered after anything the moment may still have to say.
+    evaluated(QStringLiteral("'settled'"));
+    EXPECT_EQ(told, expected);
 }
 
 TEST_F(FilePageNetwork, AFramelessPageStillHasNoWebRtcInTheFramesItsScriptsMake)

@@ -115,6 +115,20 @@ TEST_F(HostLookup, NamesThatNeverAnswerKeepNoOtherNameFromBeingLookedUp)
     EXPECT_EQ(held.first()->found, HostAnswer(QList<QHostAddress>{}));
 }
 
+TEST_F(HostLookup, ANameAPartWaitsForIsLookedUpAtOnceWhileHundredsOfSilentOnesPend)
+{
+    // A gallery of two hundred pictures at names that never answer, every
+    // one of them waited for by its part; then the next page's style sheet.
+    QList<std::shared_ptr<Answer>> held;
+    for (int i = 1; i <= 200; ++i)
+        held << Ask(QStringLiteral("silent%1.gallery.example").arg(i), &context_);
+    ASSERT_TRUE(test::WaitFor([] { return CurrentHostLookupLoad().running >= 200; }, 30000));
+    const auto sheet = Ask(QStringLiteral("static.next-listing.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return sheet->came; }, 30000));
+    EXPECT_EQ(sheet->found, kFound);
+    EXPECT_TRUE(std::none_of(held.begin(), held.end(), [](auto& a) { return a->came; }));
+}
+
 TEST_F(HostLookup, ANameThatFoundNothingIsAskedAgainAfterAFewSeconds)
 {
     resolver_->release(); // "silent" names answer at once, with nothing
