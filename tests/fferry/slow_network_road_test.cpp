@@ -1,12 +1,14 @@
-// A site whose style sheet decides what its listing shows: its remarks keep
-// their line breaks only by the sheet's pre-line. On a network where that
-// sheet comes late (its site answers after seconds, the house's photo
-// drips and never ends), the handed-over listing is captured once the sheet
-// is in: the values captured are those the page shows, never those of the
-// unstyled page.
+// The road on a bad network, where a listing's parts come late or never
+// end. A site's style sheet decides what its listing shows (its remarks
+// keep their line breaks only by the sheet's pre-line): where that sheet
+// comes late, the handed-over listing is captured once the sheet is in, and
+// the values captured are those the page shows, never those of the
+// unstyled page. A listing whose photo drips and never ends is captured
+// once at each of its hand-overs, however many.
 #include "road_fixture.h"
 
 #include "platform/page_network/address_judge.h"
+#include "platform/page_network/capture_moment.h"
 #include "support/http_test_server.h"
 #include "support/png_picture.h"
 #include "support/slow_site.h"
@@ -45,9 +47,12 @@ QByteArray ElmRoadSite(const QByteArray& path)
     return HttpReply("200 OK", "Content-Type: image/png\r\nCache-Control: max-age=3600\r\n", PngPicture(4, 3));
 }
 
-using LateStyleSheetRoad = RoadTest;
+class SlowNetworkRoad : public RoadTest {
+protected:
+    int told = 0; // showings the main browser told ready
+};
 
-TEST_F(LateStyleSheetRoad, TheValuesCapturedAreThoseThePageShowsOnceItsLateSheetIsIn)
+TEST_F(SlowNetworkRoad, TheValuesCapturedAreThoseThePageShowsOnceItsLateSheetIsIn)
 {
     SlowSite site(ElmRoadSite);
     ASSERT_TRUE(site.listening());
@@ -79,6 +84,31 @@ TEST_F(LateStyleSheetRoad, TheValuesCapturedAreThoseThePageShowsOnceItsLateSheet
     EXPECT_EQ(dataCell(QStringLiteral("NOTES"))->Data, QStringLiteral("Price reduced.\nCorner lot on a quiet street."));
     EXPECT_TRUE(site.paths.contains("/slow/5000/css/listing-v2.css"));
     EXPECT_TRUE(web()->page()->isLoading()) << "the photo still drips";
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.texts().join(u'|').toStdString();
+    TakeServerAsSite(QUrl(site.base()), false);
+}
+
+TEST_F(SlowNetworkRoad, AListingWhosePhotoDripsIsCapturedOnceAtEachOfTwentyHandOvers)
+{
+    SlowSite site(ElmRoadSite);
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    startProgram();
+    QObject::connect(CaptureMoment::of(web()->page()), &CaptureMoment::ready, web(), [this] { ++told; });
+    for (int i = 1; i <= 20; ++i) {
+        const QString price = QStringLiteral("$%1,000").arg(400 + i);
+        const int toldBefore = told;
+        const qsizetype handledBefore = handledPages.size();
+        handOverPage(QStringLiteral("12-elm-road.htm"),
+                     ElmRoadListing(site.base() + QStringLiteral("/css/listing.css"),
+                                    site.base() + QStringLiteral("/drip/front-%1.png").arg(i), price,
+                                    QStringLiteral("        Corner lot on a quiet street.")),
+                     [&] { return bool(cellReading(price)); });
+        ASSERT_FALSE(HasFatalFailure()) << "hand-over " << i;
+        EXPECT_EQ(told - toldBefore, 1) << "hand-over " << i;
+        EXPECT_EQ(handledPages.size() - handledBefore, 1) << "hand-over " << i;
+        EXPECT_TRUE(web()->page()->isLoading()) << "hand-over " << i << ": its photo still drips";
+    }
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.texts().join(u'|').toStdString();
     TakeServerAsSite(QUrl(site.base()), false);
 }
