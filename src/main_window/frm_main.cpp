@@ -326,10 +326,11 @@ void frmMain::startCapture()
 
 Answer frmMain::askClearPromptDefinitions(Buttons buttons)
 {
+    // Return keeps the prompts: Yes drops every one, saved or not.
     return CurrentDialogs().ask(QStringLiteral("Clear the prompt definitions layout (")
                                     + QString::number(gPromptCells->Count())
                                     + QStringLiteral(" definitions)!  Are you sure?"),
-                                QString(), buttons);
+                                QString(), buttons, Answer::No);
 }
 
 void frmMain::saveLayout()
