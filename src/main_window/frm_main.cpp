@@ -142,7 +142,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
                                  const QString& initialName) {
         QStringList entries;
         for (const QString& f : filters)
-            entries << QStringLiteral("%1 (%1)").arg(f);
+            entries << (f.contains(QLatin1Char('(')) ? f : QStringLiteral("%1 (%1)").arg(f));
         // Through the dialogs in use, as every other box of the program.
         return CurrentDialogs()
             .chooseFile(FileDialogRequest{QString(), initialDir, initialName, entries.join(QStringLiteral(";;")), save})
