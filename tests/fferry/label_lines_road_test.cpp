@@ -14,27 +14,16 @@
 // user.
 #include "road_fixture.h"
 
-#include "editors/frm_prompt_edit.h"
 #include "editors/prompt_editor_session.h"
 #include "editors/rules_catalogue.h"
 #include "mining/page_clicks.h"
-#include "support/form_child.h"
-#include "ui_frm_prompt_edit.h"
 
-#include <QAction>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 
 namespace ff::test {
 namespace {
 
 const QString kLabelLines = QStringLiteral("birch_lane_listing.htm");
-// The pickers' categories: Append, Remove, Replace, Extract, ...
-constexpr int kExtractCategory = 3;
-// The compass images of directions SAMECELL and INDEX ("Next cell").
-constexpr int kSameCellImage = 4;
-constexpr int kIndexImage = 5;
 
 class LabelLinesRoad : public RoadTest {
 protected:
@@ -44,37 +33,6 @@ protected:
         startProgram();
         handOver(kLabelLines, [] { return bool(cellReading(QStringLiteral("Year built"))); });
         switchCaptureOn();
-    }
-
-    // A rule picker (the prompt's, or the data cell's on the Databook tab):
-    // the category's image, then the rule's line; its question is answered
-    // `answer`.
-    void addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
-                 const QString& answer)
-    {
-        if (kind == RuleKind::Data)
-            dialog.ui().TabTarget->setCurrentIndex(kDatabookTab);
-        const frmPromptCellDialog::RulePickerWidgets& picker = dialog.rulePickerWidgets(kind);
-        QTest::mouseClick(picker.images[category], Qt::LeftButton);
-        QListWidget* list = picker.lists[category];
-        const auto found = list->findItems(rule, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << rule.toStdString() << " in "
-                                   << Items(list).join(QLatin1Char(',')).toStdString();
-        list->scrollToItem(found.front());
-        QCoreApplication::processEvents();
-        dialogs.typeIn(answer);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
-    }
-
-    // Alt+C: the page captured again with the prompts as they stand; true
-    // once the data cell of `field` has found its value.
-    bool captureAgain(const QString& field)
-    {
-        for (const auto& prompt : *gPromptCells)
-            for (const auto& cell : *prompt->datacells())
-                cell->found = false;
-        QTest::keyClick(form->windowHandle(), Qt::Key_C, Qt::AltModifier);
-        return waitForDataCell(field);
     }
 };
 
@@ -127,17 +85,7 @@ TEST_F(LabelLinesRoad, ALabelTheClickDoesNotTakeIsFoundByItsTextFromAPromptTaugh
 
     // Maintenance > Edit Prompt Cell(s) shows the prompt last taught: the
     // term's text as the page shows it becomes the prompt's text.
-    find<QAction>(QStringLiteral("MaintenaceMenuItem_5"))->trigger();
-    QPointer<frmPromptEdit> editor;
-    ASSERT_TRUE(WaitFor([&] { return (editor = form->findChild<frmPromptEdit*>()) && editor->isVisible(); },
-                        kRoadWaitMs));
-    Ui::frmPromptEdit& ui = editor->ui();
-    for (QLineEdit* box : {ui.txtName, ui.txtData}) {
-        box->selectAll();
-        QTest::keyClicks(box, QStringLiteral("Year built"));
-    }
-    QTest::mouseClick(ui.cmdOk, Qt::LeftButton);
-    EXPECT_TRUE(!editor || !editor->isVisible()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(editLastPrompt(QStringLiteral("Year built")));
 
     ASSERT_TRUE(captureAgain(QStringLiteral("YEARBUILT")));
     EXPECT_EQ(QString(dataCell(QStringLiteral("YEARBUILT"))->Data).trimmed(), QStringLiteral("1987"));

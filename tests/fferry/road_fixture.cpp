@@ -6,9 +6,12 @@
 #include "common/settings_files.h"
 #include "databook/databook_target.h"
 #include "databook/db_connection.h"
+#include "editors/frm_prompt_edit.h"
 #include "editors/prompt_editor_session.h"
 #include "mining/page_clicks.h"
 #include "platform/controls/flex_grid.h"
+#include "support/form_child.h"
+#include "ui_frm_prompt_edit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +21,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -253,6 +258,46 @@ void RoadTest::pickReportField(frmPromptCellDialog& dialog, const QString& descr
             return;
         }
     }
+}
+
+void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                       const QString& answer)
+{
+    if (kind == RuleKind::Data)
+        dialog.ui().TabTarget->setCurrentIndex(kDatabookTab);
+    const frmPromptCellDialog::RulePickerWidgets& picker = dialog.rulePickerWidgets(kind);
+    QTest::mouseClick(picker.images[category], Qt::LeftButton);
+    QListWidget* list = picker.lists[category];
+    const auto found = list->findItems(rule, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << rule.toStdString() << " in " << Items(list).join(QLatin1Char(',')).toStdString();
+    list->scrollToItem(found.front());
+    QCoreApplication::processEvents();
+    dialogs.typeIn(answer);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+}
+
+void RoadTest::editLastPrompt(const QString& text)
+{
+    find<QAction>(QStringLiteral("MaintenaceMenuItem_5"))->trigger();
+    QPointer<frmPromptEdit> editor;
+    ASSERT_TRUE(WaitFor([&] { return (editor = form->findChild<frmPromptEdit*>()) && editor->isVisible(); },
+                        kRoadWaitMs));
+    Ui::frmPromptEdit& ui = editor->ui();
+    for (QLineEdit* box : {ui.txtName, ui.txtData}) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    QTest::mouseClick(ui.cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(!editor || !editor->isVisible()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+bool RoadTest::captureAgain(const QString& field)
+{
+    for (const auto& prompt : *gPromptCells)
+        for (const auto& cell : *prompt->datacells())
+            cell->found = false;
+    QTest::keyClick(form->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    return waitForDataCell(field);
 }
 
 QString RoadTest::teach(const QString& selectors, const Taught& t)

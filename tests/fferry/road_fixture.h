@@ -54,6 +54,14 @@ struct Taught {
     const char* targetField = nullptr;
 };
 
+// The rule pickers' categories: Append, Remove, Replace, Extract, ...
+inline constexpr int kRemoveCategory = 1;
+inline constexpr int kExtractCategory = 3;
+// The compass images of directions SAMECELL ("Same cell") and INDEX ("Next
+// cell").
+inline constexpr int kSameCellImage = 4;
+inline constexpr int kIndexImage = 5;
+
 // Whether the appraisal program runs beside Fferry.
 enum class Appraisal {
     // One open report of form type DT3 whose comparable slots are empty.
@@ -118,6 +126,17 @@ protected:
     // The Appraisal tab, and a click on the report field of that description
     // in its grid (none for "").
     static void pickReportField(frmPromptCellDialog& dialog, const QString& description);
+    // A rule picker (the prompt's, or the data cell's on the Databook tab):
+    // the category's image, then the rule's line; its question is answered
+    // `answer`.
+    void addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                 const QString& answer);
+    // Maintenance > Edit Prompt Cell(s), which opens on the prompt last
+    // taught: `text` typed into its Name: and its Data:, Ok.
+    void editLastPrompt(const QString& text);
+    // Alt+C: the page captured again with the prompts as they stand; true
+    // once the data cell of `field` has found its value.
+    bool captureAgain(const QString& field);
     // What the appraiser does in the prompt dialog a click on `t.label`
     // opens: the Databook field double-clicked, the report field (if any)
     // clicked, then Ok. Answers the value the dialog showed.
