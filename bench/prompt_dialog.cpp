@@ -77,7 +77,10 @@ std::shared_ptr<webcell> MakePage(int cells)
 class SilentDialogs final : public Dialogs {
 public:
     void message(const QString&, const QString&) override {}
-    Answer ask(const QString&, const QString&, Buttons) override { return Answer::No; }
+    Answer ask(const QString&, const QString&, Buttons, std::optional<Answer> = std::nullopt) override
+    {
+        return Answer::No;
+    }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> chooseFile(const FileDialogRequest&) override { return std::nullopt; }
 };

@@ -31,7 +31,7 @@ namespace {
 class PrintedDialogs final : public ff::Dialogs {
 public:
     void message(const QString& text, const QString&) override { print(text); }
-    ff::Answer ask(const QString& text, const QString&, ff::Buttons) override
+    ff::Answer ask(const QString& text, const QString&, ff::Buttons, std::optional<ff::Answer> = std::nullopt) override
     {
         print(text);
         return ff::Answer::No;

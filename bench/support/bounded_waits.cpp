@@ -62,7 +62,7 @@ bool PageAnswers(QWebEngineView& view, int ms)
 
 void AnsweringDialogs::message(const QString& text, const QString&) { texts_ << text; }
 
-Answer AnsweringDialogs::ask(const QString& text, const QString&, Buttons buttons)
+Answer AnsweringDialogs::ask(const QString& text, const QString&, Buttons buttons, std::optional<Answer>)
 {
     texts_ << text;
     switch (buttons) {

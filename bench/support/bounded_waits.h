@@ -35,7 +35,8 @@ bool PageAnswers(QWebEngineView& view, int ms = kWaitMs);
 class AnsweringDialogs final : public Dialogs {
 public:
     void message(const QString& text, const QString& title) override;
-    Answer ask(const QString& text, const QString& title, Buttons buttons) override;
+    Answer ask(const QString& text, const QString& title, Buttons buttons,
+               std::optional<Answer> defaultButton = std::nullopt) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
 

@@ -17,8 +17,9 @@ public:
     virtual QString importDir() const = 0;
     virtual QString userDir() const = 0;
 
-    // The Open dialog: nullopt when the user cancels. Filters are patterns
-    // ("*.csv"), one entry each, in order.
+    // The Open dialog: nullopt when the user cancels. Filters are the
+    // dialog's entries in order, the first shown as it opens: a pattern
+    // ("*.csv") or a named list of them ("Import files (*.txt *.csv)").
     virtual std::optional<QString> chooseOpenFile(const QString& initialDir,
                                                   const QStringList& filters,
                                                   const QString& initialName) = 0;

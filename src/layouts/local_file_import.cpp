@@ -37,21 +37,45 @@ void ShowUnconverted(const QString& name, ImportHost& host)
         host.navigate(QUrl::fromLocalFile(name));
 }
 
+// The Open dialog's entries: every kind the command takes at once, shown
+// as the dialog opens, then each kind alone. The dialog is given no file
+// name: a pattern there would stand for a filter of one kind.
+QStringList FileKindEntries(const QString& name, const QStringList& kinds)
+{
+    return QStringList{name + QStringLiteral(" (") + kinds.join(QLatin1Char(' ')) + QLatin1Char(')')} + kinds;
+}
+
+// The layout linked to an opened file, found by its file address. The
+// import looks a file up under its whole address ("FILE:///" and the path),
+// while Save Association(s) links the site key of the address box, which
+// for a file address is the path alone: a link stored either way is found,
+// one under the address first.
+QString FindFileLayoutLink(const QString& address, const QString& currentLayout, ImportHost& host)
+{
+    const QString linked = host.findLayoutLink(address, currentLayout);
+    const QString path = WebSiteFromUrl(address);
+    if (!linked.isEmpty() || path.isEmpty() || path == address.trimmed().toUpper())
+        return linked;
+    return host.findLayoutLink(path, currentLayout);
+}
+
 // Runs the command up to the layout lookup; true when Import goes on to
 // look up the layout of the converted file. `loadedLayout` is the layout
 // Browse loaded itself (an Excel file's), else "".
 bool OpenFile(Command command, ImportHost& host, QString& loadedLayout)
 {
     const bool browse = command == Command::Browse;
-    const auto chosen = browse
-        ? host.chooseOpenFile(Folder(host.appDir()),
-                              {QStringLiteral("*.htm"), QStringLiteral("*.html"), QStringLiteral("*.xml"),
-                               QStringLiteral("*.csv"), QStringLiteral("*.txt"), QStringLiteral("*.xls")},
-                              QStringLiteral("*.htm"))
-        : host.chooseOpenFile(Folder(host.importDir()),
-                              {QStringLiteral("*.txt"), QStringLiteral("*.csv"), QStringLiteral("*.xls"),
-                               QStringLiteral("*.xml")},
-                              QStringLiteral("*.txt"));
+    const auto chosen = browse ? host.chooseOpenFile(Folder(host.appDir()),
+                                                     FileKindEntries(QStringLiteral("Pages and exports"),
+                                                                     {QStringLiteral("*.htm"), QStringLiteral("*.html"),
+                                                                      QStringLiteral("*.xml"), QStringLiteral("*.csv"),
+                                                                      QStringLiteral("*.txt"), QStringLiteral("*.xls")}),
+                                                     QString())
+                               : host.chooseOpenFile(Folder(host.importDir()),
+                                                     FileKindEntries(QStringLiteral("Exports"),
+                                                                     {QStringLiteral("*.txt"), QStringLiteral("*.csv"),
+                                                                      QStringLiteral("*.xls"), QStringLiteral("*.xml")}),
+                                                     QString());
     if (!chosen)
         return false;
     const QString name = *chosen;
@@ -118,7 +142,7 @@ QString BrowseFile(ImportHost& host)
 
 void LoadImportLayout(const QString& address, ImportHost& host)
 {
-    gCurrentLayoutFile = host.findLayoutLink(address, gCurrentLayoutFile);
+    gCurrentLayoutFile = FindFileLayoutLink(address, gCurrentLayoutFile, host);
     if (gCurrentLayoutFile.isEmpty())
         return;
     host.loadLayout(gCurrentLayoutFile);
@@ -137,7 +161,7 @@ void BrowseThenLoadLinkedLayout(ImportHost& host)
     const QString address = host.addressText().trimmed().toUpper();
     if (!IsFileUrl(address))
         return;
-    gCurrentLayoutFile = host.findLayoutLink(address, QString());
+    gCurrentLayoutFile = FindFileLayoutLink(address, QString(), host);
     const QFileInfo layout(gCurrentLayoutFile);
     if (!layout.isFile() || layout.size() == 0)
         return;

@@ -12,12 +12,13 @@ class ImportHost;
 
 void Browse(ImportHost& host);
 // The toolbar's Browse: Browse, then the layout linked to the file address
-// shown, looked up without a current layout, loaded and mined when its file
-// exists.
+// shown (or to its path, the key Save Association(s) gives a file), looked
+// up without a current layout, loaded and mined when its file exists.
 void BrowseThenLoadLinkedLayout(ImportHost& host);
 void Import(ImportHost& host);
 
-// Loads and mines with the layout linked to the file address.
+// Loads and mines with the layout linked to the file address, or else to
+// the file's path (the key Save Association(s) gives a file).
 void LoadImportLayout(const QString& address, ImportHost& host);
 
 } // namespace ff

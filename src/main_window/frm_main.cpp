@@ -162,7 +162,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
                                  const QString& initialName) {
         QStringList entries;
         for (const QString& f : filters)
-            entries << QStringLiteral("%1 (%1)").arg(f);
+            entries << (f.contains(QLatin1Char('(')) ? f : QStringLiteral("%1 (%1)").arg(f));
         // Through the dialogs in use, as every other box of the program.
         return CurrentDialogs()
             .chooseFile(FileDialogRequest{QString(), initialDir, initialName, entries.join(QStringLiteral(";;")), save})
@@ -353,10 +353,11 @@ void frmMain::startCapture()
 
 Answer frmMain::askClearPromptDefinitions(Buttons buttons)
 {
+    // Return keeps the prompts: Yes drops every one, saved or not.
     return CurrentDialogs().ask(QStringLiteral("Clear the prompt definitions layout (")
                                     + QString::number(gPromptCells->Count())
                                     + QStringLiteral(" definitions)!  Are you sure?"),
-                                QString(), buttons);
+                                QString(), buttons, Answer::No);
 }
 
 void frmMain::saveLayout()

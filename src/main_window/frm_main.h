@@ -174,7 +174,8 @@ public:
     // Toolbar image 1: capture mode on, after asking whether the current
     // prompts are cleared, then the page mined afresh.
     void startCapture();
-    // "Clear the prompt definitions layout (n definitions)!  Are you sure?"
+    // "Clear the prompt definitions layout (n definitions)!  Are you sure?",
+    // No the button Return presses.
     Answer askClearPromptDefinitions(Buttons buttons);
     // Each grid's columns as wide as the frames over them, each frame over
     // its column.

@@ -61,6 +61,34 @@ bool KeepBatch(SaveBatch& batch, MassTransferResult& result, bool whenDue = fals
     return false;
 }
 
+// A walk over every record page that stored nothing, and not by the user's
+// answers alone, says why: no record pages, or pages without a key (the
+// layout not loaded, no prompt for the key, or its value blank).
+void TellWhenNothingWasStored(const MassTransferResult& result, int pages)
+{
+    if (result.added + result.overwritten > 0 || result.cancelled || result.failed)
+        return;
+    if (pages <= 0) {
+        CurrentDialogs().message(QStringLiteral("No record was stored: there are no record pages.  The mass "
+                                                "transfer stores the record pages of an imported file or of a "
+                                                "page split into records."));
+        return;
+    }
+    if (result.withoutKey == 0)
+        return;
+    const QString why = QStringLiteral(" (no prompt of the layout fills CENTRALKEY, or its value was blank)");
+    QString text;
+    if (pages == 1)
+        text = QStringLiteral("No record was stored: the record page gave no key") + why + QLatin1Char('.');
+    else if (result.withoutKey == pages)
+        text = QStringLiteral("No record was stored: none of the %1 record pages gave a key").arg(pages) + why
+               + QLatin1Char('.');
+    else
+        text = QStringLiteral("No record was stored: %1 of the %2 record pages gave no key").arg(result.withoutKey).arg(pages)
+               + why + QStringLiteral(", and the records of the others were left as they were.");
+    CurrentDialogs().message(text);
+}
+
 } // namespace
 
 QString FindCentralKeyValue(const PromptCells& prompts, const QString& fieldText, bool useRules)
@@ -105,8 +133,10 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
     MassTransferResult result;
     gYesNoAnswer = 0;
     const int n = host.recordCount();
-    if (n <= 0)
+    if (n <= 0) {
+        TellWhenNothingWasStored(result, n);
         return result;
+    }
     // The records go into the Databook in batches, each one durable commit;
     // whatever ends the walk, the records saved before it stay.
     SaveBatch batch(databook.connection());
@@ -122,6 +152,7 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         const QString key = FindCentralKeyValue(*gPromptCells, kKeyField, true);
         if (!IsNotBlank(key)) {
             ++result.skipped;
+            ++result.withoutKey;
             continue;
         }
         batch.open();
@@ -159,7 +190,8 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         if (!KeepBatch(batch, result, /*whenDue=*/true))
             break;
     }
-    KeepBatch(batch, result);
+    if (KeepBatch(batch, result))
+        TellWhenNothingWasStored(result, n);
     return result;
 }
 

@@ -56,6 +56,7 @@ struct MassTransferResult {
     int added = 0;
     int overwritten = 0;
     int skipped = 0;        // no key, or an existing record left as it was
+    int withoutKey = 0;     // of the skipped: pages that gave no key
     bool cancelled = false; // Cancel at the question or on the progress
     bool failed = false;    // a page or a save failed (the user was told)
 };
@@ -63,6 +64,8 @@ struct MassTransferResult {
 // The whole walk from record page 1, whatever page is shown when it starts
 // (a walk begun on record page k would never save page 1 and would save page
 // k twice), over the Databook control (connected to the target Databook).
+// A walk that stores no record says why, unless the user chose it (Cancel,
+// No) or was told already (a failure).
 MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook);
 
 } // namespace ff

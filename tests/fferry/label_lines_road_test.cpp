@@ -14,24 +14,16 @@
 // user.
 #include "road_fixture.h"
 
-#include "editors/frm_prompt_edit.h"
 #include "editors/prompt_editor_session.h"
 #include "editors/rules_catalogue.h"
 #include "mining/page_clicks.h"
-#include "support/form_child.h"
-#include "ui_frm_prompt_edit.h"
 
-#include <QAction>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 
 namespace ff::test {
 namespace {
 
 const QString kLabelLines = QStringLiteral("birch_lane_listing.htm");
-// The compass image of direction SAMECELL.
-constexpr int kSameCellImage = 4;
 
 class LabelLinesRoad : public RoadTest {
 protected:
@@ -93,17 +85,7 @@ TEST_F(LabelLinesRoad, ALabelTheClickDoesNotTakeIsFoundByItsTextFromAPromptTaugh
 
     // Maintenance > Edit Prompt Cell(s) shows the prompt last taught: the
     // term's text as the page shows it becomes the prompt's text.
-    find<QAction>(QStringLiteral("MaintenaceMenuItem_5"))->trigger();
-    QPointer<frmPromptEdit> editor;
-    ASSERT_TRUE(WaitFor([&] { return (editor = form->findChild<frmPromptEdit*>()) && editor->isVisible(); },
-                        kRoadWaitMs));
-    Ui::frmPromptEdit& ui = editor->ui();
-    for (QLineEdit* box : {ui.txtName, ui.txtData}) {
-        box->selectAll();
-        QTest::keyClicks(box, QStringLiteral("Year built"));
-    }
-    QTest::mouseClick(ui.cmdOk, Qt::LeftButton);
-    EXPECT_TRUE(!editor || !editor->isVisible()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(editLastPrompt(QStringLiteral("Year built")));
 
     ASSERT_TRUE(captureAgain(QStringLiteral("YEARBUILT")));
     EXPECT_EQ(QString(dataCell(QStringLiteral("YEARBUILT"))->Data).trimmed(), QStringLiteral("1987"));

@@ -6,10 +6,12 @@
 #include "common/settings_files.h"
 #include "databook/databook_target.h"
 #include "databook/db_connection.h"
+#include "editors/frm_prompt_edit.h"
 #include "editors/prompt_editor_session.h"
 #include "mining/page_clicks.h"
 #include "platform/controls/flex_grid.h"
 #include "support/form_child.h"
+#include "ui_frm_prompt_edit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +21,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -304,6 +308,21 @@ void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category,
     QCoreApplication::processEvents();
     dialogs.typeIn(answer);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+}
+
+void RoadTest::editLastPrompt(const QString& text)
+{
+    find<QAction>(QStringLiteral("MaintenaceMenuItem_5"))->trigger();
+    QPointer<frmPromptEdit> editor;
+    ASSERT_TRUE(WaitFor([&] { return (editor = form->findChild<frmPromptEdit*>()) && editor->isVisible(); },
+                        kRoadWaitMs));
+    Ui::frmPromptEdit& ui = editor->ui();
+    for (QLineEdit* box : {ui.txtName, ui.txtData}) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    QTest::mouseClick(ui.cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(!editor || !editor->isVisible()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 bool RoadTest::captureAgain(const QString& field)

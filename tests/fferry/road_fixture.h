@@ -36,11 +36,6 @@ namespace ff::test {
 // A passing road takes seconds; the bounds leave room for a busy machine.
 inline constexpr int kRoadWaitMs = 60000;
 
-// The rule pickers' category of Extract (Append, Remove, Replace, Extract,
-// ...), and the compass image of direction INDEX ("Next cell").
-inline constexpr int kExtractCategory = 3;
-inline constexpr int kIndexImage = 5;
-
 // The saved listing of a site the tests teach, and the address the page
 // catcher finds in it.
 inline const QString kHarborViewPage = QStringLiteral("harbor_view_listing.htm");
@@ -59,6 +54,14 @@ struct Taught {
     const char* reportField;
     const char* targetField = nullptr;
 };
+
+// The rule pickers' categories: Append, Remove, Replace, Extract, ...
+inline constexpr int kRemoveCategory = 1;
+inline constexpr int kExtractCategory = 3;
+// The compass images of directions SAMECELL ("Same cell") and INDEX ("Next
+// cell").
+inline constexpr int kSameCellImage = 4;
+inline constexpr int kIndexImage = 5;
 
 // Whether the appraisal program runs beside Fferry.
 enum class Appraisal {
@@ -136,6 +139,9 @@ protected:
     // `answer`.
     void addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
                  const QString& answer);
+    // Maintenance > Edit Prompt Cell(s), which opens on the prompt last
+    // taught: `text` typed into its Name: and its Data:, Ok.
+    void editLastPrompt(const QString& text);
     // What the appraiser does in the prompt dialog a click on `t.label`
     // opens: the Databook field double-clicked, the report field (if any)
     // clicked, then Ok. Answers the value the dialog showed.

@@ -209,8 +209,10 @@ TEST_F(LocalFileImportTest, ImportConvertsTheFileAndLoadsTheLayoutLinkedToItsAdd
     Import(host);
 
     EXPECT_EQ(host.dialogDir, importDir.path() + QLatin1Char('/'));
-    EXPECT_EQ(host.dialogFilters, (QStringList{"*.txt", "*.csv", "*.xls", "*.xml"}));
-    EXPECT_EQ(host.dialogName, QStringLiteral("*.txt"));
+    // Every kind Import takes is listed as the dialog opens.
+    EXPECT_EQ(host.dialogFilters,
+              (QStringList{"Exports (*.txt *.csv *.xls *.xml)", "*.txt", "*.csv", "*.xls", "*.xml"}));
+    EXPECT_EQ(host.dialogName, QString());
     EXPECT_TRUE(QFileInfo::exists(userDir.filePath(QStringLiteral("page1.JPG")))); // not the program's
     EXPECT_TRUE(QFileInfo::exists(RecordPagePath(userDir.path(), 1)));
     EXPECT_TRUE(host.counterShown);
@@ -331,6 +333,55 @@ TEST_F(LocalFileImportTest, BrowseFromTheToolbarLooksTheLayoutUpUnderTheFileAddr
     EXPECT_EQ(host.reCaptures, 1);
 }
 
+// Save Association(s) links the site key of the address box, which for an
+// opened file is its path alone, while the commands look a file up under
+// its whole address: either link is found, the address's first, whether the
+// file is imported or browsed.
+TEST_F(LocalFileImportTest, AFileLinkedUnderItsAddressOrItsPathFindsItsLayout)
+{
+    QTemporaryDir layouts;
+    const QString byAddress = layouts.filePath(QStringLiteral("by_address.mdb"));
+    const QString byPath = layouts.filePath(QStringLiteral("by_path.mdb"));
+    WriteFile(byAddress, "layout");
+    WriteFile(byPath, "layout");
+    const QString address = (QStringLiteral("FILE:///") + csv).toUpper();
+    const QString path = csv.toUpper();
+    const struct {
+        const char* name;
+        QHash<QString, QString> links;
+        QString layout;
+        QStringList keysLookedUp;
+    } cases[] = {
+        {"under its address", {{address, byAddress}, {path, byPath}}, byAddress, {address}},
+        {"under its path", {{path, byPath}}, byPath, {address, path}},
+        {"not at all", {}, QString(), {address, path}},
+    };
+    const struct {
+        const char* name;
+        void (*run)(ImportHost&);
+    } commands[] = {{"Import", Import}, {"Browse", BrowseThenLoadLinkedLayout}};
+    for (const auto& command : commands) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(command.name) + " of a file linked " + c.name);
+            ResetImportGlobals();
+            ResetPageRoadGlobals();
+            host.links = c.links;
+            host.lookups.clear();
+            host.loaded.clear();
+            host.chosen = csv;
+
+            command.run(host);
+
+            QStringList keys;
+            for (const QStringList& lookup : host.lookups)
+                keys << lookup[0];
+            EXPECT_EQ(keys, c.keysLookedUp);
+            EXPECT_EQ(gCurrentLayoutFile, c.layout);
+            EXPECT_EQ(host.loaded, c.layout.isEmpty() ? QStringList() : QStringList{c.layout});
+        }
+    }
+}
+
 TEST_F(LocalFileImportTest, ImportingXmlKeepsTheImportFile)
 {
     const QString xml = importDir.filePath(QStringLiteral("one.xml"));
@@ -345,7 +396,7 @@ TEST_F(LocalFileImportTest, ImportingXmlKeepsTheImportFile)
     EXPECT_TRUE(host.counterShown);
     EXPECT_EQ(host.number, QStringLiteral("2"));
     EXPECT_EQ(host.address, QStringLiteral("File:///") + xml);
-    ASSERT_EQ(host.lookups.size(), 1);
+    ASSERT_FALSE(host.lookups.isEmpty());
     EXPECT_EQ(host.lookups[0][0], (QStringLiteral("FILE:///") + xml).toUpper());
 }
 

@@ -501,7 +501,8 @@ TEST_F(FferryRoad, ToolbarLeavesCaptureModeAndRefreshesTheReportLink)
 
 // The toolbar's idle image turns capture mode on; with prompts defined it
 // first asks whether they are cleared: Cancel stops before the page is
-// mined, No keeps them, Yes clears them.
+// mined, No keeps them, Yes clears them. Return answers No: a layout just
+// opened again is not lost to a key pressed out of habit.
 TEST_F(FferryRoad, ToolbarCaptureAsksBeforeItClearsThePrompts)
 {
     const struct {
@@ -522,6 +523,7 @@ TEST_F(FferryRoad, ToolbarCaptureAsksBeforeItClearsThePrompts)
         ASSERT_EQ(dialogs.texts().size(), shown + 1);
         EXPECT_EQ(dialogs.texts().back(),
                   QStringLiteral("Clear the prompt definitions layout (2 definitions)!  Are you sure?"));
+        EXPECT_EQ(dialogs.shown().back().defaultButton, Answer::No);
         EXPECT_EQ(gPromptCells->Count(), c.promptsLeft);
     }
     SetCaptureMode(false);

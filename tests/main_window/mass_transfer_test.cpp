@@ -181,6 +181,47 @@ TEST_F(MassTransferWalk, KeysAreFoundWithoutCaseStoredAsTheRulesGaveThemAndPages
     EXPECT_FALSE(Records(path).contains(QStringLiteral("9 OAK ST")));
 }
 
+// A walk that stores no record says why, unless the user's answers chose
+// it: no record pages, or pages that gave no key (no layout loaded for
+// them). The Databook is left as it was.
+TEST_F(MassTransferWalk, AWalkThatStoresNothingSaysWhyUnlessTheUserChoseIt)
+{
+    const QString before = Records(path);
+    const QString why = QStringLiteral(" (no prompt of the layout fills CENTRALKEY, or its value was blank)");
+    const struct {
+        const char* name;
+        QList<Page> pages;
+        QList<std::int16_t> answers;
+        QStringList messages;
+    } cases[] = {
+        {"no record pages", {}, {},
+         {QStringLiteral("No record was stored: there are no record pages.  The mass transfer stores the record "
+                         "pages of an imported file or of a page split into records.")}},
+        {"no page with a key", {{"", "Avon"}, {" ", "Bath"}, {"", "Crewe"}}, {},
+         {QStringLiteral("No record was stored: none of the 3 record pages gave a key") + why + "."}},
+        {"one page, without a key", {{"", "Avon"}}, {},
+         {QStringLiteral("No record was stored: the record page gave no key") + why + "."}},
+        {"a page without a key, the others declined", {{"1 Ash St", "Avon"}, {"", "Bath"}, {"3 Cedar St", "Crewe"}},
+         {kYesNoNo, kYesNoNo},
+         {QStringLiteral("No record was stored: 1 of the 3 record pages gave no key") + why
+          + ", and the records of the others were left as they were."}},
+        {"every page declined", {{"1 Ash St", "Avon"}, {"3 Cedar St", "Crewe"}}, {kYesNoNo, kYesNoNo}, {}},
+        {"a page without a key beside one stored", {{"", "Avon"}, {"2 Birch St", "Bath"}}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        dialogs.clear();
+        PlayedPages pages(c.pages);
+        pages.answers = c.answers;
+        MassFieldferry(pages, dc);
+        EXPECT_EQ(dialogs.messages(), c.messages);
+        if (!c.messages.isEmpty()) {
+            EXPECT_EQ(Records(path), before);
+        }
+    }
+}
+
 // The records go into the Databook in batches; whatever ends the walk,
 // every whole record before it stays, and nothing of a record that failed.
 TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)

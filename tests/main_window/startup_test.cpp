@@ -229,10 +229,11 @@ TEST_F(StartUp, TheWindowIsPaintedBeforeTheLaunchQuestion)
         AtQuestion(Dialogs& answers, const PaintSeen& paint) : answers_(answers), paint_(paint) {}
         QStringList paintedAt;
         void message(const QString& text, const QString& title) override { answers_.message(text, title); }
-        Answer ask(const QString& text, const QString& title, Buttons buttons) override
+        Answer ask(const QString& text, const QString& title, Buttons buttons,
+                   std::optional<Answer> defaultButton = std::nullopt) override
         {
             paintedAt << (paint_.painted ? QStringLiteral("painted: ") : QStringLiteral("unpainted: ")) + text;
-            return answers_.ask(text, title, buttons);
+            return answers_.ask(text, title, buttons, defaultButton);
         }
         std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override
         {

@@ -15,7 +15,7 @@ public:
     explicit PrintedDialogs(Answer answer) : answer_(answer) {}
 
     void message(const QString& text, const QString&) override { Print(text); }
-    Answer ask(const QString& text, const QString&, Buttons) override
+    Answer ask(const QString& text, const QString&, Buttons, std::optional<Answer> = std::nullopt) override
     {
         Print(text);
         return answer_;

@@ -12,13 +12,14 @@ void ScriptedDialogs::message(const QString& text, const QString& title)
     shown_.append({ShownBox::Message, title, text});
 }
 
-Answer ScriptedDialogs::ask(const QString& text, const QString& title, Buttons)
+Answer ScriptedDialogs::ask(const QString& text, const QString& title, Buttons,
+                            std::optional<Answer> defaultButton)
 {
     if (const auto it = standing_.find(text); it != standing_.end()) {
         ++it->second;
         return it->first;
     }
-    shown_.append({ShownBox::Question, title, text});
+    shown_.append({ShownBox::Question, title, text, defaultButton});
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return Answer::Cancel;

@@ -18,6 +18,8 @@ struct ShownBox {
     enum Kind { Message, Question, Input } kind;
     QString title;
     QString text;
+    // The button Return presses, where a question names one.
+    std::optional<Answer> defaultButton = std::nullopt;
 };
 
 class ScriptedDialogs final : public Dialogs {
@@ -41,7 +43,8 @@ public:
     ScriptedDialogs& pickFile(std::optional<QString> path) { files_.push_back(std::move(path)); return *this; }
 
     void message(const QString& text, const QString& title) override;
-    Answer ask(const QString& text, const QString& title, Buttons buttons) override;
+    Answer ask(const QString& text, const QString& title, Buttons buttons,
+               std::optional<Answer> defaultButton = std::nullopt) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;

@@ -24,6 +24,20 @@ QMessageBox::StandardButtons toQt(Buttons b)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton toQt(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
 Answer fromQt(int button)
 {
     switch (button) {
@@ -65,11 +79,14 @@ void QtDialogs::message(const QString& text, const QString& title)
     box.exec();
 }
 
-Answer QtDialogs::ask(const QString& text, const QString& title, Buttons buttons)
+Answer QtDialogs::ask(const QString& text, const QString& title, Buttons buttons,
+                      std::optional<Answer> defaultButton)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), text, toQt(buttons),
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    if (defaultButton)
+        box.setDefaultButton(toQt(*defaultButton));
     return fromQt(box.exec());
 }
 

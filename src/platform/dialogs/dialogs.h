@@ -27,8 +27,12 @@ public:
     virtual ~Dialogs() = default;
     // A plain message box with an OK button.
     virtual void message(const QString& text, const QString& title = {}) = 0;
-    // A question; returns the button pressed.
-    virtual Answer ask(const QString& text, const QString& title, Buttons buttons) = 0;
+    // A question; returns the button pressed. `defaultButton` is the one
+    // Return presses; without it, the box's first (Yes, Ok, Abort, Retry).
+    // A question whose first button throws the user's work away names
+    // another.
+    virtual Answer ask(const QString& text, const QString& title, Buttons buttons,
+                       std::optional<Answer> defaultButton = std::nullopt) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText = {}) = 0;
@@ -48,7 +52,8 @@ Dialogs* InstallDialogs(Dialogs* d);
 class QtDialogs final : public Dialogs {
 public:
     void message(const QString& text, const QString& title) override;
-    Answer ask(const QString& text, const QString& title, Buttons buttons) override;
+    Answer ask(const QString& text, const QString& title, Buttons buttons,
+               std::optional<Answer> defaultButton = std::nullopt) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
