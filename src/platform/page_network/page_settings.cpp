@@ -91,15 +91,17 @@ bool AmongOwnParts(const QUrl& page, const QUrl& request)
     if (!page.isLocalFile())
         return false;
     const QFileInfo pageFile(page.toLocalFile());
-    const QString parts = QDir::cleanPath(pageFile.absolutePath() + QLatin1Char('/') + pageFile.completeBaseName() +
-                                          QStringLiteral("_files"));
+    const QString partsName = pageFile.completeBaseName() + QStringLiteral("_files");
+    const QString parts = QDir::cleanPath(pageFile.absolutePath() + QLatin1Char('/') + partsName);
     const QString file = QDir::cleanPath(request.toLocalFile());
     if (!file.startsWith(parts + QLatin1Char('/')))
         return false;
-    // Where the file really is: a link inside the folder may lead anywhere.
-    const QString realParts = QFileInfo(parts).canonicalFilePath();
+    // Where the file really is: a link inside the folder, or the folder
+    // itself a link, may lead anywhere.
+    const QString realFolder = QFileInfo(pageFile.absolutePath()).canonicalFilePath();
     const QString realFile = QFileInfo(file).canonicalFilePath();
-    return realFile.isEmpty() || (!realParts.isEmpty() && realFile.startsWith(realParts + QLatin1Char('/')));
+    return realFile.isEmpty() ||
+           (!realFolder.isEmpty() && realFile.startsWith(realFolder + QLatin1Char('/') + partsName + QLatin1Char('/')));
 }
 
 // The most of a page's file read as its navigation starts: a page larger

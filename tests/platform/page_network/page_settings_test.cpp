@@ -137,7 +137,8 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
             << c.request << " as " << int(c.kind);
     EXPECT_EQ(names.asked(), askedBefore) << "the filter looks no name up";
 
-    // A link inside the parts folder leads nowhere but inside it.
+    // A link inside the parts folder, or the folder itself a link, leads
+    // nowhere but inside it.
     QTemporaryDir saved;
     ASSERT_TRUE(QDir(saved.path()).mkpath(QStringLiteral("Listing_files/gallery")));
     ASSERT_TRUE(QFile::link(saved.filePath(QStringLiteral("PAGE1.htm")),
@@ -155,6 +156,10 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
     EXPECT_TRUE(BlockedForLocalPage(listing, inFolder("Listing_files/record.htm"), R::ResourceTypeSubFrame));
     EXPECT_FALSE(BlockedForLocalPage(listing, inFolder("Listing_files/photos/front.jpg"), R::ResourceTypeImage));
     EXPECT_FALSE(BlockedForLocalPage(listing, inFolder("Listing_files/gallery/front.jpg"), R::ResourceTypeImage));
+    ASSERT_TRUE(QFile::link(saved.filePath(QStringLiteral("Listing_files/gallery")),
+                            saved.filePath(QStringLiteral("Linked_files"))));
+    const QUrl linked = QUrl::fromLocalFile(saved.filePath(QStringLiteral("Linked.html")));
+    EXPECT_TRUE(BlockedForLocalPage(linked, inFolder("Linked_files/front.jpg"), R::ResourceTypeImage));
 
     // A link followed from a local page: the new page is the top address, the
     // local page the initiator, and it never leaves. Typed or program-made
