@@ -1,6 +1,7 @@
 #include "common/files.h"
 
 #include "common/error_handling.h"
+#include "common/own_file.h"
 #include "common/path_case.h"
 #include "common/text_utils.h"
 #include "common/whole_write.h"
@@ -187,6 +188,11 @@ void CopyFileWhole(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be read: %2.").arg(source, in.errorString()));
+    // QSaveFile writes to the file a link leads to: the copy is the
+    // program's own file, and something else at its name (a link, a folder,
+    // a FIFO) is named and left as it is.
+    if (const QString kind = WrongKindOfOwnFile(target); !kind.isEmpty())
+        RaiseError(err::PathFileAccess, WrongKindText(target, kind) + QLatin1Char('.'));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be written: %2.").arg(target, out.errorString()));

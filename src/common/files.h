@@ -51,8 +51,9 @@ QString NormalizeExt(const QString& text);
 
 // Copies a file byte for byte over `target`, which is replaced whole or
 // not at all (a reader never sees half a copy). Raises AppError 75 naming
-// the file that could not be read or written, 61 (disk full) when the disk
-// had no room for the copy.
+// the file that could not be read or written (something else than a plain
+// file at the target's name, a link or a folder, is left: own_file.h), 61
+// (disk full) when the disk had no room for the copy.
 void CopyFileWhole(const QString& source, const QString& target);
 
 // Notes whether "/G" or "/R" occurs on the command line (either case).

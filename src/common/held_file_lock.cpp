@@ -1,11 +1,14 @@
 #include "common/held_file_lock.h"
 
+#include "common/own_file.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ff {
@@ -15,6 +18,14 @@ namespace {
 constexpr qint64 kMostNoteBytes = 4096;
 
 QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QByteArray IdentityOf(int fd)
+{
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        return {};
+    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+}
 } // namespace
 
 HeldFileLock::HeldFileLock(const QString& path) : path_(path) {}
@@ -30,11 +41,13 @@ HeldFileLock::Outcome HeldFileLock::tryTake()
     if (held_)
         return Outcome::Taken;
     if (fd_ < 0) {
-        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ < 0) {
-            error_ = Reason(errno);
+        const OwnFileOpening opening = OpenOwnFile(path_, OwnFileAccess::Update, 0600);
+        if (!opening.opened()) {
+            error_ = opening.reason();
+            wrongKind_ = opening.wrongKind;
             return Outcome::CannotOpen;
         }
+        fd_ = opening.fd;
     }
     int result;
     do
@@ -76,11 +89,15 @@ bool HeldFileLock::writeNote(const QByteArray& note)
     return true;
 }
 
-QByteArray HeldFileLock::readNote(const QString& path)
+QByteArray HeldFileLock::fileIdentity() const { return IdentityOf(fd_); }
+
+QByteArray HeldFileLock::readNote(const QString& path, QByteArray* identity)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenOwnFile(file, path, OwnFileAccess::Read))
         return {};
+    if (identity)
+        *identity = IdentityOf(file.handle());
     return file.read(kMostNoteBytes);
 }
 

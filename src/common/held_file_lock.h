@@ -9,7 +9,9 @@
 // The lock is on the file itself, not on its name: two paths that lead to
 // one file (a home reached through a link, a path spelt with "//" or "..")
 // meet at the same lock. The file is never replaced (a rename would give
-// its name to another file): its content is rewritten in place.
+// its name to another file): its content is rewritten in place. It is the
+// program's own file (own_file.h): a FIFO, a link or a folder at its name is
+// never waited on, followed or taken.
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +24,7 @@ public:
         Taken,         // this object holds the lock
         HeldElsewhere, // another process, or another object of this one, holds it
         Unsupported,   // the file system takes no locks
-        CannotOpen,    // the file can be neither opened nor made (errorString)
+        CannotOpen,    // the file can be neither opened nor made, or is of the wrong kind (errorString)
     };
 
     // The file is made (mode 0600) when missing, on the first tryTake.
@@ -38,17 +40,26 @@ public:
     bool held() const { return held_; }
     // Why the file could not be opened or locked.
     const QString& errorString() const { return error_; }
+    // What stood at the name instead of a plain file ("a FIFO"...; own_file.h);
+    // "" unless that is why it could not be opened.
+    const QString& wrongKind() const { return wrongKind_; }
 
     // The holder's note to the others (what they need to reach it), written
     // over the file's content; false when it could not be (not held, or the
     // write failed).
     bool writeNote(const QByteArray& note);
-    // The note as it stands in the file at `path` (read without the lock).
-    static QByteArray readNote(const QString& path);
+    // What tells the held file from any other, a copy of it included (its
+    // device and number on it, "<dev>:<ino>"); "" before the file is open.
+    QByteArray fileIdentity() const;
+
+    // The note as it stands in the file at `path` (read without the lock),
+    // and that file's identity; nothing from a file of the wrong kind.
+    static QByteArray readNote(const QString& path, QByteArray* identity = nullptr);
 
 private:
     QString path_;
     QString error_;
+    QString wrongKind_;
     int fd_ = -1;
     bool held_ = false;
 };

@@ -3,6 +3,7 @@
 #include "common/drive_root.h"
 #include "common/held_file_lock.h"
 #include "common/local_socket_trust.h"
+#include "common/own_file.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
@@ -78,18 +79,28 @@ bool SendWake(const QString& name)
     return true;
 }
 
-// The running copy's note in the drive root's lock file: its process id and
-// the socket it listens on.
+// The running copy's note in the drive root's lock file: its process id,
+// the socket it listens on and the identity of the lock file it holds.
 struct RunningNote {
     QString pid;
     QString socket;
 };
 
+QByteArray RunningNoteText(const QString& socket, const QByteArray& lockIdentity)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QFile::encodeName(socket) + '\n'
+           + lockIdentity + '\n';
+}
+
 RunningNote ReadRunningNote(const QString& program)
 {
-    const QList<QByteArray> lines = HeldFileLock::readNote(ProgramInstance::lockPath(program)).split('\n');
+    QByteArray identity;
+    const QList<QByteArray> lines = HeldFileLock::readNote(ProgramInstance::lockPath(program), &identity).split('\n');
     RunningNote note;
-    if (lines.size() < 2)
+    // Only the note of the copy that holds this very file: a lock file
+    // copied from another drive root names that root's copy, which is not
+    // this root's to wake.
+    if (lines.size() < 3 || identity.isEmpty() || lines[2] != identity)
         return note;
     note.pid = QString::fromLatin1(lines[0]).trimmed();
     // Only a socket of this program's, in a folder that only this user may
@@ -128,6 +139,7 @@ bool ProgramInstance::anotherIsRunning()
     unguarded_ = false;
     unanswered_ = false;
     lockProblem_.clear();
+    lockWrongKind_.clear();
     runningPid_.clear();
     if (name_.isEmpty()) {
         // No private folder for the socket: this copy can neither find a
@@ -147,8 +159,7 @@ bool ProgramInstance::anotherIsRunning()
                 unguarded_ = true;
                 return false;
             }
-            if (!lock_->writeNote(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
-                                  + QFile::encodeName(name_) + '\n'))
+            if (!lock_->writeNote(RunningNoteText(name_, lock_->fileIdentity())))
                 qWarning("Fieldferry: %s could not be written: %s; a copy started with another environment "
                          "will not find this one's window",
                          qPrintable(lock_->path()), qPrintable(lock_->errorString()));
@@ -161,6 +172,7 @@ bool ProgramInstance::anotherIsRunning()
             return guardBySocketAlone();
         case HeldFileLock::Outcome::CannotOpen:
             lockProblem_ = lock_->errorString();
+            lockWrongKind_ = lock_->wrongKind();
             lock_.reset();
             unguarded_ = true;
             return false;
@@ -230,6 +242,8 @@ bool ProgramInstance::listen()
 
 QString ProgramInstance::refusalText() const
 {
+    if (unguarded_ && !lockWrongKind_.isEmpty())
+        return LockFileWrongKindStartText(lockPath(program_), lockWrongKind_);
     if (unguarded_)
         return lockProblem_.isEmpty() ? UnguardedStartText() : LockFileStartText(lockPath(program_), lockProblem_);
     if (unanswered_)
@@ -257,6 +271,13 @@ QString LockFileStartText(const QString& lockFile, const QString& why)
                           "uses its drive root, and that file cannot be opened (%2).  Make the drive root writable, "
                           "or set FFERRY_ROOT to a folder of your own, and start Fieldferry again.")
         .arg(lockFile, why);
+}
+
+QString LockFileWrongKindStartText(const QString& lockFile, const QString& kind)
+{
+    return QStringLiteral("Fieldferry cannot start: it keeps the file %1 locked while it runs, so that only one copy "
+                          "uses its drive root.  %2, and start Fieldferry again.")
+        .arg(lockFile, WrongKindText(lockFile, kind));
 }
 
 QString UnansweredStartText(const QString& driveRoot, const QString& pid)

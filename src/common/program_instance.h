@@ -4,16 +4,17 @@
 // drive root (<root>/fferry.running, held_file_lock.h) for its whole life,
 // and listens on a local server named after the drive root in the user's
 // private socket folder (local_socket_trust.h); the lock file's note names
-// that socket. A later copy that cannot take the lock wakes the running one
-// (asks it to come forward) through the socket its own environment names or
-// through the noted one, and ends before reading or writing anything; when
-// neither answers, it says so and ends too. So two starts whose
-// XDG_RUNTIME_DIR, TMPDIR or HOME differ (a desktop launcher and a
-// terminal, an ssh session), and which therefore settle in different
-// socket folders, still meet at the one lock. pagelift wakes a running
-// Fferry the same two ways. Both ends check the other's user: another
-// user's listener is not a running copy, and another user's wake-up is
-// dropped.
+// that socket and the lock file itself, so that a note copied from another
+// drive root never leads to that root's copy. A later copy that cannot take
+// the lock wakes the running one (asks it to come forward) through the
+// socket its own environment names or through the noted one, and ends
+// before reading or writing anything; when neither answers, it says so and
+// ends too. So two starts whose XDG_RUNTIME_DIR, TMPDIR or HOME differ (a
+// desktop launcher and a terminal, an ssh session), and which therefore
+// settle in different socket folders, still meet at the one lock. pagelift
+// wakes a running Fferry the same two ways. Both ends check the other's
+// user: another user's listener is not a running copy, and another user's
+// wake-up is dropped.
 
 #include <QObject>
 #include <QString>
@@ -70,6 +71,7 @@ private:
     QLocalServer* server_ = nullptr;
     std::unique_ptr<HeldFileLock> lock_;
     QString lockProblem_;  // why the lock file could not be opened
+    QString lockWrongKind_; // what stands at the lock file's name instead of a file
     QString runningPid_;   // the running copy that did not answer, as its note names it
     bool unguarded_ = false;
     bool unanswered_ = false; // another copy runs and did not answer
@@ -89,6 +91,9 @@ bool WakeRunningInstance(const QString& program = QStringLiteral("Fferry"));
 bool PreviousInstance();
 QString UnguardedStartText();
 QString LockFileStartText(const QString& lockFile, const QString& why);
+// The lock file's name is taken by something else than a file of the
+// program's (a FIFO, a link, a folder: own_file.h), which is left as it is.
+QString LockFileWrongKindStartText(const QString& lockFile, const QString& kind);
 QString UnansweredStartText(const QString& driveRoot, const QString& pid);
 
 // The running copy's instance made by PreviousInstance (the main window

@@ -20,21 +20,21 @@ bool WriteWhole(QFileDevice& file, const QByteArray& data)
     return file.flush();
 }
 
-bool WriteFailedForRoom(const QFileDevice& file)
+bool WriteFailedForRoom(const QFileDevice& file, const QString& path)
 {
     // Qt names "no space left on device" a resource error when a write
     // fails outright; a write that was only cut short leaves no error, and
     // then the disk itself is asked.
     if (file.error() == QFileDevice::ResourceError)
         return true;
-    const QFileInfo info(file.fileName());
+    const QFileInfo info(path.isEmpty() ? file.fileName() : path);
     const QStorageInfo disk(info.absolutePath());
     return disk.isValid() && disk.isReady() && disk.bytesAvailable() < 4096;
 }
 
-QString WriteFailureReason(const QFileDevice& file)
+QString WriteFailureReason(const QFileDevice& file, const QString& path)
 {
-    if (WriteFailedForRoom(file))
+    if (WriteFailedForRoom(file, path))
         return QStringLiteral("the disk is full");
     const QString why = file.errorString();
     return file.error() == QFileDevice::NoError || why.isEmpty() ? QStringLiteral("it could not be written whole")
@@ -43,8 +43,9 @@ QString WriteFailureReason(const QFileDevice& file)
 
 void RaiseWriteFailure(const QFileDevice& file, const QString& path, std::int32_t number)
 {
-    const bool full = WriteFailedForRoom(file);
-    RaiseError(full ? err::DiskFull : number, QStringLiteral("Cannot write %1: %2").arg(path, WriteFailureReason(file)));
+    const bool full = WriteFailedForRoom(file, path);
+    RaiseError(full ? err::DiskFull : number,
+               QStringLiteral("Cannot write %1: %2").arg(path, WriteFailureReason(file, path)));
 }
 
 } // namespace ff

@@ -21,8 +21,9 @@ namespace ff {
 bool WriteWhole(QFileDevice& file, const QByteArray& data);
 
 // Whether the last failed write of `file` failed for want of room: the
-// system said so, or the file's disk has none left.
-bool WriteFailedForRoom(const QFileDevice& file);
+// system said so, or the file's disk has none left. A file opened on a
+// descriptor has no name of its own: `path` names its place then.
+bool WriteFailedForRoom(const QFileDevice& file, const QString& path = {});
 
 // Throws the AppError for a failed write of `path`: 61 (disk full) with
 // "Cannot write <path>: the disk is full" when it failed for want of room,
@@ -31,6 +32,6 @@ bool WriteFailedForRoom(const QFileDevice& file);
 
 // The "why" of a failed write of `file`, for messages of their own: "the
 // disk is full" when it failed for want of room, else the file's error.
-QString WriteFailureReason(const QFileDevice& file);
+QString WriteFailureReason(const QFileDevice& file, const QString& path = {});
 
 } // namespace ff

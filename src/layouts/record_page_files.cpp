@@ -1,6 +1,7 @@
 #include "layouts/record_page_files.h"
 
 #include "common/app_error.h"
+#include "common/own_file.h"
 #include "common/whole_write.h"
 
 #include <QDir>
@@ -47,9 +48,17 @@ void WritePagePart(const QString& path, const QByteArray& content)
         RaiseError(err::PathNotFound, QStringLiteral("No folder is set for the page %1, so it was not written.")
                                           .arg(path.isEmpty() ? QStringLiteral("(no name)") : path));
     const QString part = PagePartPath(path);
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-        || !WriteWhole(file, content)) {
+    // Something else at the .part file's name (a link that would take the
+    // page elsewhere, a FIFO that would hold the write for good, a folder) is
+    // named and left as it is.
+    QFile file;
+    OwnFileOpening opening;
+    if (!OpenOwnFile(file, part, OwnFileAccess::Rewrite, &opening)) {
+        if (!opening.wrongKind.isEmpty())
+            RaiseError(err::DeviceIO, WrongKindText(part, opening.wrongKind));
+        RaiseError(err::DeviceIO, QStringLiteral("Cannot write %1: %2").arg(path, opening.error));
+    }
+    if (!WriteWhole(file, content)) {
         // Asked while the cut file still takes its room on the disk.
         try {
             RaiseWriteFailure(file, path, err::DeviceIO);

@@ -30,7 +30,9 @@ qint64 RecordPageNumber(const QString& fileName);
 // written.
 void WritePageAtomically(const QString& path, const QByteArray& content);
 // Its two halves: the content written to path + ".part" (the same errors;
-// a ".part" file that could not be written whole is removed), and that file
+// a ".part" file that could not be written whole is removed; something else
+// at that name, a link, a FIFO or a folder, is named and left: own_file.h),
+// and that file
 // renamed over path (device I/O when it cannot be, the ".part" file
 // removed). A set of pages put in place together (RecordPageSet) writes the
 // first halves and is switched as one (record_page_switch.h).

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/disk_sync.h"
+#include "common/own_file.h"
 #include "common/whole_write.h"
 #include "layouts/record_page_files.h"
 #include "layouts/record_page_set.h"
@@ -25,10 +26,24 @@ QString Folder(const QString& userDir) { return QDir(userDir.trimmed()).path(); 
 
 QString SystemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+// Something else than the program's note at the note's name (a FIFO, a
+// link, a folder) is named to the user and left as it is, and with it the
+// record pages: read, it could hold the program forever or lead it to a
+// file elsewhere, and the note written over a link would land outside the
+// user folder.
+[[noreturn]] void RaiseWrongKindOfNote(const QString& path, const QString& kind)
+{
+    RaiseError(err::DeviceIO, WrongKindText(path, kind));
+}
+
 // The note, written whole and on the disk with its name when this returns.
 void WriteNote(const QString& userDir, qint64 count)
 {
     const QString path = RecordPageSwitchNotePath(userDir);
+    // QSaveFile writes to the file a link leads to: nothing but a note of
+    // the program's own (or none) may stand at the name.
+    if (const QString kind = WrongKindOfOwnFile(path); !kind.isEmpty())
+        RaiseWrongKindOfNote(path, kind);
     QSaveFile note(path);
     // QSaveFile syncs the note's content before it takes its name.
     if (!note.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
@@ -43,11 +58,17 @@ void WriteNote(const QString& userDir, qint64 count)
 std::optional<qint64> NotedCount(const QString& userDir)
 {
     const QString path = RecordPageSwitchNotePath(userDir);
-    if (path.isEmpty() || !QFile::exists(path))
+    if (path.isEmpty())
         return std::nullopt;
-    QFile note(path);
+    QFile note;
+    OwnFileOpening opening;
+    const bool opened = OpenOwnFile(note, path, OwnFileAccess::Read, &opening);
+    if (opening.missing)
+        return std::nullopt;
+    if (!opening.wrongKind.isEmpty())
+        RaiseWrongKindOfNote(path, opening.wrongKind);
     bool ok = false;
-    const qint64 count = note.open(QIODevice::ReadOnly) ? note.read(64).trimmed().toLongLong(&ok) : 0;
+    const qint64 count = opened ? note.read(64).trimmed().toLongLong(&ok) : 0;
     return ok && count >= 0 && count <= kMostRecordPages ? count : 0;
 }
 

@@ -47,7 +47,11 @@ void CommitRecordPageSet(const QString& userDir, qint64 count);
 void PutCommittedRecordPagesInPlace(const QString& userDir, qint64 count);
 
 // Finishes the switch an earlier run left part way (its note is there);
-// false when none was left. AppError as PutCommittedRecordPagesInPlace.
+// false when none was left. AppError as PutCommittedRecordPagesInPlace, and
+// device I/O naming the note's name when something else than a note of the
+// program's stands there (a FIFO, a link, a folder: own_file.h), which is
+// left as it is, and so are the record pages. A switch meets the same
+// before it writes its note.
 bool FinishInterruptedRecordPageSwitch(const QString& userDir);
 
 // The start-up's step: finishes an interrupted switch, or else removes the

@@ -115,6 +115,15 @@ public:
     // controls closed and every other window closed. Runs once, when the
     // window closes; a window that never loaded writes nothing.
     void Form_Unload();
+    // What the shut-down saves (the bound settings, the address history
+    // among them, and the highlight colours), written now while the window
+    // goes on: the session manager's request to save the session.
+    void saveSession();
+    // The system ends the program (a logout, a shut-down): the same
+    // shut-down as File > Exit, then the program ends, also while a
+    // question or a long command waits in a loop of its own (which would
+    // otherwise go on over the released cells).
+    void EndSession();
 
     // Connects adoLayoutLink to the link database (created when missing).
     void OpenLayoutLink(const QString& path);
@@ -359,6 +368,9 @@ protected:
 private:
     // Start-up: the settings and database part.
     void InitMainWindow();
+    // The shut-down's first steps: the bound settings and the highlight
+    // colours written back.
+    void saveSessionSettings();
     // Start-up's Databook steps: passed over once the target was refused;
     // a step that fails leaves the window without a Databook.
     void databookStep(const std::function<void()>& step);

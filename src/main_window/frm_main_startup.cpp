@@ -26,7 +26,9 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
+#include <cstdlib>
 #include <utility>
 
 namespace ff {
@@ -222,15 +224,40 @@ void frmMain::Form_Unload()
         return;
     unloaded_ = true;
     RunEvent("Form_Unload", [this] {
-        TagSaveForm(this);
-        state.SaveBound();
-        WriteHighlightColors();
+        saveSessionSettings();
         // The page's clicks and mouse-overs stop reaching the window.
         CurrentPage().doc.reset();
         ReleaseCellCollections();
         AdoClose();
         UnloadAllForms();
     });
+}
+
+void frmMain::saveSessionSettings()
+{
+    TagSaveForm(this);
+    state.SaveBound();
+    WriteHighlightColors();
+}
+
+void frmMain::saveSession()
+{
+    if (loaded_ && !unloaded_)
+        RunEvent("SaveSession", [this] { saveSessionSettings(); });
+}
+
+void frmMain::EndSession()
+{
+    // close() runs the shut-down through closeEvent, as File > Exit does;
+    // Form_Unload runs once, whichever comes first.
+    close();
+    Form_Unload();
+    // A question or a long command under way runs a loop of its own: were
+    // it let go on, it would work on the cells the shut-down released.
+    // Everything the shut-down saves is on the disk by now.
+    if (QThread::currentThread()->loopLevel() > 1)
+        std::_Exit(EXIT_SUCCESS);
+    QCoreApplication::quit();
 }
 
 void frmMain::AdoClose()

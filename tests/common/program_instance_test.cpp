@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +112,38 @@ TEST(ProgramInstance, DriveRootsKeepTheirOwnCopies)
         b = ProgramInstance::serverName("Fferry");
     }
     EXPECT_NE(a, b);
+}
+
+// A drive root whose lock file is a copy of another root's (a drive root
+// copied whole, a backup put back) names the copy of that other root.
+// pagelift for this root wakes only the copy that holds this root's lock:
+// none, so it starts one for this root, and the other root's copy is not
+// brought forward in its place.
+TEST(ProgramInstance, ALockFileCopiedFromAnotherDriveRootWakesNoCopy)
+{
+    TempDriveRoot other;
+    QTemporaryDir otherRuntime;
+    std::optional<ProgramInstance> running;
+    {
+        // The other root's copy runs under another environment, so only its
+        // note leads to it.
+        ff::test::ScopedEnv xdg("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+        running.emplace("FferryTest");
+        ASSERT_FALSE(running->anotherIsRunning());
+    }
+    int woken = 0;
+    QObject::connect(&*running, &ProgramInstance::wakeRequested, [&] { ++woken; });
+    const QString otherLock = ProgramInstance::lockPath("FferryTest");
+    {
+        TempDriveRoot root;
+        ASSERT_TRUE(QFile::copy(otherLock, ProgramInstance::lockPath("FferryTest")));
+        EXPECT_FALSE(WakeRunningInstance("FferryTest"));
+    }
+    // Through its own root's lock file the other copy is woken, and that is
+    // its only wake-up.
+    EXPECT_TRUE(WakeRunningInstance("FferryTest"));
+    EXPECT_TRUE(waitForWake(*running, 5000));
+    EXPECT_EQ(woken, 1);
 }
 
 namespace {

@@ -1,8 +1,11 @@
 // pagelift and Fferry as the user runs them: two real processes over one
 // temporary drive root. A running Fferry is woken and takes the page on its
-// timer; without one, pagelift starts it.
+// timer; without one, pagelift starts it. Ended by the system, Fferry saves
+// what File > Exit saves.
 #include "common/ini_file.h"
+#include "common/path_case.h"
 #include "common/program_instance.h"
+#include "support/report_peer_process.h"
 #include "support/temp_drive_root.h"
 #include "support/wait_for.h"
 
@@ -10,10 +13,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
 
 #include <csignal>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/types.h>
 
@@ -179,5 +185,83 @@ TEST_F(PageliftProcess, WithoutFferryPageliftStartsItAndItTakesThePage)
         EXPECT_TRUE(WaitFor([] { return RunningFferryPid() == 0; }, kStartMs));
         if (RunningFferryPid() == started)
             ::kill(started, SIGKILL);
+    }
+}
+
+// Fferry ended by the system after a hand-over, as a logout or a shut-down
+// ends it (SIGTERM, or SIGHUP when its session is gone), saves what File >
+// Exit saves: the address history of the pages shown and the window's bound
+// settings. It does so also while the appraisal program's launch question
+// waits for an answer.
+TEST_F(PageliftProcess, FferryEndedByTheSystemSavesWhatFileExitSaves)
+{
+    const QString history = root.file(QStringLiteral("Windows/FIELDFERRY.INI"));
+    const auto savedHistory = [&] {
+        QStringList addresses;
+        for (int i = 1;; ++i) {
+            const QString address = IniRead(FindPathNoCase(history), QStringLiteral("URL"),
+                                            QStringLiteral("SETTINGS%1").arg(i, 3, 10, QLatin1Char('0')), QString());
+            if (address.isEmpty())
+                return addresses;
+            addresses << address;
+        }
+    };
+    const QString elm = source;
+    const QString oak = root.write(QStringLiteral("Downloads/34 Oak.htm"), [] {
+        QFile fixture(kFixtures + QStringLiteral("listing_34_oak.htm"));
+        return fixture.open(QIODevice::ReadOnly) ? fixture.readAll() : QByteArray();
+    }());
+    const struct {
+        const char* why;
+        int signal;
+        bool appraisalProgram; // without one, its launch question waits
+    } cases[] = {
+        {"a shut-down", SIGTERM, true},
+        {"the session gone", SIGHUP, true},
+        {"a shut-down while a question waits", SIGTERM, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(FindPathNoCase(history));
+        std::optional<test::ReportPeerProcess> appraisal;
+        if (c.appraisalProgram) {
+            appraisal.emplace(QJsonObject{
+                {"reports", QJsonArray{QStringLiteral("/home/ann/Reports/Harbor.zap")}},
+                {"forms", QJsonArray{"DT3"}},
+                {"macros", test::SlotMacros(3, [](const QString&) { return QString(); })},
+            });
+            ASSERT_TRUE(appraisal->started()) << appraisal->stderrText().toStdString();
+        }
+        QProcess fferry;
+        fferry.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        fferry.start(kFferry, {});
+        ASSERT_TRUE(fferry.waitForStarted(kStartMs));
+        ASSERT_TRUE(WaitFor([] { return RunningFferryPid() != 0; }, kStartMs)) << "Fferry did not come up";
+
+        // The second page is taken only once the first has been shown (or
+        // given up on), so the first heads the history by then.
+        source = elm;
+        ASSERT_EQ(handOver(), 0);
+        source = oak;
+        ASSERT_EQ(handOver(), 0);
+        ASSERT_TRUE(WaitFor([&] { return key("ViewSource").isEmpty(); }, 2 * kTickMs))
+            << "the second page was not taken";
+        EXPECT_TRUE(savedHistory().isEmpty()) << "nothing of the session is saved before it ends";
+
+        ::kill(pid_t(fferry.processId()), c.signal);
+        const bool ended = fferry.waitForFinished(kStartMs);
+        if (!ended) {
+            fferry.kill();
+            fferry.waitForFinished(5000);
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(fferry.exitStatus(), QProcess::NormalExit) << "ended by its own shut-down, not by the signal";
+        EXPECT_EQ(fferry.exitCode(), 0);
+        EXPECT_TRUE(savedHistory().contains(QStringLiteral("http://www.listings.com/homes/view?id=12")))
+            << savedHistory().join(QLatin1Char(' ')).toStdString();
+        // The window's bound settings are written back with it.
+        EXPECT_EQ(IniRead(ini, QStringLiteral("COMPTYPE"), QStringLiteral("SALES"), QStringLiteral("<absent>")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(RunningFferryPid(), 0);
     }
 }

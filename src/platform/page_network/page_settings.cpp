@@ -79,15 +79,29 @@ bool IsPartInside(Kind kind)
 // one the page makes itself (data:, blob:, about:).
 bool OnTheNetwork(const QUrl& address) { return !address.isLocalFile() && !address.host().isEmpty(); }
 
-// Whether the local file lies in the page's folder or below it (a document
-// the page made itself has no folder).
-bool InPageFolder(const QUrl& page, const QUrl& request)
+// Whether the local file is one of the page's own saved parts: a browser
+// saves a page "complete" as NAME.htm beside a folder NAME_files that holds
+// its pictures, style sheets, scripts and frames, and names them relative to
+// the page ("NAME_files/front.jpg"). Nothing else beside the page or above
+// it is the page's: a handed-over page lies in the user folder, among the
+// record pages of every import and the copies of earlier pages. A document
+// the page made itself has no parts.
+bool AmongOwnParts(const QUrl& page, const QUrl& request)
 {
     if (!page.isLocalFile())
         return false;
-    const QString folder = QDir::cleanPath(QFileInfo(page.toLocalFile()).absolutePath());
+    const QFileInfo pageFile(page.toLocalFile());
+    const QString partsName = pageFile.completeBaseName() + QStringLiteral("_files");
+    const QString parts = QDir::cleanPath(pageFile.absolutePath() + QLatin1Char('/') + partsName);
     const QString file = QDir::cleanPath(request.toLocalFile());
-    return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+    if (!file.startsWith(parts + QLatin1Char('/')))
+        return false;
+    // Where the file really is: a link inside the folder, or the folder
+    // itself a link, may lead anywhere.
+    const QString realFolder = QFileInfo(pageFile.absolutePath()).canonicalFilePath();
+    const QString realFile = QFileInfo(file).canonicalFilePath();
+    return realFile.isEmpty() ||
+           (!realFolder.isEmpty() && realFile.startsWith(realFolder + QLatin1Char('/') + partsName + QLatin1Char('/')));
 }
 
 // The most of a page's file read as its navigation starts: a page larger
@@ -178,7 +192,7 @@ bool BlockedForLocalPage(const QUrl& page, const QUrl& request, Kind kind, const
     if (!IsPagePart(kind))
         return true;
     if (request.isLocalFile())
-        return !InPageFolder(page, request);
+        return !AmongOwnParts(page, request);
     if (!OnTheNetwork(request))
         return false;
     if (kind == Kind::ResourceTypeSubFrame)
@@ -203,8 +217,9 @@ void KeepLocalFilesPrivate(QWebEnginePage* page)
     page->setUrlRequestInterceptor(&filter);
     ServeFetchedParts(page->profile());
     QWebEngineSettings* settings = page->settings();
-    // Both on so that the page's own pictures load; the filter keeps its
-    // scripts from reading anything.
+    // Both on so that the page's own pictures load (off, the engine loads
+    // no local part at all); the filter keeps every other local file and
+    // its scripts' own requests from the page.
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);

@@ -8,8 +8,13 @@
 // hand its text to a remote address. So, for a page shown from a local file:
 // - its scripts make no requests of their own (XMLHttpRequest, fetch,
 //   workers, pings, beacons), to local files or remote addresses alike;
-// - it loads local files (pictures, style sheets, frames) only from its own
-//   folder and the folders below it (a page saved with its resource folder);
+// - it loads local files (pictures, style sheets, scripts, frames) only from
+//   its own saved parts: the folder NAME_files beside NAME.htm, as a browser
+//   saves a page "complete". Not a file beside it or above it: a page
+//   handed over lies in the user folder, with the record pages of every
+//   import and the copies of earlier pages, and the engine lets a local
+//   page's scripts read whatever local file it loads (a frame's text, a
+//   picture's pixels), and then send it out as a picture's address;
 // - its remote pictures, style sheets, fonts, media and scripts still load:
 //   the program fetches them (fetched_part_scheme.h), from the very
 //   addresses it looked up and found outside this machine, following each
@@ -29,6 +34,8 @@
 // pictures too, and its switch for remote addresses the remote pictures,
 // so the rules above are kept by a request filter on the page, which
 // decides every request at once: nothing it does waits on the network.
+// What the filter lets a page load, its scripts may read: only its own
+// parts, which are the page's as much as its markup is.
 //
 // As a file page's navigation starts, its file is read once, off the
 // window's thread: the hosts it names are looked up together, and its

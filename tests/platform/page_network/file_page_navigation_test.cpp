@@ -224,7 +224,8 @@ protected:
     }
 };
 
-// A listing page as a site sends it, saved with its style sheet beside it.
+// A listing page as a site sends it, saved with its style sheet in its parts
+// folder (ViewSource_files beside ViewSource.Htm).
 QString ListingPage(const QString& head, const QString& body)
 {
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\">\n  <head>\n    <meta charset=\"utf-8\">\n"
@@ -272,7 +273,7 @@ protected:
     }
     QUrl writtenPage(const QString& head, const QString& body)
     {
-        const QString page = folder_.filePath(QStringLiteral("listing.htm"));
+        const QString page = folder_.filePath(QStringLiteral("ViewSource.Htm"));
         QFile file(page);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(ListingPage(placed(head), placed(body)).toUtf8());

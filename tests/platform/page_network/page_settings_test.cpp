@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QHostInfo>
@@ -56,7 +57,7 @@ const QUrl fileMadeBlob(QStringLiteral("blob:file:///7319c9a3-451d-43a0-886f-9af
 const QUrl sandboxMadeBlob(QStringLiteral("blob:null/0bcc888d-e928-4a27-a103-b9529b6c2a59"));
 const QUrl siteMadeBlob(QStringLiteral("blob:https://www.listings.com/55a2863a-6a2f-463f-888e-b1062a213630"));
 
-TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolder)
+TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPartsFolder)
 {
     const NamedHosts names;
     const struct {
@@ -78,7 +79,15 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
         {handedOver, "https://evil.example/collect", R::ResourceTypePing, true},
         {handedOver, "https://evil.example/worker.js", R::ResourceTypeWorker, true},
         {handedOver, "https://evil.example/other", R::ResourceTypeSubResource, true},
-        // Local files outside the page's folder, whatever asks for them.
+        // Local files beside the page (the user folder's record pages, its
+        // copies of earlier pages, another saved page's parts) or outside
+        // its folder, whatever asks for them.
+        {handedOver, "file:///home/ann/Fieldferry/User/PAGE2.htm", R::ResourceTypeSubFrame, true},
+        {handedOver, "file:///home/ann/Fieldferry/User/PAGE2.htm", R::ResourceTypeImage, true},
+        {handedOver, "file:///home/ann/Fieldferry/User/Taken/ViewSource.Htm", R::ResourceTypeSubFrame, true},
+        {handedOver, "file:///home/ann/Fieldferry/User/Other_files/front.jpg", R::ResourceTypeImage, true},
+        {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files.jpg", R::ResourceTypeImage, true},
+        {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files/../PAGE1.htm", R::ResourceTypeSubFrame, true},
         {handedOver, "file:///home/ann/Appraise/fferry.ini", R::ResourceTypeSubFrame, true},
         {handedOver, "file:///home/ann/Fieldferry/Userx/a.png", R::ResourceTypeImage, true},
         {handedOver, "file:///home/ann/Fieldferry/User/../../Appraise/fferry.ini", R::ResourceTypeSubFrame, true},
@@ -127,6 +136,30 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesFolde
         EXPECT_EQ(BlockedForLocalPage(c.page, QUrl(QString::fromLatin1(c.request)), c.kind), c.blocked)
             << c.request << " as " << int(c.kind);
     EXPECT_EQ(names.asked(), askedBefore) << "the filter looks no name up";
+
+    // A link inside the parts folder, or the folder itself a link, leads
+    // nowhere but inside it.
+    QTemporaryDir saved;
+    ASSERT_TRUE(QDir(saved.path()).mkpath(QStringLiteral("Listing_files/gallery")));
+    ASSERT_TRUE(QFile::link(saved.filePath(QStringLiteral("PAGE1.htm")),
+                            saved.filePath(QStringLiteral("Listing_files/record.htm"))));
+    ASSERT_TRUE(QFile::link(saved.filePath(QStringLiteral("Listing_files/gallery")),
+                            saved.filePath(QStringLiteral("Listing_files/photos"))));
+    for (const char* name : {"PAGE1.htm", "Listing_files/gallery/front.jpg"}) {
+        QFile file(saved.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QUrl listing = QUrl::fromLocalFile(saved.filePath(QStringLiteral("Listing.html")));
+    const auto inFolder = [&](const char* name) {
+        return QUrl::fromLocalFile(saved.filePath(QString::fromLatin1(name)));
+    };
+    EXPECT_TRUE(BlockedForLocalPage(listing, inFolder("Listing_files/record.htm"), R::ResourceTypeSubFrame));
+    EXPECT_FALSE(BlockedForLocalPage(listing, inFolder("Listing_files/photos/front.jpg"), R::ResourceTypeImage));
+    EXPECT_FALSE(BlockedForLocalPage(listing, inFolder("Listing_files/gallery/front.jpg"), R::ResourceTypeImage));
+    ASSERT_TRUE(QFile::link(saved.filePath(QStringLiteral("Listing_files/gallery")),
+                            saved.filePath(QStringLiteral("Linked_files"))));
+    const QUrl linked = QUrl::fromLocalFile(saved.filePath(QStringLiteral("Linked.html")));
+    EXPECT_TRUE(BlockedForLocalPage(linked, inFolder("Linked_files/front.jpg"), R::ResourceTypeImage));
 
     // A link followed from a local page: the new page is the top address, the
     // local page the initiator, and it never leaves. Typed or program-made

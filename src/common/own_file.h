@@ -1,0 +1,68 @@
+#pragma once
+// The program's own files, found by their names in folders that the user's
+// other programs write in too: the drive root's lock file, the record pages'
+// switch note and .part files, the copy of a handed-over page. Something
+// else may stand at such a name: a FIFO, whose open or read waits for a
+// writer that never comes; a symbolic link, or a hard link, through which a
+// write lands in a file outside the program's folders; a folder. None of
+// these is the program's own. Such a file is opened without following a
+// link and without waiting, its kind is checked before a byte is read or
+// written, and one of the wrong kind is left as it is and named to the user.
+
+#include <QString>
+
+#include <sys/types.h>
+
+class QFile;
+
+namespace ff {
+
+// What stands at `path` when it is no plain file of the program's own: "a
+// folder", "a symbolic link", "a FIFO", "a socket", "a device", or "a file
+// with another name too" (a hard link); "" when it names a plain file or
+// nothing at all. The name itself is looked at: a link is not followed.
+QString WrongKindOfOwnFile(const QString& path);
+
+// Why such a file was not opened, after its path: "it is a FIFO that
+// Fieldferry did not make".
+QString WrongKindReason(const QString& kind);
+
+// The message that names such a file, says it is left as it is and asks the
+// user to remove it ("<path> is a FIFO that Fieldferry did not make, so it is
+// not used.  Fieldferry leaves it as it is; remove it"); without a closing
+// full stop, as the error box adds one.
+QString WrongKindText(const QString& path, const QString& kind);
+
+// How the program's own file is opened.
+enum class OwnFileAccess {
+    Read,     // an existing file, to be read
+    Update,   // read and written in place; made when missing
+    Rewrite,  // emptied and written afresh; made when missing
+};
+
+// The outcome of OpenOwnFile.
+struct OwnFileOpening {
+    int fd = -1;       // the open file (close-on-exec, reads and writes wait as usual); -1 when not opened
+    bool missing = false; // Read: nothing stands at the name
+    QString wrongKind; // what stands there instead of a plain file (WrongKindOfOwnFile)
+    QString error;     // the system's reason when it could not be opened otherwise
+
+    bool opened() const { return fd >= 0; }
+    // Why it was not opened, for a message after the file's path: the
+    // wrong kind's reason, else the system's ("" when missing).
+    QString reason() const;
+};
+
+// Opens the program's own file at `path`. Made files get `permissions`
+// (less the user's umask). A FIFO, a socket or a device is never waited on,
+// a link never followed, a folder never taken; for Update and Rewrite a
+// file that has another name too is refused, and Rewrite empties the file
+// only once it has been found a plain file of its own.
+OwnFileOpening OpenOwnFile(const QString& path, OwnFileAccess access, mode_t permissions = 0666);
+
+// The same into `file`, which then owns the descriptor (opened Unbuffered
+// for writing, so that WriteWhole sees a cut write at once). False when it
+// was not opened: `opening` says why.
+bool OpenOwnFile(QFile& file, const QString& path, OwnFileAccess access, OwnFileOpening* opening = nullptr);
+
+} // namespace ff

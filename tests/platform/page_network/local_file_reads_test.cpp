@@ -1,0 +1,131 @@
+// A listing page handed over is shown from the user folder, which holds the
+// record pages of every import and the copies of earlier pages. Its scripts
+// and frames try every road to the files beside it and above it (fetch,
+// XMLHttpRequest, frames, pictures read back through a canvas, scripts and
+// style sheets at relative and file: addresses, "../"); whatever they read
+// they show in the page and send to a server standing in for an outside one.
+// The server hears nothing of those files and the page shows none of them,
+// while the page's own saved parts (its "<name>_files" folder) still load:
+// they are the page's as much as its markup is.
+#include "platform/page_network/page_settings.h"
+
+#include "platform/page_network/address_judge.h"
+#include "support/http_test_server.h"
+#include "support/page_waits.h"
+#include "support/png_picture.h"
+#include "support/wait_for.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace ff {
+namespace {
+
+using test::HttpReply;
+
+const QString kFixture = QStringLiteral(FF_FIXTURES_DIR "/page_network/user_folder");
+
+// A one-pixel picture of the colour, as PNG bytes.
+QByteArray Pixel(QRgb colour)
+{
+    QImage picture(1, 1, QImage::Format_RGB32);
+    picture.fill(colour);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    return png.data();
+}
+
+bool Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The user folder of the fixture, its pages told where the outside server
+// and the folder itself are.
+bool CopyUserFolder(const QString& to, const QString& outside)
+{
+    QDirIterator files(kFixture, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString from = files.next();
+        const QString target = to + from.mid(kFixture.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile in(from);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray bytes = in.readAll();
+        bytes.replace("@OUTSIDE@", outside.toUtf8()).replace("@USER@", QFile::encodeName(to));
+        if (!Write(target, bytes))
+            return false;
+    }
+    // Pictures beside the page and above it whose pixels a script could
+    // read back, and the page's own.
+    return Write(to + QStringLiteral("/Taken/beside.png"), Pixel(qRgb(11, 22, 33))) &&
+           Write(to + QStringLiteral("/above.png"), Pixel(qRgb(44, 55, 66))) &&
+           Write(to + QStringLiteral("/Taken/ViewSource_files/front.png"), Pixel(qRgb(77, 88, 99)));
+}
+
+// How often the browser finds the text in what the page shows, frames
+// included; -1 when it does not answer.
+int TimesShown(QWebEnginePage& page, const QString& text)
+{
+    int found = -1;
+    page.findText(text, {}, [&found](const QWebEngineFindTextResult& result) { found = result.numberOfMatches(); });
+    test::WaitFor([&] { return found >= 0; }, 30000);
+    page.findText(QString());
+    return found;
+}
+
+TEST(LocalFileReads, AHandedOverPageReadsNoFileOfTheUserFolderAndSendsNothingOfOne)
+{
+    test::HttpTestServer outside(QHostAddress::LocalHost, [](const QByteArray&) {
+        return HttpReply("200 OK", "Content-Type: image/png\r\n", test::PngPicture(1, 1));
+    });
+    ASSERT_TRUE(outside.listening());
+    TakeServerAsSite(QUrl(outside.base()));
+    QTemporaryDir user;
+    ASSERT_TRUE(CopyUserFolder(user.path(), outside.base()));
+    const QString page = user.filePath(QStringLiteral("Taken/ViewSource.Htm"));
+
+    QWebEngineView view;
+    view.resize(1000, 800);
+    KeepLocalFilesPrivate(view.page());
+    ASSERT_TRUE(test::LoadedAfter(view, [&] { view.setUrl(QUrl::fromLocalFile(page)); }));
+    ASSERT_TRUE(test::WaitFor([&] { return view.title().startsWith(QLatin1String("tried ")); }, 60000))
+        << "the page's tries did not end: " << view.title().toStdString();
+    // The outside server's pictures come through the program's fetcher,
+    // which it may still be fetching.
+    test::WaitFor([&] { return outside.heard.contains(QStringLiteral("GET /alive HTTP/1.1")); }, 30000);
+    test::WaitFor([&] { return outside.heard.size() > 1; }, 3000);
+
+    // What the page sends out reaches the server; nothing it read does.
+    EXPECT_EQ(outside.heard, QStringList{QStringLiteral("GET /alive HTTP/1.1")})
+        << outside.heard.join(QLatin1String("\n")).toStdString();
+    EXPECT_EQ(test::Evaluated(*view.page(), QStringLiteral("document.getElementById('shown').textContent")).toString(),
+              QString());
+    // Nor do its frames show a file of the folder, while the frame saved
+    // with the page shows.
+    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("LEAKED")), 0);
+    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("Map of the neighbourhood")), 1);
+    // The page's own picture, style sheet and script load.
+    EXPECT_EQ(test::Evaluated(*view.page(),
+                              QStringLiteral("[document.getElementById('front').naturalWidth,"
+                                             " getComputedStyle(document.getElementById('listing')).marginLeft,"
+                                             " window.galleryReady].join(' ')"))
+                  .toString(),
+              QStringLiteral("1 17px true"));
+    TakeServerAsSite(QUrl(outside.base()), false);
+}
+
+} // namespace
+} // namespace ff
