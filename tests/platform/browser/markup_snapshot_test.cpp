@@ -23,15 +23,20 @@ namespace {
 
 QString Fixture(const QString& relative) { return QStringLiteral(FF_FIXTURES_DIR "/") + relative; }
 
-// Every page fixture of the test suites (relative paths, sorted).
+// Every page fixture of the test suites (relative paths, sorted), but the
+// hostile pages of a user folder, whose scripts go on changing them as they
+// try to reach the files beside them.
 std::vector<QString> PageFixtures()
 {
     std::vector<QString> out;
     const QDir top(QStringLiteral(FF_FIXTURES_DIR));
     QDirIterator it(top.path(), {QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.push_back(top.relativeFilePath(it.next()));
+    while (it.hasNext()) {
+        const QString page = top.relativeFilePath(it.next());
+        if (!page.startsWith(QLatin1String("page_network/user_folder/")))
+            out.push_back(page);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
