@@ -1,5 +1,6 @@
 #include "platform/page_network/capture_moment.h"
 
+#include "platform/page_network/document_script.h"
 #include "platform/page_network/part_fetcher.h"
 
 #include <QPointer>
@@ -80,17 +81,6 @@ const char kLookSource[] = R"JS((function () {
     return [location.href, document.readyState, location.href + ' ' + performance.timeOrigin, waiting];
 })())JS";
 
-QWebEngineScript SheetsEndedScript()
-{
-    QWebEngineScript script;
-    script.setName(QStringLiteral("fieldferry-sheets-ended"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QString::fromLatin1(kSheetsEndedSource));
-    return script;
-}
-
 bool SameDocument(const QUrl& one, const QUrl& other)
 {
     return one.adjusted(QUrl::RemoveFragment) == other.adjusted(QUrl::RemoveFragment);
@@ -114,8 +104,10 @@ CaptureMoment* CaptureMoment::of(QWebEnginePage* page)
 
 CaptureMoment::CaptureMoment(QWebEnginePage* page) : QObject(page), page_(page)
 {
-    if (page->scripts().find(QStringLiteral("fieldferry-sheets-ended")).isEmpty())
-        page->scripts().insert(SheetsEndedScript());
+    const QString sheetsEnded = QStringLiteral("fieldferry-sheets-ended");
+    if (page->scripts().find(sheetsEnded).isEmpty())
+        page->scripts().insert(DocumentCreationScript(sheetsEnded, QWebEngineScript::ApplicationWorld, false,
+                                                      QString::fromLatin1(kSheetsEndedSource)));
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             started(info.url());

@@ -1,5 +1,6 @@
 #include "platform/page_network/file_page_navigation.h"
 
+#include "platform/page_network/document_script.h"
 #include "platform/page_network/file_page_document.h"
 
 #include <QWebEngineHistory>
@@ -107,28 +108,6 @@ const char kHistoryStaysSource[] = R"JS((function () {
     });
 })();)JS";
 
-QWebEngineScript HistoryStaysScript()
-{
-    QWebEngineScript script;
-    script.setName(QStringLiteral("fieldferry-file-page-history-stays"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QString::fromLatin1(kHistoryStaysSource));
-    return script;
-}
-
-QWebEngineScript StaysScript()
-{
-    QWebEngineScript script;
-    script.setName(QStringLiteral("fieldferry-file-page-stays"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QString::fromLatin1(kStaysSource));
-    return script;
-}
-
 } // namespace
 
 bool NavigationKeptFromFilePage(const QUrl& shown, const QUrl& target, Nav::NavigationType kind, bool mainFrame,
@@ -146,8 +125,12 @@ bool NavigationKeptFromFilePage(const QUrl& shown, const QUrl& target, Nav::Navi
 
 void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)> fileOpening)
 {
-    page->scripts().insert(StaysScript());
-    page->scripts().insert(HistoryStaysScript());
+    page->scripts().insert(DocumentCreationScript(QStringLiteral("fieldferry-file-page-stays"),
+                                                  QWebEngineScript::ApplicationWorld, false,
+                                                  QString::fromLatin1(kStaysSource)));
+    page->scripts().insert(DocumentCreationScript(QStringLiteral("fieldferry-file-page-history-stays"),
+                                                  QWebEngineScript::MainWorld, true,
+                                                  QString::fromLatin1(kHistoryStaysSource)));
     // Where the navigation the user or the program started last is going,
     // until the page it opens has loaded.
     auto userTarget = std::make_shared<QUrl>();

@@ -1,5 +1,7 @@
 #include "platform/page_network/no_peer_connections.h"
 
+#include "platform/page_network/document_script.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -120,11 +122,6 @@ const char kSource[] = R"JS((function () {
 
 QWebEngineScript NoPeerConnectionsScript(const QUrl& framelessTop)
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("fieldferry-no-peer-connections"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
     // The address as the page's location gives it; an address written
     // otherwise only keeps the watch on.
     const QString top = framelessTop.isEmpty()
@@ -133,8 +130,8 @@ QWebEngineScript NoPeerConnectionsScript(const QUrl& framelessTop)
                                                     .toJson(QJsonDocument::Compact))
                                   .mid(1)
                                   .chopped(1);
-    script.setSourceCode(QString::fromLatin1(kSource).arg(top));
-    return script;
+    return DocumentCreationScript(QStringLiteral("fieldferry-no-peer-connections"), QWebEngineScript::MainWorld, true,
+                                  QString::fromLatin1(kSource).arg(top));
 }
 
 } // namespace ff
