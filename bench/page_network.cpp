@@ -78,6 +78,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,6 +88,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -123,6 +125,20 @@ QSet<QString> HostsNamed(const QString& html)
     return hosts;
 }
 
+// The page's file name: what the page is, so that two pages never share one.
+QString PageFileName(const SavedListingPage& page)
+{
+    return QStringLiteral("listing-%1%2hosts-%3pictures-%4sheets%5%6%7%8.htm")
+        .arg(page.hostPrefix)
+        .arg(page.hosts)
+        .arg(page.pictures)
+        .arg(page.sheets)
+        .arg(page.sheetDelayMs ? QStringLiteral("-late%1").arg(page.sheetDelayMs) : QString())
+        .arg(page.webFonts ? QString() : QStringLiteral("-nofonts"))
+        .arg(page.blockingTagManager ? QString() : QStringLiteral("-asynctags"))
+        .arg(page.ownPictureNames.isEmpty() ? QString() : QStringLiteral("-%1pictures").arg(page.ownPictureNames));
+}
+
 // The page's file, written once per process into a folder of its own; an
 // empty path (and `error`) when the page does not name exactly the hosts it
 // is meant to, which would make its figures those of another page.
@@ -130,14 +146,14 @@ QString PageFile(const SavedListingPage& page, QString& error)
 {
     static QTemporaryDir folder;
     static QHash<QString, QString> written;
-    const QString name = QStringLiteral("listing-%1%2hosts.htm").arg(page.hostPrefix).arg(page.hosts);
+    const QString name = PageFileName(page);
     if (const auto found = written.constFind(name); found != written.cend())
         return *found;
     const QString html = ff::bench::SavedListingHtml(page);
     const QStringList hosts = ff::bench::SavedListingHosts(page);
     const QSet<QString> meant(hosts.begin(), hosts.end());
-    if (meant.size() != page.hosts || HostsNamed(html) != meant) {
-        error = QStringLiteral("the page generator's page names other hosts than the %1 meant").arg(page.hosts);
+    if ((page.ownPictureNames.isEmpty() && meant.size() != page.hosts) || HostsNamed(html) != meant) {
+        error = QStringLiteral("the page generator's page names other hosts than the %1 meant").arg(hosts.size());
         return {};
     }
     QSaveFile file(QDir(folder.path()).filePath(name));
@@ -148,15 +164,38 @@ QString PageFile(const SavedListingPage& page, QString& error)
     return written[name] = file.fileName();
 }
 
+// The probe a side runs and the mode it runs it in: this build's probe for
+// "guarded" and "engine", and for "baseline" the probe built against an
+// older commit (scripts/bench_baseline) that FF_BASELINE_PROBE names, run
+// the program's way of that build. Empty (and `error`) when there is none.
+struct Probe {
+    QString program;
+    QString mode;
+};
+
+std::optional<Probe> ProbeOf(const QString& side, QString& error)
+{
+    if (side != QLatin1String("baseline"))
+        return Probe{QStringLiteral(FF_PAGE_NETWORK_PROBE), side};
+    const QString program = qEnvironmentVariable("FF_BASELINE_PROBE");
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        error = QStringLiteral("FF_BASELINE_PROBE names no probe (\"%1\"): export "
+                               "FF_BASELINE_PROBE=$(scripts/bench_baseline COMMIT)")
+                    .arg(program);
+        return std::nullopt;
+    }
+    return Probe{program, QStringLiteral("guarded")};
+}
+
 // The probe's lines, one a load; nullopt (and `error`) when it failed.
-std::optional<QList<QJsonObject>> RunProbe(const QString& page, const QString& mode, int loads, int limitMs,
+std::optional<QList<QJsonObject>> RunProbe(const Probe& side, const QString& page, int loads, int limitMs,
                                            QString& error, const QString& nextPage = {})
 {
     QProcess probe;
-    QStringList arguments{page, mode, QString::number(loads), QString::number(limitMs)};
+    QStringList arguments{page, side.mode, QString::number(loads), QString::number(limitMs)};
     if (!nextPage.isEmpty())
         arguments << nextPage;
-    probe.start(QStringLiteral(FF_PAGE_NETWORK_PROBE), arguments);
+    probe.start(side.program, arguments);
     // The probe ends itself after its own bound; this one is the last word.
     if (!probe.waitForFinished(limitMs * (2 * loads + 1) + 30000)) {
         probe.kill();
@@ -208,6 +247,10 @@ const Figure kPageFigures[] = {
     {"images", 0, "images"},
     {"images_loaded", 0, "images_loaded"},
     {"remote_styles", 0, "remote_styles"},
+    {"sheets", 0, "sheets"},
+    {"sheets_loaded", 0, "sheets_loaded"},
+    {"captured_styled", 0, "captured_styled"},
+    {"missing", 0, "missing"},
     {"dom_ready_ms", 0, "dom_ready_ms"},
     {"parts_ms", 0, "parts_ms"},
     {"nodes", 0, "nodes"},
@@ -237,11 +280,15 @@ struct Loads {
 // Loads the page in a new process per iteration, `loads` times in a row,
 // and reports each figure as the median over the iterations; the
 // iteration's time is `timed` (a capture_ms).
-void Measure(benchmark::State& state, const Loads& page, const QString& mode, int loads, std::vector<Figure> figures,
+void Measure(benchmark::State& state, const Loads& page, const QString& side, int loads, std::vector<Figure> figures,
              const Figure& timed)
 {
     if (const QString missing = NetworkMissing(page.network); !missing.isEmpty())
         return Skip(state, missing);
+    QString noProbe;
+    const std::optional<Probe> probe = ProbeOf(side, noProbe);
+    if (!probe)
+        return Skip(state, noProbe);
     for (Figure figure : kPageFigures) {
         figure.load = timed.load;
         figures.push_back(figure);
@@ -250,7 +297,7 @@ void Measure(benchmark::State& state, const Loads& page, const QString& mode, in
     std::vector<double> stalls;
     for (auto _ : state) {
         QString error;
-        const auto lines = RunProbe(page.file, mode, loads, page.limitMs, error, page.nextFile);
+        const auto lines = RunProbe(*probe, page.file, loads, page.limitMs, error, page.nextFile);
         if (!lines)
             return Skip(state, error);
         for (size_t f = 0; f < figures.size(); ++f)
@@ -268,7 +315,7 @@ void Measure(benchmark::State& state, const Loads& page, const QString& mode, in
 }
 
 // A generated page (and another after it), behind the stand-in internet.
-void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& mode, int loads,
+void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& side, int loads,
                  std::vector<Figure> figures, const Figure& timed, int limitMs = kLoadLimitMs,
                  const SavedListingPage* nextPage = nullptr)
 {
@@ -280,7 +327,7 @@ void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QS
         files.nextFile = PageFile(*nextPage, error);
     if (files.file.isEmpty() || (nextPage && files.nextFile.isEmpty()))
         return Skip(state, error);
-    Measure(state, files, mode, loads, std::move(figures), timed);
+    Measure(state, files, side, loads, std::move(figures), timed);
 }
 
 const Figure kLoad{"load_ms", 1, "load_ms"}, kCapture{"capture_ms", 1, "capture_ms"};
@@ -295,29 +342,71 @@ SavedListingPage Page(int hosts, const QString& hostPrefix = {})
     return page;
 }
 
-void SavedPage(benchmark::State& state, int hosts, const char* mode)
+// A small site's listing that serves all of its parts itself: 6 style
+// sheets (one for print) and 60 gallery pictures share its connections, so
+// on a slow link a sheet can wait long for a byte while pictures come.
+SavedListingPage OneSitePage()
 {
-    MeasurePage(state, Page(hosts), QLatin1String(mode), 1, {kLoad, kCapture}, kCapture);
+    SavedListingPage page = Page(1);
+    page.sheets = 6;
+    page.pictures = 60;
+    page.webFonts = false;
+    return page;
 }
 
-void SavedPageAgain(benchmark::State& state, int hosts, const char* mode)
+// A listing whose one style sheet in the head answers `delayMs` late (a
+// site that answers late), no script blocking the parser after it: its
+// markup is read long before the sheet is in.
+SavedListingPage LateSheetPage(int delayMs)
 {
-    MeasurePage(state, Page(hosts), QLatin1String(mode), 2, {kLoad, kCapture, kAgainLoad, kAgain, kAgainParts}, kAgain);
+    SavedListingPage page = Page(15);
+    page.sheets = 1;
+    page.sheetDelayMs = delayMs;
+    page.webFonts = false;
+    page.blockingTagManager = false;
+    return page;
 }
 
-void UnansweredHosts(benchmark::State& state, int hosts, const char* dns)
+// The small site's listing with its 50 gallery pictures each at a name of
+// its own that begins with `prefix` ("silent-": never answered).
+SavedListingPage PicturesAtNamesPage(const QString& prefix)
 {
-    MeasurePage(state, Page(hosts, QStringLiteral("%1-").arg(QLatin1String(dns))), QStringLiteral("guarded"), 1,
-                {kLoad, kCapture}, kCapture, kUnansweredLimitMs);
+    SavedListingPage page = Page(1);
+    page.pictures = 50;
+    page.ownPictureNames = prefix;
+    return page;
+}
+
+void SavedPage(benchmark::State& state, const SavedListingPage& page, const QString& side)
+{
+    MeasurePage(state, page, side, 1, {kLoad, kCapture}, kCapture);
+}
+
+// The page shown twice in a row in the same view: the second finds the
+// first's parts in the caches.
+void SavedPageAgain(benchmark::State& state, const SavedListingPage& page, const QString& side)
+{
+    MeasurePage(state, page, side, 2, {kLoad, kCapture, kAgainLoad, kAgain, kAgainParts}, kAgain);
+}
+
+void UnansweredHosts(benchmark::State& state, int hosts, const QString& dns)
+{
+    MeasurePage(state, Page(hosts, dns + u'-'), QStringLiteral("guarded"), 1, {kLoad, kCapture}, kCapture,
+                kUnansweredLimitMs);
+}
+
+void UnansweredPictures(benchmark::State& state, const QString& dns)
+{
+    MeasurePage(state, PicturesAtNamesPage(dns + u'-'), QStringLiteral("guarded"), 1, {kLoad, kCapture}, kCapture,
+                kUnansweredLimitMs);
 }
 
 // A page whose names are all new, shown after one whose names were looked
 // up and kept: the resolver's pace on known names says nothing of new ones.
-void NewNames(benchmark::State& state, int hosts, const char* mode)
+void NewNames(benchmark::State& state, int hosts, const QString& side)
 {
     const SavedListingPage next = Page(hosts, QStringLiteral("fresh-"));
-    MeasurePage(state, Page(hosts), QLatin1String(mode), 2, {kLoad, kCapture, kAgainLoad, kAgain}, kAgain,
-                kLoadLimitMs, &next);
+    MeasurePage(state, Page(hosts), side, 2, {kLoad, kCapture, kAgainLoad, kAgain}, kAgain, kLoadLimitMs, &next);
 }
 
 // Real-shaped pages with no network at all: the generated listing page and
@@ -325,7 +414,7 @@ void NewNames(benchmark::State& state, int hosts, const char* mode)
 const char* const kOfflinePages[] = {"listing30", "pinecrest_listing", "birch_lane_listing",
                                      "harbor_view_listing", "via_saragozza_listing"};
 
-void Offline(benchmark::State& state, int page, const char* mode)
+void Offline(benchmark::State& state, int page, const QString& side)
 {
     QString file;
     if (page == 0) {
@@ -337,36 +426,46 @@ void Offline(benchmark::State& state, int page, const char* mode)
     } else {
         file = QStringLiteral(FF_FIXTURES_DIR "/fferry/%1.htm").arg(QLatin1String(kOfflinePages[page]));
     }
-    Measure(state, {file, {}, Network::None}, QLatin1String(mode), 1, {kLoad, kCapture}, kCapture);
+    Measure(state, {file, {}, Network::None}, side, 1, {kLoad, kCapture}, kCapture);
 }
 
 // One iteration a run: scripts/bench_pairs makes the rounds, each a new
 // run, the two sides interleaved. (A name so registered ends in
 // "/iterations:1/manual_time", so a filter ending in "$" matches none.)
-// `label` names the argument: "hosts:30", or a page's name.
-void Register(const std::string& name, void (*measure)(benchmark::State&, int, const char*), int argument,
-              const char* side, const std::string& label = {})
+// The name is `name`/`page`/`side`: `page` tells the page ("hosts:30"),
+// `side` the probe and its mode, or the names' answer.
+void Register(const std::string& name, const std::string& page, const char* side,
+              std::function<void(benchmark::State&, const QString&)> measure)
 {
-    const std::string shown = label.empty() ? "hosts:" + std::to_string(argument) : label;
-    benchmark::RegisterBenchmark((name + "/" + shown + "/" + side).c_str(), measure, argument, side)
+    benchmark::RegisterBenchmark((name + "/" + page + "/" + side).c_str(),
+                                 [measure, side = QLatin1String(side)](benchmark::State& state) { measure(state, side); })
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 }
 
+// The sides a page is loaded by: this build's way, the engine's own
+// network in this build, and the older build's way (FF_BASELINE_PROBE).
+const char* const kSides[] = {"guarded", "engine", "baseline"};
+
 [[maybe_unused]] const bool kRegistered = [] {
-    for (int hosts : {15, 30, 50})
-        for (const char* mode : {"guarded", "engine"})
-            Register("BM_SavedPage", SavedPage, hosts, mode);
-    for (const char* mode : {"guarded", "engine"})
-        Register("BM_SavedPageAgain", SavedPageAgain, 30, mode);
-    for (const char* dns : {"nxdomain", "silent"})
-        Register("BM_UnansweredHosts", UnansweredHosts, 50, dns);
-    for (const char* mode : {"guarded", "engine"})
-        Register("BM_NewNames", NewNames, 30, mode);
+    using std::placeholders::_1, std::placeholders::_2;
+    for (const char* side : kSides) {
+        for (int hosts : {15, 30, 50})
+            Register("BM_SavedPage", "hosts:" + std::to_string(hosts), side, std::bind(SavedPage, _1, Page(hosts), _2));
+        Register("BM_OneSitePage", "sheets:6_pictures:60", side, std::bind(SavedPage, _1, OneSitePage(), _2));
+        Register("BM_LateSheet", "after:6000", side, std::bind(SavedPage, _1, LateSheetPage(6000), _2));
+        Register("BM_SavedPageAgain", "hosts:30", side, std::bind(SavedPageAgain, _1, Page(30), _2));
+        Register("BM_SavedPageAgain", "sheets:6_pictures:60", side, std::bind(SavedPageAgain, _1, OneSitePage(), _2));
+        Register("BM_NewNames", "hosts:30", side, std::bind(NewNames, _1, 30, _2));
+    }
+    for (const char* dns : {"nxdomain", "silent"}) {
+        Register("BM_UnansweredHosts", "hosts:50", dns, std::bind(UnansweredHosts, _1, 50, _2));
+        Register("BM_UnansweredPictures", "pictures:50", dns, UnansweredPictures);
+    }
     for (int page = 0; page < int(std::size(kOfflinePages)); ++page)
-        for (const char* mode : {"guarded", "engine"})
-            Register("BM_Offline", Offline, page, mode, kOfflinePages[page]);
+        for (const char* side : kSides)
+            Register("BM_Offline", kOfflinePages[page], side, std::bind(Offline, _1, page, _2));
     return true;
 }();
 

@@ -10,8 +10,10 @@
 // caches; with NEXT_PAGE, the loads after the first show that page instead
 // (a page of other names after one of known ones). Each load is captured
 // when the program would capture it (PageLoader: loaded, or a file page's
-// markup in and its bound passed, capture_moment.h), and then left to end.
-// Each load prints one JSON line:
+// markup and style sheets in, capture_moment.h), and then left to end.
+// It compiles against older trees too (scripts/bench_baseline), where the
+// loader captures a page at the end of its load. Each load prints one JSON
+// line:
 //   load_ms       navigation start to loadFinished (after the capture when
 //                 the capture did not wait for it)
 //   capture_ms    navigation start to the page's snapshot taken
@@ -19,10 +21,19 @@
 //   max_stall_ms  the largest lateness of a 5 ms timer on this (the
 //                 window's) thread from navigation start to the load's end,
 //                 the snapshot's own reading aside
+//   captured_styled  1 when the captured document shows the remote style
+//                 sheets' rules (the generated page's open-house note, a
+//                 DIV of class c8, is 16px narrower than its DIV), 0 when
+//                 not, -1 for a page without that note
+//   missing       what the capture names as not come (its markup, style
+//                 sheets still arriving at its outer bound; a tree whose
+//                 capture names none gives 0)
 // and, read from the page once its load has ended (not timed): its nodes,
-// how many of its pictures loaded, whether its remote style sheets did, and
-// the page's own time to DOMContentLoaded and to its load event, when the
-// last of its parts had come (parts_ms, both from its navigation's start).
+// how many of its pictures loaded, whether its remote style sheets did
+// (remote_styles), how many style sheets it links and how many of them
+// loaded (sheets, sheets_loaded), and the page's own time to
+// DOMContentLoaded and to its load event, when the last of its parts had
+// come (parts_ms, both from its navigation's start).
 // A load that fails or does not finish within LIMIT_MS (90 s) prints
 // {"load":N,"error":...} and the probe ends with a non-zero status; a
 // watchdog thread ends it even while this thread hangs. It runs only where
@@ -31,11 +42,16 @@
 #include "platform/browser/browser_environment.h"
 #include "platform/browser/page_loader.h"
 #include "support/stand_in_internet.h"
+#if __has_include("platform/page_network/capture_moment.h")
+#include "platform/page_network/capture_moment.h"
+#define FF_PROBE_CAPTURE_MOMENT 1
+#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -125,7 +141,8 @@ void UseEngineNetwork(QWebEnginePage* page)
 // What the page shows of its network, read after the capture: how many of
 // its pictures loaded, whether the remote style sheets' rules are in effect
 // (the stand-in's sheet gives class "c7" a 7px margin; a sheet that did not
-// load leaves the element unstyled), and the page's own time from its
+// load leaves the element unstyled), how many of its linked style sheets
+// loaded (a sheet that failed has none), and the page's own time from its
 // navigation to DOMContentLoaded. (A view never shown paints nothing, so
 // the page has no first-paint time to tell.)
 const char kPageFigures[] = R"JS((() => {
@@ -135,15 +152,44 @@ const char kPageFigures[] = R"JS((() => {
   document.body.appendChild(styled);
   const remoteStyles = getComputedStyle(styled).marginTop === '7px';
   styled.remove();
+  const sheets = Array.from(document.querySelectorAll('link[rel~="stylesheet" i]'));
   const t = performance.timing;
   return JSON.stringify({
     images: images.length,
     images_loaded: images.filter(i => i.complete && i.naturalWidth > 0).length,
     remote_styles: remoteStyles ? 1 : 0,
+    sheets: sheets.length,
+    sheets_loaded: sheets.filter(link => link.sheet).length,
     dom_ready_ms: t.domContentLoadedEventEnd - t.navigationStart,
     parts_ms: t.loadEventStart - t.navigationStart
   });
 })())JS";
+
+// Whether the captured document shows the remote style sheets' rules: the
+// generated page's note of class c8 (8px of margin from the stand-in's
+// sheets) is then 16px narrower than the DIV it stands in; -1 for a page
+// without such a note.
+int CapturedStyled(const ff::PageDocument& doc)
+{
+    for (const ff::PageNode* element : doc.all()) {
+        const ff::PageNode* parent = element->parentElement();
+        if (element->tagName() != QLatin1String("DIV") || !parent || parent->tagName() != QLatin1String("DIV") ||
+            !element->getAttribute(QStringLiteral("class")).split(u' ').contains(QLatin1String("c8")))
+            continue;
+        return parent->offsetWidth() - element->offsetWidth() == 16 ? 1 : 0;
+    }
+    return -1;
+}
+
+// What the capture named as not come, where the loader's capture names it.
+QJsonArray Missing([[maybe_unused]] QWebEnginePage* page)
+{
+#ifdef FF_PROBE_CAPTURE_MOMENT
+    return QJsonArray::fromStringList(ff::CaptureMoment::of(page)->missing());
+#else
+    return {};
+#endif
+}
 
 // Waits, at most `ms`, for the view's load under way to end.
 bool LoadEnds(QWebEngineView& view, int ms)
@@ -208,6 +254,7 @@ int main(int argc, char** argv)
         stalls.resume();
         if (!doc)
             Fail(load, loader.lastError(), 1);
+        const QJsonArray missing = Missing(loader.view()->page());
         // What the page loads in the end is what it is measured by.
         if (loadedNs < 0 && !LoadEnds(*loader.view(), limitMs))
             Fail(load,
@@ -225,6 +272,10 @@ int main(int argc, char** argv)
         line.insert(QStringLiteral("capture_ms"), MsOf(capturedNs));
         line.insert(QStringLiteral("max_stall_ms"), stallMs);
         line.insert(QStringLiteral("nodes"), doc->nodeCount());
+        line.insert(QStringLiteral("captured_styled"), CapturedStyled(*doc));
+        line.insert(QStringLiteral("missing"), missing.size());
+        if (!missing.isEmpty())
+            line.insert(QStringLiteral("missing_parts"), missing);
         line.insert(QStringLiteral("off_the_record"), loader.view()->page()->profile()->isOffTheRecord());
         Print(line);
     }
