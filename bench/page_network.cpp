@@ -1,76 +1,120 @@
 // What a saved listing page's network costs when it is shown from its file
 // and captured: the page's remote style sheets, fonts, scripts, gallery
-// pictures and tracking pixels, spread over 15, 30 or 50 host names, loaded
-// through the stand-in internet (../shared/tools/stand-in-internet: every
-// name answered after 30 ms, every server 40 ms away; or a slow resolver, a
-// slow link). Each iteration is a new process
-// (bench/probes/page_network_probe.cpp) that loads the page
-// (bench/support/saved_listing_page.h) with a PageLoader, captures it when
-// the program would (capture_moment.h) and lets its load end.
+// pictures and tracking pixels, loaded through the stand-in internet
+// (../shared/tools/stand-in-internet: every name answered after 30 ms, every
+// server 40 ms away; or a slow resolver, a slow link). Each iteration is a
+// new process (bench/probes/page_network_probe.cpp) that loads the page
+// with a PageLoader, captures it when the program would (capture_moment.h:
+// once its markup is read and every style sheet that applies to it is in or
+// has failed; pictures never hold it) and lets its load end.
 //
-//   guarded  the program's way: the guards a page shown from a file gets
-//            (page_settings.h: request filter, the program's fetch of remote
-//            parts, no WebRTC)
-//   engine   the same build with those guards taken off the probe's page:
-//            the engine's own network and cache, the floor to measure
-//            against (the capture's moment is the program's on both sides)
+// Sides:
+//   guarded   the program's way: the guards a page shown from a file gets
+//             (page_settings.h: request filter, the program's fetch of
+//             remote parts, no WebRTC)
+//   engine    the same build with those guards taken off the probe's page:
+//             the engine's own network and cache, captured at this build's
+//             moment
+//   baseline  an older build's way, by the same probe built against it
+//             (scripts/bench_baseline COMMIT prints the probe's path;
+//             FF_BASELINE_PROBE names it). Against 987be8e, the build before
+//             any file-page guard: the engine's own network and cache, the
+//             page captured at the end of its load.
+//
+// Pages (bench/support/saved_listing_page.h: a real site's indented markup,
+// remote style sheets that give its open-house note a margin):
+//   hosts:N              a listing naming N hosts: 3 style sheets (one for
+//                        print) and a web font's, a parser-blocking tag
+//                        manager, bundles, 48 gallery pictures, pixels
+//   sheets:6_pictures:60 a small site's listing that serves it all itself:
+//                        6 style sheets (one for print), 60 gallery pictures
+//   after:6000           a listing of 15 hosts whose one style sheet answers
+//                        6 s late (the stand-in's /slow/), no script
+//                        blocking the parser: its markup is read at once
+//   pictures:50          the small site's listing, its 50 gallery pictures
+//                        each at a name of its own
 //
 // Benchmarks (the figure compared is a counter; all in milliseconds):
-//   BM_SavedPage/hosts:N/{guarded,engine}   a first load in a new process
-//       load_ms       navigation start to loadFinished
+//   BM_SavedPage/hosts:N/SIDE (N 15, 30, 50), BM_OneSitePage/sheets:6_pictures:60/SIDE,
+//   BM_LateSheet/after:6000/SIDE   a first load in a new process
 //       capture_ms    navigation start to the page's snapshot taken
+//       ready_ms      navigation start to the word that it may be captured
+//       load_ms       navigation start to loadFinished
 //       max_stall_ms  the window's thread's longest standstill from the
 //                     navigation's start to the load's end, the snapshot's
 //                     own reading aside (lateness of a 5 ms timer on it)
-//   BM_SavedPageAgain/hosts:30/{guarded,engine}   the same page loaded a
-//       second time in the same process, its parts in the caches:
+//   BM_SavedPageAgain/{hosts:30,sheets:6_pictures:60}/SIDE   the same page
+//       loaded a second time in the same view, its parts in the caches:
 //       again_ms (its capture_ms), again_load_ms, again_parts_ms (its load
 //       event: when its last part had come); max_stall_ms over both loads
-//   BM_NewNames/hosts:30/{guarded,engine}   a page of 30 names none of which
-//       has been looked up, shown after a page of 30 known ones: again_ms
-//   BM_UnansweredHosts/hosts:50/{silent,nxdomain}   guarded both: the
-//       page's hosts never answered by the DNS, against answered "no such
+//   BM_NewNames/hosts:30/SIDE   a page of 30 names none of which has been
+//       looked up, shown after a page of 30 known ones: again_ms
+//   BM_UnansweredHosts/hosts:50/{silent,nxdomain}   guarded both: every name
+//       of the page never answered by the DNS, against answered "no such
 //       name" at once
-//   BM_Offline/PAGE/{guarded,engine}   with no network at all: the generated
-//       page, and the listing pages the road tests hand over
-// Each also tells, of its timed load once it has ended, how many of the
-// page's pictures loaded, whether its remote style sheets did
-// (remote_styles 1; a faster run that loaded less is no faster), the page's
-// own time to DOMContentLoaded (dom_ready_ms) and to its load event
-// (parts_ms), and the nodes the capture read; worst_stall_ms is the largest
-// max_stall_ms of the run's iterations.
+//   BM_UnansweredPictures/pictures:50/{silent,nxdomain}   guarded both: the
+//       same with only the pictures' names; the site answers
+//   BM_Offline/PAGE/SIDE   with no network at all: the generated page, and
+//       the listing pages the road tests hand over
+// Each also tells, of its timed load: captured_styled (1 when the captured
+// document shows the remote sheets' rules, 0 when not, -1 for a page
+// without the note), missing (what its capture named as not come), and
+// once its load has ended, how many of its pictures loaded (images_loaded
+// of images; a faster run that loaded less is no faster), how many linked
+// style sheets loaded (sheets_loaded of sheets), whether the remote sheets
+// apply (remote_styles), the page's own times to its markup read
+// (dom_interactive_ms), to its last applying style sheet's end (sheets_ms),
+// to DOMContentLoaded (dom_ready_ms) and to its load event (parts_ms), and
+// the nodes the capture read; worst_stall_ms is the largest max_stall_ms of
+// the run's iterations.
 //
-// Targets: on the stand-in's defaults, with SINET_DNS_MS=300 and with
-// SINET_RATE=2mbit, capture_ms guarded within 1.1x of engine for 15, 30 and
-// 50 hosts and for new names, with as many pictures loaded and the remote
-// style sheets applied; again_ms and again_parts_ms guarded within 1.5x of
-// engine; capture_ms silent within 1.2x of nxdomain plus the capture's
-// bound (kCaptureBoundMs, 3 s); offline, no capture held past the engine's;
-// max_stall_ms at most 50 in every run.
+// Targets, guarded against baseline = 987be8e (scripts/bench_baseline 987be8e):
+// - SINET_RATE=2mbit, BM_OneSitePage: captured styled, every picture loaded,
+//   capture_ms within 1.1x;
+// - defaults, BM_LateSheet: captured styled, capture_ms within 1.1x;
+// - defaults, BM_SavedPageAgain/sheets:6_pictures:60: again_ms within 1.5x;
+// - defaults, BM_UnansweredPictures: capture_ms silent within 1.5x of
+//   nxdomain (BM_UnansweredHosts: within 1.2x of nxdomain plus the capture's
+//   bound for names, kCaptureBoundMs, since its style sheets' names are
+//   silent too);
+// - defaults and SINET_DNS_MS=300, BM_SavedPage: capture_ms within 1.0x, as
+//   many pictures loaded, captured styled;
+// - max_stall_ms at most 50 in every run; offline, no capture held past the
+//   engine's.
 //
-// Run (as root; only one namespace "sinet" can exist: if `ip netns list`
-// shows one, another engineer's stand-in is up; use it with their state
-// folder, SINET_STATE=/tmp/sinet, and leave it up):
+// Run (as root). net.sh's SINET_NAME and SINET_NET let a stand-in of your own
+// stand beside another's (`ip netns list`); give the same ones to up, run
+// and down, and take yours down when done:
 //   cmake --build build --target bench_page_network page_network_probe
-//   export SINET_STATE=/tmp/sinet-$USER
+//   export FF_BASELINE_PROBE=$(scripts/bench_baseline 987be8e)
+//   export SINET_STATE=/tmp/sinet-$USER SINET_NAME=sinet-$USER SINET_NET=10.77.7
 //   ../shared/tools/stand-in-internet/net.sh up      # or SINET_DNS_MS=300 ..., SINET_RATE=2mbit ...
 //   NET="../shared/tools/stand-in-internet/net.sh run"
 //   B=build/bench/bench_page_network
+//   F=capture_ms,images_loaded,images,captured_styled,sheets_loaded,sheets,missing,max_stall_ms
 // (the side held to a target comes second: bench_pairs' "paired ratio
-// second/first" is then the ratio the target bounds)
-//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/engine' 'BM_SavedPage/hosts:30/guarded' 7 capture_ms
-//   (likewise hosts:15 and hosts:50; images_loaded, remote_styles, max_stall_ms and load_ms as the counter)
-//   $NET scripts/bench_pairs $B 'BM_NewNames/hosts:30/engine' 'BM_NewNames/hosts:30/guarded' 7 again_ms
-//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/engine' 'BM_SavedPageAgain/hosts:30/guarded' 7 again_ms
-//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/engine' 'BM_SavedPageAgain/hosts:30/guarded' 7 again_parts_ms
-//   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 capture_ms
-//   (a silent run takes minutes: its pictures wait for the resolver to give up before its load ends)
-//   unshare -n scripts/bench_pairs $B 'BM_Offline/listing30/engine' 'BM_Offline/listing30/guarded' 5 capture_ms
+// second/first" is then the ratio the target bounds; its first counter is
+// the one compared, the rest are told from the same runs)
+//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/baseline' 'BM_SavedPage/hosts:30/guarded' 7 $F
+//   (likewise hosts:15 and hosts:50, on the defaults and with SINET_DNS_MS=300)
+//   $NET scripts/bench_pairs $B 'BM_LateSheet/after:6000/baseline' 'BM_LateSheet/after:6000/guarded' 7 $F
+//   A=BM_SavedPageAgain/sheets:6_pictures:60
+//   $NET scripts/bench_pairs $B $A/baseline $A/guarded 7 again_ms,ready_ms,dom_interactive_ms,sheets_ms,again_parts_ms
+//   (likewise BM_SavedPageAgain/hosts:30)
+//   $NET scripts/bench_pairs $B 'BM_UnansweredPictures/pictures:50/nxdomain' 'BM_UnansweredPictures/pictures:50/silent' 7 $F
+//   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 $F
+//   (a silent run takes 20 s to minutes: its pictures wait for the resolver to give up before its load ends)
+//   $NET scripts/bench_pairs $B 'BM_NewNames/hosts:30/baseline' 'BM_NewNames/hosts:30/guarded' 7 again_ms
+//   with SINET_RATE=2mbit:
+//   $NET scripts/bench_pairs $B 'BM_OneSitePage/sheets:6_pictures:60/baseline' 'BM_OneSitePage/sheets:6_pictures:60/guarded' 7 $F
+//   unshare -n scripts/bench_pairs $B 'BM_Offline/listing30/baseline' 'BM_Offline/listing30/guarded' 5 capture_ms
+//   ('engine' in place of 'baseline' compares with this build's engine network)
 //   $NET $B                                   # every figure once
 //   ../shared/tools/stand-in-internet/net.sh down
 // Outside the stand-in internet every benchmark but the offline ones is
 // skipped: its pages name hosts that must reach no other network; the
-// offline ones run only where no network interface but loopback is up.
+// offline ones run only where no network interface but loopback is up. A
+// baseline side is skipped while FF_BASELINE_PROBE names no probe.
 
 #include "support/saved_listing_page.h"
 #include "support/stand_in_internet.h"
@@ -251,6 +295,10 @@ const Figure kPageFigures[] = {
     {"sheets_loaded", 0, "sheets_loaded"},
     {"captured_styled", 0, "captured_styled"},
     {"missing", 0, "missing"},
+    {"ready_ms", 0, "ready_ms"},
+    {"nav_start_ms", 0, "nav_start_ms"},
+    {"dom_interactive_ms", 0, "dom_interactive_ms"},
+    {"sheets_ms", 0, "sheets_ms"},
     {"dom_ready_ms", 0, "dom_ready_ms"},
     {"parts_ms", 0, "parts_ms"},
     {"nodes", 0, "nodes"},

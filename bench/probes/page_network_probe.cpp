@@ -18,6 +18,8 @@
 //                 the capture did not wait for it)
 //   capture_ms    navigation start to the page's snapshot taken
 //                 (PageLoader::snapshot(), the capture's read of the page)
+//   ready_ms      navigation start to the loader's word that the page is
+//                 ready to be captured (the snapshot starts then)
 //   max_stall_ms  the largest lateness of a 5 ms timer on this (the
 //                 window's) thread from navigation start to the load's end,
 //                 the snapshot's own reading aside
@@ -31,9 +33,12 @@
 // and, read from the page once its load has ended (not timed): its nodes,
 // how many of its pictures loaded, whether its remote style sheets did
 // (remote_styles), how many style sheets it links and how many of them
-// loaded (sheets, sheets_loaded), and the page's own time to
-// DOMContentLoaded and to its load event, when the last of its parts had
-// come (parts_ms, both from its navigation's start).
+// loaded (sheets, sheets_loaded), and the page's own times from its
+// navigation's start: to its markup read (dom_interactive_ms), to the end
+// of the last linked style sheet that applies to it (sheets_ms), to DOMContentLoaded
+// (dom_ready_ms) and to its load event, when the last of its parts had come
+// (parts_ms); nav_start_ms tells how long after the probe's start (from
+// which the probe's own figures count) the page's navigation started.
 // A load that fails or does not finish within LIMIT_MS (90 s) prints
 // {"load":N,"error":...} and the probe ends with a non-zero status; a
 // watchdog thread ends it even while this thread hangs. It runs only where
@@ -48,6 +53,7 @@
 #endif
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -57,6 +63,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <algorithm>
@@ -142,9 +149,10 @@ void UseEngineNetwork(QWebEnginePage* page)
 // its pictures loaded, whether the remote style sheets' rules are in effect
 // (the stand-in's sheet gives class "c7" a 7px margin; a sheet that did not
 // load leaves the element unstyled), how many of its linked style sheets
-// loaded (a sheet that failed has none), and the page's own time from its
-// navigation to DOMContentLoaded. (A view never shown paints nothing, so
-// the page has no first-paint time to tell.)
+// loaded, and the page's own time from its
+// navigation to its markup read, its style sheets in and DOMContentLoaded.
+// (A view never shown paints nothing, so the page has no first-paint time
+// to tell.)
 const char kPageFigures[] = R"JS((() => {
   const images = Array.from(document.images);
   const styled = document.createElement('div');
@@ -159,11 +167,44 @@ const char kPageFigures[] = R"JS((() => {
     images_loaded: images.filter(i => i.complete && i.naturalWidth > 0).length,
     remote_styles: remoteStyles ? 1 : 0,
     sheets: sheets.length,
-    sheets_loaded: sheets.filter(link => link.sheet).length,
+    sheets_loaded: sheets.filter(link => window.probeSheetsLoaded && window.probeSheetsLoaded.has(link)).length,
+    dom_interactive_ms: t.domInteractive - t.navigationStart,
+    sheets_ms: Math.round(window.probeSheetsEnded || 0),
     dom_ready_ms: t.domContentLoadedEventEnd - t.navigationStart,
+    time_origin: performance.timeOrigin,
     parts_ms: t.loadEventStart - t.navigationStart
   });
 })())JS";
+
+// Notes which of the page's linked style sheets loaded (a sheet that failed
+// still has an empty one), and when the last of those that apply to it
+// ended, loaded or failed, on the page's clock: the engine's resource
+// timings leave out the parts the program serves.
+const char kSheetTimesSource[] = R"JS((() => {
+  window.probeSheetsLoaded = new WeakSet();
+  const ended = event => {
+    const node = event.target;
+    if (!node || node.localName !== 'link' || !/(^|\s)stylesheet(\s|$)/i.test(node.rel))
+      return;
+    if (event.type === 'load')
+      window.probeSheetsLoaded.add(node);
+    if (!node.media || matchMedia(node.media).matches)
+      window.probeSheetsEnded = Math.max(window.probeSheetsEnded || 0, performance.now());
+  };
+  document.addEventListener('load', ended, true);
+  document.addEventListener('error', ended, true);
+})())JS";
+
+void NoteSheetTimes(QWebEnginePage* page)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("probe-sheet-times"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QLatin1String(kSheetTimesSource));
+    page->scripts().insert(script);
+}
 
 // Whether the captured document shows the remote style sheets' rules: the
 // generated page's note of class c8 (8px of margin from the stand-in's
@@ -235,9 +276,11 @@ int main(int argc, char** argv)
     loader.setTimeoutMs(limitMs);
     if (mode == QLatin1String("engine"))
         UseEngineNetwork(loader.view()->page());
+    NoteSheetTimes(loader.view()->page());
     StallWatch stalls;
     for (int load = 1; load <= loads; ++load) {
         QElapsedTimer since;
+        qint64 startedMs = 0;
         qint64 loadedNs = -1;
         const auto finished = QObject::connect(loader.view(), &QWebEngineView::loadFinished, [&] {
             if (loadedNs < 0)
@@ -245,7 +288,9 @@ int main(int argc, char** argv)
         });
         stalls.start();
         since.start();
+        startedMs = QDateTime::currentMSecsSinceEpoch();
         const bool loaded = loader.loadFile(load == 1 ? firstPage : nextPage);
+        const qint64 readyNs = since.nsecsElapsed();
         if (!loaded)
             Fail(load, loader.lastError(), 1);
         stalls.pause();
@@ -270,6 +315,8 @@ int main(int argc, char** argv)
         line.insert(QStringLiteral("mode"), mode);
         line.insert(QStringLiteral("load_ms"), MsOf(loadedNs));
         line.insert(QStringLiteral("capture_ms"), MsOf(capturedNs));
+        line.insert(QStringLiteral("ready_ms"), MsOf(readyNs));
+        line.insert(QStringLiteral("nav_start_ms"), line.take(QStringLiteral("time_origin")).toDouble() - double(startedMs));
         line.insert(QStringLiteral("max_stall_ms"), stallMs);
         line.insert(QStringLiteral("nodes"), doc->nodeCount());
         line.insert(QStringLiteral("captured_styled"), CapturedStyled(*doc));
