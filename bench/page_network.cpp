@@ -1,76 +1,120 @@
 // What a saved listing page's network costs when it is shown from its file
 // and captured: the page's remote style sheets, fonts, scripts, gallery
-// pictures and tracking pixels, spread over 15, 30 or 50 host names, loaded
-// through the stand-in internet (../shared/tools/stand-in-internet: every
-// name answered after 30 ms, every server 40 ms away; or a slow resolver, a
-// slow link). Each iteration is a new process
-// (bench/probes/page_network_probe.cpp) that loads the page
-// (bench/support/saved_listing_page.h) with a PageLoader, captures it when
-// the program would (capture_moment.h) and lets its load end.
+// pictures and tracking pixels, loaded through the stand-in internet
+// (../shared/tools/stand-in-internet: every name answered after 30 ms, every
+// server 40 ms away; or a slow resolver, a slow link). Each iteration is a
+// new process (bench/probes/page_network_probe.cpp) that loads the page
+// with a PageLoader, captures it when the program would (capture_moment.h:
+// once its markup is read and every style sheet that applies to it is in or
+// has failed; pictures never hold it) and lets its load end.
 //
-//   guarded  the program's way: the guards a page shown from a file gets
-//            (page_settings.h: request filter, the program's fetch of remote
-//            parts, no WebRTC)
-//   engine   the same build with those guards taken off the probe's page:
-//            the engine's own network and cache, the floor to measure
-//            against (the capture's moment is the program's on both sides)
+// Sides:
+//   guarded   the program's way: the guards a page shown from a file gets
+//             (page_settings.h: request filter, the program's fetch of
+//             remote parts, no WebRTC)
+//   engine    the same build with those guards taken off the probe's page:
+//             the engine's own network and cache, captured at this build's
+//             moment
+//   baseline  an older build's way, by the same probe built against it
+//             (scripts/bench_baseline COMMIT prints the probe's path;
+//             FF_BASELINE_PROBE names it). Against 987be8e, the build before
+//             any file-page guard: the engine's own network and cache, the
+//             page captured at the end of its load.
+//
+// Pages (bench/support/saved_listing_page.h: a real site's indented markup,
+// remote style sheets that give its open-house note a margin):
+//   hosts:N              a listing naming N hosts: 3 style sheets (one for
+//                        print) and a web font's, a parser-blocking tag
+//                        manager, bundles, 48 gallery pictures, pixels
+//   sheets:6_pictures:60 a small site's listing that serves it all itself:
+//                        6 style sheets (one for print), 60 gallery pictures
+//   after:6000           a listing of 15 hosts whose one style sheet answers
+//                        6 s late (the stand-in's /slow/), no script
+//                        blocking the parser: its markup is read at once
+//   pictures:50          the small site's listing, its 50 gallery pictures
+//                        each at a name of its own
 //
 // Benchmarks (the figure compared is a counter; all in milliseconds):
-//   BM_SavedPage/hosts:N/{guarded,engine}   a first load in a new process
-//       load_ms       navigation start to loadFinished
+//   BM_SavedPage/hosts:N/SIDE (N 15, 30, 50), BM_OneSitePage/sheets:6_pictures:60/SIDE,
+//   BM_LateSheet/after:6000/SIDE   a first load in a new process
 //       capture_ms    navigation start to the page's snapshot taken
+//       ready_ms      navigation start to the word that it may be captured
+//       load_ms       navigation start to loadFinished
 //       max_stall_ms  the window's thread's longest standstill from the
 //                     navigation's start to the load's end, the snapshot's
 //                     own reading aside (lateness of a 5 ms timer on it)
-//   BM_SavedPageAgain/hosts:30/{guarded,engine}   the same page loaded a
-//       second time in the same process, its parts in the caches:
+//   BM_SavedPageAgain/{hosts:30,sheets:6_pictures:60}/SIDE   the same page
+//       loaded a second time in the same view, its parts in the caches:
 //       again_ms (its capture_ms), again_load_ms, again_parts_ms (its load
 //       event: when its last part had come); max_stall_ms over both loads
-//   BM_NewNames/hosts:30/{guarded,engine}   a page of 30 names none of which
-//       has been looked up, shown after a page of 30 known ones: again_ms
-//   BM_UnansweredHosts/hosts:50/{silent,nxdomain}   guarded both: the
-//       page's hosts never answered by the DNS, against answered "no such
+//   BM_NewNames/hosts:30/SIDE   a page of 30 names none of which has been
+//       looked up, shown after a page of 30 known ones: again_ms
+//   BM_UnansweredHosts/hosts:50/{silent,nxdomain}   guarded both: every name
+//       of the page never answered by the DNS, against answered "no such
 //       name" at once
-//   BM_Offline/PAGE/{guarded,engine}   with no network at all: the generated
-//       page, and the listing pages the road tests hand over
-// Each also tells, of its timed load once it has ended, how many of the
-// page's pictures loaded, whether its remote style sheets did
-// (remote_styles 1; a faster run that loaded less is no faster), the page's
-// own time to DOMContentLoaded (dom_ready_ms) and to its load event
-// (parts_ms), and the nodes the capture read; worst_stall_ms is the largest
-// max_stall_ms of the run's iterations.
+//   BM_UnansweredPictures/pictures:50/{silent,nxdomain}   guarded both: the
+//       same with only the pictures' names; the site answers
+//   BM_Offline/PAGE/SIDE   with no network at all: the generated page, and
+//       the listing pages the road tests hand over
+// Each also tells, of its timed load: captured_styled (1 when the captured
+// document shows the remote sheets' rules, 0 when not, -1 for a page
+// without the note), missing (what its capture named as not come), and
+// once its load has ended, how many of its pictures loaded (images_loaded
+// of images; a faster run that loaded less is no faster), how many linked
+// style sheets loaded (sheets_loaded of sheets), whether the remote sheets
+// apply (remote_styles), the page's own times to its markup read
+// (dom_interactive_ms), to its last applying style sheet's end (sheets_ms),
+// to DOMContentLoaded (dom_ready_ms) and to its load event (parts_ms), and
+// the nodes the capture read; worst_stall_ms is the largest max_stall_ms of
+// the run's iterations.
 //
-// Targets: on the stand-in's defaults, with SINET_DNS_MS=300 and with
-// SINET_RATE=2mbit, capture_ms guarded within 1.1x of engine for 15, 30 and
-// 50 hosts and for new names, with as many pictures loaded and the remote
-// style sheets applied; again_ms and again_parts_ms guarded within 1.5x of
-// engine; capture_ms silent within 1.2x of nxdomain plus the capture's
-// bound (kCaptureBoundMs, 3 s); offline, no capture held past the engine's;
-// max_stall_ms at most 50 in every run.
+// Targets, guarded against baseline = 987be8e (scripts/bench_baseline 987be8e):
+// - SINET_RATE=2mbit, BM_OneSitePage: captured styled, every picture loaded,
+//   capture_ms within 1.1x;
+// - defaults, BM_LateSheet: captured styled, capture_ms within 1.1x;
+// - defaults, BM_SavedPageAgain/sheets:6_pictures:60: again_ms within 1.5x;
+// - defaults, BM_UnansweredPictures: capture_ms silent within 1.5x of
+//   nxdomain (BM_UnansweredHosts: within 1.2x of nxdomain plus the capture's
+//   bound for names, kCaptureBoundMs, since its style sheets' names are
+//   silent too);
+// - defaults and SINET_DNS_MS=300, BM_SavedPage: capture_ms within 1.0x, as
+//   many pictures loaded, captured styled;
+// - max_stall_ms at most 50 in every run; offline, no capture held past the
+//   engine's.
 //
-// Run (as root; only one namespace "sinet" can exist: if `ip netns list`
-// shows one, another engineer's stand-in is up; use it with their state
-// folder, SINET_STATE=/tmp/sinet, and leave it up):
+// Run (as root). net.sh's SINET_NAME and SINET_NET let a stand-in of your own
+// stand beside another's (`ip netns list`); give the same ones to up, run
+// and down, and take yours down when done:
 //   cmake --build build --target bench_page_network page_network_probe
-//   export SINET_STATE=/tmp/sinet-$USER
+//   export FF_BASELINE_PROBE=$(scripts/bench_baseline 987be8e)
+//   export SINET_STATE=/tmp/sinet-$USER SINET_NAME=sinet-$USER SINET_NET=10.77.7
 //   ../shared/tools/stand-in-internet/net.sh up      # or SINET_DNS_MS=300 ..., SINET_RATE=2mbit ...
 //   NET="../shared/tools/stand-in-internet/net.sh run"
 //   B=build/bench/bench_page_network
+//   F=capture_ms,images_loaded,images,captured_styled,sheets_loaded,sheets,missing,max_stall_ms
 // (the side held to a target comes second: bench_pairs' "paired ratio
-// second/first" is then the ratio the target bounds)
-//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/engine' 'BM_SavedPage/hosts:30/guarded' 7 capture_ms
-//   (likewise hosts:15 and hosts:50; images_loaded, remote_styles, max_stall_ms and load_ms as the counter)
-//   $NET scripts/bench_pairs $B 'BM_NewNames/hosts:30/engine' 'BM_NewNames/hosts:30/guarded' 7 again_ms
-//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/engine' 'BM_SavedPageAgain/hosts:30/guarded' 7 again_ms
-//   $NET scripts/bench_pairs $B 'BM_SavedPageAgain/hosts:30/engine' 'BM_SavedPageAgain/hosts:30/guarded' 7 again_parts_ms
-//   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 capture_ms
-//   (a silent run takes minutes: its pictures wait for the resolver to give up before its load ends)
-//   unshare -n scripts/bench_pairs $B 'BM_Offline/listing30/engine' 'BM_Offline/listing30/guarded' 5 capture_ms
+// second/first" is then the ratio the target bounds; its first counter is
+// the one compared, the rest are told from the same runs)
+//   $NET scripts/bench_pairs $B 'BM_SavedPage/hosts:30/baseline' 'BM_SavedPage/hosts:30/guarded' 7 $F
+//   (likewise hosts:15 and hosts:50, on the defaults and with SINET_DNS_MS=300)
+//   $NET scripts/bench_pairs $B 'BM_LateSheet/after:6000/baseline' 'BM_LateSheet/after:6000/guarded' 7 $F
+//   A=BM_SavedPageAgain/sheets:6_pictures:60
+//   $NET scripts/bench_pairs $B $A/baseline $A/guarded 7 again_ms,ready_ms,dom_interactive_ms,sheets_ms,again_parts_ms
+//   (likewise BM_SavedPageAgain/hosts:30)
+//   $NET scripts/bench_pairs $B 'BM_UnansweredPictures/pictures:50/nxdomain' 'BM_UnansweredPictures/pictures:50/silent' 7 $F
+//   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 $F
+//   (a silent run takes 20 s to minutes: its pictures wait for the resolver to give up before its load ends)
+//   $NET scripts/bench_pairs $B 'BM_NewNames/hosts:30/baseline' 'BM_NewNames/hosts:30/guarded' 7 again_ms
+//   with SINET_RATE=2mbit:
+//   $NET scripts/bench_pairs $B 'BM_OneSitePage/sheets:6_pictures:60/baseline' 'BM_OneSitePage/sheets:6_pictures:60/guarded' 7 $F
+//   unshare -n scripts/bench_pairs $B 'BM_Offline/listing30/baseline' 'BM_Offline/listing30/guarded' 5 capture_ms
+//   ('engine' in place of 'baseline' compares with this build's engine network)
 //   $NET $B                                   # every figure once
 //   ../shared/tools/stand-in-internet/net.sh down
 // Outside the stand-in internet every benchmark but the offline ones is
 // skipped: its pages name hosts that must reach no other network; the
-// offline ones run only where no network interface but loopback is up.
+// offline ones run only where no network interface but loopback is up. A
+// baseline side is skipped while FF_BASELINE_PROBE names no probe.
 
 #include "support/saved_listing_page.h"
 #include "support/stand_in_internet.h"
@@ -78,6 +122,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,6 +132,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -123,6 +169,20 @@ QSet<QString> HostsNamed(const QString& html)
     return hosts;
 }
 
+// The page's file name: what the page is, so that two pages never share one.
+QString PageFileName(const SavedListingPage& page)
+{
+    return QStringLiteral("listing-%1%2hosts-%3pictures-%4sheets%5%6%7%8.htm")
+        .arg(page.hostPrefix)
+        .arg(page.hosts)
+        .arg(page.pictures)
+        .arg(page.sheets)
+        .arg(page.sheetDelayMs ? QStringLiteral("-late%1").arg(page.sheetDelayMs) : QString())
+        .arg(page.webFonts ? QString() : QStringLiteral("-nofonts"))
+        .arg(page.blockingTagManager ? QString() : QStringLiteral("-asynctags"))
+        .arg(page.ownPictureNames.isEmpty() ? QString() : QStringLiteral("-%1pictures").arg(page.ownPictureNames));
+}
+
 // The page's file, written once per process into a folder of its own; an
 // empty path (and `error`) when the page does not name exactly the hosts it
 // is meant to, which would make its figures those of another page.
@@ -130,14 +190,14 @@ QString PageFile(const SavedListingPage& page, QString& error)
 {
     static QTemporaryDir folder;
     static QHash<QString, QString> written;
-    const QString name = QStringLiteral("listing-%1%2hosts.htm").arg(page.hostPrefix).arg(page.hosts);
+    const QString name = PageFileName(page);
     if (const auto found = written.constFind(name); found != written.cend())
         return *found;
     const QString html = ff::bench::SavedListingHtml(page);
     const QStringList hosts = ff::bench::SavedListingHosts(page);
     const QSet<QString> meant(hosts.begin(), hosts.end());
-    if (meant.size() != page.hosts || HostsNamed(html) != meant) {
-        error = QStringLiteral("the page generator's page names other hosts than the %1 meant").arg(page.hosts);
+    if ((page.ownPictureNames.isEmpty() && meant.size() != page.hosts) || HostsNamed(html) != meant) {
+        error = QStringLiteral("the page generator's page names other hosts than the %1 meant").arg(hosts.size());
         return {};
     }
     QSaveFile file(QDir(folder.path()).filePath(name));
@@ -148,15 +208,38 @@ QString PageFile(const SavedListingPage& page, QString& error)
     return written[name] = file.fileName();
 }
 
+// The probe a side runs and the mode it runs it in: this build's probe for
+// "guarded" and "engine", and for "baseline" the probe built against an
+// older commit (scripts/bench_baseline) that FF_BASELINE_PROBE names, run
+// the program's way of that build. Empty (and `error`) when there is none.
+struct Probe {
+    QString program;
+    QString mode;
+};
+
+std::optional<Probe> ProbeOf(const QString& side, QString& error)
+{
+    if (side != QLatin1String("baseline"))
+        return Probe{QStringLiteral(FF_PAGE_NETWORK_PROBE), side};
+    const QString program = qEnvironmentVariable("FF_BASELINE_PROBE");
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        error = QStringLiteral("FF_BASELINE_PROBE names no probe (\"%1\"): export "
+                               "FF_BASELINE_PROBE=$(scripts/bench_baseline COMMIT)")
+                    .arg(program);
+        return std::nullopt;
+    }
+    return Probe{program, QStringLiteral("guarded")};
+}
+
 // The probe's lines, one a load; nullopt (and `error`) when it failed.
-std::optional<QList<QJsonObject>> RunProbe(const QString& page, const QString& mode, int loads, int limitMs,
+std::optional<QList<QJsonObject>> RunProbe(const Probe& side, const QString& page, int loads, int limitMs,
                                            QString& error, const QString& nextPage = {})
 {
     QProcess probe;
-    QStringList arguments{page, mode, QString::number(loads), QString::number(limitMs)};
+    QStringList arguments{page, side.mode, QString::number(loads), QString::number(limitMs)};
     if (!nextPage.isEmpty())
         arguments << nextPage;
-    probe.start(QStringLiteral(FF_PAGE_NETWORK_PROBE), arguments);
+    probe.start(side.program, arguments);
     // The probe ends itself after its own bound; this one is the last word.
     if (!probe.waitForFinished(limitMs * (2 * loads + 1) + 30000)) {
         probe.kill();
@@ -208,6 +291,14 @@ const Figure kPageFigures[] = {
     {"images", 0, "images"},
     {"images_loaded", 0, "images_loaded"},
     {"remote_styles", 0, "remote_styles"},
+    {"sheets", 0, "sheets"},
+    {"sheets_loaded", 0, "sheets_loaded"},
+    {"captured_styled", 0, "captured_styled"},
+    {"missing", 0, "missing"},
+    {"ready_ms", 0, "ready_ms"},
+    {"nav_start_ms", 0, "nav_start_ms"},
+    {"dom_interactive_ms", 0, "dom_interactive_ms"},
+    {"sheets_ms", 0, "sheets_ms"},
     {"dom_ready_ms", 0, "dom_ready_ms"},
     {"parts_ms", 0, "parts_ms"},
     {"nodes", 0, "nodes"},
@@ -237,11 +328,15 @@ struct Loads {
 // Loads the page in a new process per iteration, `loads` times in a row,
 // and reports each figure as the median over the iterations; the
 // iteration's time is `timed` (a capture_ms).
-void Measure(benchmark::State& state, const Loads& page, const QString& mode, int loads, std::vector<Figure> figures,
+void Measure(benchmark::State& state, const Loads& page, const QString& side, int loads, std::vector<Figure> figures,
              const Figure& timed)
 {
     if (const QString missing = NetworkMissing(page.network); !missing.isEmpty())
         return Skip(state, missing);
+    QString noProbe;
+    const std::optional<Probe> probe = ProbeOf(side, noProbe);
+    if (!probe)
+        return Skip(state, noProbe);
     for (Figure figure : kPageFigures) {
         figure.load = timed.load;
         figures.push_back(figure);
@@ -250,7 +345,7 @@ void Measure(benchmark::State& state, const Loads& page, const QString& mode, in
     std::vector<double> stalls;
     for (auto _ : state) {
         QString error;
-        const auto lines = RunProbe(page.file, mode, loads, page.limitMs, error, page.nextFile);
+        const auto lines = RunProbe(*probe, page.file, loads, page.limitMs, error, page.nextFile);
         if (!lines)
             return Skip(state, error);
         for (size_t f = 0; f < figures.size(); ++f)
@@ -268,7 +363,7 @@ void Measure(benchmark::State& state, const Loads& page, const QString& mode, in
 }
 
 // A generated page (and another after it), behind the stand-in internet.
-void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& mode, int loads,
+void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& side, int loads,
                  std::vector<Figure> figures, const Figure& timed, int limitMs = kLoadLimitMs,
                  const SavedListingPage* nextPage = nullptr)
 {
@@ -280,7 +375,7 @@ void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QS
         files.nextFile = PageFile(*nextPage, error);
     if (files.file.isEmpty() || (nextPage && files.nextFile.isEmpty()))
         return Skip(state, error);
-    Measure(state, files, mode, loads, std::move(figures), timed);
+    Measure(state, files, side, loads, std::move(figures), timed);
 }
 
 const Figure kLoad{"load_ms", 1, "load_ms"}, kCapture{"capture_ms", 1, "capture_ms"};
@@ -295,29 +390,71 @@ SavedListingPage Page(int hosts, const QString& hostPrefix = {})
     return page;
 }
 
-void SavedPage(benchmark::State& state, int hosts, const char* mode)
+// A small site's listing that serves all of its parts itself: 6 style
+// sheets (one for print) and 60 gallery pictures share its connections, so
+// on a slow link a sheet can wait long for a byte while pictures come.
+SavedListingPage OneSitePage()
 {
-    MeasurePage(state, Page(hosts), QLatin1String(mode), 1, {kLoad, kCapture}, kCapture);
+    SavedListingPage page = Page(1);
+    page.sheets = 6;
+    page.pictures = 60;
+    page.webFonts = false;
+    return page;
 }
 
-void SavedPageAgain(benchmark::State& state, int hosts, const char* mode)
+// A listing whose one style sheet in the head answers `delayMs` late (a
+// site that answers late), no script blocking the parser after it: its
+// markup is read long before the sheet is in.
+SavedListingPage LateSheetPage(int delayMs)
 {
-    MeasurePage(state, Page(hosts), QLatin1String(mode), 2, {kLoad, kCapture, kAgainLoad, kAgain, kAgainParts}, kAgain);
+    SavedListingPage page = Page(15);
+    page.sheets = 1;
+    page.sheetDelayMs = delayMs;
+    page.webFonts = false;
+    page.blockingTagManager = false;
+    return page;
 }
 
-void UnansweredHosts(benchmark::State& state, int hosts, const char* dns)
+// The small site's listing with its 50 gallery pictures each at a name of
+// its own that begins with `prefix` ("silent-": never answered).
+SavedListingPage PicturesAtNamesPage(const QString& prefix)
 {
-    MeasurePage(state, Page(hosts, QStringLiteral("%1-").arg(QLatin1String(dns))), QStringLiteral("guarded"), 1,
-                {kLoad, kCapture}, kCapture, kUnansweredLimitMs);
+    SavedListingPage page = Page(1);
+    page.pictures = 50;
+    page.ownPictureNames = prefix;
+    return page;
+}
+
+void SavedPage(benchmark::State& state, const SavedListingPage& page, const QString& side)
+{
+    MeasurePage(state, page, side, 1, {kLoad, kCapture}, kCapture);
+}
+
+// The page shown twice in a row in the same view: the second finds the
+// first's parts in the caches.
+void SavedPageAgain(benchmark::State& state, const SavedListingPage& page, const QString& side)
+{
+    MeasurePage(state, page, side, 2, {kLoad, kCapture, kAgainLoad, kAgain, kAgainParts}, kAgain);
+}
+
+void UnansweredHosts(benchmark::State& state, int hosts, const QString& dns)
+{
+    MeasurePage(state, Page(hosts, dns + u'-'), QStringLiteral("guarded"), 1, {kLoad, kCapture}, kCapture,
+                kUnansweredLimitMs);
+}
+
+void UnansweredPictures(benchmark::State& state, const QString& dns)
+{
+    MeasurePage(state, PicturesAtNamesPage(dns + u'-'), QStringLiteral("guarded"), 1, {kLoad, kCapture}, kCapture,
+                kUnansweredLimitMs);
 }
 
 // A page whose names are all new, shown after one whose names were looked
 // up and kept: the resolver's pace on known names says nothing of new ones.
-void NewNames(benchmark::State& state, int hosts, const char* mode)
+void NewNames(benchmark::State& state, int hosts, const QString& side)
 {
     const SavedListingPage next = Page(hosts, QStringLiteral("fresh-"));
-    MeasurePage(state, Page(hosts), QLatin1String(mode), 2, {kLoad, kCapture, kAgainLoad, kAgain}, kAgain,
-                kLoadLimitMs, &next);
+    MeasurePage(state, Page(hosts), side, 2, {kLoad, kCapture, kAgainLoad, kAgain}, kAgain, kLoadLimitMs, &next);
 }
 
 // Real-shaped pages with no network at all: the generated listing page and
@@ -325,7 +462,7 @@ void NewNames(benchmark::State& state, int hosts, const char* mode)
 const char* const kOfflinePages[] = {"listing30", "pinecrest_listing", "birch_lane_listing",
                                      "harbor_view_listing", "via_saragozza_listing"};
 
-void Offline(benchmark::State& state, int page, const char* mode)
+void Offline(benchmark::State& state, int page, const QString& side)
 {
     QString file;
     if (page == 0) {
@@ -337,36 +474,46 @@ void Offline(benchmark::State& state, int page, const char* mode)
     } else {
         file = QStringLiteral(FF_FIXTURES_DIR "/fferry/%1.htm").arg(QLatin1String(kOfflinePages[page]));
     }
-    Measure(state, {file, {}, Network::None}, QLatin1String(mode), 1, {kLoad, kCapture}, kCapture);
+    Measure(state, {file, {}, Network::None}, side, 1, {kLoad, kCapture}, kCapture);
 }
 
 // One iteration a run: scripts/bench_pairs makes the rounds, each a new
 // run, the two sides interleaved. (A name so registered ends in
 // "/iterations:1/manual_time", so a filter ending in "$" matches none.)
-// `label` names the argument: "hosts:30", or a page's name.
-void Register(const std::string& name, void (*measure)(benchmark::State&, int, const char*), int argument,
-              const char* side, const std::string& label = {})
+// The name is `name`/`page`/`side`: `page` tells the page ("hosts:30"),
+// `side` the probe and its mode, or the names' answer.
+void Register(const std::string& name, const std::string& page, const char* side,
+              std::function<void(benchmark::State&, const QString&)> measure)
 {
-    const std::string shown = label.empty() ? "hosts:" + std::to_string(argument) : label;
-    benchmark::RegisterBenchmark((name + "/" + shown + "/" + side).c_str(), measure, argument, side)
+    benchmark::RegisterBenchmark((name + "/" + page + "/" + side).c_str(),
+                                 [measure, side = QLatin1String(side)](benchmark::State& state) { measure(state, side); })
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 }
 
+// The sides a page is loaded by: this build's way, the engine's own
+// network in this build, and the older build's way (FF_BASELINE_PROBE).
+const char* const kSides[] = {"guarded", "engine", "baseline"};
+
 [[maybe_unused]] const bool kRegistered = [] {
-    for (int hosts : {15, 30, 50})
-        for (const char* mode : {"guarded", "engine"})
-            Register("BM_SavedPage", SavedPage, hosts, mode);
-    for (const char* mode : {"guarded", "engine"})
-        Register("BM_SavedPageAgain", SavedPageAgain, 30, mode);
-    for (const char* dns : {"nxdomain", "silent"})
-        Register("BM_UnansweredHosts", UnansweredHosts, 50, dns);
-    for (const char* mode : {"guarded", "engine"})
-        Register("BM_NewNames", NewNames, 30, mode);
+    using std::placeholders::_1, std::placeholders::_2;
+    for (const char* side : kSides) {
+        for (int hosts : {15, 30, 50})
+            Register("BM_SavedPage", "hosts:" + std::to_string(hosts), side, std::bind(SavedPage, _1, Page(hosts), _2));
+        Register("BM_OneSitePage", "sheets:6_pictures:60", side, std::bind(SavedPage, _1, OneSitePage(), _2));
+        Register("BM_LateSheet", "after:6000", side, std::bind(SavedPage, _1, LateSheetPage(6000), _2));
+        Register("BM_SavedPageAgain", "hosts:30", side, std::bind(SavedPageAgain, _1, Page(30), _2));
+        Register("BM_SavedPageAgain", "sheets:6_pictures:60", side, std::bind(SavedPageAgain, _1, OneSitePage(), _2));
+        Register("BM_NewNames", "hosts:30", side, std::bind(NewNames, _1, 30, _2));
+    }
+    for (const char* dns : {"nxdomain", "silent"}) {
+        Register("BM_UnansweredHosts", "hosts:50", dns, std::bind(UnansweredHosts, _1, 50, _2));
+        Register("BM_UnansweredPictures", "pictures:50", dns, UnansweredPictures);
+    }
     for (int page = 0; page < int(std::size(kOfflinePages)); ++page)
-        for (const char* mode : {"guarded", "engine"})
-            Register("BM_Offline", Offline, page, mode, kOfflinePages[page]);
+        for (const char* side : kSides)
+            Register("BM_Offline", kOfflinePages[page], side, std::bind(Offline, _1, page, _2));
     return true;
 }();
 

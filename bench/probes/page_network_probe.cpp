@@ -10,19 +10,35 @@
 // caches; with NEXT_PAGE, the loads after the first show that page instead
 // (a page of other names after one of known ones). Each load is captured
 // when the program would capture it (PageLoader: loaded, or a file page's
-// markup in and its bound passed, capture_moment.h), and then left to end.
-// Each load prints one JSON line:
+// markup and style sheets in, capture_moment.h), and then left to end.
+// It compiles against older trees too (scripts/bench_baseline), where the
+// loader captures a page at the end of its load. Each load prints one JSON
+// line:
 //   load_ms       navigation start to loadFinished (after the capture when
 //                 the capture did not wait for it)
 //   capture_ms    navigation start to the page's snapshot taken
 //                 (PageLoader::snapshot(), the capture's read of the page)
+//   ready_ms      navigation start to the loader's word that the page is
+//                 ready to be captured (the snapshot starts then)
 //   max_stall_ms  the largest lateness of a 5 ms timer on this (the
 //                 window's) thread from navigation start to the load's end,
 //                 the snapshot's own reading aside
+//   captured_styled  1 when the captured document shows the remote style
+//                 sheets' rules (the generated page's open-house note, a
+//                 DIV of class c8, is 16px narrower than its DIV), 0 when
+//                 not, -1 for a page without that note
+//   missing       what the capture names as not come (its markup, style
+//                 sheets still arriving at its outer bound; a tree whose
+//                 capture names none gives 0)
 // and, read from the page once its load has ended (not timed): its nodes,
-// how many of its pictures loaded, whether its remote style sheets did, and
-// the page's own time to DOMContentLoaded and to its load event, when the
-// last of its parts had come (parts_ms, both from its navigation's start).
+// how many of its pictures loaded, whether its remote style sheets did
+// (remote_styles), how many style sheets it links and how many of them
+// loaded (sheets, sheets_loaded), and the page's own times from its
+// navigation's start: to its markup read (dom_interactive_ms), to the end
+// of the last linked style sheet that applies to it (sheets_ms), to DOMContentLoaded
+// (dom_ready_ms) and to its load event, when the last of its parts had come
+// (parts_ms); nav_start_ms tells how long after the probe's start (from
+// which the probe's own figures count) the page's navigation started.
 // A load that fails or does not finish within LIMIT_MS (90 s) prints
 // {"load":N,"error":...} and the probe ends with a non-zero status; a
 // watchdog thread ends it even while this thread hangs. It runs only where
@@ -31,16 +47,23 @@
 #include "platform/browser/browser_environment.h"
 #include "platform/browser/page_loader.h"
 #include "support/stand_in_internet.h"
+#if __has_include("platform/page_network/capture_moment.h")
+#include "platform/page_network/capture_moment.h"
+#define FF_PROBE_CAPTURE_MOMENT 1
+#endif
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <algorithm>
@@ -125,9 +148,11 @@ void UseEngineNetwork(QWebEnginePage* page)
 // What the page shows of its network, read after the capture: how many of
 // its pictures loaded, whether the remote style sheets' rules are in effect
 // (the stand-in's sheet gives class "c7" a 7px margin; a sheet that did not
-// load leaves the element unstyled), and the page's own time from its
-// navigation to DOMContentLoaded. (A view never shown paints nothing, so
-// the page has no first-paint time to tell.)
+// load leaves the element unstyled), how many of its linked style sheets
+// loaded, and the page's own time from its
+// navigation to its markup read, its style sheets in and DOMContentLoaded.
+// (A view never shown paints nothing, so the page has no first-paint time
+// to tell.)
 const char kPageFigures[] = R"JS((() => {
   const images = Array.from(document.images);
   const styled = document.createElement('div');
@@ -135,15 +160,77 @@ const char kPageFigures[] = R"JS((() => {
   document.body.appendChild(styled);
   const remoteStyles = getComputedStyle(styled).marginTop === '7px';
   styled.remove();
+  const sheets = Array.from(document.querySelectorAll('link[rel~="stylesheet" i]'));
   const t = performance.timing;
   return JSON.stringify({
     images: images.length,
     images_loaded: images.filter(i => i.complete && i.naturalWidth > 0).length,
     remote_styles: remoteStyles ? 1 : 0,
+    sheets: sheets.length,
+    sheets_loaded: sheets.filter(link => window.probeSheetsLoaded && window.probeSheetsLoaded.has(link)).length,
+    dom_interactive_ms: t.domInteractive - t.navigationStart,
+    sheets_ms: Math.round(window.probeSheetsEnded || 0),
     dom_ready_ms: t.domContentLoadedEventEnd - t.navigationStart,
+    time_origin: performance.timeOrigin,
     parts_ms: t.loadEventStart - t.navigationStart
   });
 })())JS";
+
+// Notes which of the page's linked style sheets loaded (a sheet that failed
+// still has an empty one), and when the last of those that apply to it
+// ended, loaded or failed, on the page's clock: the engine's resource
+// timings leave out the parts the program serves.
+const char kSheetTimesSource[] = R"JS((() => {
+  window.probeSheetsLoaded = new WeakSet();
+  const ended = event => {
+    const node = event.target;
+    if (!node || node.localName !== 'link' || !/(^|\s)stylesheet(\s|$)/i.test(node.rel))
+      return;
+    if (event.type === 'load')
+      window.probeSheetsLoaded.add(node);
+    if (!node.media || matchMedia(node.media).matches)
+      window.probeSheetsEnded = Math.max(window.probeSheetsEnded || 0, performance.now());
+  };
+  document.addEventListener('load', ended, true);
+  document.addEventListener('error', ended, true);
+})())JS";
+
+void NoteSheetTimes(QWebEnginePage* page)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("probe-sheet-times"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QLatin1String(kSheetTimesSource));
+    page->scripts().insert(script);
+}
+
+// Whether the captured document shows the remote style sheets' rules: the
+// generated page's note of class c8 (8px of margin from the stand-in's
+// sheets) is then 16px narrower than the DIV it stands in; -1 for a page
+// without such a note.
+int CapturedStyled(const ff::PageDocument& doc)
+{
+    for (const ff::PageNode* element : doc.all()) {
+        const ff::PageNode* parent = element->parentElement();
+        if (element->tagName() != QLatin1String("DIV") || !parent || parent->tagName() != QLatin1String("DIV") ||
+            !element->getAttribute(QStringLiteral("class")).split(u' ').contains(QLatin1String("c8")))
+            continue;
+        return parent->offsetWidth() - element->offsetWidth() == 16 ? 1 : 0;
+    }
+    return -1;
+}
+
+// What the capture named as not come, where the loader's capture names it.
+QJsonArray Missing([[maybe_unused]] QWebEnginePage* page)
+{
+#ifdef FF_PROBE_CAPTURE_MOMENT
+    return QJsonArray::fromStringList(ff::CaptureMoment::of(page)->missing());
+#else
+    return {};
+#endif
+}
 
 // Waits, at most `ms`, for the view's load under way to end.
 bool LoadEnds(QWebEngineView& view, int ms)
@@ -189,9 +276,11 @@ int main(int argc, char** argv)
     loader.setTimeoutMs(limitMs);
     if (mode == QLatin1String("engine"))
         UseEngineNetwork(loader.view()->page());
+    NoteSheetTimes(loader.view()->page());
     StallWatch stalls;
     for (int load = 1; load <= loads; ++load) {
         QElapsedTimer since;
+        qint64 startedMs = 0;
         qint64 loadedNs = -1;
         const auto finished = QObject::connect(loader.view(), &QWebEngineView::loadFinished, [&] {
             if (loadedNs < 0)
@@ -199,7 +288,9 @@ int main(int argc, char** argv)
         });
         stalls.start();
         since.start();
+        startedMs = QDateTime::currentMSecsSinceEpoch();
         const bool loaded = loader.loadFile(load == 1 ? firstPage : nextPage);
+        const qint64 readyNs = since.nsecsElapsed();
         if (!loaded)
             Fail(load, loader.lastError(), 1);
         stalls.pause();
@@ -208,6 +299,7 @@ int main(int argc, char** argv)
         stalls.resume();
         if (!doc)
             Fail(load, loader.lastError(), 1);
+        const QJsonArray missing = Missing(loader.view()->page());
         // What the page loads in the end is what it is measured by.
         if (loadedNs < 0 && !LoadEnds(*loader.view(), limitMs))
             Fail(load,
@@ -223,8 +315,14 @@ int main(int argc, char** argv)
         line.insert(QStringLiteral("mode"), mode);
         line.insert(QStringLiteral("load_ms"), MsOf(loadedNs));
         line.insert(QStringLiteral("capture_ms"), MsOf(capturedNs));
+        line.insert(QStringLiteral("ready_ms"), MsOf(readyNs));
+        line.insert(QStringLiteral("nav_start_ms"), line.take(QStringLiteral("time_origin")).toDouble() - double(startedMs));
         line.insert(QStringLiteral("max_stall_ms"), stallMs);
         line.insert(QStringLiteral("nodes"), doc->nodeCount());
+        line.insert(QStringLiteral("captured_styled"), CapturedStyled(*doc));
+        line.insert(QStringLiteral("missing"), missing.size());
+        if (!missing.isEmpty())
+            line.insert(QStringLiteral("missing_parts"), missing);
         line.insert(QStringLiteral("off_the_record"), loader.view()->page()->profile()->isOffTheRecord());
         Print(line);
     }

@@ -33,28 +33,45 @@ QStringList Named(const QStringList& known, const QString& shard, int count)
 
 Hosts HostsOf(const SavedListingPage& page)
 {
-    const int total = std::max(page.hosts, kFewestHosts);
-    const int scripts = std::max(2, total / 8);
-    const int pixels = std::max(2, total / 6);
     Hosts h;
     h.site = QStringLiteral("www.homefinder-example.com");
-    h.styles = Named({}, QStringLiteral("static%1.hf-assets-example.com"), 3);
-    h.fontStyles = QStringLiteral("fonts.webtype-example.com");
-    h.fontFiles = QStringLiteral("files.webtype-static-example.com");
-    h.scripts = Named({QStringLiteral("tags.tagmanager-example.com"), QStringLiteral("js.hf-assets-example.com"),
-                       QStringLiteral("maps.mapsapi-example.com"), QStringLiteral("widgets.mortgagecalc-example.com"),
-                       QStringLiteral("chat.livechat-example.io"), QStringLiteral("cdn.jslib-example.net")},
-                      QStringLiteral("js%1.hf-assets-example.com"), scripts);
-    h.pixels = Named({QStringLiteral("pixel.trackpoint-example.net"), QStringLiteral("stats.sitemetrics-example.com"),
-                      QStringLiteral("collect.adpulse-example.net"), QStringLiteral("beacon.heatmapper-example.io"),
-                      QStringLiteral("px.retarget-example.com"), QStringLiteral("sync.bidexchange-example.net"),
-                      QStringLiteral("t.socialshare-example.com"), QStringLiteral("log.sessioncam-example.com")},
-                     QStringLiteral("px%1.trackpoint-example.net"), pixels);
-    const int pictures = total - 1 - int(h.styles.size()) - 2 - scripts - pixels;
-    h.pictures = Named({}, QStringLiteral("img%1.photos-cdn-example.com"), pictures);
+    if (page.hosts == 1) {
+        // A small site serves all of its page itself.
+        h.styles = h.scripts = h.pixels = h.pictures = QStringList{h.site};
+        h.fontStyles = h.fontFiles = h.site;
+    } else {
+        const int total = std::max(page.hosts, kFewestHosts);
+        const int scripts = std::max(2, total / 8);
+        const int pixels = std::max(2, total / 6);
+        h.styles = Named({}, QStringLiteral("static%1.hf-assets-example.com"), 3);
+        const int fontHosts = page.webFonts ? 2 : 0;
+        if (page.webFonts) {
+            h.fontStyles = QStringLiteral("fonts.webtype-example.com");
+            h.fontFiles = QStringLiteral("files.webtype-static-example.com");
+        }
+        h.scripts = Named({QStringLiteral("tags.tagmanager-example.com"), QStringLiteral("js.hf-assets-example.com"),
+                           QStringLiteral("maps.mapsapi-example.com"), QStringLiteral("widgets.mortgagecalc-example.com"),
+                           QStringLiteral("chat.livechat-example.io"), QStringLiteral("cdn.jslib-example.net")},
+                          QStringLiteral("js%1.hf-assets-example.com"), scripts);
+        h.pixels = Named({QStringLiteral("pixel.trackpoint-example.net"), QStringLiteral("stats.sitemetrics-example.com"),
+                          QStringLiteral("collect.adpulse-example.net"), QStringLiteral("beacon.heatmapper-example.io"),
+                          QStringLiteral("px.retarget-example.com"), QStringLiteral("sync.bidexchange-example.net"),
+                          QStringLiteral("t.socialshare-example.com"), QStringLiteral("log.sessioncam-example.com")},
+                         QStringLiteral("px%1.trackpoint-example.net"), pixels);
+        const int pictures = total - 1 - int(h.styles.size()) - fontHosts - scripts - pixels;
+        h.pictures = Named({}, QStringLiteral("img%1.photos-cdn-example.com"), pictures);
+    }
+    if (!page.ownPictureNames.isEmpty()) {
+        h.pictures.clear();
+        for (int k = 1; k <= page.pictures; ++k)
+            h.pictures << QStringLiteral("%1img%2.photos-cdn-example.com").arg(page.ownPictureNames).arg(k);
+    }
 
     if (!page.hostPrefix.isEmpty()) {
-        const auto prefixed = [&](QString& host) { host.prepend(page.hostPrefix); };
+        const auto prefixed = [&](QString& host) {
+            if (!host.isEmpty())
+                host.prepend(page.hostPrefix);
+        };
         for (QString* one : {&h.site, &h.fontStyles, &h.fontFiles})
             prefixed(*one);
         for (QStringList* list : {&h.styles, &h.scripts, &h.pixels, &h.pictures})
@@ -109,7 +126,33 @@ const QList<QPair<QString, QString>> kDetails = {
     {QStringLiteral("High School:"), QStringLiteral("Springfield Southeast")},
 };
 
-void Head(Markup& m, const Hosts& h)
+// The site's and its partners' scripts: a tag manager, and bundles that do
+// not block the parser.
+void Scripts(Markup& m, const Hosts& h, bool blockingTagManager)
+{
+    m(2, QStringLiteral("<script src=\"http://%1/js/gtm.js?id=GTM-5XK2P\"%2></script>")
+             .arg(h.scripts[0], blockingTagManager ? QString() : QStringLiteral(" async")));
+    m(2, QStringLiteral("<script>"));
+    m(3, QStringLiteral("window.dataLayer = window.dataLayer || [];"));
+    m(3, QStringLiteral("dataLayer.push({ pageType: 'homedetails', listingId: '%1' });").arg(kListingId));
+    m(2, QStringLiteral("</script>"));
+    for (qsizetype i = 1; i < h.scripts.size(); ++i)
+        m(2, QStringLiteral("<script src=\"http://%1/js/bundle-%2.js\" %3></script>")
+                 .arg(h.scripts[i])
+                 .arg(i)
+                 .arg(i % 2 ? QStringLiteral("defer") : QStringLiteral("async")));
+}
+
+// The site's style sheets by name, in the head's order; a page of more
+// numbers the rest.
+QString SheetName(int k)
+{
+    static const QStringList names = {QStringLiteral("site"),    QStringLiteral("listing"), QStringLiteral("print"),
+                                      QStringLiteral("gallery"), QStringLiteral("forms"),   QStringLiteral("map")};
+    return k < names.size() ? names[k] : QStringLiteral("extra-%1").arg(k + 1);
+}
+
+void Head(Markup& m, const Hosts& h, const SavedListingPage& page)
 {
     const QString address = QStringLiteral("http://%1/homedetails/1418-Maple-Ridge-Dr-Springfield-IL-62704/%2_hid/")
                                 .arg(h.site, kListingId);
@@ -121,30 +164,43 @@ void Head(Markup& m, const Hosts& h)
     m(2, QStringLiteral("<meta property=\"og:url\" content=\"%1\">").arg(address));
     m(2, QStringLiteral("<link rel=\"canonical\" href=\"%1\">").arg(address));
     // A site preconnects to its busiest hosts and only prefetches the
-    // names of the rest.
+    // names of the rest; a site that serves it all itself needs neither.
     QStringList hints = h.styles + h.scripts + h.pixels + h.pictures;
-    hints << h.fontStyles << h.fontFiles;
+    if (!h.fontStyles.isEmpty())
+        hints << h.fontStyles << h.fontFiles;
+    hints.removeDuplicates();
+    hints.removeAll(h.site);
     for (qsizetype i = 0; i < hints.size(); ++i) {
         m(2, i < 4 ? QStringLiteral("<link rel=\"preconnect\" href=\"http://%1\" crossorigin>").arg(hints[i])
                    : QStringLiteral("<link rel=\"dns-prefetch\" href=\"//%1\">").arg(hints[i]));
     }
-    const QStringList sheets = {QStringLiteral("site"), QStringLiteral("listing"), QStringLiteral("print")};
-    for (qsizetype i = 0; i < h.styles.size(); ++i)
-        m(2, QStringLiteral("<link rel=\"stylesheet\" href=\"http://%1/css/%2.css?v=20240611\"%3>")
-                 .arg(h.styles[i], sheets[i % sheets.size()],
-                      sheets[i % sheets.size()] == QLatin1String("print") ? QStringLiteral(" media=\"print\"") : QString()));
-    m(2, QStringLiteral("<link rel=\"stylesheet\" href=\"http://%1/css/family.css?family=Listing+Sans:400,700\">")
-             .arg(h.fontStyles));
+    // A tag manager loaded async goes first, as its makers advise; an inline
+    // script after a style sheet would wait for the sheet.
+    if (!page.blockingTagManager)
+        Scripts(m, h, false);
+    const QString late = page.sheetDelayMs > 0 ? QStringLiteral("/slow/%1").arg(page.sheetDelayMs) : QString();
+    for (int k = 0; k < page.sheets; ++k) {
+        const QString name = SheetName(k);
+        m(2, QStringLiteral("<link rel=\"stylesheet\" href=\"http://%1%2/css/%3.css?v=20240611\"%4>")
+                 .arg(h.styles[k % h.styles.size()], late, name,
+                      name == QLatin1String("print") ? QStringLiteral(" media=\"print\"") : QString()));
+    }
+    if (page.webFonts)
+        m(2, QStringLiteral("<link rel=\"stylesheet\" href=\"http://%1/css/family.css?family=Listing+Sans:400,700\">")
+                 .arg(h.fontStyles));
     m(2, QStringLiteral("<style>"));
-    for (const char* weight : {"400", "700"}) {
-        m(3, QStringLiteral("@font-face {"));
-        m(4, QStringLiteral("font-family: 'Listing Sans';"));
-        m(4, QStringLiteral("font-weight: %1;").arg(QLatin1String(weight)));
-        m(4, QStringLiteral("src: url(http://%1/fonts/listing-sans-%2.woff2) format('woff2'),")
-                 .arg(h.fontFiles, QLatin1String(weight)));
-        m(5, QStringLiteral("url(http://%1/fonts/listing-sans-%2.woff) format('woff');").arg(h.fontFiles, QLatin1String(weight)));
-        m(4, QStringLiteral("font-display: swap;"));
-        m(3, QStringLiteral("}"));
+    if (page.webFonts) {
+        for (const char* weight : {"400", "700"}) {
+            m(3, QStringLiteral("@font-face {"));
+            m(4, QStringLiteral("font-family: 'Listing Sans';"));
+            m(4, QStringLiteral("font-weight: %1;").arg(QLatin1String(weight)));
+            m(4, QStringLiteral("src: url(http://%1/fonts/listing-sans-%2.woff2) format('woff2'),")
+                     .arg(h.fontFiles, QLatin1String(weight)));
+            m(5, QStringLiteral("url(http://%1/fonts/listing-sans-%2.woff) format('woff');")
+                     .arg(h.fontFiles, QLatin1String(weight)));
+            m(4, QStringLiteral("font-display: swap;"));
+            m(3, QStringLiteral("}"));
+        }
     }
     m(3, QStringLiteral("body { margin: 0; font-family: 'Listing Sans', 'DejaVu Sans', sans-serif; font-size: 14px; }"));
     m(3, QStringLiteral(".site-header { height: 64px; border-bottom: 1px solid #dddddd; }"));
@@ -154,17 +210,8 @@ void Head(Markup& m, const Hosts& h)
     m(3, QStringLiteral(".facts dd { margin-left: 150px; font-weight: 700; }"));
     m(3, QStringLiteral(".details td.label { color: #555555; padding-right: 12px; }"));
     m(2, QStringLiteral("</style>"));
-    // A tag manager in the head, as sites have it, blocks the parser.
-    m(2, QStringLiteral("<script src=\"http://%1/js/gtm.js?id=GTM-5XK2P\"></script>").arg(h.scripts[0]));
-    m(2, QStringLiteral("<script>"));
-    m(3, QStringLiteral("window.dataLayer = window.dataLayer || [];"));
-    m(3, QStringLiteral("dataLayer.push({ pageType: 'homedetails', listingId: '%1' });").arg(kListingId));
-    m(2, QStringLiteral("</script>"));
-    for (qsizetype i = 1; i < h.scripts.size(); ++i)
-        m(2, QStringLiteral("<script src=\"http://%1/js/bundle-%2.js\" %3></script>")
-                 .arg(h.scripts[i])
-                 .arg(i)
-                 .arg(i % 2 ? QStringLiteral("defer") : QStringLiteral("async")));
+    if (page.blockingTagManager)
+        Scripts(m, h, true);
 }
 
 void Header(Markup& m, const Hosts& h)
@@ -207,6 +254,12 @@ void Facts(Markup& m)
     m(3, QStringLiteral("<section class=\"summary\">"));
     m.block(4, QStringLiteral("<h1 class=\"address\">"), QStringLiteral("1418 Maple Ridge Dr, Springfield, IL 62704"),
             QStringLiteral("</h1>"));
+    // The site's sheets give class c8 a margin (the stand-in's give it 8px
+    // all round): the note's box tells whether they apply.
+    m(4, QStringLiteral("<div class=\"listing-flags\">"));
+    m.block(5, QStringLiteral("<div class=\"flag c8\">"), QStringLiteral("Open house Sunday, June 16, 1:00-3:00 pm"),
+            QStringLiteral("</div>"));
+    m(4, QStringLiteral("</div>"));
     m(4, QStringLiteral("<dl class=\"facts\">"));
     for (const auto& [label, value] : SavedListingFacts())
         m.labelled(5, QStringLiteral("dt"), QStringLiteral("dd"), label, value);
@@ -286,7 +339,11 @@ const QList<QPair<QString, QString>>& SavedListingFacts()
 QStringList SavedListingHosts(const SavedListingPage& page)
 {
     const Hosts h = HostsOf(page);
-    return QStringList{h.site} + h.styles + QStringList{h.fontStyles, h.fontFiles} + h.scripts + h.pixels + h.pictures;
+    QStringList names = QStringList{h.site} + h.styles + QStringList{h.fontStyles, h.fontFiles} + h.scripts + h.pixels +
+                        h.pictures;
+    names.removeAll(QString());
+    names.removeDuplicates();
+    return names;
 }
 
 QString SavedListingHtml(const SavedListingPage& page)
@@ -299,7 +356,7 @@ QString SavedListingHtml(const SavedListingPage& page)
     m(0, QStringLiteral("<!-- saved from url=(%1)%2 -->").arg(saved.size(), 4, 10, QLatin1Char('0')).arg(saved));
     m(0, QStringLiteral("<html lang=\"en\" class=\"no-js\">"));
     m(1, QStringLiteral("<head>"));
-    Head(m, h);
+    Head(m, h, page);
     m(1, QStringLiteral("</head>"));
     m(1, QStringLiteral("<body class=\"page-homedetails\">"));
     Header(m, h);

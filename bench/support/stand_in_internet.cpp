@@ -13,7 +13,8 @@ namespace {
 
 bool InStandInNet(const QHostAddress& address)
 {
-    return address.isInSubnet(QHostAddress::parseSubnet(QLatin1String(kStandInNet)));
+    static const auto net = QHostAddress::parseSubnet(StandInNet());
+    return address.isInSubnet(net);
 }
 
 // The name servers /etc/resolv.conf names (`net.sh run` puts the stand-in's
@@ -32,6 +33,12 @@ QList<QHostAddress> NameServers()
 }
 
 } // namespace
+
+QString StandInNet()
+{
+    const QString net = qEnvironmentVariable("SINET_NET", QStringLiteral("10.77.0"));
+    return net + QStringLiteral(".0/24");
+}
 
 bool SeesStandInInternet(QString* why)
 {

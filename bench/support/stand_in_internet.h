@@ -9,8 +9,10 @@
 
 namespace ff::bench {
 
-// The stand-in's net; it resolves every name into it.
-inline constexpr char kStandInNet[] = "10.77.0.0/24";
+// The stand-in's net; it resolves every name into it. net.sh's SINET_NET
+// (its /24, "10.77.0" unless set) names another, so that several stand-ins
+// can stand side by side: give it to `net.sh run` as to `net.sh up`.
+QString StandInNet();
 
 // True when every resolver this process asks is the stand-in's and it
 // answers a name into its net. Nothing is asked of another resolver: the
