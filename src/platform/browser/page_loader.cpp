@@ -270,6 +270,8 @@ std::shared_ptr<PageDocument> PageLoader::snapshot()
     }
     if (doc)
         stampedViewSize_ = view_->size();
+    // Read: what waited for the capture goes on.
+    CaptureMoment::of(view_->page())->captureTaken();
     return doc;
 }
 

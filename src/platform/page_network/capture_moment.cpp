@@ -20,7 +20,7 @@ namespace {
 // How often a showing that is not ready yet is looked at: often at first,
 // when most pages become ready, then less (a look is a small script,
 // answered at once unless the page's own scripts keep it busy).
-int LookAgainMs(qint64 waited) { return waited < 1000 ? 25 : waited < 5000 ? 100 : 250; }
+int LookAgainMs(qint64 waited) { return waited < 500 ? 5 : waited < 1000 ? 25 : waited < 5000 ? 100 : 250; }
 // How long a look may go unanswered before the moment goes on without it
 // (a page whose renderer has gone, an error page that runs no script).
 constexpr int kMostAnswerMs = 1000;
@@ -86,6 +86,14 @@ bool SameDocument(const QUrl& one, const QUrl& other)
     return one.adjusted(QUrl::RemoveFragment) == other.adjusted(QUrl::RemoveFragment);
 }
 
+// Every page's moment, for the parts held back for a capture (the window's
+// thread only).
+QList<CaptureMoment*>& Moments()
+{
+    static QList<CaptureMoment*> moments;
+    return moments;
+}
+
 } // namespace
 
 struct CaptureMoment::Look {
@@ -104,6 +112,7 @@ CaptureMoment* CaptureMoment::of(QWebEnginePage* page)
 
 CaptureMoment::CaptureMoment(QWebEnginePage* page) : QObject(page), page_(page)
 {
+    Moments().append(this);
     const QString sheetsEnded = QStringLiteral("fieldferry-sheets-ended");
     if (page->scripts().find(sheetsEnded).isEmpty())
         page->scripts().insert(DocumentCreationScript(sheetsEnded, QWebEngineScript::ApplicationWorld, false,
@@ -122,6 +131,8 @@ CaptureMoment::CaptureMoment(QWebEnginePage* page) : QObject(page), page_(page)
     connect(page, &QWebEnginePage::loadFinished, this, &CaptureMoment::finished);
 }
 
+CaptureMoment::~CaptureMoment() { Moments().removeOne(this); }
+
 void CaptureMoment::started(const QUrl& address)
 {
     ++showing_;
@@ -130,8 +141,36 @@ void CaptureMoment::started(const QUrl& address)
     loading_ = true;
     replaced_ = shown_;
     since_.start();
+    releaseHeld();
+    awaitsCapture_ = address.isLocalFile();
     if (address.isLocalFile())
         lookAgain();
+}
+
+void CaptureMoment::captureTaken()
+{
+    awaitsCapture_ = false;
+    releaseHeld();
+}
+
+void CaptureMoment::releaseHeld()
+{
+    for (const auto& release : std::exchange(held_, {}))
+        release();
+}
+
+void HoldUntilCaptured(const QUrl& page, QObject* context, std::function<void()> release)
+{
+    QPointer<QObject> alive(context);
+    auto once = [alive, release = std::move(release)] {
+        if (alive)
+            release();
+    };
+    for (CaptureMoment* moment : Moments()) {
+        if (moment->awaitsCapture_ && SameDocument(moment->address_, page))
+            return moment->held_.append(std::move(once));
+    }
+    once();
 }
 
 void CaptureMoment::finished(bool ok)
@@ -230,6 +269,13 @@ void CaptureMoment::tell(const QString& document, bool ok, QStringList missing)
         return;
     shown_ = document;
     missing_ = std::move(missing);
+    // A page told but never read (no layout reads it) holds nothing long.
+    if (awaitsCapture_) {
+        QTimer::singleShot(kHoldForCaptureMs, this, [this, showing = showing_] {
+            if (showing == showing_)
+                captureTaken();
+        });
+    }
     emit ready(ok);
 }
 

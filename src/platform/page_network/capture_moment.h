@@ -27,6 +27,12 @@
 // told again when it ends, and a page the program goes on to meanwhile
 // (the next record page, the same page handed over again) is told by the
 // same rule; the document it replaces is never taken for it.
+//
+// Pictures never hold the capture, nor slow it: the pictures of a page
+// shown again, which the program's cache hands over at once, wait until
+// the program has read the page (HoldUntilCaptured), so that the page's
+// markup, style sheets and the capture's own reading go first, as they do
+// when the pictures come from the network after them.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -44,16 +50,24 @@ inline constexpr int kCaptureBoundMs = 3000;
 // How long after the start of its load a page shown from a file waits for
 // its markup and style sheets at the most before it is captured as shown.
 inline constexpr int kCaptureOuterBoundMs = 30000;
+// How long after a page was told ready its parts held for the capture wait
+// at the most for the program to read it.
+inline constexpr int kHoldForCaptureMs = 1000;
 
 class CaptureMoment final : public QObject {
     Q_OBJECT
 public:
     // The page's, made on first use (it lives as long as the page).
     static CaptureMoment* of(QWebEnginePage* page);
+    ~CaptureMoment() override;
 
     // What had not come when the page last told was told ready (its
     // markup, the addresses of its style sheets); empty when all had.
     const QStringList& missing() const { return missing_; }
+
+    // The program has read the page it was told of: the parts held back
+    // for the capture go on.
+    void captureTaken();
 
 signals:
     // Once for each showing: ok false when the load failed.
@@ -75,6 +89,8 @@ private:
     // Tells the showing ready, unless `document` was told already.
     void tell(const QString& document, bool ok, QStringList missing = {});
 
+    void releaseHeld();
+
     QWebEnginePage* page_;
     QUrl address_;       // the showing under way
     quint64 showing_ = 0; // counts the showings: an answer for an older one is stale
@@ -86,6 +102,18 @@ private:
     QString shown_;
     QString replaced_;
     QStringList missing_;
+    // Whether the showing under way waits for the program to read it, and
+    // what waits for that.
+    bool awaitsCapture_ = false;
+    QList<std::function<void()>> held_;
+
+    friend void HoldUntilCaptured(const QUrl& page, QObject* context, std::function<void()> release);
 };
+
+// Runs `release` (on the window's thread, unless `context` has gone) once
+// the page shown from the file at `page` has been read by the program, a new
+// showing has started in its place, or kHoldForCaptureMs after it was told
+// ready; at once when no page at that address waits to be captured.
+void HoldUntilCaptured(const QUrl& page, QObject* context, std::function<void()> release);
 
 } // namespace ff

@@ -1,5 +1,6 @@
 #include "platform/page_network/fetched_part_scheme.h"
 
+#include "platform/page_network/capture_moment.h"
 #include "platform/page_network/checked_fetch.h"
 #include "platform/page_network/part_fetcher.h"
 #include "platform/page_network/part_stream.h"
@@ -103,14 +104,21 @@ public:
         const ExpectedPart expected = ExpectedParts().take(job->requestUrl().toString());
         const QUrl remote = RemoteOfFetchedPart(job->requestUrl());
         // A part the program's cache keeps fresh is handed over whole, at
-        // once, as the engine's own memory cache would.
+        // once, as the engine's own memory cache would; a picture of a page
+        // waiting to be captured once the program has read the page
+        // (capture_moment.h).
         const FetchedPartCache::Consulted kept = ConsultFetchedParts(remote, headers);
         if (kept.fresh) {
             auto* whole = new QBuffer;
             whole->setData(kept.fresh->body);
             whole->open(QIODevice::ReadOnly);
             connect(job, &QObject::destroyed, whole, &QObject::deleteLater);
-            return job->reply(EngineContentType(kept.fresh->contentType), whole);
+            const auto reply = [job, whole, type = EngineContentType(kept.fresh->contentType)] {
+                job->reply(type, whole);
+            };
+            if (expected.blocksRendering)
+                return reply();
+            return HoldUntilCaptured(expected.page, job, reply);
         }
         auto body = std::make_shared<PartBuffer>();
         auto* fetch = new PartFetch(kept, headers, expected.blocksRendering, expected.page, body);

@@ -274,6 +274,39 @@ TEST_F(FilePageNetwork, APageShownAgainTakesItsPartsFromTheProgramsCache)
     EXPECT_EQ(site_.heard.size(), heard) << "nothing asked of the site again";
 }
 
+TEST_F(FilePageNetwork, PicturesKeptFreshWaitUntilThePageShownAgainHasBeenRead)
+{
+    // The gallery is kept from the first showing; the page's style sheet,
+    // which its site says not to keep, is asked anew and answers late, so
+    // the gallery is asked for long before the page is ready.
+    SlowSite late([](const QByteArray& path) {
+        return path.endsWith(".css") ? HttpReply("200 OK", "Content-Type: text/css\r\nCache-Control: no-store\r\n",
+                                                 ".listing {\n  margin-left: 31px;\n}\n")
+                                     : SiteAnswer(path);
+    });
+    ASSERT_TRUE(late.listening());
+    TakeServerAsSite(QUrl(late.base()));
+    sites_ << QUrl(late.base());
+    const QString page = writtenPage(
+        ListingPage({site_.base(), site_.base(), site_.base()}, late.base() + QStringLiteral("/slow/1500")));
+    ASSERT_TRUE(show(page, /*toTheEnd=*/true));
+    EXPECT_EQ(shownParts(), QStringLiteral("3 31px"));
+
+    QString atReady;
+    const auto readied = QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] {
+        view_.page()->runJavaScript(QStringLiteral("String(Array.from(document.images).filter(i => i.complete).length)"),
+                                    [&](const QVariant& v) { atReady = v.toString(); });
+    });
+    ASSERT_TRUE(show(page, /*toTheEnd=*/false));
+    ASSERT_TRUE(test::WaitFor([&] { return !atReady.isEmpty(); }, 30000));
+    QObject::disconnect(readied);
+    EXPECT_EQ(atReady, QStringLiteral("0")) << "asked early, handed over once the page is read";
+    EXPECT_EQ(site_.heard.size(), 3) << "the pictures were kept";
+    CaptureMoment::of(view_.page())->captureTaken();
+    EXPECT_TRUE(test::WaitFor([&] { return shownParts() == QLatin1String("3 31px"); }, 30000))
+        << shownParts().toStdString();
+}
+
 TEST_F(FilePageNetwork, APhotoWhoseAddressRedirectsShowsWhereItLeadsNow)
 {
     // The photo's address sends the browser on to its current version,
