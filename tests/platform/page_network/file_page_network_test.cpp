@@ -420,7 +420,8 @@ TEST_F(FilePageNetwork, APageIsCapturedOnceItsStyleSheetIsInHoweverLateItComes)
                                      QStringLiteral("listing%1.htm").arg(++number)),
                          /*toTheEnd=*/false))
             << sheet.toStdString();
-        EXPECT_GE(clock.elapsed(), sheet.startsWith(QLatin1String("/slow")) ? 6000 : 4000) << sheet.toStdString();
+        // (The site's timers may fire a little early.)
+        EXPECT_GE(clock.elapsed(), sheet.startsWith(QLatin1String("/slow")) ? 5000 : 4000) << sheet.toStdString();
         ASSERT_TRUE(test::WaitFor([&] { return !shownAtReady.isEmpty(); }, 30000));
         QObject::disconnect(readied);
         EXPECT_EQ(shownAtReady, QStringLiteral("$412,000")) << sheet.toStdString();
