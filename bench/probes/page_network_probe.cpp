@@ -179,7 +179,7 @@ const char kPageFigures[] = R"JS((() => {
 // Notes which of the page's linked style sheets loaded (a sheet that failed
 // still has an empty one), and when the last of those that apply to it
 // ended, loaded or failed, on the page's clock: the engine's resource
-// timings leave out the parts the program serves.
+// timings leave out what the program serves.
 const char kSheetTimesSource[] = R"JS((() => {
   window.probeSheetsLoaded = new WeakSet();
   const ended = event => {

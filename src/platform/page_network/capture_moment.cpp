@@ -86,7 +86,7 @@ bool SameDocument(const QUrl& one, const QUrl& other)
     return one.adjusted(QUrl::RemoveFragment) == other.adjusted(QUrl::RemoveFragment);
 }
 
-// Every page's moment, for the parts held back for a capture (the window's
+// Every page's moment, for what is held back for a capture (the window's
 // thread only).
 QList<CaptureMoment*>& Moments()
 {

@@ -65,8 +65,8 @@ public:
     // markup, the addresses of its style sheets); empty when all had.
     const QStringList& missing() const { return missing_; }
 
-    // The program has read the page it was told of: the parts held back
-    // for the capture go on.
+    // The program has read the page it was told of: the pictures held
+    // back for the capture go on.
     void captureTaken();
 
 signals:
