@@ -137,7 +137,7 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
             << c.request << " as " << int(c.kind);
     EXPECT_EQ(names.asked(), askedBefore) << "the filter looks no name up";
 
-    // A link inside the parts folder, or the folder itself a link, leads
+    // A link inside the NAME_files folder, or the folder itself a link, leads
     // nowhere but inside it.
     QTemporaryDir saved;
     ASSERT_TRUE(QDir(saved.path()).mkpath(QStringLiteral("Listing_files/gallery")));
