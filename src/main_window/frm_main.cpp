@@ -222,6 +222,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
 
 frmMain::~frmMain()
 {
+    // The browser goes with the window's widgets, after this: a load it ends
+    // as it goes must not reach a window that is half gone.
+    disconnect(CaptureMoment::of(ui_->web->page()), nullptr, this, nullptr);
     miningHostScope_.reset(); // mining falls back to the host it had before
     if (CurrentPage().live == pageLoader_.get())
         CurrentPage().live = nullptr;

@@ -28,6 +28,7 @@
 #include "layouts/layout_picker.h"
 #include "layouts/page_road_globals.h"
 #include "platform/browser/current_page.h"
+#include "platform/page_network/capture_moment.h"
 #include "support/mounted_folder.h"
 #include "support/scripted_dialogs.h"
 #include "support/shown_text.h"
@@ -251,6 +252,66 @@ TEST_F(FrmMainTest, AMissingLayoutFileShowsThePageWalkedButNeitherSplitsNorLoads
     auto* pageBreak = form->findChild<QLabel*>(QStringLiteral("lblPageBreak"));
     EXPECT_EQ(pageBreak->text().toLower(), QStringLiteral("<hr class=rec>"));
     EXPECT_EQ(test::ShownText(pageBreak), pageBreak->text());
+}
+
+// The window gone just as the page it shows ends its load: the page, its
+// capture told already, was being asked which document its load ended on
+// when it went with the window. Its answer, empty, must neither tell the
+// page again nor reach the window that is going. (It did both: the window's
+// handler ran in the middle of its destruction, and the program crashed or
+// hung at quit.) The page's own script keeps it from answering in time.
+TEST_F(FrmMainTest, TheWindowGoneAsItsPageEndsItsLoadTellsThePageNoMore)
+{
+    const QString page = root.write(QStringLiteral("user/busy.htm"),
+                                    "<!DOCTYPE html>\n"
+                                    "<html>\n"
+                                    "  <head>\n"
+                                    "    <title>12 Birch Lane</title>\n"
+                                    "    <script>\n"
+                                    "      addEventListener('load', function () {\n"
+                                    "        setTimeout(function () {\n"
+                                    "          var end = Date.now() + 3000;\n"
+                                    "          while (Date.now() < end) {}\n"
+                                    "        }, 0);\n"
+                                    "      });\n"
+                                    "    </script>\n"
+                                    "  </head>\n"
+                                    "  <body>\n"
+                                    "    <table class=\"facts\">\n"
+                                    "      <tr><td>Price:</td><td>$412,000</td></tr>\n"
+                                    "    </table>\n"
+                                    "  </body>\n"
+                                    "</html>\n");
+    QWebEnginePage* shown = web()->page();
+    auto told = std::make_shared<int>(0);
+    QObject::connect(CaptureMoment::of(shown), &CaptureMoment::ready, [told] { ++*told; });
+    const auto show = [&](const QString& file) {
+        auto* box = form->findChild<QComboBox*>(QStringLiteral("cboURL"));
+        box->setCurrentText(QUrl::fromLocalFile(file).toString());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->lineEdit(), &enter);
+    };
+    // Another listing first: the busy one is then a page shown in place of
+    // another, whose load's end is checked against the page it replaced.
+    show(root.write(QStringLiteral("user/other.htm"),
+                    "<!DOCTYPE html>\n<html>\n  <body>\n    <p>Price: $389,500</p>\n  </body>\n</html>\n"));
+    ASSERT_TRUE(WaitFor([&] { return *told == 1 && !shown->isLoading(); }, 30000));
+    *told = 0;
+    // The window goes as the busy page's load ends, as it does when the
+    // user quits then: with the program's event loop, not in the middle of
+    // the engine's word.
+    bool gone = false;
+    QObject::connect(shown, &QWebEnginePage::loadFinished, [&] {
+        QTimer::singleShot(0, [&] {
+            form.reset();
+            gone = true;
+        });
+    });
+    show(page);
+    ASSERT_TRUE(WaitFor([&] { return gone; }, 30000));
+
+    // Told once, as it ended or as it went; never twice.
+    EXPECT_LE(*told, 1);
 }
 
 // The program as the user starts it, over a temporary drive root: the

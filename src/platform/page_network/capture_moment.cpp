@@ -187,11 +187,14 @@ void CaptureMoment::finished(bool ok)
     }
     // Otherwise the document the load ended on is told, unless it was told
     // already (an early word) or it is the one this showing was to replace
-    // (its navigation was refused).
+    // (its navigation was refused). A page that gives no answer (its
+    // renderer gone, the page itself going with its window) is told only if
+    // this showing was not told yet: an answer that names no document is no
+    // sign of another one.
     ask([this, ok, showing = showing_](const Look& seen) {
         if (showing != showing_)
             return;
-        if (seen.document.isEmpty() || seen.document != replaced_)
+        if (seen.document.isEmpty() ? !told_ : seen.document != replaced_)
             tell(seen.document, ok);
     });
 }

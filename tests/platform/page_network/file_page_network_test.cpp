@@ -478,6 +478,41 @@ TEST_F(FilePageNetwork, EveryShowingOfAPageIsToldOnceWhileAPictureDripsThroughTh
     EXPECT_EQ(told, expected);
 }
 
+// Told early, once its markup and style sheet are in while a late picture
+// holds its load, a page is not told again at the load's end when its own
+// script keeps it too busy to say, in time, which document the load ended
+// on: no answer is no sign of another document.
+TEST_F(FilePageNetwork, APageToldEarlyIsNotToldAgainWhenItIsTooBusyToAnswerAtItsLoadsEnd)
+{
+    SlowSite site(SiteAnswer);
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    sites_ << QUrl(site.base());
+    int told = 0;
+    QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] { ++told; });
+    bool ended = false;
+    QObject::connect(view_.page(), &QWebEnginePage::loadFinished, &view_, [&] { ended = true; });
+    view_.setUrl(QUrl::fromLocalFile(writtenPage(
+        ListingPage({}, site_.base(), {},
+                    QStringLiteral("      <img src=\"%1/slow/1500/img/photo.png\" alt=\"\">\n"
+                                   "      <script>\n"
+                                   "        addEventListener('load', function () {\n"
+                                   "          setTimeout(function () {\n"
+                                   "            var end = Date.now() + 2500;\n"
+                                   "            while (Date.now() < end) {}\n"
+                                   "          }, 0);\n"
+                                   "        });\n"
+                                   "      </script>\n")
+                        .arg(site.base())))));
+    ASSERT_TRUE(test::WaitFor([&] { return told == 1; }, 30000));
+    EXPECT_TRUE(view_.page()->isLoading()) << "told only once the late picture had come";
+    ASSERT_TRUE(test::WaitFor([&] { return ended; }, 30000));
+    // Answered once the page is free again, after the moment's look at the
+    // load's end has gone unanswered.
+    evaluated(QStringLiteral("'settled'"));
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(FilePageNetwork, AFramelessPageStillHasNoWebRtcInTheFramesItsScriptsMake)
 {
     const QString page = writtenPage(ListingPage(
