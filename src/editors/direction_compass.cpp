@@ -71,7 +71,7 @@ void PromptEditorSession::ImaDataCompass_Click(int index)
     gOrvCell->Direction = code;
     gDefaultDirection = gDataCell->Direction;
     DisplayDataCellCompass(*gDataCell);
-    LocateDataCell(gWebCell->id, *gWebCells, gDataCell, gPromptCell);
+    LocateDataCell(CaptureLabelId(code), *gWebCells, gDataCell, gPromptCell);
     DisplayDataCellName(*gDataCell);
     lblDataCellData = gDataCell->Data;
     lblDataCellApply = RulesApplied(*gDataCell);
@@ -90,7 +90,7 @@ void PromptEditorSession::ImaOrvCompass_Click(int index)
     DisplayOrvCellCompass(*gOrvCell);
     const std::shared_ptr<orvcell> shown = gOrvCell;
     const bool wasDefault = shown->Default;
-    LocateOrvCell(gWebCell->id, *gWebCells, shown, gPromptCell);
+    LocateOrvCell(CaptureLabelId(code), *gWebCells, shown, gPromptCell);
     shown->Default = wasDefault; // binding a value does not move the default target
     DisplayOrvCellName(*gOrvCell);
     DisplayOrvCellData(*gOrvCell);
