@@ -201,9 +201,9 @@ public:
     // flag is moved), from where a capture finds the prompt.
     void BindPromptTargets();
     // The id of the web cell a capture finds the prompt at, for a prompt
-    // pointing in `direction`: its first copy on the page; the clicked cell
-    // for "Same cell" and for a text a capture would not find. Sets
-    // lblFirstCopy.
+    // pointing in `direction`: its first copy on the page; empty for "Same
+    // cell" and for a text a capture would not find (the dialog then works
+    // from the cell it always did). Sets lblFirstCopy.
     QString CaptureLabelId(std::int16_t direction);
     // The target a side shows first: the one flagged default, else the
     // placeholder "DEFAULT", else the first; nothing for an empty side.

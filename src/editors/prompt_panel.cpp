@@ -90,13 +90,13 @@ QString PromptEditorSession::CaptureLabelId(std::int16_t code)
 {
     lblFirstCopy.clear();
     const std::shared_ptr<PromptCell> prompt = gPromptCell.peek();
-    const std::shared_ptr<webcell> clicked = gWebCell.peek();
-    const QString clickedId = clicked ? QString(clicked->id) : prompt ? QString(prompt->id) : QString();
     if (!prompt || code == direction::SAMECELL)
-        return clickedId;
+        return {};
     const PromptOnPage found = FindPromptOnPage(prompt, *gWebCells);
     if (!found.first)
-        return clickedId;
+        return {};
+    const std::shared_ptr<webcell> clicked = gWebCell.peek();
+    const QString clickedId = clicked ? QString(clicked->id) : QString(prompt->id);
     if (found.count > 1 && UTrim(found.first->id) != UTrim(clickedId)) {
         lblFirstCopy = QStringLiteral("\"%1\" stands %2 times on this page, and a capture finds it at its first "
                                       "copy: the values shown are the ones found from there, not beside the copy "
