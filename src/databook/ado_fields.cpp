@@ -17,6 +17,8 @@ namespace {
 
 const QChar kBlankStandIn(1);
 
+UnreadNumbers* gUnreadNumbers = nullptr;
+
 enum class Miss { NullOrNoRecord, Failure };
 
 // Reads the current value of a field; nullopt with the kind of miss.
@@ -371,6 +373,21 @@ void AdoSetFieldTF(DataControl& dc, bool value, const QString& field)
               [](const AppError& e) { return e.number() == dberr::DeletedRow ? ErrLeave : ErrRaise; });
 }
 
+UnreadNumbers::UnreadNumbers() : outer_(gUnreadNumbers) { gUnreadNumbers = this; }
+
+UnreadNumbers::~UnreadNumbers() { gUnreadNumbers = outer_; }
+
+void UnreadNumbers::note(const QString& field, const QString& text)
+{
+    if (!gUnreadNumbers)
+        return;
+    // A field written twice in one save (a retried step) is named once.
+    for (const UnreadNumber& seen : gUnreadNumbers->noted_)
+        if (seen.field.compare(field, Qt::CaseInsensitive) == 0)
+            return;
+    gUnreadNumbers->noted_.append({field, text});
+}
+
 void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
 {
     ProcScope proc("AdoSetFieldByName");
@@ -383,9 +400,14 @@ void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
     if (!proc.step([&] { type = ColumnOf(dc, field).type; }, missingField))
         return;
     // A blank number is no number: it is stored as Null, never as 0.
+    // A text that is no number stores 0, and is noted so that the user
+    // hears which value that was.
     const auto blankNumber = [&] {
-        if (!value.trimmed().isEmpty())
+        if (!value.trimmed().isEmpty()) {
+            if (!ReadsAsNumber(value))
+                UnreadNumbers::note(field, value);
             return false;
+        }
         proc.step([&] { dc.recordset().setValue(field, QVariant()); });
         return true;
     };

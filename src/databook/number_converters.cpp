@@ -45,6 +45,23 @@ std::optional<double> ReadNumberChars(const QString& text)
     return value;
 }
 
+bool HasDigit(const QString& text)
+{
+    for (QChar ch : text)
+        if (ch >= u'0' && ch <= u'9')
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool ReadsAsNumber(const QString& text)
+{
+    return HasDigit(KeepNumberChars(text)) && ReadNumberChars(text).has_value();
+}
+
+namespace {
+
 template <class Int>
 Int ToWhole(const QString& text)
 {

@@ -19,4 +19,9 @@ float Csingle(const QString& text);
 std::int16_t CInteger(const QString& text);
 std::int32_t CLong(const QString& text);
 
+// Whether the text holds a number the converters read as such: its digits,
+// "-" and "." make one number with at least one digit. "AREA UNIT", "-" and
+// "1-2" do not (the converters give 0 for them).
+bool ReadsAsNumber(const QString& text);
+
 } // namespace ff

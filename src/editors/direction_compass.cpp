@@ -20,6 +20,9 @@ constexpr std::array<std::int16_t, 6> kImageDirections = {
     direction::EAST, direction::SOUTH, direction::WEST, direction::NORTH, direction::SAMECELL, direction::INDEX,
 };
 
+// The label a capture finds the prompt at, else the clicked one.
+QString LabelIdOr(const QString& captured, const QString& clicked) { return captured.isEmpty() ? clicked : captured; }
+
 } // namespace
 
 int Direction2Array(std::int16_t code)
@@ -71,7 +74,7 @@ void PromptEditorSession::ImaDataCompass_Click(int index)
     gOrvCell->Direction = code;
     gDefaultDirection = gDataCell->Direction;
     DisplayDataCellCompass(*gDataCell);
-    LocateDataCell(gWebCell->id, *gWebCells, gDataCell, gPromptCell);
+    LocateDataCell(LabelIdOr(CaptureLabelId(code), gWebCell->id), *gWebCells, gDataCell, gPromptCell);
     DisplayDataCellName(*gDataCell);
     lblDataCellData = gDataCell->Data;
     lblDataCellApply = RulesApplied(*gDataCell);
@@ -90,7 +93,7 @@ void PromptEditorSession::ImaOrvCompass_Click(int index)
     DisplayOrvCellCompass(*gOrvCell);
     const std::shared_ptr<orvcell> shown = gOrvCell;
     const bool wasDefault = shown->Default;
-    LocateOrvCell(gWebCell->id, *gWebCells, shown, gPromptCell);
+    LocateOrvCell(LabelIdOr(CaptureLabelId(code), gWebCell->id), *gWebCells, shown, gPromptCell);
     shown->Default = wasDefault; // binding a value does not move the default target
     DisplayOrvCellName(*gOrvCell);
     DisplayOrvCellData(*gOrvCell);

@@ -144,7 +144,7 @@ void frmPromptCellDialog::keepSize()
     QSizePolicy saveConstants = ui_->cmdConstants->sizePolicy();
     saveConstants.setRetainSizeWhenHidden(true);
     ui_->cmdConstants->setSizePolicy(saveConstants);
-    for (QLabel* pageText : {ui_->lblPromptCellName, ui_->lblPromptCellData, ui_->lblOrvCellData,
+    for (QLabel* pageText : {ui_->lblPromptCellName, ui_->lblPromptCellData, ui_->lblFirstCopy, ui_->lblOrvCellData,
                              ui_->lblOrvCellApply, ui_->lblDataCellData, ui_->lblDataCellApply,
                              ui_->lblTargetType}) {
         pageText->setWordWrap(true);
@@ -359,6 +359,8 @@ void frmPromptCellDialog::showSession()
 
     ui_->lblPromptCellName->setText(s.lblPromptCellName);
     ui_->lblPromptCellData->setText(s.lblPromptCellData);
+    ui_->lblFirstCopy->setText(s.lblFirstCopy);
+    ui_->lblFirstCopy->setVisible(!s.lblFirstCopy.isEmpty());
     ShowList(ui_->lstPromptRules, LineTexts(s.lstPromptRules), s.lstPromptRules.selected);
     ShowList(ui_->lstPromptCells, s.lstPromptCells, -1);
 

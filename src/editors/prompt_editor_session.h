@@ -72,6 +72,10 @@ public:
     // Prompt panel.
     QString lblPromptCellName; // UTrim of the prompt's Name
     QString lblPromptCellData; // the prompt's text, rules applied
+    // Said when the prompt's text stands more than once on the page and the
+    // copy clicked is not the first: a capture finds the label at its first
+    // copy, and the targets show the values found from there.
+    QString lblFirstCopy;
     RuleListState lstPromptRules;
     QString txtPromptRule; // hidden: the catalogue entry last picked for the prompt
     QStringList lstPromptCells; // hidden: every prompt's Name
@@ -194,8 +198,13 @@ public:
     void DisplayPromptRules();
     void SetPromptData2Children();
     // Binds the prompt's data and report cells to the page (no default
-    // flag is moved).
+    // flag is moved), from where a capture finds the prompt.
     void BindPromptTargets();
+    // The id of the web cell a capture finds the prompt at, for a prompt
+    // pointing in `direction`: its first copy on the page; empty for "Same
+    // cell" and for a text a capture would not find (the dialog then works
+    // from the cell it always did). Sets lblFirstCopy.
+    QString CaptureLabelId(std::int16_t direction);
     // The target a side shows first: the one flagged default, else the
     // placeholder "DEFAULT", else the first; nothing for an empty side.
     static std::shared_ptr<datacell> ShownDataCell(const PromptCell& prompt);

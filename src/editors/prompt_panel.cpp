@@ -7,7 +7,10 @@
 #include "cells/cell_globals.h"
 #include "cells/cell_rule_application.h"
 #include "common/text_utils.h"
+#include "common/shown_text.h"
 #include "mining/default_target_cells.h"
+#include "mining/direction_codes.h"
+#include "mining/matching_pass.h"
 #include "mining/target_binding.h"
 
 namespace ff {
@@ -75,8 +78,34 @@ void PromptEditorSession::SetPromptData2Children()
 
 void PromptEditorSession::BindPromptTargets()
 {
-    RebindDataCells(gPromptCell);
-    SetOrvCellS(gPromptCell);
+    // A label whose text stands twice on the page is found by a capture at
+    // its first copy, whichever copy was clicked: the targets show what the
+    // capture will take, so that a value taught here is the value stored.
+    const QString label = CaptureLabelId(gPromptCell->Direction);
+    RebindDataCells(gPromptCell, label);
+    RebindOrvCells(gPromptCell, label);
+}
+
+QString PromptEditorSession::CaptureLabelId(std::int16_t code)
+{
+    lblFirstCopy.clear();
+    const std::shared_ptr<PromptCell> prompt = gPromptCell.peek();
+    if (!prompt || code == direction::SAMECELL)
+        return {};
+    const PromptOnPage found = FindPromptOnPage(prompt, *gWebCells);
+    if (!found.first)
+        return {};
+    const std::shared_ptr<webcell> clicked = gWebCell.peek();
+    const QString clickedId = clicked ? QString(clicked->id) : QString(prompt->id);
+    if (found.count > 1 && UTrim(found.first->id) != UTrim(clickedId)) {
+        lblFirstCopy = QStringLiteral("\"%1\" stands %2 times on this page, and a capture finds it at its first "
+                                      "copy: the values shown are the ones found from there, not beside the copy "
+                                      "you clicked. To take a value beside that copy, teach it from another label, "
+                                      "or give it the rule that reaches it.")
+                           .arg(QuotedInMessage(OneLineText(prompt->Data).trimmed()))
+                           .arg(found.count);
+    }
+    return found.first->id;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "layouts/record_page_files.h"
 #include "layouts/record_pages.h"
 #include "layouts/site_key.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -108,8 +109,17 @@ void PageArrival::SaveAssociations()
 
 void PageArrival::saveAssociations()
 {
-    const QString s = WebSiteFromUrl(host_.addressText().trimmed().toUpper());
+    const QString address = host_.addressText().trimmed();
+    const QString s = WebSiteFromUrl(address.toUpper());
     host_.displayUrl(s);
+    if (address.isEmpty()) {
+        // Nothing to link: without a word the user takes the site as linked
+        // and finds the next page of it captured with nothing.
+        CurrentDialogs().message(QStringLiteral(
+            "No page is shown, so there is no site to link the layout to.  Hand a page of the site over "
+            "(or open one), then choose Save Association(s) again."));
+        return;
+    }
     if (s.isEmpty())
         return;
     if (IsNonEmptyFile(gCurrentLayoutFile))

@@ -20,6 +20,7 @@
 #include "common/color_scheme.h"
 #include "common/error_handling.h"
 #include "common/text_utils.h"
+#include "databook/ado_fields.h"
 #include "databook/databook_save.h"
 #include "databook/frm_sql.h"
 #include "main_window/frm_main_search_host.h"
@@ -30,6 +31,7 @@
 #include "platform/controls/flex_grid.h"
 #include "platform/controls/grid_helpers.h"
 #include "platform/dialogs/busy_cursor.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -481,6 +483,24 @@ void frmMain::imaDataFieldferry_Click(int index)
     SelectGridColumn(msfDatabook(), kDatabookPageColumn, index - 1, gDatabookCaptureScheme);
 }
 
+namespace {
+
+// A number field given a text that is no number stores 0 for it; the user
+// hears which fields those were and what they held, so that a value taken
+// from the wrong place on the page does not pass as a price of 0.
+void TellUnreadNumbers(const QList<UnreadNumber>& unread)
+{
+    if (unread.isEmpty())
+        return;
+    QStringList lines;
+    for (const UnreadNumber& u : unread)
+        lines << UTrim(u.field) + QStringLiteral(": \"") + QuotedInMessage(TrimBlanks(u.text)) + QLatin1Char('"');
+    CurrentDialogs().message(QStringLiteral("Saved, but these values are no numbers and were stored as 0:\n")
+                             + lines.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
 void frmMain::imaDataWrite_Click(int index)
 {
     if (index == 0) {
@@ -492,8 +512,10 @@ void frmMain::imaDataWrite_Click(int index)
     CommitDatabookEdit();
     const DatabookGridFlexRows rows(msfDatabook());
     // The columns are emptied only once the values are in the Databook.
+    UnreadNumbers unread;
     if (!SaveDatabookGrid(AdoDataBook, rows))
         return;
+    TellUnreadNumbers(unread.noted());
     if (gDatabaseClearDatabaseColumn)
         SelectGridColumn(msfDatabook(), kDatabookValueColumn, kEraseColumn, gDatabookScheme);
     if (gDatabaseClearFieldferryColumn)

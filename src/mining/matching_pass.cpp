@@ -3,6 +3,7 @@
 #include "cells/cell_globals.h"
 #include "cells/cell_rule_application.h"
 #include "cells/rule_preferences.h"
+#include "cells/rules_preview.h"
 #include "cells/rules_engine.h"
 #include "common/error_handling.h"
 #include "common/shown_text.h"
@@ -199,6 +200,53 @@ void KeepMatchingPassCachesFor(const WebCells& cells, const std::vector<const we
         DropMatchingPassCaches();
 }
 
+namespace {
+
+// The prompt's text as the pass compares it: on one line (a label stored
+// with the markup's line breaks and indentation reads as the page shows
+// it), after the prompt's rules, trimmed.
+QString PromptTextOf(const PromptCell& prompt)
+{
+    return TrimBlanks(ApplyRules(prompt.BreakText, OneLineText(prompt.Data), prompt.id, *prompt.rules(), prompt));
+}
+
+} // namespace
+
+PromptOnPage FindPromptOnPage(const std::shared_ptr<PromptCell>& prompt, const WebCells& cells)
+{
+    PromptOnPage found;
+    if (!prompt)
+        return found;
+    const RulesPreview preview;
+    const std::shared_ptr<PromptCell> wasPrompt = gPromptCell.peek();
+    const std::shared_ptr<webcell> wasCell = gWebCell.peek();
+    // Rules that read the current prompt see the one looked for, as in the pass.
+    gPromptCell = prompt;
+    const QString promptText = PromptTextOf(*prompt);
+    const bool hasRules = prompt->rules()->Count() > 0;
+    if (!promptText.isEmpty()) {
+        for (const auto& cell : cells) {
+            if (!cell)
+                continue;
+            QString cellText;
+            if (hasRules) {
+                gWebCell = cell;
+                cellText = TrimBlanks(
+                    ApplyRules(cell->BreakText, OneLineText(cell->Data), cell->id, *prompt->rules(), *prompt));
+            } else {
+                cellText = TrimBlanks(PromptCaseStep(OneLineText(cell->Data)));
+            }
+            if (cellText != promptText)
+                continue;
+            if (found.count++ == 0)
+                found.first = cell;
+        }
+    }
+    gPromptCell = wasPrompt;
+    gWebCell = wasCell;
+    return found;
+}
+
 void ShowHitMissCounts(std::int64_t hits, std::int64_t misses)
 {
     CurrentMiningHost().setCaption(QStringLiteral("lblHitMisses"),
@@ -238,11 +286,7 @@ void UpdatePromptCells()
             prompt->Enabled = false;
             const bool hasRules = prompt->rules()->Count() > 0;
             if (prompt->Direction != direction::SAMECELL) {
-                // The label on one line, as the page's texts are compared:
-                // a label stored with the markup's line breaks and
-                // indentation reads as the page shows it.
-                const QString promptText = TrimBlanks(
-                    ApplyRules(prompt->BreakText, OneLineText(prompt->Data), prompt->id, *prompt->rules(), *prompt));
+                const QString promptText = PromptTextOf(*prompt);
                 if (hasRules)
                     MatchByPromptRules(prompt, promptText, page, LastPromptRuleResults(), counts);
                 else

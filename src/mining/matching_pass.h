@@ -20,11 +20,26 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ff {
 
+struct PromptCell;
+
 void UpdatePromptCells();
+
+// Where a capture finds a prompt of any direction but SAMECELL on the page
+// as it stands: the first web cell in page order whose text reads as the
+// prompt's (the pass's own test), and how many cells read so. The prompt's
+// rules run as in a preview (nothing on the page, in files or in the
+// registers changes) and the current-item globals are left as they were;
+// the prompt dialog shows its values from there.
+struct PromptOnPage {
+    std::shared_ptr<webcell> first;
+    int count = 0;
+};
+PromptOnPage FindPromptOnPage(const std::shared_ptr<PromptCell>& prompt, const WebCells& cells);
 
 // Lets go of what the last pass kept for the next one over the same page
 // (the page's index and text table, and the cells they hold): a page

@@ -127,10 +127,11 @@ namespace {
 // Binds each target of `cells` from the prompt's web cell, walking with
 // `current`; see RebindDataCells.
 template <class Cells, class Current, class Fill>
-void RebindTargets(const std::shared_ptr<PromptCell>& prompt, const Cells& targets, Current& current, Fill fill)
+void RebindTargets(const std::shared_ptr<PromptCell>& prompt, const QString& labelId, const Cells& targets,
+                   Current& current, Fill fill)
 {
     WebCells& cells = *gWebCells;
-    const std::shared_ptr<webcell> label = LabelCell(prompt->id, cells);
+    const std::shared_ptr<webcell> label = LabelCell(labelId.isEmpty() ? QString(prompt->id) : labelId, cells);
     for (const auto& cell : targets.NewEnum()) {
         current = cell;
         if (!label)
@@ -155,17 +156,17 @@ void RebindTargets(const std::shared_ptr<PromptCell>& prompt, const Cells& targe
 
 } // namespace
 
-void RebindDataCells(const std::shared_ptr<PromptCell>& prompt)
+void RebindDataCells(const std::shared_ptr<PromptCell>& prompt, const QString& labelId)
 {
     gDataCells = prompt->datacells();
-    RebindTargets(prompt, *gDataCells, gDataCell,
+    RebindTargets(prompt, labelId, *gDataCells, gDataCell,
                   [](const webcell& value, const std::shared_ptr<datacell>& cell) { WebCell2DataCell(value, cell); });
 }
 
-void RebindOrvCells(const std::shared_ptr<PromptCell>& prompt)
+void RebindOrvCells(const std::shared_ptr<PromptCell>& prompt, const QString& labelId)
 {
     gOrvCells = prompt->Orvcells();
-    RebindTargets(prompt, *gOrvCells, gOrvCell, BindOrvCell);
+    RebindTargets(prompt, labelId, *gOrvCells, gOrvCell, BindOrvCell);
 }
 
 std::int16_t NextDirection(std::int16_t d)

@@ -31,11 +31,13 @@ void MarkOrvCellsFound(const Orvcells& cells);
 // Binds every data cell of the prompt from its web cell in gWebCells; a
 // DEFAULT direction that finds nothing is retried SOUTH and keeps SOUTH.
 // The prompt's DataId and DataText describe the last value bound. A prompt
-// whose id no web cell carries leaves its data cells unbound.
-void RebindDataCells(const std::shared_ptr<PromptCell>& prompt);
+// whose id no web cell carries leaves its data cells unbound. `labelId`
+// names the label's web cell to bind from when it is not the prompt's own
+// (where a capture finds the prompt).
+void RebindDataCells(const std::shared_ptr<PromptCell>& prompt, const QString& labelId = {});
 // The same for the report cells (gOrvCells, gOrvCell walking); a bound cell
 // keeps its default flag.
-void RebindOrvCells(const std::shared_ptr<PromptCell>& prompt);
+void RebindOrvCells(const std::shared_ptr<PromptCell>& prompt, const QString& labelId = {});
 
 // The compass turned clockwise; DEFAULT gives SOUTH, SAMECELL itself, any
 // other code EAST.

@@ -2,6 +2,7 @@
 // definition, choosing Databook fields and their companions, the compasses,
 // deleting targets and the dialog's three outcomes.
 #include "editors/prompt_editor_fixture.h"
+#include "mining/matching_pass.h"
 #include "mining/prompt_dialog.h"
 #include "mining/target_binding.h"
 
@@ -76,6 +77,52 @@ TEST_F(PromptEditorTest, ACompassClickBindsTheValueInItsDirectionForEveryTarget)
         for (const auto& cell : *gPromptCell->Orvcells())
             EXPECT_EQ(cell->Direction, c.direction);
         EXPECT_EQ(c.dataCompass ? s.dataCompass : s.orvCompass, c.image);
+    }
+}
+
+// A label whose text stands twice: a header's currency button "AED" / "Area
+// Unit" before the listing's "AED" / "2,520,000". A capture finds the label
+// at its first copy, so the dialog shows the values found from there, says
+// why when another copy was clicked, and a capture then takes what it showed.
+TEST_F(PromptEditorTest, ALabelStandingTwiceShowsTheValuesACaptureTakes)
+{
+    const struct {
+        const char* clicked;
+        int image; // the data compass
+        const char* shown;
+        bool noted;
+        const char* captured;
+    } cases[] = {
+        {"P1", 5, "Area Unit", true, "Area Unit"},   // the listing's copy, "Next cell"
+        {"P1", 0, "Area Unit", true, "Area Unit"},   // the same to its right
+        {"H1", 5, "Area Unit", false, "Area Unit"},  // the first copy itself
+        {"P1", 4, "AED", false, "2,520,000"},        // "Same cell": the clicked cell shows
+        {"S1", 5, "Square Feet", false, "Square Feet"}, // a label standing once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clicked) + " image " + std::to_string(c.image));
+        test::ResetPassAndPageGlobals();
+        WebCells& cells = *gWebCells;
+        std::map<std::string, std::shared_ptr<webcell>> page;
+        page["H1"] = test::AddWebCell(cells, QStringLiteral("H1"), 600, 20, QStringLiteral("AED"));
+        page["H2"] = test::AddWebCell(cells, QStringLiteral("H2"), 660, 20, QStringLiteral("Area Unit"));
+        page["S1"] = test::AddWebCell(cells, QStringLiteral("S1"), 760, 20, QStringLiteral("Unit:"));
+        page["S2"] = test::AddWebCell(cells, QStringLiteral("S2"), 820, 20, QStringLiteral("Square Feet"));
+        page["P1"] = test::AddWebCell(cells, QStringLiteral("P1"), 100, 200, QStringLiteral("AED"));
+        page["P2"] = test::AddWebCell(cells, QStringLiteral("P2"), 160, 200, QStringLiteral("2,520,000"), QStringLiteral("B"));
+        PromptEditorSession& s = open(page[c.clicked]);
+        s.lstDatacellTargetField_DblClick(field(QStringLiteral("SELLINGPR")));
+        s.ImaDataCompass_Click(c.image);
+        EXPECT_EQ(s.lblDataCellData, QString::fromLatin1(c.shown));
+        EXPECT_EQ(!s.lblFirstCopy.isEmpty(), c.noted) << s.lblFirstCopy.toStdString();
+        if (c.noted)
+            EXPECT_TRUE(s.lblFirstCopy.startsWith(QLatin1String("\"AED\" stands 2 times on this page")))
+                << s.lblFirstCopy.toStdString();
+        s.imaOk_Click();
+        EXPECT_EQ(QString(data(QStringLiteral("SELLINGPR"))->Data), QString::fromLatin1(c.shown));
+
+        UpdatePromptCells();
+        EXPECT_EQ(QString(data(QStringLiteral("SELLINGPR"))->Data), QString::fromLatin1(c.captured));
     }
 }
 

@@ -392,6 +392,15 @@ TEST_F(PageArrivalTest, SaveAssociationsLinksTheAddressBoxSiteToTheLayout)
     EXPECT_EQ(host.log, (QStringList{"link WWW.LISTINGS.COM " + layout,
                                      "link WWW.LISTINGS.COM /layouts/Shown.mdb"}));
     EXPECT_EQ(host.urlLabel, QString());
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+
+    // No page shown at all: nothing is linked, and the user hears why.
+    host.address.clear();
+    host.log.clear();
+    arrival.SaveAssociations();
+    EXPECT_TRUE(host.log.isEmpty());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().startsWith(QLatin1String("No page is shown")));
 }
 
 TEST_F(PageArrivalTest, BlankPagesAreRefusedOnceAPageIsShown)

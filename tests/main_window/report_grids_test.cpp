@@ -466,6 +466,51 @@ TEST_F(DatabookSave, ASaveAddsTheRecordThenOverwritesItOnlyAfterYes)
     EXPECT_EQ(book().TextMatrix(rowOf("CITY"), 1), QStringLiteral("Salem"));
 }
 
+// A value taken from the wrong place on the page ("AREA UNIT" where the
+// price was meant) stores 0 as before, but W names each such field and its
+// text; numbers with their marks, and blank values (stored empty), pass
+// without a word.
+TEST_F(DatabookSave, WNamesTheFieldsWhoseTextIsNoNumber)
+{
+    const struct {
+        const char* field;
+        const char* text;
+        const char* stored;
+    } values[] = {
+        {"SELLINGPR", "AREA UNIT", "0"},
+        {"GLA", "1,850 sqft", "1850"},
+        {"BEDROOM", "-", "0"},
+        {"YEARBUILT", "", ""},
+        {"TOTALROOMS", " 7 ", "7"},
+    };
+    book().SetTextMatrix(rowOf("CENTRALKEY"), 3, QStringLiteral("Villa 12, Palm Jumeirah"));
+    for (const auto& v : values)
+        book().SetTextMatrix(rowOf(v.field), 3, QString::fromLatin1(v.text));
+    button(QStringLiteral("imaDataWrite_1"))->click();
+
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Saved, but these values are no numbers and were stored "
+                                                          "as 0:\nSELLINGPR: \"AREA UNIT\"\nBEDROOM: \"-\"")});
+    DbConnection db;
+    db.openFile(TargetDatabookPath());
+    QSqlQuery q(db.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT CENTRALKEY, SELLINGPR, GLA, BEDROOM, YEARBUILT, TOTALROOMS FROM COMPS")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("VILLA 12, PALM JUMEIRAH"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(q.value(i + 1).isNull() ? QString() : QString::number(q.value(i + 1).toDouble()),
+                  QString::fromLatin1(values[i].stored))
+            << values[i].field;
+    EXPECT_FALSE(q.next());
+
+    // The next save of numbers alone says nothing.
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    book().SetTextMatrix(rowOf("CENTRALKEY"), 3, QStringLiteral("Villa 12, Palm Jumeirah"));
+    book().SetTextMatrix(rowOf("SELLINGPR"), 3, QStringLiteral("AED 2,520,000"));
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Overwrite Villa 12, Palm Jumeirah,  Are you sure?")});
+}
+
 TEST_F(DatabookSave, APageWhoseKeyHasNoRecordShowsNoStoredRecord)
 {
     capture(QStringLiteral("Dover"));
