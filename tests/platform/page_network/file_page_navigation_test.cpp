@@ -497,6 +497,8 @@ struct HistoryTry {
     bool toSite;       // the step goes two back, to the site's page
 };
 
+void PrintTo(const HistoryTry& t, std::ostream* out) { *out << t.name; }
+
 const HistoryTry kHistoryTries[] = {
     {"ScriptMadeFrameByNumber",
      "    <script>\n"

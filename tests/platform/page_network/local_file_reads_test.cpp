@@ -140,6 +140,8 @@ struct BytePlace {
     const char* page; // under the temporary drive root
 };
 
+void PrintTo(const BytePlace& p, std::ostream* out) { *out << p.name; }
+
 class ByteNamedParts : public ::testing::TestWithParam<BytePlace> {};
 
 TEST_P(ByteNamedParts, ReadNoFileOutsideThePartsFolderAndSendNothingOut)
