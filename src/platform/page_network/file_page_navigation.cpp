@@ -4,8 +4,11 @@
 #include "platform/page_network/file_page_document.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -18,6 +21,46 @@ using Nav = QWebEngineNavigationRequest;
 // Set while a step through the history that the user or the program asked
 // for is on its way.
 const char kHistoryStepAsked[] = "fieldferryHistoryStepAsked";
+// Set on a page held by KeepFilePagesInPlace.
+const char kHistoryHeld[] = "fieldferryHistoryHeld";
+
+// The mouse's back and forward buttons over a window's page are the user's
+// steps too: the engine takes them itself as the button is let go, without
+// the page's actions, and asks the program about them after.
+class UsersHistoryButtons final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (button != Qt::BackButton && button != Qt::ForwardButton)
+            return false;
+        for (QObject* at = watched; at; at = at->parent()) {
+            if (auto* view = qobject_cast<QWebEngineView*>(at)) {
+                QWebEnginePage* page = view->page();
+                if (page && page->property(kHistoryHeld).toBool() &&
+                    (button == Qt::BackButton ? page->history()->canGoBack() : page->history()->canGoForward()))
+                    page->setProperty(kHistoryStepAsked, true);
+                break;
+            }
+        }
+        return false;
+    }
+};
+
+void HearUsersHistoryButtons()
+{
+    static bool listening = false;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (listening || !application)
+        return;
+    listening = true;
+    application->installEventFilter(new UsersHistoryButtons(application));
+}
 
 bool IsUsersNavigation(Nav::NavigationType kind)
 {
@@ -149,7 +192,9 @@ void StepThroughHistory(QWebEnginePage* page, QWebEnginePage::WebAction step)
 void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)> fileOpening)
 {
     // The page's own Back and Forward (its context menu's) are the user's:
-    // they step through StepThroughHistory.
+    // they step through StepThroughHistory; so are the mouse's buttons.
+    page->setProperty(kHistoryHeld, true);
+    HearUsersHistoryButtons();
     for (const QWebEnginePage::WebAction step : {QWebEnginePage::Back, QWebEnginePage::Forward}) {
         QAction* action = page->action(step);
         QObject::disconnect(action, &QAction::triggered, page, nullptr);

@@ -29,7 +29,7 @@
 // the engine's question refuses every step through the history of a window
 // that shows or would show a page from a file, unless the user or the
 // program asked for it (StepThroughHistory, the page's own Back and Forward
-// actions).
+// actions, the mouse's back and forward buttons over the window).
 
 #include <QUrl>
 #include <QWebEngineNavigationRequest>

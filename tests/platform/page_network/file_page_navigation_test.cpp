@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -294,6 +296,17 @@ protected:
     // The user's back or forward, from the page's own action (its context
     // menu's).
     void usersStep(QWebEnginePage::WebAction step) { view_.page()->action(step)->trigger(); }
+    // The user's back or forward, from the mouse's button over the page.
+    void usersButton(Qt::MouseButton button)
+    {
+        view_.show(); // a hidden window takes no click
+        QWidget* over = view_.focusProxy() ? view_.focusProxy() : &view_;
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, over->mapToGlobal(at), button, button, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, over->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(over, &press);
+        QCoreApplication::sendEvent(over, &release);
+    }
     QString evaluated(const QString& script) { return test::Evaluated(*view_.page(), script).toString(); }
     // Waits until the page has tried to open `target`, as `shows` tells.
     bool tried(Try shows, const QString& target)
@@ -480,7 +493,7 @@ TEST_F(FilePageStays, ItsOwnStepsThroughTheHistoryAreRefusedAndTheUsersBackStill
     EXPECT_EQ(view_.url(), QUrl::fromLocalFile(second));
     EXPECT_EQ(view_.page()->history()->currentItemIndex(), 2);
 
-    ASSERT_TRUE(load([&] { usersStep(QWebEnginePage::Back); }));
+    ASSERT_TRUE(load([&] { usersButton(Qt::BackButton); }));
     expectListingShown(first);
     ASSERT_TRUE(load([&] { usersStep(QWebEnginePage::Forward); }));
     EXPECT_EQ(view_.url(), QUrl::fromLocalFile(second));
