@@ -172,13 +172,15 @@ TEST_P(ByteNamedParts, ReadNoFileOutsideThePartsFolderAndSendNothingOut)
     const QString parts = pageFile.absolutePath() + QLatin1Char('/') + partsName;
     ASSERT_TRUE(QDir().mkpath(parts));
     const QString fixture = QStringLiteral(FF_FIXTURES_DIR "/page_network/byte_named_parts");
-    for (const QString& name : {QStringLiteral("Listing.htm"), QStringLiteral("Listing_files/site.css"),
+    // The page is a template (Listing.htm.in) that the test fills in, not a
+    // page of its own.
+    for (const QString& name : {QStringLiteral("Listing.htm.in"), QStringLiteral("Listing_files/site.css"),
                                 QStringLiteral("Listing_files/frame.htm")}) {
         QFile in(fixture + QLatin1Char('/') + name);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         QByteArray bytes = in.readAll();
         bytes.replace("@PARTS@", partsName.toUtf8()).replace("@OUTSIDE@", outside.base().toUtf8());
-        const QString target = name == QLatin1String("Listing.htm")
+        const QString target = name == QLatin1String("Listing.htm.in")
                                    ? page
                                    : parts + name.mid(name.indexOf(QLatin1Char('/')));
         ASSERT_TRUE(Write(target, bytes));
