@@ -30,7 +30,9 @@ QString SystemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 // link, a folder), or a user folder that is a link to a folder elsewhere, is
 // named to the user and left as it is, and with it the record pages: read,
 // it could hold the program forever or lead it to a file elsewhere, and the
-// note written over a link would land outside the user folder.
+// note written over a link would land outside the user folder. `text` is
+// the message that names it (WrongKindText).
+[[noreturn]] void RaiseWrongKindOfNote(const QString& text) { RaiseError(err::DeviceIO, text); }
 
 // The note, written whole and on the disk with its name when this returns.
 void WriteNote(const QString& userDir, qint64 count)
@@ -40,7 +42,7 @@ void WriteNote(const QString& userDir, qint64 count)
     // folder: nothing but a note of the program's own (or none) may stand
     // at the name, in the program's own folders.
     if (const QString problem = OwnFileWayProblem(path); !problem.isEmpty())
-        RaiseError(err::DeviceIO, problem);
+        RaiseWrongKindOfNote(problem);
     QSaveFile note(path);
     // QSaveFile syncs the note's content before it takes its name.
     if (!note.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
@@ -63,7 +65,7 @@ std::optional<qint64> NotedCount(const QString& userDir)
     if (opening.missing)
         return std::nullopt;
     if (!opening.wrongKind.isEmpty())
-        RaiseError(err::DeviceIO, opening.wrongKindText());
+        RaiseWrongKindOfNote(opening.wrongKindText());
     bool ok = false;
     const qint64 count = opened ? note.read(64).trimmed().toLongLong(&ok) : 0;
     return ok && count >= 0 && count <= kMostRecordPages ? count : 0;
