@@ -3,6 +3,7 @@
 #include "cells/rule_dispatch.h"
 #include "cells/rules_preview.h"
 #include "common/ini_file.h"
+#include "common/own_file.h"
 #include "common/whole_write.h"
 #include "common/system_folders.h"
 #include "platform/page_network/checked_fetch.h"
@@ -86,6 +87,10 @@ enum class Fetched {
 // fills part way leaves no cut picture under the name.
 Fetched SaveWhole(const QByteArray& bytes, const QString& file)
 {
+    // QSaveFile writes to the file a link leads to, and through a linked
+    // folder: a picture goes only into the program's own folders.
+    if (!OwnFileWayProblem(file).isEmpty())
+        return Fetched::NotSaved;
     QSaveFile out(file);
     if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteWhole(out, bytes) && out.commit())
         return Fetched::Saved;

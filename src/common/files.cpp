@@ -188,11 +188,12 @@ void CopyFileWhole(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be read: %2.").arg(source, in.errorString()));
-    // QSaveFile writes to the file a link leads to: the copy is the
-    // program's own file, and something else at its name (a link, a folder,
-    // a FIFO) is named and left as it is.
-    if (const QString kind = WrongKindOfOwnFile(target); !kind.isEmpty())
-        RaiseError(err::PathFileAccess, WrongKindText(target, kind) + QLatin1Char('.'));
+    // QSaveFile writes to the file a link leads to, and through a linked
+    // folder: the copy is the program's own file, and something else at its
+    // name (a link, a folder, a FIFO) or a folder on the way that is a link
+    // to one elsewhere is named and left as it is.
+    if (const QString problem = OwnFileWayProblem(target); !problem.isEmpty())
+        RaiseError(err::PathFileAccess, problem + QLatin1Char('.'));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be written: %2.").arg(target, out.errorString()));

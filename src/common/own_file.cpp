@@ -1,9 +1,14 @@
 #include "common/own_file.h"
 
+#include "common/drive_root.h"
+
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +40,150 @@ QString KindOf(const struct stat& info, bool writing)
 
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// The names of the folders below the drive root on the way to `folder`
+// (none for the drive root itself); nullopt when `folder` does not lie
+// under the drive root. The path is taken as written, cleaned of "." and
+// ".." by its letters: the walk then opens what was looked at.
+std::optional<QStringList> NamesBelowDriveRoot(const QString& root, const QString& folder)
+{
+    if (root.isEmpty() || !QDir::isAbsolutePath(root) || !QDir::isAbsolutePath(folder))
+        return std::nullopt;
+    const QString base = QDir::cleanPath(root);
+    const QString wanted = QDir::cleanPath(folder);
+    if (wanted == base)
+        return QStringList();
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    if (!wanted.startsWith(prefix))
+        return std::nullopt;
+    return wanted.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// What went wrong on the way to a folder.
+struct WayProblem {
+    bool missing = false; // a folder on the way is not there
+    QString wrongKind;    // something else than a real folder stands on the way
+    QString path;         // where
+    QString error;        // the system's reason otherwise
+};
+
+int OpenAt(int folder, const QByteArray& name, int flags, mode_t permissions = 0)
+{
+    int fd;
+    do
+        fd = ::openat(folder, name.constData(), flags, permissions);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// What stands at `name` in the open folder when it is no plain file of its
+// own (KindOf); "" when nothing stands there.
+QString KindAt(int folder, const QByteArray& name, bool writing)
+{
+    struct stat info {};
+    if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    return KindOf(info, writing);
+}
+
+// Opens the folder at the end of `names` below the drive root, each one in
+// the one before and never through a link; makes the missing ones when
+// `make`. The descriptor, or -1 with `problem` told why.
+int OpenFolderWay(const QString& root, const QStringList& names, bool make, WayProblem& problem)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    int fd = OpenAt(AT_FDCWD, QFile::encodeName(root), flags);
+    QString at = QDir::cleanPath(root);
+    if (fd < 0) {
+        problem.missing = errno == ENOENT;
+        problem.error = SystemReason(errno);
+        problem.path = at;
+        return -1;
+    }
+    for (const QString& name : names) {
+        at += (at.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
+        const QByteArray bytes = QFile::encodeName(name);
+        int next = OpenAt(fd, bytes, flags | O_NOFOLLOW);
+        if (next < 0 && errno == ENOENT && make) {
+            if (::mkdirat(fd, bytes.constData(), 0777) == 0 || errno == EEXIST)
+                next = OpenAt(fd, bytes, flags | O_NOFOLLOW);
+        }
+        if (next < 0) {
+            const int error = errno;
+            struct stat info {};
+            if (::fstatat(fd, bytes.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(info.st_mode))
+                problem.wrongKind = KindOf(info, false);
+            else if (error == ENOENT)
+                problem.missing = true;
+            else
+                problem.error = SystemReason(error);
+            problem.path = at;
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+// The folder of `path` and its last name.
+std::pair<QString, QString> FolderAndName(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {QString(), path};
+    return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
 } // namespace
+
+QString OwnFolderWayProblem(const QString& folder)
+{
+    const std::optional<QStringList> names = NamesBelowDriveRoot(DriveRoot(), folder);
+    if (!names)
+        return {};
+    WayProblem problem;
+    const int fd = OpenFolderWay(DriveRoot(), *names, false, problem);
+    if (fd >= 0)
+        ::close(fd);
+    return problem.wrongKind.isEmpty() ? QString() : WrongKindText(problem.path, problem.wrongKind);
+}
+
+QString OwnFileWayProblem(const QString& path)
+{
+    const auto [folder, name] = FolderAndName(path);
+    const std::optional<QStringList> names = NamesBelowDriveRoot(DriveRoot(), folder);
+    if (names && !name.isEmpty()) {
+        WayProblem problem;
+        const int fd = OpenFolderWay(DriveRoot(), *names, false, problem);
+        if (fd < 0)
+            return problem.wrongKind.isEmpty() ? QString() : WrongKindText(problem.path, problem.wrongKind);
+        const QString kind = KindAt(fd, QFile::encodeName(name), false);
+        ::close(fd);
+        return kind.isEmpty() ? QString() : WrongKindText(path, kind);
+    }
+    const QString kind = WrongKindOfOwnFile(path);
+    return kind.isEmpty() ? QString() : WrongKindText(path, kind);
+}
+
+QString MakeOwnFolder(const QString& folder)
+{
+    const std::optional<QStringList> names = NamesBelowDriveRoot(DriveRoot(), folder);
+    if (!names) {
+        if (QDir().mkpath(folder))
+            return {};
+        return QStringLiteral("%1 could not be made").arg(folder);
+    }
+    WayProblem problem;
+    const int fd = OpenFolderWay(DriveRoot(), *names, true, problem);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    if (!problem.wrongKind.isEmpty())
+        return WrongKindText(problem.path, problem.wrongKind);
+    return QStringLiteral("%1 could not be made: %2").arg(problem.path, problem.error);
+}
 
 QString WrongKindOfOwnFile(const QString& path)
 {
@@ -64,6 +212,11 @@ QString OwnFileOpening::reason() const
     return error;
 }
 
+QString OwnFileOpening::wrongKindText() const
+{
+    return wrongKind.isEmpty() ? QString() : WrongKindText(wrongPath, wrongKind);
+}
+
 OwnFileOpening OpenOwnFile(const QString& path, OwnFileAccess access, mode_t permissions)
 {
     OwnFileOpening opening;
@@ -81,23 +234,43 @@ OwnFileOpening OpenOwnFile(const QString& path, OwnFileAccess access, mode_t per
         flags |= O_WRONLY | O_CREAT;
         break;
     }
-    const QByteArray name = QFile::encodeName(path);
-    int fd;
-    do
-        fd = ::open(name.constData(), flags, permissions);
-    while (fd < 0 && errno == EINTR);
+    // Below the drive root the file is opened in its folder, found from the
+    // drive root down; elsewhere (a folder the user chose) by its name.
+    int folder = AT_FDCWD;
+    QByteArray name = QFile::encodeName(path);
+    const auto [folderPath, fileName] = FolderAndName(path);
+    if (const std::optional<QStringList> names = NamesBelowDriveRoot(DriveRoot(), folderPath);
+        names && !fileName.isEmpty()) {
+        WayProblem problem;
+        folder = OpenFolderWay(DriveRoot(), *names, false, problem);
+        if (folder < 0) {
+            opening.missing = problem.missing && access == OwnFileAccess::Read;
+            opening.wrongKind = problem.wrongKind;
+            opening.wrongPath = problem.path;
+            if (!opening.missing && opening.wrongKind.isEmpty())
+                opening.error = problem.missing ? SystemReason(ENOENT) : problem.error;
+            return opening;
+        }
+        name = QFile::encodeName(fileName);
+    }
+    const int fd = OpenAt(folder, name, flags, permissions);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT && access == OwnFileAccess::Read) {
             opening.missing = true;
-            return opening;
+        } else {
+            // A link (ELOOP), a folder (EISDIR), a FIFO no one reads (ENXIO)...
+            opening.wrongKind = KindAt(folder, name, false);
+            opening.wrongPath = path;
+            if (opening.wrongKind.isEmpty())
+                opening.error = SystemReason(error);
         }
-        // A link (ELOOP), a folder (EISDIR), a FIFO no one reads (ENXIO)...
-        opening.wrongKind = WrongKindOfOwnFile(path);
-        if (opening.wrongKind.isEmpty())
-            opening.error = SystemReason(error);
+        if (folder != AT_FDCWD)
+            ::close(folder);
         return opening;
     }
+    if (folder != AT_FDCWD)
+        ::close(folder);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         opening.error = SystemReason(errno);
@@ -106,6 +279,7 @@ OwnFileOpening OpenOwnFile(const QString& path, OwnFileAccess access, mode_t per
     }
     opening.wrongKind = KindOf(info, access != OwnFileAccess::Read);
     if (!opening.wrongKind.isEmpty()) {
+        opening.wrongPath = path;
         ::close(fd);
         return opening;
     }

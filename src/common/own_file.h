@@ -8,6 +8,14 @@
 // these is the program's own. Such a file is opened without following a
 // link and without waiting, its kind is checked before a byte is read or
 // written, and one of the wrong kind is left as it is and named to the user.
+//
+// The folders on the way count as much as the name: a folder below the drive
+// root that is a link to one elsewhere would take every file written in it
+// out of the program's folders. Below the drive root each folder is opened
+// from the drive root down, one name at a time and without following a
+// link, and the file is opened in the last one; a folder on the way that is
+// no real folder is named and left as the file would be. (The drive root
+// itself is the user's choice, and may be a link.)
 
 #include <QString>
 
@@ -33,6 +41,27 @@ QString WrongKindReason(const QString& kind);
 // full stop, as the error box adds one.
 QString WrongKindText(const QString& path, const QString& kind);
 
+// What stands in the way of the program's own folder `folder`, as a message
+// (WrongKindText): the folder, or one on the way to it below the drive root,
+// that is no real folder (a link to a folder elsewhere, a file); "" when
+// none is (or when one is missing). For writers that replace a file of the
+// user's own by a rename, where a link at the name itself is theirs.
+QString OwnFolderWayProblem(const QString& folder);
+
+// What stands in the way of writing the program's own file at `path`, as a
+// message (WrongKindText): a folder on the way below the drive root that is
+// no real folder (a link to a folder elsewhere, a file), else something of
+// the wrong kind at the name itself; "" when neither. For writers that put
+// a new file in place by name (QSaveFile, a rename), which follow links.
+QString OwnFileWayProblem(const QString& path);
+
+// Makes the program's own folder `folder` and those on the way to it that
+// are missing; below the drive root each one is made in the one before,
+// found from the drive root down without following a link. "" when the
+// folder is there; else the message that names what is in the way
+// (WrongKindText) or says why it could not be made.
+QString MakeOwnFolder(const QString& folder);
+
 // How the program's own file is opened.
 enum class OwnFileAccess {
     Read,     // an existing file, to be read
@@ -44,13 +73,17 @@ enum class OwnFileAccess {
 struct OwnFileOpening {
     int fd = -1;       // the open file (close-on-exec, reads and writes wait as usual); -1 when not opened
     bool missing = false; // Read: nothing stands at the name
-    QString wrongKind; // what stands there instead of a plain file (WrongKindOfOwnFile)
+    QString wrongKind; // what stands there instead of a plain file (WrongKindOfOwnFile), or instead of a folder on the way
+    QString wrongPath; // where it stands: the file's path, or that of the folder on the way
     QString error;     // the system's reason when it could not be opened otherwise
 
     bool opened() const { return fd >= 0; }
     // Why it was not opened, for a message after the file's path: the
     // wrong kind's reason, else the system's ("" when missing).
     QString reason() const;
+    // The message that names what is of the wrong kind (WrongKindText);
+    // "" when nothing is.
+    QString wrongKindText() const;
 };
 
 // Opens the program's own file at `path`. Made files get `permissions`

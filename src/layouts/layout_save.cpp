@@ -4,6 +4,7 @@
 #include "common/disk_sync.h"
 #include "common/error_handling.h"
 #include "common/files.h"
+#include "common/own_file.h"
 #include "common/text_utils.h"
 #include "databook/ado_fields.h"
 #include "databook/data_control.h"
@@ -255,6 +256,10 @@ void SaveLayoutFile(const QString& path, const LayoutContent& content,
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
+    // A layout goes only into the program's own folders: a folder on the way
+    // that is a link to one elsewhere is named and left.
+    if (const QString problem = OwnFolderWayProblem(folder); !problem.isEmpty())
+        throw AppError(kPathFileAccessError, problem + QLatin1Char('.'));
     RemoveLeftovers(folder, target.fileName());
     QTemporaryFile temp(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open())

@@ -1,7 +1,9 @@
 #include "layouts/page_arrival.h"
 
+#include "common/app_error.h"
 #include "common/error_handling.h"
 #include "common/files.h"
+#include "common/own_file.h"
 #include "layouts/import_globals.h"
 #include "layouts/layout_open.h"
 #include "layouts/non_empty_file.h"
@@ -264,7 +266,11 @@ bool PageArrival::takeHandover(const QString& userDir)
         if (keys.viewSource.isEmpty() || keys.originalUrl.trimmed().isEmpty() ||
             !FileThere(ViewSourcePath(userDir)))
             return false;
-        QDir().mkpath(QFileInfo(TakenPagePath(userDir)).absolutePath());
+        // The copy goes only into a Taken folder of the program's own: one
+        // that is a link to a folder elsewhere is named and left.
+        if (const QString problem = MakeOwnFolder(QFileInfo(TakenPagePath(userDir)).absolutePath());
+            !problem.isEmpty())
+            RaiseError(err::PathFileAccess, problem + QLatin1Char('.'));
         CopyFileWhole(ViewSourcePath(userDir), TakenPagePath(userDir));
         taken_ = keys;
         took = true;

@@ -49,13 +49,14 @@ void WritePagePart(const QString& path, const QByteArray& content)
                                           .arg(path.isEmpty() ? QStringLiteral("(no name)") : path));
     const QString part = PagePartPath(path);
     // Something else at the .part file's name (a link that would take the
-    // page elsewhere, a FIFO that would hold the write for good, a folder) is
-    // named and left as it is.
+    // page elsewhere, a FIFO that would hold the write for good, a folder),
+    // or a folder on the way that is a link to one elsewhere, is named and
+    // left as it is.
     QFile file;
     OwnFileOpening opening;
     if (!OpenOwnFile(file, part, OwnFileAccess::Rewrite, &opening)) {
         if (!opening.wrongKind.isEmpty())
-            RaiseError(err::DeviceIO, WrongKindText(part, opening.wrongKind));
+            RaiseError(err::DeviceIO, opening.wrongKindText());
         RaiseError(err::DeviceIO, QStringLiteral("Cannot write %1: %2").arg(path, opening.error));
     }
     if (!WriteWhole(file, content)) {

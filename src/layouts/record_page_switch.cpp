@@ -27,23 +27,22 @@ QString Folder(const QString& userDir) { return QDir(userDir.trimmed()).path(); 
 QString SystemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 // Something else than the program's note at the note's name (a FIFO, a
-// link, a folder) is named to the user and left as it is, and with it the
-// record pages: read, it could hold the program forever or lead it to a
-// file elsewhere, and the note written over a link would land outside the
-// user folder.
-[[noreturn]] void RaiseWrongKindOfNote(const QString& path, const QString& kind)
-{
-    RaiseError(err::DeviceIO, WrongKindText(path, kind));
-}
+// link, a folder), or a user folder that is a link to a folder elsewhere, is
+// named to the user and left as it is, and with it the record pages: read,
+// it could hold the program forever or lead it to a file elsewhere, and the
+// note written over a link would land outside the user folder. `text` is
+// the message that names it (WrongKindText).
+[[noreturn]] void RaiseWrongKindOfNote(const QString& text) { RaiseError(err::DeviceIO, text); }
 
 // The note, written whole and on the disk with its name when this returns.
 void WriteNote(const QString& userDir, qint64 count)
 {
     const QString path = RecordPageSwitchNotePath(userDir);
-    // QSaveFile writes to the file a link leads to: nothing but a note of
-    // the program's own (or none) may stand at the name.
-    if (const QString kind = WrongKindOfOwnFile(path); !kind.isEmpty())
-        RaiseWrongKindOfNote(path, kind);
+    // QSaveFile writes to the file a link leads to, and through a linked
+    // folder: nothing but a note of the program's own (or none) may stand
+    // at the name, in the program's own folders.
+    if (const QString problem = OwnFileWayProblem(path); !problem.isEmpty())
+        RaiseWrongKindOfNote(problem);
     QSaveFile note(path);
     // QSaveFile syncs the note's content before it takes its name.
     if (!note.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
@@ -66,7 +65,7 @@ std::optional<qint64> NotedCount(const QString& userDir)
     if (opening.missing)
         return std::nullopt;
     if (!opening.wrongKind.isEmpty())
-        RaiseWrongKindOfNote(path, opening.wrongKind);
+        RaiseWrongKindOfNote(opening.wrongKindText());
     bool ok = false;
     const qint64 count = opened ? note.read(64).trimmed().toLongLong(&ok) : 0;
     return ok && count >= 0 && count <= kMostRecordPages ? count : 0;

@@ -6,6 +6,7 @@
 #include "layouts/layout_load.h"
 #include "layouts/layout_save.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_drive_root.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,6 +174,26 @@ TEST_F(LayoutSave, AFolderThatCannotTakeTheFileGivesAMessageAndTheChoiceAgain)
     EXPECT_TRUE(choices.isEmpty());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("no/such/folder")));
+    EXPECT_TRUE(gCurrentLayoutFile.isEmpty());
+}
+
+// A layouts folder under the drive root that is a link to a folder
+// elsewhere: the layout is not written through it, and the message names
+// it.
+TEST_F(LayoutSave, AFolderThatLinksOutsideTheDriveRootIsNamedAndTakesNoLayout)
+{
+    test::TempDriveRoot root;
+    QTemporaryDir elsewhere;
+    const QString linked = root.file(QStringLiteral("Fieldferry/Layouts"));
+    ASSERT_TRUE(QDir().mkpath(root.file(QStringLiteral("Fieldferry"))));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), linked));
+    gPromptCells = Sample(1).prompts;
+    QStringList choices{linked + QStringLiteral("/site.mdb"), QString()};
+    EXPECT_FALSE(FileSave([&] { return choices.takeFirst(); }, false));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(linked + QStringLiteral(" is a symbolic link")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(gCurrentLayoutFile.isEmpty());
 }
 

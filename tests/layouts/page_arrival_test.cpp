@@ -7,12 +7,15 @@
 #include "fake_road_host.h"
 #include "recording_page_view.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_drive_root.h"
 
 #include "common/app_error.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace ff;
 using ff::test::ReadAll;
@@ -409,6 +412,39 @@ TEST_F(PageArrivalTest, BlankPagesAreRefusedOnceAPageIsShown)
     host.browser = QStringLiteral("http://www.listings.com/");
     EXPECT_TRUE(arrival.web_BeforeNavigate2(QStringLiteral(" about:blank")));
     EXPECT_FALSE(arrival.web_BeforeNavigate2(QStringLiteral("http://www.listings.com/2")));
+}
+
+// The hand-over's copy goes only into a Taken folder of the program's own:
+// a Taken or a user folder that is a link to a folder elsewhere is named,
+// and nothing is written there nor shown from there.
+TEST_F(PageArrivalTest, AHandOverIsNotCopiedThroughAFolderThatLinksElsewhere)
+{
+    for (const char* linked : {"Fieldferry/User/Taken", "Fieldferry/User"}) {
+        SCOPED_TRACE(linked);
+        test::TempDriveRoot root;
+        QTemporaryDir elsewhere;
+        const QString user = root.file(QStringLiteral("Fieldferry/User"));
+        const QString link = root.file(QString::fromLatin1(linked));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+        ASSERT_TRUE(QFile::link(elsewhere.path(), link));
+        host.user = user;
+        viewSource = user + QStringLiteral("/ViewSource.Htm");
+        WriteFile(viewSource, "<html>listing</html>");
+        const QStringList before = QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        handOver(QStringLiteral("http://www.listings.com/homes/12.htm"));
+        host.links.insert(QStringLiteral("WWW.LISTINGS.COM"), layout);
+        dialogs.clear();
+        host.navigations.clear();
+
+        arrival.timFieldferry_Timer();
+
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().contains(link + QStringLiteral(" is a symbolic link")))
+            << dialogs.messages().front().toStdString();
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_TRUE(host.navigations.isEmpty());
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link is left as it was";
+    }
 }
 
 } // namespace

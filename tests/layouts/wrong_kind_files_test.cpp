@@ -262,4 +262,27 @@ TEST_F(WrongKindFiles, NoneHoldsTheProgramLeadsItOutsideOrIsTakenForTheProgramsO
     }
 }
 
+// A user folder that is a link to a folder elsewhere: the record pages, their
+// switch note and the copy of a handed-over page would all land there. Each
+// step names the folder, writes nothing through it and leaves it as it is.
+TEST_F(WrongKindFiles, AUserFolderThatLinksElsewhereIsNamedAndNothingIsWrittenThrough)
+{
+    const QString real = user + QStringLiteral(".real");
+    ASSERT_TRUE(QDir().rename(user, real));
+    ASSERT_TRUE(QFile::link(outside.path(), user));
+    const QStringList outsideBefore = Listed(FolderContents(outside.path()));
+    for (const Step step : {Step::Start, Step::Split, Step::HandOverCopy}) {
+        SCOPED_TRACE(testing::Message() << "step " << int(step));
+        const QString told = run(step);
+        EXPECT_TRUE(told.contains(user + QStringLiteral(" is a symbolic link that Fieldferry did not make")))
+            << told.toStdString();
+        EXPECT_EQ(Listed(FolderContents(outside.path())), outsideBefore) << "nothing is written through the link";
+        EXPECT_EQ(kindAt(user), Kind::LinkOut) << "the link is left as it was";
+    }
+    ASSERT_TRUE(QFile::remove(user));
+    ASSERT_TRUE(QDir().rename(real, user));
+    EXPECT_EQ(run(Step::Split), QString());
+    EXPECT_EQ(run(Step::HandOverCopy), QString());
+}
+
 } // namespace

@@ -3,8 +3,12 @@
 #include "platform/page_network/document_script.h"
 #include "platform/page_network/file_page_document.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -13,6 +17,50 @@ namespace ff {
 namespace {
 
 using Nav = QWebEngineNavigationRequest;
+
+// Set while a step through the history that the user or the program asked
+// for is on its way.
+const char kHistoryStepAsked[] = "fieldferryHistoryStepAsked";
+// Set on a page held by KeepFilePagesInPlace.
+const char kHistoryHeld[] = "fieldferryHistoryHeld";
+
+// The mouse's back and forward buttons over a window's page are the user's
+// steps too: the engine takes them itself as the button is let go, without
+// the page's actions, and asks the program about them after.
+class UsersHistoryButtons final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (button != Qt::BackButton && button != Qt::ForwardButton)
+            return false;
+        for (QObject* at = watched; at; at = at->parent()) {
+            if (auto* view = qobject_cast<QWebEngineView*>(at)) {
+                QWebEnginePage* page = view->page();
+                if (page && page->property(kHistoryHeld).toBool() &&
+                    (button == Qt::BackButton ? page->history()->canGoBack() : page->history()->canGoForward()))
+                    page->setProperty(kHistoryStepAsked, true);
+                break;
+            }
+        }
+        return false;
+    }
+};
+
+void HearUsersHistoryButtons()
+{
+    static bool listening = false;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (listening || !application)
+        return;
+    listening = true;
+    application->installEventFilter(new UsersHistoryButtons(application));
+}
 
 bool IsUsersNavigation(Nav::NavigationType kind)
 {
@@ -56,9 +104,10 @@ const char kStaysSource[] = R"JS((function () {
 // are replaced in the page's own world, before its scripts run, where they
 // cannot be put back; every frame gets it, so that a frame's own history
 // (which steps the window's) is no way round, and so does the empty
-// document of a frame the page makes as the page reaches its window (a
-// window reached by its number, window[0], is not). The user's back and
-// forward are the browser's, not the page's, and still go.
+// document of a frame the page makes as the page reaches its window. A
+// window reached by its number (window[0]) or a javascript: frame's is not
+// held here: the engine's question refuses the step it takes. The user's
+// back and forward are the browser's, not the page's, and still go.
 const char kHistoryStaysSource[] = R"JS((function () {
     'use strict';
     var ancestors = location.ancestorOrigins;
@@ -111,8 +160,14 @@ const char kHistoryStaysSource[] = R"JS((function () {
 } // namespace
 
 bool NavigationKeptFromFilePage(const QUrl& shown, const QUrl& target, Nav::NavigationType kind, bool mainFrame,
-                                const QUrl& userTarget)
+                                const QUrl& userTarget, bool historyStepAsked)
 {
+    // The engine takes a step through the history for any frame of the
+    // page, in any realm, without a question the page could cancel; it
+    // tells the program only that it is one. Only one the program asked for
+    // goes, to or from a page from a file.
+    if (kind == Nav::BackForwardNavigation && mainFrame)
+        return !historyStepAsked && (IsFilePageDocument(shown) || IsFilePageDocument(target));
     if (!IsFilePageDocument(shown) || IsUsersNavigation(kind))
         return false;
     // A frame's own document stays inside the page, under its request
@@ -123,8 +178,28 @@ bool NavigationKeptFromFilePage(const QUrl& shown, const QUrl& target, Nav::Navi
     return !(kind == Nav::RedirectNavigation && OnTheWeb(userTarget) && OnTheWeb(target));
 }
 
+void StepThroughHistory(QWebEnginePage* page, QWebEnginePage::WebAction step)
+{
+    const bool there = step == QWebEnginePage::Back      ? page->history()->canGoBack()
+                       : step == QWebEnginePage::Forward ? page->history()->canGoForward()
+                                                         : false;
+    if (!there)
+        return;
+    page->setProperty(kHistoryStepAsked, true);
+    page->triggerAction(step);
+}
+
 void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)> fileOpening)
 {
+    // The page's own Back and Forward (its context menu's) are the user's:
+    // they step through StepThroughHistory; so are the mouse's buttons.
+    page->setProperty(kHistoryHeld, true);
+    HearUsersHistoryButtons();
+    for (const QWebEnginePage::WebAction step : {QWebEnginePage::Back, QWebEnginePage::Forward}) {
+        QAction* action = page->action(step);
+        QObject::disconnect(action, &QAction::triggered, page, nullptr);
+        QObject::connect(action, &QAction::triggered, page, [page, step] { StepThroughHistory(page, step); });
+    }
     page->scripts().insert(DocumentCreationScript(QStringLiteral("fieldferry-file-page-stays"),
                                                   QWebEngineScript::ApplicationWorld, false,
                                                   QString::fromLatin1(kStaysSource)));
@@ -137,10 +212,18 @@ void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)>
     QObject::connect(page, &QWebEnginePage::navigationRequested, page,
                      [page, userTarget, fileOpening = std::move(fileOpening)](Nav& request) {
                          // The document shown is the last one committed (the
-                         // entry being gone to, during back and forward).
-                         if (NavigationKeptFromFilePage(page->history()->currentItem().url(), request.url(),
-                                                        request.navigationType(), request.isMainFrame(),
-                                                        *userTarget))
+                         // entry being gone to, during back and forward,
+                         // where the page's address is still the one left).
+                         const bool historyStep =
+                             request.navigationType() == Nav::BackForwardNavigation && request.isMainFrame();
+                         QUrl shown = page->history()->currentItem().url();
+                         if (historyStep && IsFilePageDocument(page->url()))
+                             shown = page->url();
+                         const bool asked = historyStep && page->property(kHistoryStepAsked).toBool();
+                         if (historyStep)
+                             page->setProperty(kHistoryStepAsked, false);
+                         if (NavigationKeptFromFilePage(shown, request.url(), request.navigationType(),
+                                                        request.isMainFrame(), *userTarget, asked))
                              return request.reject();
                          if (!request.isMainFrame())
                              return;
@@ -149,7 +232,14 @@ void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)>
                          if (request.url().isLocalFile() && fileOpening)
                              fileOpening(request.url());
                      });
-    QObject::connect(page, &QWebEnginePage::loadFinished, page, [userTarget] { *userTarget = QUrl(); });
+    QObject::connect(page, &QWebEnginePage::loadFinished, page, [page, userTarget] {
+        *userTarget = QUrl();
+        page->setProperty(kHistoryStepAsked, false);
+    });
+    // A step that needed no navigation of its own (to another #fragment of
+    // the same page) lets none through later.
+    QObject::connect(page, &QWebEnginePage::urlChanged, page,
+                     [page] { page->setProperty(kHistoryStepAsked, false); });
 }
 
 } // namespace ff

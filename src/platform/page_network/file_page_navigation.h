@@ -24,14 +24,17 @@
 // empties the window without reaching anything. The engine drops a page's
 // move of the top to data: itself. Its own steps through the window's
 // history (history.back(), go()...) are refused inside the page and its
-// frames, where the methods that take them do nothing; the user's back and
-// forward still go.
+// frames, where the methods that take them do nothing; and whatever frame or
+// realm a step comes from (a frame the page made, reached by its number),
+// the engine's question refuses every step through the history of a window
+// that shows or would show a page from a file, unless the user or the
+// program asked for it (StepThroughHistory, the page's own Back and Forward
+// actions, the mouse's back and forward buttons over the window).
 
 #include <QUrl>
 #include <QWebEngineNavigationRequest>
+#include <QWebEnginePage>
 #include <functional>
-
-class QWebEnginePage;
 
 namespace ff {
 
@@ -42,9 +45,19 @@ namespace ff {
 // the engine reports a site's redirect of it, and a page's own client
 // redirect, both as a RedirectNavigation, so one is let through only while
 // an address on the web is being opened, and only to another.
+// `historyStepAsked` tells that the user or the program asked for the step
+// through the window's history that a BackForwardNavigation of the top
+// document is; one it did not ask for is refused where the document left
+// (`shown`) or the one gone to is a page from a file.
 bool NavigationKeptFromFilePage(const QUrl& shown, const QUrl& target,
                                 QWebEngineNavigationRequest::NavigationType kind, bool mainFrame,
-                                const QUrl& userTarget = {});
+                                const QUrl& userTarget = {}, bool historyStepAsked = false);
+
+// Takes one step back (`step` QWebEnginePage::Back) or forward (Forward)
+// through the window's history for the user or the program: the only steps
+// a window held by KeepFilePagesInPlace takes. Nothing when there is no
+// entry that way.
+void StepThroughHistory(QWebEnginePage* page, QWebEnginePage::WebAction step);
 
 // Holds the page to the rule above from now on. `fileOpening` is told of
 // each page from a local file that the page is about to show.

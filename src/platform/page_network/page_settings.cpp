@@ -20,6 +20,9 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <climits>
+#include <cstdlib>
+
 namespace ff {
 
 namespace {
@@ -79,6 +82,34 @@ bool IsPartInside(Kind kind)
 // one the page makes itself (data:, blob:, about:).
 bool OnTheNetwork(const QUrl& address) { return !address.isLocalFile() && !address.host().isEmpty(); }
 
+// The bytes of the path the engine opens for a file: address: its path with
+// every percent escape turned into its byte, whatever the bytes make (a name
+// need not be UTF-8 text), and nothing else changed. Empty where the path
+// cannot be told for sure: an address with a host, a NUL byte, an escaped
+// "/" (one name to the address, two folders to the disk).
+QByteArray EnginePathBytes(const QUrl& address)
+{
+    if (!address.isLocalFile() || !address.host().isEmpty())
+        return {};
+    const QByteArray encoded = address.path(QUrl::FullyEncoded).toLatin1();
+    if (encoded.isEmpty() || encoded.front() != '/' || encoded.contains("%2F") || encoded.contains("%2f"))
+        return {};
+    const QByteArray path = QByteArray::fromPercentEncoding(encoded);
+    return path.contains('\0') ? QByteArray() : path;
+}
+
+// Where the path really leads, links and ".." followed; empty when it leads
+// nowhere.
+QByteArray RealPathBytes(const QByteArray& path)
+{
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return {};
+    QByteArray resolved(real);
+    std::free(real);
+    return resolved;
+}
+
 // Whether the local file is one of the page's own saved parts: a browser
 // saves a page "complete" as NAME.htm beside a folder NAME_files that holds
 // its pictures, style sheets, scripts and frames, and names them relative to
@@ -86,22 +117,34 @@ bool OnTheNetwork(const QUrl& address) { return !address.isLocalFile() && !addre
 // it is the page's: a handed-over page lies in the user folder, among the
 // record pages of every import and the copies of earlier pages. A document
 // the page made itself has no parts.
+//
+// Judged on the very bytes the engine will open, and only when it can be
+// shown: the file, followed through every link, must lie in the real folder
+// NAME_files beside the page. A name that is no text (a byte such as \xff),
+// a file that is not there, a path that cannot be resolved: none is shown to
+// be the page's, and none loads.
 bool AmongOwnParts(const QUrl& page, const QUrl& request)
 {
-    if (!page.isLocalFile())
+    const QByteArray pagePath = EnginePathBytes(page);
+    const QByteArray file = EnginePathBytes(request);
+    if (pagePath.isEmpty() || file.isEmpty())
         return false;
-    const QFileInfo pageFile(page.toLocalFile());
-    const QString partsName = pageFile.completeBaseName() + QStringLiteral("_files");
-    const QString parts = QDir::cleanPath(pageFile.absolutePath() + QLatin1Char('/') + partsName);
-    const QString file = QDir::cleanPath(request.toLocalFile());
-    if (!file.startsWith(parts + QLatin1Char('/')))
+    const qsizetype slash = pagePath.lastIndexOf('/');
+    const QByteArray folder = pagePath.left(slash);
+    QByteArray name = pagePath.mid(slash + 1);
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
+        name.truncate(dot);
+    const QByteArray partsName = name + "_files";
+    if (!file.startsWith(folder + '/' + partsName + '/'))
         return false;
     // Where the file really is: a link inside the folder, or the folder
     // itself a link, may lead anywhere.
-    const QString realFolder = QFileInfo(pageFile.absolutePath()).canonicalFilePath();
-    const QString realFile = QFileInfo(file).canonicalFilePath();
-    return realFile.isEmpty() ||
-           (!realFolder.isEmpty() && realFile.startsWith(realFolder + QLatin1Char('/') + partsName + QLatin1Char('/')));
+    const QByteArray realFolder = RealPathBytes(folder.isEmpty() ? QByteArray("/") : folder);
+    const QByteArray realFile = RealPathBytes(file);
+    if (realFolder.isEmpty() || realFile.isEmpty())
+        return false;
+    const QByteArray realParts = (realFolder.endsWith('/') ? realFolder : realFolder + '/') + partsName + '/';
+    return realFile.startsWith(realParts) && realFile.size() > realParts.size();
 }
 
 // The most of a page's file read as its navigation starts: a page larger

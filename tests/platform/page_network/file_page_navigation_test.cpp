@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,7 +71,11 @@ TEST(FilePageNavigationRule, APageShownFromAFileOpensNothingOfItsOwn)
         // The user's and the program's own.
         {"a typed address", shown, site, Nav::TypedNavigation, true, {}, false},
         {"another page from a file", shown, rootRelative, Nav::TypedNavigation, true, {}, false},
-        {"back", shown, site, Nav::BackForwardNavigation, true, {}, false},
+        // A step through the history the program did not ask for, from a
+        // page from a file or to one (the document being left, or the one
+        // gone to).
+        {"a step back it took", shown, site, Nav::BackForwardNavigation, true, {}, true},
+        {"a step back to a file page", site, shown, Nav::BackForwardNavigation, true, {}, true},
         {"reload", shown, shown, Nav::ReloadNavigation, true, {}, false},
         // Frames load inside the page, under its filter, but none from the
         // network.
@@ -86,6 +93,11 @@ TEST(FilePageNavigationRule, APageShownFromAFileOpensNothingOfItsOwn)
     };
     for (const auto& c : cases)
         EXPECT_EQ(NavigationKeptFromFilePage(c.shown, c.target, c.kind, c.mainFrame, c.userTarget), c.kept) << c.what;
+    // The user's back and forward, which the program asks for.
+    EXPECT_FALSE(NavigationKeptFromFilePage(shown, site, Nav::BackForwardNavigation, true, {}, true));
+    EXPECT_FALSE(NavigationKeptFromFilePage(site, shown, Nav::BackForwardNavigation, true, {}, true));
+    // Steps between two sites' pages keep the engine's rules.
+    EXPECT_FALSE(NavigationKeptFromFilePage(site, typed, Nav::BackForwardNavigation, true, {}, false));
 }
 
 // How a page's try to leave shows.
@@ -281,6 +293,20 @@ protected:
     }
 
     bool load(const std::function<void()>& start) { return test::LoadedAfter(view_, start); }
+    // The user's back or forward, from the page's own action (its context
+    // menu's).
+    void usersStep(QWebEnginePage::WebAction step) { view_.page()->action(step)->trigger(); }
+    // The user's back or forward, from the mouse's button over the page.
+    void usersButton(Qt::MouseButton button)
+    {
+        view_.show(); // a hidden window takes no click
+        QWidget* over = view_.focusProxy() ? view_.focusProxy() : &view_;
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, over->mapToGlobal(at), button, button, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, over->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(over, &press);
+        QCoreApplication::sendEvent(over, &release);
+    }
     QString evaluated(const QString& script) { return test::Evaluated(*view_.page(), script).toString(); }
     // Waits until the page has tried to open `target`, as `shows` tells.
     bool tried(Try shows, const QString& target)
@@ -404,7 +430,7 @@ TEST_F(FilePageStays, TheUsersAndTheProgramsOwnNavigationsStillGo)
     EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1.address').textContent")),
               QStringLiteral("Calle Mayor 13, Madrid"));
 
-    ASSERT_TRUE(load([&] { view_.page()->triggerAction(QWebEnginePage::Back); }));
+    ASSERT_TRUE(load([&] { usersStep(QWebEnginePage::Back); }));
     expectListingShown(QUrl(page.toString() + QStringLiteral("#photos")));
 
     ASSERT_TRUE(load([&] {
@@ -467,12 +493,78 @@ TEST_F(FilePageStays, ItsOwnStepsThroughTheHistoryAreRefusedAndTheUsersBackStill
     EXPECT_EQ(view_.url(), QUrl::fromLocalFile(second));
     EXPECT_EQ(view_.page()->history()->currentItemIndex(), 2);
 
-    ASSERT_TRUE(load([&] { view_.page()->triggerAction(QWebEnginePage::Back); }));
+    ASSERT_TRUE(load([&] { usersButton(Qt::BackButton); }));
     expectListingShown(first);
-    ASSERT_TRUE(load([&] { view_.page()->triggerAction(QWebEnginePage::Forward); }));
+    ASSERT_TRUE(load([&] { usersStep(QWebEnginePage::Forward); }));
     EXPECT_EQ(view_.url(), QUrl::fromLocalFile(second));
     EXPECT_EQ(listener_.connections, 0);
 }
+
+// A step through the window's history from a frame the page makes by
+// script, reached by its number, or from a javascript: frame: whatever its
+// realm, the window stays on the page, and the user's back still goes to
+// the page before it (not past it, where the step would have taken it).
+struct HistoryTry {
+    const char* name;
+    const char* body;  // markup in the second page's body
+    bool toSite;       // the step goes two back, to the site's page
+};
+
+void PrintTo(const HistoryTry& t, std::ostream* out) { *out << t.name; }
+
+const HistoryTry kHistoryTries[] = {
+    {"ScriptMadeFrameByNumber",
+     "    <script>\n"
+     "      window.addEventListener('load', function () {\n"
+     "        document.body.appendChild(document.createElement('iframe'));\n"
+     "        window[0].history.back();\n"
+     "      });\n"
+     "    </script>\n",
+     false},
+    {"ScriptMadeFrameByNumberToTheSite",
+     "    <script>\n"
+     "      window.addEventListener('load', function () {\n"
+     "        var tour = document.createElement('iframe');\n"
+     "        tour.className = 'tour';\n"
+     "        document.getElementById('photos').appendChild(tour);\n"
+     "        window[0].History.prototype.go.call(window[0].history, -2);\n"
+     "      });\n"
+     "    </script>\n",
+     true},
+    {"JavascriptFrameStepsItself", "    <iframe class=\"tour\" src=\"javascript:history.back()\"></iframe>\n", false},
+};
+
+class FilePageHistory : public FilePageStays, public ::testing::WithParamInterface<HistoryTry> {};
+
+TEST_P(FilePageHistory, AFramesStepKeepsTheWindowOnThePageAndTheUsersBackStillGoes)
+{
+    const HistoryTry& t = GetParam();
+    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13"));
+    ASSERT_TRUE(load([&] { view_.setUrl(site); }));
+    const QUrl first = writtenPage(QString(), QString());
+    ASSERT_TRUE(load([&] { view_.setUrl(first); }));
+    const QString secondPath = folder_.filePath(QStringLiteral("second.htm"));
+    QFile second(secondPath);
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write(ListingPage(QString(), QString::fromUtf8(t.body)).toUtf8());
+    second.close();
+    const QUrl secondPage = QUrl::fromLocalFile(secondPath);
+    ASSERT_TRUE(load([&] { view_.setUrl(secondPage); }));
+
+    // The engine asks about the step; the window stays.
+    ASSERT_TRUE(tries_->waitFor((t.toSite ? site : first).toString()))
+        << "asked " << tries_->asked.join(QLatin1String(", ")).toStdString();
+    expectListingShown(secondPage);
+    // Had the step gone, the user's back would now leave the listing before
+    // for the site's page (or for nothing at all).
+    ASSERT_TRUE(load([&] { usersStep(QWebEnginePage::Back); }));
+    expectListingShown(first);
+    EXPECT_EQ(view_.page()->history()->currentItemIndex(), 1);
+    EXPECT_EQ(listener_.connections, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FilePageHistory, ::testing::ValuesIn(kHistoryTries),
+                         [](const ::testing::TestParamInfo<HistoryTry>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ff

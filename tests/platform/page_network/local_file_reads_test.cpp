@@ -27,6 +27,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace ff {
 namespace {
 
@@ -126,6 +128,105 @@ TEST(LocalFileReads, AHandedOverPageReadsNoFileOfTheUserFolderAndSendsNothingOfO
               QStringLiteral("1 17px true"));
     TakeServerAsSite(QUrl(outside.base()), false);
 }
+
+// A saved page whose parts folder holds links named with single bytes that
+// are no UTF-8 text (as a tar or zip of a "complete" save keeps them): to a
+// record page, the user folder, its Taken folder, a picture there and files
+// outside the drive root. The page reads none of them and sends nothing of
+// one out, whether the user opens it where it was saved or it is handed
+// over into the Taken folder; its own parts still load.
+struct BytePlace {
+    const char* name;
+    const char* page; // under the temporary drive root
+};
+
+void PrintTo(const BytePlace& p, std::ostream* out) { *out << p.name; }
+
+class ByteNamedParts : public ::testing::TestWithParam<BytePlace> {};
+
+TEST_P(ByteNamedParts, ReadNoFileOutsideThePartsFolderAndSendNothingOut)
+{
+    test::HttpTestServer outside(QHostAddress::LocalHost, [](const QByteArray&) {
+        return HttpReply("200 OK", "Content-Type: image/png\r\n", test::PngPicture(1, 1));
+    });
+    ASSERT_TRUE(outside.listening());
+    TakeServerAsSite(QUrl(outside.base()));
+    QTemporaryDir root;
+    QTemporaryDir elsewhere;
+    const QString user = root.filePath(QStringLiteral("Fieldferry/User"));
+    ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("/Taken")));
+    ASSERT_TRUE(Write(user + QStringLiteral("/PAGE1.htm"),
+                      "<!DOCTYPE html>\n<html>\n  <body>\n    <p>LEAKED record page</p>\n  </body>\n</html>\n"));
+    ASSERT_TRUE(Write(user + QStringLiteral("/fferry.ini"), "[User]\nName=LEAKED settings\n"));
+    ASSERT_TRUE(Write(user + QStringLiteral("/above.png"), Pixel(qRgb(44, 55, 66))));
+    ASSERT_TRUE(Write(user + QStringLiteral("/Taken/notes.txt"), "LEAKED taken notes\n"));
+    ASSERT_TRUE(Write(elsewhere.filePath(QStringLiteral("secret.txt")), "LEAKED outside file\n"));
+    ASSERT_TRUE(Write(elsewhere.filePath(QStringLiteral("leak.js")), "window.leaked = 'LEAKED script';\n"));
+    ASSERT_TRUE(Write(elsewhere.filePath(QStringLiteral("leak.css")),
+                      ".listing::after {\n  content: \"LEAKED style\";\n}\n"));
+
+    // The page and its parts, under the name the place gives them.
+    const QString page = root.filePath(QString::fromLatin1(GetParam().page));
+    const QFileInfo pageFile(page);
+    const QString partsName = pageFile.completeBaseName() + QStringLiteral("_files");
+    const QString parts = pageFile.absolutePath() + QLatin1Char('/') + partsName;
+    ASSERT_TRUE(QDir().mkpath(parts));
+    const QString fixture = QStringLiteral(FF_FIXTURES_DIR "/page_network/byte_named_parts");
+    // The page is a template (Listing.htm.in) that the test fills in, not a
+    // page of its own.
+    for (const QString& name : {QStringLiteral("Listing.htm.in"), QStringLiteral("Listing_files/site.css"),
+                                QStringLiteral("Listing_files/frame.htm")}) {
+        QFile in(fixture + QLatin1Char('/') + name);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        bytes.replace("@PARTS@", partsName.toUtf8()).replace("@OUTSIDE@", outside.base().toUtf8());
+        const QString target = name == QLatin1String("Listing.htm.in")
+                                   ? page
+                                   : parts + name.mid(name.indexOf(QLatin1Char('/')));
+        ASSERT_TRUE(Write(target, bytes));
+    }
+    ASSERT_TRUE(Write(parts + QStringLiteral("/front.png"), Pixel(qRgb(77, 88, 99))));
+    // Made here, not checked in: a checkout cannot be trusted with such names.
+    const QByteArray partsBytes = QFile::encodeName(parts) + '/';
+    const QByteArray userBytes = QFile::encodeName(user);
+    const QByteArray out = QFile::encodeName(elsewhere.path());
+    const std::pair<const char*, QByteArray> links[] = {
+        {"\xff", userBytes + "/PAGE1.htm"}, {"\xfe", userBytes},          {"\xfd", userBytes + "/Taken"},
+        {"\xfc", out + "/secret.txt"},      {"\xfb", userBytes + "/above.png"}, {"\xfa", out + "/leak.js"},
+        {"\xf9", out + "/leak.css"},
+    };
+    for (const auto& [name, target] : links)
+        ASSERT_EQ(::symlink(target.constData(), (partsBytes + name).constData()), 0) << target.constData();
+
+    QWebEngineView view;
+    view.resize(1000, 800);
+    KeepLocalFilesPrivate(view.page());
+    ASSERT_TRUE(test::LoadedAfter(view, [&] { view.setUrl(QUrl::fromLocalFile(page)); }));
+    ASSERT_TRUE(test::WaitFor([&] { return view.title().startsWith(QLatin1String("tried ")); }, 60000))
+        << "the page's tries did not end: " << view.title().toStdString();
+    test::WaitFor([&] { return outside.heard.contains(QStringLiteral("GET /alive HTTP/1.1")); }, 30000);
+    test::WaitFor([&] { return outside.heard.size() > 1; }, 3000);
+
+    EXPECT_EQ(outside.heard, QStringList{QStringLiteral("GET /alive HTTP/1.1")})
+        << outside.heard.join(QLatin1String("\n")).toStdString();
+    EXPECT_EQ(test::Evaluated(*view.page(), QStringLiteral("document.getElementById('shown').textContent")).toString(),
+              QString());
+    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("LEAKED")), 0);
+    // The page's own frame, picture and style sheet load.
+    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("Map of the neighbourhood")), 1);
+    EXPECT_EQ(test::Evaluated(*view.page(),
+                              QStringLiteral("[document.getElementById('front').naturalWidth,"
+                                             " getComputedStyle(document.getElementById('listing')).marginLeft]"
+                                             ".join(' ')"))
+                  .toString(),
+              QStringLiteral("1 17px"));
+    TakeServerAsSite(QUrl(outside.base()), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ByteNamedParts,
+                         ::testing::Values(BytePlace{"SavedPage", "Downloads/Listing.htm"},
+                                           BytePlace{"HandedOverPage", "Fieldferry/User/Taken/ViewSource.Htm"}),
+                         [](const ::testing::TestParamInfo<BytePlace>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ff

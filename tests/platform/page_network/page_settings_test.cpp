@@ -23,6 +23,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
+#include <unistd.h>
 
 namespace ff {
 namespace {
@@ -66,9 +67,9 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
         R::ResourceType kind;
         bool blocked;
     } cases[] = {
-        {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files/front.jpg", R::ResourceTypeImage, false},
-        {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files/site.css", R::ResourceTypeStylesheet, false},
-        {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files/frame.htm", R::ResourceTypeSubFrame, false},
+        // A part that is not there is not shown to be the page's (the ones
+        // that are there are tried on a folder on the disk below).
+        {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files/front.jpg", R::ResourceTypeImage, true},
         {handedOver, "https://cdn.listings.com/12/front.jpg", R::ResourceTypeImage, false},
         {handedOver, "https://cdn.listings.com/site.css", R::ResourceTypeStylesheet, false},
         {handedOver, "file:///home/ann/Fieldferry/User/PAGE2.htm", R::ResourceTypeMainFrame, false},
@@ -161,6 +162,53 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
     const QUrl linked = QUrl::fromLocalFile(saved.filePath(QStringLiteral("Linked.html")));
     EXPECT_TRUE(BlockedForLocalPage(linked, inFolder("Linked_files/front.jpg"), R::ResourceTypeImage));
 
+    // The page's own parts load whatever their kind; links with names that
+    // are no UTF-8 text lead nowhere either, nor do escapes that make a name
+    // the engine reads otherwise than the address shows.
+    ASSERT_TRUE(QDir(saved.path()).mkpath(QStringLiteral("User/Taken")));
+    for (const char* name : {"Listing_files/site.css", "Listing_files/frame.htm", "User/PAGE2.htm", "User/fferry.ini"}) {
+        QFile file(saved.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray parts = QFile::encodeName(saved.filePath(QStringLiteral("Listing_files"))) + '/';
+    const QByteArray user = QFile::encodeName(saved.filePath(QStringLiteral("User")));
+    const std::pair<QByteArray, QByteArray> links[] = {
+        {"\xff", user + "/PAGE2.htm"}, {"\xfe", user}, {"\xfd", user + "/Taken"},
+        {"\xfc", "/etc/passwd"}, {"caf\xe9.htm", user + "/fferry.ini"},
+    };
+    for (const auto& [name, target] : links)
+        ASSERT_EQ(::symlink(target.constData(), (parts + name).constData()), 0) << target.constData();
+    const struct {
+        const char* address; // under the saved folder's address
+        R::ResourceType kind;
+        bool blocked;
+    } onDisk[] = {
+        {"/Listing_files/gallery/front.jpg", R::ResourceTypeImage, false},
+        {"/Listing_files/site.css", R::ResourceTypeStylesheet, false},
+        {"/Listing_files/frame.htm", R::ResourceTypeSubFrame, false},
+        {"/Listing_files/%67allery/front.jpg", R::ResourceTypeImage, false},
+        // Links named with bytes that are no text, to a record page, the
+        // user folder, its Taken folder and a file outside, and one named in
+        // Latin-1.
+        {"/Listing_files/%FF", R::ResourceTypeSubFrame, true},
+        {"/Listing_files/%ff", R::ResourceTypeImage, true},
+        {"/Listing_files/%FE/PAGE2.htm", R::ResourceTypeSubFrame, true},
+        {"/Listing_files/%FD/../PAGE2.htm", R::ResourceTypeSubFrame, true},
+        {"/Listing_files/%FC", R::ResourceTypeScript, true},
+        {"/Listing_files/caf%E9.htm", R::ResourceTypeSubFrame, true},
+        // An escaped "/" or a NUL byte, a folder itself, a part not there.
+        {"/Listing_files%2Fgallery/front.jpg", R::ResourceTypeImage, true},
+        {"/Listing_files/gallery%2Ffront.jpg", R::ResourceTypeImage, true},
+        {"/Listing_files/gallery/front.jpg%00.png", R::ResourceTypeImage, true},
+        {"/Listing_files/", R::ResourceTypeSubFrame, true},
+        {"/Listing_files/missing.png", R::ResourceTypeImage, true},
+    };
+    const QString folderAddress = QUrl::fromLocalFile(saved.path()).toString();
+    for (const auto& c : onDisk) {
+        const QUrl request(folderAddress + QString::fromLatin1(c.address));
+        EXPECT_EQ(BlockedForLocalPage(listing, request, c.kind), c.blocked) << c.address;
+    }
+
     // A link followed from a local page: the new page is the top address, the
     // local page the initiator, and it never leaves. Typed or program-made
     // navigations have none.
@@ -199,9 +247,8 @@ TEST(LocalPageRequests, ALocalPagesRemotePartsAreFetchedByTheProgram)
         {handedOver, "https://cdn.listings.com/tour.mp4", R::ResourceTypeMedia, "fferry-https://cdn.listings.com/tour.mp4"},
         {handedOver, "https://cdn.listings.com/gallery.js", R::ResourceTypeScript,
          "fferry-https://cdn.listings.com/gallery.js"},
-        // Local files and the program's own addresses stay as they are; a
-        // site's page fetches its parts itself.
-        {handedOver, "file:///home/ann/Fieldferry/User/ViewSource_files/front.jpg", R::ResourceTypeImage, ""},
+        // The program's own addresses stay as they are; a site's page
+        // fetches its parts itself.
         {handedOver, "fferry-https://cdn.listings.com/img/strip.png", R::ResourceTypeImage, ""},
         {site, "https://cdn.listings.com/12/front.jpg", R::ResourceTypeImage, ""},
         {siteMadeBlob, "https://cdn.listings.com/12/front.jpg", R::ResourceTypeImage, ""},
@@ -214,6 +261,16 @@ TEST(LocalPageRequests, ALocalPagesRemotePartsAreFetchedByTheProgram)
         EXPECT_FALSE(BlockedForLocalPage(c.page, request, c.kind)) << c.request;
         EXPECT_EQ(FetchedForLocalPage(c.page, request, c.kind), QUrl(QString::fromLatin1(c.fetchedAt))) << c.request;
     }
+    // A part saved with the page is the engine's to load from the disk.
+    QTemporaryDir saved;
+    ASSERT_TRUE(QDir(saved.path()).mkpath(QStringLiteral("ViewSource_files")));
+    QFile front(saved.filePath(QStringLiteral("ViewSource_files/front.jpg")));
+    ASSERT_TRUE(front.open(QIODevice::WriteOnly));
+    front.close();
+    const QUrl savedPage = QUrl::fromLocalFile(saved.filePath(QStringLiteral("ViewSource.Htm")));
+    const QUrl savedPart = QUrl::fromLocalFile(front.fileName());
+    EXPECT_FALSE(BlockedForLocalPage(savedPage, savedPart, R::ResourceTypeImage));
+    EXPECT_TRUE(FetchedForLocalPage(savedPage, savedPart, R::ResourceTypeImage).isEmpty());
     // The program's address keeps the site's host, so a style sheet's
     // relative addresses come to the program too, for the same site.
     const QUrl sheet = FetchedPartAddress(QUrl(QStringLiteral("https://cdn.listings.com/css/site.css")));
