@@ -105,13 +105,6 @@ bool SameDocument(const QUrl& one, const QUrl& other)
     return one.adjusted(QUrl::RemoveFragment) == other.adjusted(QUrl::RemoveFragment);
 }
 
-// Whether going from `shown` to `target` only moves to a place within the
-// document shown (the engine makes no new document for it).
-bool WithinTheDocument(const QUrl& shown, const QUrl& target)
-{
-    return target.hasFragment() && SameDocument(shown, target);
-}
-
 // Every page's moment, for what is held back for a capture (the window's
 // thread only).
 QList<CaptureMoment*>& Moments()
@@ -148,10 +141,11 @@ CaptureMoment::CaptureMoment(QWebEnginePage* page) : QObject(page), page_(page)
     });
     // A navigation while a load is still open starts no load of its own for
     // the engine: it continues the open one, whose end comes once. It is
-    // watched from here. One that only moves the page's address within its
-    // document (a hash) shows no other document, and is no showing.
+    // watched from here. (A page's own moves of its address within its
+    // document, a hash or the history's replaceState and pushState, come
+    // by no request.)
     connect(page, &QWebEnginePage::navigationRequested, this, [this](QWebEngineNavigationRequest& request) {
-        if (request.isMainFrame() && loading_ && !WithinTheDocument(page_->url(), request.url()))
+        if (request.isMainFrame() && loading_)
             started(request.url());
     });
     connect(page, &QWebEnginePage::loadFinished, this, &CaptureMoment::finished);
