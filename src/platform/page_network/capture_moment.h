@@ -139,7 +139,8 @@ private:
 // Runs `release` (on the window's thread, unless `context` has gone) once
 // the page shown from the file at `page` has been read by the program, a new
 // showing has started in its place, or kHoldForCaptureMs after it was told
-// ready; at once when no page at that address waits to be captured.
+// ready (at the outer bound at the latest); at once when no page at that
+// address waits to be captured.
 void HoldUntilCaptured(const QUrl& page, QObject* context, std::function<void()> release);
 
 } // namespace ff
