@@ -70,6 +70,21 @@ void SayWhatHadNotCome(QMainWindow& window, const QStringList& missing)
         QStringLiteral("Captured before these had come: %1").arg(named.join(QLatin1String(", "))));
 }
 
+// The page captured before its text had come has been captured again now
+// that it has; what may still be missing (a style sheet) is named.
+void SayCapturedAgain(QMainWindow& window, const QStringList& missing)
+{
+    QString said = QStringLiteral("Captured again now that the page's text has come");
+    if (!missing.isEmpty()) {
+        QStringList named;
+        for (const QString& part : missing)
+            named << QuotedInMessage(part);
+        said += QStringLiteral("; still not come: %1").arg(named.join(QLatin1String(", ")));
+    }
+    window.statusBar()->show();
+    window.statusBar()->showMessage(said);
+}
+
 // A browser's page. While silent (the user does not want to see the
 // pages' messages) a page's alert, confirm and prompt boxes are not shown.
 class BrowserPage : public QWebEnginePage {
@@ -205,6 +220,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     connect(CaptureMoment::of(ui_->web->page()), &CaptureMoment::ready, this, [this](bool) {
         ++pageLoads_;
         SayWhatHadNotCome(*this, CaptureMoment::of(ui_->web->page())->missing());
+        QMetaObject::invokeMethod(this, [this] { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
+    });
+    // A page captured at the bound before its text had come is complete
+    // once more when its text has come: the same showing (the grid keeps
+    // what was typed for it), now with the page the user sees.
+    connect(CaptureMoment::of(ui_->web->page()), &CaptureMoment::readyAgain, this, [this] {
+        SayCapturedAgain(*this, CaptureMoment::of(ui_->web->page())->missing());
         QMetaObject::invokeMethod(this, [this] { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
     });
     connectControls();

@@ -8,8 +8,14 @@
 
 #include "mining/page_clicks.h"
 #include "platform/controls/flex_grid.h"
+#include "platform/page_network/address_judge.h"
+#include "platform/page_network/capture_moment.h"
+#include "support/http_test_server.h"
+#include "support/png_picture.h"
+#include "support/slow_site.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -97,6 +103,86 @@ TEST_F(DatabookGridRoad, WStoresTheListingHandedOverAfterTheGridOfTheOneBefore)
 
     EXPECT_EQ(comps(kStored), QStringList{QStringLiteral("12 MOORING LANE|12 MOORING LANE|489000|1760")});
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The mooring-lane listing with a gallery whose photo comes late from the
+// site, and whose script moves the page's address (`move`) a second after
+// it is read: the page is shown and captured long before its load ends.
+QByteArray MooringLaneGallery(const QString& photo, const QString& move)
+{
+    QFile saved(QStringLiteral(FF_FIXTURES_DIR "/fferry/mooring_lane_listing.htm"));
+    if (!saved.open(QIODevice::ReadOnly))
+        return {};
+    QString markup = QString::fromUtf8(saved.readAll());
+    markup.replace(QStringLiteral("    </div>\n  </body>"),
+                   QStringLiteral("      <div class=\"gallery\">\n"
+                                  "        <img class=\"gallery__photo\" src=\"%1\" alt=\"Front of the house\">\n"
+                                  "      </div>\n    </div>\n"
+                                  "    <script>\n"
+                                  "      setTimeout(function () {\n"
+                                  "        %2\n"
+                                  "      }, 1000);\n"
+                                  "    </script>\n  </body>")
+                       .arg(photo, move));
+    return markup.toUtf8();
+}
+
+// A listing handed over whose script moves its address (a hash, or
+// replaceState of a hash or a query) while its photo still comes: the road
+// handles it once, and the value the appraiser is typing into its grid
+// stays when the photo has come and the load has ended.
+TEST_F(DatabookGridRoad, AListingThatMovesItsAddressIsHandledOnceAndKeepsTheValueBeingTyped)
+{
+    SlowSite site([](const QByteArray&) {
+        return HttpReply("200 OK", "Content-Type: image/png\r\nCache-Control: max-age=3600\r\n", PngPicture(4, 3));
+    });
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    ASSERT_NO_FATAL_FAILURE(teachTheHarborSite());
+    int told = 0;
+    QObject::connect(CaptureMoment::of(web()->page()), &CaptureMoment::ready, web(), [&] { ++told; });
+    const QString moves[] = {
+        QStringLiteral("location.hash = 'photos';"),
+        QStringLiteral("history.replaceState(null, '', '#photo-2');"),
+        QStringLiteral("history.replaceState(null, '', '?view=photos');"),
+    };
+    int number = 0;
+    for (const QString& move : moves) {
+        tabs()->setCurrentIndex(0);
+        const int toldBefore = told;
+        const qsizetype handledBefore = handledPages.size();
+        handOverPage(QStringLiteral("12-mooring-lane.htm"),
+                     MooringLaneGallery(site.base() + QStringLiteral("/slow/4000/img/front-%1.png").arg(++number), move),
+                     [] { return addressReads(QStringLiteral("12 MOORING LANE")); });
+        ASSERT_FALSE(HasFatalFailure()) << move.toStdString();
+        tabs()->setCurrentIndex(2);
+        ASSERT_EQ(toSave(QStringLiteral("ADDRESS")), QStringLiteral("12 MOORING LANE")) << move.toStdString();
+        const QModelIndex area = grid().model()->index(rowOf(QStringLiteral("GLA")), 3);
+        grid().scrollTo(area);
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::NoModifier, grid().visualRect(area).center());
+        auto* box = find<QLineEdit>(QStringLiteral("txtDataBookGridText"));
+        ASSERT_TRUE(box->isVisible());
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("1765"));
+
+        ASSERT_TRUE(WaitFor([&] { return !web()->page()->isLoading(); }, kRoadWaitMs)) << move.toStdString();
+        EXPECT_NE(form->browserAddress(), handledPages.value(handledBefore)) << move.toStdString() << ": it moved";
+        // Whatever the load's end was to say has been said, and the road has
+        // taken it.
+        inPage(QStringLiteral("'settled'"));
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(WaitFor([&] { return !form->pageArrival().busy(); }, kRoadWaitMs));
+        EXPECT_EQ(told - toldBefore, 1) << move.toStdString();
+        EXPECT_EQ(handledPages.size() - handledBefore, 1)
+            << move.toStdString() << ": " << handledPages.mid(handledBefore).join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(box->isVisible()) << move.toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("1765")) << move.toStdString();
+        EXPECT_EQ(toSave(QStringLiteral("ADDRESS")), QStringLiteral("12 MOORING LANE")) << move.toStdString();
+        box->clear();
+        QTest::keyClick(box, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    TakeServerAsSite(QUrl(site.base()), false);
 }
 
 // A CSV export of three listings imported, taught, stepped to its last

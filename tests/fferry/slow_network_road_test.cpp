@@ -4,7 +4,9 @@
 // comes late, the handed-over listing is captured once the sheet is in, and
 // the values captured are those the page shows, never those of the
 // unstyled page. A listing whose photo drips and never ends is captured
-// once at each of its hand-overs, however many.
+// once at each of its hand-overs, however many. A listing whose head script
+// still comes at the outer bound is captured as shown then, and again, with
+// its values, once its text has come; the status bar says so.
 #include "road_fixture.h"
 
 #include "platform/page_network/address_judge.h"
@@ -12,6 +14,8 @@
 #include "support/http_test_server.h"
 #include "support/png_picture.h"
 #include "support/slow_site.h"
+
+#include <QStatusBar>
 
 namespace ff::test {
 namespace {
@@ -39,6 +43,9 @@ QByteArray ElmRoadListing(const QString& sheet, const QString& photo, const QStr
 
 QByteArray ElmRoadSite(const QByteArray& path)
 {
+    if (path.endsWith(".js"))
+        return HttpReply("200 OK", "Content-Type: text/javascript\r\n",
+                         "window.elmHomes = {\n  gallery: \"front\"\n};\n" + QByteArray(3000, ' ') + "\n");
     if (path.endsWith(".css"))
         return HttpReply("200 OK", "Content-Type: text/css\r\nCache-Control: max-age=3600\r\n",
                          "body {\n  font-family: \"DejaVu Sans\", sans-serif;\n}\n"
@@ -109,6 +116,47 @@ TEST_F(SlowNetworkRoad, AListingWhosePhotoDripsIsCapturedOnceAtEachOfTwentyHandO
         EXPECT_EQ(handledPages.size() - handledBefore, 1) << "hand-over " << i;
         EXPECT_TRUE(web()->page()->isLoading()) << "hand-over " << i << ": its photo still drips";
     }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.texts().join(u'|').toStdString();
+    TakeServerAsSite(QUrl(site.base()), false);
+}
+
+TEST_F(SlowNetworkRoad, AListingWhoseHeadScriptStillComesAtTheBoundIsCapturedAgainOnceItsTextHasCome)
+{
+    SlowSite site(ElmRoadSite);
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    startProgram();
+    handOverPage(QStringLiteral("12-elm-road.htm"),
+                 ElmRoadListing(site.base() + QStringLiteral("/css/listing.css"),
+                                site.base() + QStringLiteral("/img/front.png"), QStringLiteral("$412,000"),
+                                QStringLiteral("        Corner lot on a quiet street.")),
+                 [] { return bool(cellReading(QStringLiteral("Remarks"))); });
+    switchCaptureOn();
+    EXPECT_EQ(teach(QStringLiteral("td"), {"Price:", "$412,000", "SELLINGPR", nullptr}), QStringLiteral("$412,000"));
+    ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/elmhomes.mdb"))));
+    linkTheNewSite();
+    QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
+
+    int again = 0;
+    QObject::connect(CaptureMoment::of(web()->page()), &CaptureMoment::ready, web(), [this] { ++told; });
+    QObject::connect(CaptureMoment::of(web()->page()), &CaptureMoment::readyAgain, web(), [&] { ++again; });
+    // The site's script, in the head, comes a piece at a time for longer
+    // than the capture waits.
+    QByteArray listing = ElmRoadListing(site.base() + QStringLiteral("/css/listing.css"),
+                                        site.base() + QStringLiteral("/img/front.png"), QStringLiteral("$398,000"),
+                                        QStringLiteral("        Price reduced."));
+    listing.replace("  </head>", QStringLiteral("    <script src=\"%1/trickle/%2/js/listing.js\"></script>\n  </head>")
+                                     .arg(site.base())
+                                     .arg(kCaptureOuterBoundMs + 5000)
+                                     .toUtf8());
+    handOverPage(QStringLiteral("12-elm-road-reduced.htm"), listing,
+                 [] { return bool(cellReading(QStringLiteral("$398,000"))); });
+    ASSERT_TRUE(waitForDataCell(QStringLiteral("SELLINGPR")));
+    EXPECT_EQ(dataCell(QStringLiteral("SELLINGPR"))->Data, QStringLiteral("$398,000"));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Captured again now that the page's text has come"));
+    EXPECT_TRUE(form->statusBar()->isVisible());
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.texts().join(u'|').toStdString();
     TakeServerAsSite(QUrl(site.base()), false);
 }

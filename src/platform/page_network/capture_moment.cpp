@@ -31,7 +31,10 @@ constexpr int kLookAtMostMs = kCaptureOuterBoundMs + 5000;
 
 // Notes, in the document, the style sheets whose loads have ended (loaded
 // or failed) and what each was at its end: its kind and address, so that a
-// preloaded sheet the page then applies is waited for again. Runs before
+// preloaded sheet the page then applies is waited for again. Notes too what
+// tells this document from any other: the address it was made at and the
+// moment its load began, which the page's own scripts cannot change (they
+// may move its address with a hash, replaceState or pushState). Runs before
 // the page's own scripts, in the program's world, where they cannot reach.
 const char kSheetsEndedSource[] = R"JS((function () {
     'use strict';
@@ -46,39 +49,55 @@ const char kSheetsEndedSource[] = R"JS((function () {
     document.addEventListener('load', note, true);
     document.addEventListener('error', note, true);
     window.fieldferrySheetsEnded = ended;
+    window.fieldferryDocument = [location.href, location.href + ' ' + performance.timeOrigin];
 })();)JS";
 
-// Tells the document shown: its address, whether its markup has been read,
-// what tells it from another document at the same address, and the style
-// sheets that apply to it and have not come yet (the addresses of linked
-// ones, preloaded ones the page will apply, and those a style element
-// imports).
+// Tells the document shown: the address it was made at, whether its markup
+// has been read, what tells it from another document at the same address,
+// and the style sheets that apply to it and have not come yet (the
+// addresses of linked ones, preloaded ones the page will apply, and those a
+// style element imports). Only the document's own sheets count, those the
+// engine loads: a link or style of another namespace (inside an inline svg)
+// is none; one element the look cannot read costs it nothing else.
 const char kLookSource[] = R"JS((function () {
+    var html = 'http://www.w3.org/1999/xhtml';
+    if (!window.fieldferryDocument)
+        window.fieldferryDocument = [location.href, location.href + ' ' + performance.timeOrigin];
     var ended = window.fieldferrySheetsEnded;
     var waiting = [];
     var links = document.querySelectorAll('link[href]');
     for (var i = 0; i < links.length; ++i) {
-        var link = links[i];
-        var rel = ' ' + link.rel.toLowerCase().replace(/\s+/g, ' ') + ' ';
-        var sheet = rel.indexOf(' stylesheet ') >= 0 && rel.indexOf(' alternate ') < 0;
-        var preload = rel.indexOf(' preload ') >= 0 && String(link.as).toLowerCase() === 'style';
-        if ((!sheet && !preload) || link.disabled || !link.getAttribute('href').trim())
-            continue;
-        if (link.type && link.type.toLowerCase() !== 'text/css')
-            continue;
-        if (link.media && !window.matchMedia(link.media).matches)
-            continue;
-        if (ended ? ended.get(link) === link.rel + ' ' + link.href : sheet && link.sheet)
-            continue;
-        waiting.push(link.href);
+        try {
+            var link = links[i];
+            if (link.namespaceURI !== html)
+                continue;
+            var rel = ' ' + link.rel.toLowerCase().replace(/\s+/g, ' ') + ' ';
+            var sheet = rel.indexOf(' stylesheet ') >= 0 && rel.indexOf(' alternate ') < 0;
+            var preload = rel.indexOf(' preload ') >= 0 && String(link.as).toLowerCase() === 'style';
+            if ((!sheet && !preload) || link.disabled || !link.getAttribute('href').trim())
+                continue;
+            if (link.type && link.type.toLowerCase() !== 'text/css')
+                continue;
+            if (link.media && !window.matchMedia(link.media).matches)
+                continue;
+            if (ended ? ended.get(link) === link.rel + ' ' + link.href : sheet && link.sheet)
+                continue;
+            waiting.push(link.href);
+        } catch (e) {
+        }
     }
     var styles = document.querySelectorAll('style');
     for (var j = 0; j < styles.length; ++j) {
-        var imported = /@import\s+(?:url\()?\s*['"]?([^'")\s;]+)/i.exec(styles[j].textContent);
-        if (imported && !(ended ? ended.has(styles[j]) : styles[j].sheet))
-            waiting.push(new URL(imported[1], document.baseURI).href);
+        try {
+            if (styles[j].namespaceURI !== html)
+                continue;
+            var imported = /@import\s+(?:url\()?\s*['"]?([^'")\s;]+)/i.exec(styles[j].textContent);
+            if (imported && !(ended ? ended.has(styles[j]) : styles[j].sheet))
+                waiting.push(new URL(imported[1], document.baseURI).href);
+        } catch (e) {
+        }
     }
-    return [location.href, document.readyState, location.href + ' ' + performance.timeOrigin, waiting];
+    return [window.fieldferryDocument[0], document.readyState, window.fieldferryDocument[1], waiting];
 })())JS";
 
 bool SameDocument(const QUrl& one, const QUrl& other)
@@ -96,13 +115,6 @@ QList<CaptureMoment*>& Moments()
 
 } // namespace
 
-struct CaptureMoment::Look {
-    QUrl address;
-    bool markupRead = false;
-    QString document; // empty when the page gave no answer
-    QStringList sheetsWaiting;
-};
-
 CaptureMoment* CaptureMoment::of(QWebEnginePage* page)
 {
     if (auto* moment = page->findChild<CaptureMoment*>(QString(), Qt::FindDirectChildrenOnly))
@@ -117,13 +129,21 @@ CaptureMoment::CaptureMoment(QWebEnginePage* page) : QObject(page), page_(page)
     if (page->scripts().find(sheetsEnded).isEmpty())
         page->scripts().insert(DocumentCreationScript(sheetsEnded, QWebEngineScript::ApplicationWorld, false,
                                                       QString::fromLatin1(kSheetsEndedSource)));
+    // The outer bound is a timer of its own on the window's thread: the
+    // looks alone would not keep it, since a page too busy to answer them
+    // (or a machine too busy to run it) answers none in time.
+    bound_.setSingleShot(true);
+    bound_.setTimerType(Qt::PreciseTimer);
+    connect(&bound_, &QTimer::timeout, this, [this] { boundReached(); });
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             started(info.url());
     });
     // A navigation while a load is still open starts no load of its own for
     // the engine: it continues the open one, whose end comes once. It is
-    // watched from here.
+    // watched from here. (A page's own moves of its address within its
+    // document, a hash or the history's replaceState and pushState, come
+    // by no request.)
     connect(page, &QWebEnginePage::navigationRequested, this, [this](QWebEngineNavigationRequest& request) {
         if (request.isMainFrame() && loading_)
             started(request.url());
@@ -138,13 +158,20 @@ void CaptureMoment::started(const QUrl& address)
     ++showing_;
     address_ = address;
     told_ = false;
+    unread_ = false;
     loading_ = true;
     replaced_ = shown_;
+    seen_ = {};
+    lastSeen_.clear();
     since_.start();
     releaseHeld();
     awaitsCapture_ = address.isLocalFile();
-    if (address.isLocalFile())
+    if (address.isLocalFile()) {
+        bound_.start(kCaptureOuterBoundMs);
         lookAgain();
+    } else {
+        bound_.stop();
+    }
 }
 
 void CaptureMoment::captureTaken()
@@ -176,25 +203,34 @@ void HoldUntilCaptured(const QUrl& page, QObject* context, std::function<void()>
 void CaptureMoment::finished(bool ok)
 {
     loading_ = false;
+    // A showing told already is not told again: the document its load
+    // ended on is the one told, or one its own script went on to. Told
+    // before its markup was read, though, it has been read now.
+    if (told_) {
+        if (unread_) {
+            ask([this, showing = showing_](const Look& seen) {
+                if (showing == showing_ && unread_ && (seen.document.isEmpty() || seen.document != replaced_))
+                    tellRead(seen.document);
+            });
+        }
+        return;
+    }
     // A first showing not told yet is told at its load's end at once, and
     // its document learnt after, so that the next showing knows it.
-    if (!told_ && replaced_.isEmpty()) {
+    if (replaced_.isEmpty()) {
         tell({}, ok);
         return ask([this, showing = showing_](const Look& seen) {
             if (showing == showing_ && shown_.isEmpty())
                 shown_ = seen.document;
         });
     }
-    // Otherwise the document the load ended on is told, unless it was told
-    // already (an early word) or it is the one this showing was to replace
-    // (its navigation was refused). A page that gives no answer (its
-    // renderer gone, the page itself going with its window) is told only if
-    // this showing was not told yet: an answer that names no document is no
-    // sign of another one.
+    // Otherwise the document the load ended on is told, unless it is the
+    // one this showing was to replace (its navigation was refused). A page
+    // that gives no answer (its renderer gone, the page itself going with
+    // its window) is told all the same: an answer that names no document is
+    // no sign of another one.
     ask([this, ok, showing = showing_](const Look& seen) {
-        if (showing != showing_)
-            return;
-        if (seen.document.isEmpty() ? !told_ : seen.document != replaced_)
+        if (showing == showing_ && !told_ && (seen.document.isEmpty() || seen.document != replaced_))
             tell(seen.document, ok);
     });
 }
@@ -202,7 +238,7 @@ void CaptureMoment::finished(bool ok)
 void CaptureMoment::lookAgain()
 {
     QTimer::singleShot(LookAgainMs(since_.elapsed()), this, [this, showing = showing_] {
-        if (showing == showing_ && !told_)
+        if (showing == showing_ && (!told_ || unread_))
             look();
     });
 }
@@ -210,31 +246,69 @@ void CaptureMoment::lookAgain()
 void CaptureMoment::look()
 {
     ask([this, showing = showing_](const Look& seen) {
-        if (showing == showing_ && !told_)
+        if (showing == showing_ && (!told_ || unread_))
             lookedAt(seen);
     });
+}
+
+bool CaptureMoment::ofThisShowing(const Look& seen) const
+{
+    // Until the new document replaces it, the page still shows the one
+    // before, which may be at the same address.
+    return !seen.document.isEmpty() && seen.document != replaced_ && SameDocument(seen.address, address_);
 }
 
 void CaptureMoment::lookedAt(const Look& seen)
 {
     const qint64 waited = since_.elapsed();
-    // Until the new document replaces it, the page still shows the one
-    // before, which may be at the same address.
-    const bool thisShowing = !seen.document.isEmpty() && seen.document != replaced_ &&
-                             SameDocument(seen.address, address_);
+    const bool thisShowing = ofThisShowing(seen);
+    if (thisShowing)
+        seen_ = seen;
+    if (!seen.document.isEmpty())
+        lastSeen_ = seen.document;
+    if (told_) {
+        // Told before its markup was read: told again once it has been. Its
+        // document is learnt meanwhile, so that the next showing knows it.
+        if (thisShowing)
+            shown_ = seen.document;
+        if (thisShowing && seen.markupRead)
+            return tellRead(seen.document);
+        return lookAgain();
+    }
     if (thisShowing && seen.markupRead && seen.sheetsWaiting.isEmpty())
         return tell(seen.document, true);
-    if (thisShowing && waited >= kCaptureOuterBoundMs) {
-        QStringList missing = seen.sheetsWaiting;
-        if (!seen.markupRead)
-            missing.prepend(QStringLiteral("the page's text"));
-        return tell(seen.document, true, missing);
-    }
+    if (waited >= kCaptureOuterBoundMs)
+        return boundReached();
     // Again each look: a style sheet or script may have been asked for
     // since the last (an import, a written script).
     if (thisShowing && waited >= kCaptureBoundMs)
         GiveUpRenderingPartsWaitingForNames(address_);
     if (waited < kLookAtMostMs)
+        lookAgain();
+}
+
+void CaptureMoment::boundReached()
+{
+    if (told_)
+        return;
+    // A navigation that was refused shows no document of its own: the page
+    // still answers with the one it was to replace. Its load's end tells it
+    // if a document of its own comes after all.
+    // What it held for the capture goes on all the same.
+    if (seen_.document.isEmpty() && !replaced_.isEmpty() && lastSeen_ == replaced_) {
+        captureTaken();
+        if (since_.elapsed() < kLookAtMostMs)
+            lookAgain();
+        return;
+    }
+    // As it is shown now, by what the last look of this showing saw: a page
+    // that never answered in time has not been seen to read its markup.
+    QStringList missing = seen_.sheetsWaiting;
+    if (!seen_.markupRead)
+        missing.prepend(QStringLiteral("the page's text"));
+    unread_ = !seen_.markupRead;
+    tell(seen_.document, true, missing);
+    if (unread_)
         lookAgain();
 }
 
@@ -266,12 +340,31 @@ void CaptureMoment::ask(std::function<void(const Look&)> answer)
 void CaptureMoment::tell(const QString& document, bool ok, QStringList missing)
 {
     told_ = true;
-    // The same document is not told twice (its load's end after an early
-    // word, a refused navigation's).
+    bound_.stop();
+    // The same document is not told twice (a navigation that never showed
+    // another).
     if (!document.isEmpty() && document == shown_)
         return;
-    shown_ = document;
+    // A showing told before the page answered keeps the last document
+    // known until its own is learnt.
+    if (!document.isEmpty())
+        shown_ = document;
     missing_ = std::move(missing);
+    holdNoLonger();
+    emit ready(ok);
+}
+
+void CaptureMoment::tellRead(const QString& document)
+{
+    unread_ = false;
+    if (!document.isEmpty())
+        shown_ = document;
+    missing_.removeAll(QStringLiteral("the page's text"));
+    emit readyAgain();
+}
+
+void CaptureMoment::holdNoLonger()
+{
     // A page told but never read (no layout reads it) holds nothing long.
     if (awaitsCapture_) {
         QTimer::singleShot(kHoldForCaptureMs, this, [this, showing = showing_] {
@@ -279,7 +372,6 @@ void CaptureMoment::tell(const QString& document, bool ok, QStringList missing)
                 captureTaken();
         });
     }
-    emit ready(ok);
 }
 
 } // namespace ff

@@ -19,14 +19,21 @@
 // - should the markup or a style sheet still be arriving
 //   kCaptureOuterBoundMs after the load started (a link that drips, a site
 //   that answers and then stalls), the page is captured as it is shown, and
-//   missing() names what had not come.
+//   missing() names what had not come. The bound is a timer of its own:
+//   it holds however busy the page or the machine. A page whose markup had
+//   not been read by then (a script in its head that still comes) is told
+//   once more when it has been (readyAgain), so that the page the user then
+//   sees is captured too.
 // A page of the network (a site's own, opened in the address box) is
 // captured at the end of its load, by the engine's rules.
 //
 // Every showing is told once: a load that was told before its end is not
 // told again when it ends, and a page the program goes on to meanwhile
 // (the next record page, the same page handed over again) is told by the
-// same rule; the document it replaces is never taken for it.
+// same rule; the document it replaces is never taken for it. A showing is
+// one navigation of the page to another document; a page's own moves of
+// its address (a hash, replaceState, pushState) are none, and the document
+// is known by the address it was made at, which they do not change.
 //
 // Pictures never hold the capture, nor slow it: the pictures of a page
 // shown again, which the program's cache hands over at once, wait until
@@ -37,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -72,9 +80,17 @@ public:
 signals:
     // Once for each showing: ok false when the load failed.
     void ready(bool ok);
+    // At most once for a showing told at the outer bound before its markup
+    // had been read: it has been read now.
+    void readyAgain();
 
 private:
-    struct Look;
+    struct Look {
+        QUrl address; // where the document was made, whatever its scripts did since
+        bool markupRead = false;
+        QString document; // empty when the page gave no answer
+        QStringList sheetsWaiting;
+    };
     explicit CaptureMoment(QWebEnginePage* page);
     void started(const QUrl& address);
     void finished(bool ok);
@@ -83,11 +99,17 @@ private:
     void look();
     void lookAgain();
     void lookedAt(const Look& seen);
+    bool ofThisShowing(const Look& seen) const;
+    // The outer bound: the showing is told as it is shown, if it was not.
+    void boundReached();
     // Asks the page what it shows; `answer` gets an empty look should the
     // page not answer in time.
     void ask(std::function<void(const Look&)> answer);
     // Tells the showing ready, unless `document` was told already.
     void tell(const QString& document, bool ok, QStringList missing = {});
+    // Tells the showing told before its markup was read that it has been.
+    void tellRead(const QString& document);
+    void holdNoLonger();
 
     void releaseHeld();
 
@@ -95,8 +117,12 @@ private:
     QUrl address_;       // the showing under way
     quint64 showing_ = 0; // counts the showings: an answer for an older one is stale
     bool told_ = true;   // this showing has been told
+    bool unread_ = false; // told at the outer bound before its markup was read
     bool loading_ = false; // a load is open (started and not yet ended)
     QElapsedTimer since_; // since this showing started
+    QTimer bound_;        // the outer bound of this showing
+    Look seen_;           // what the last look that saw this showing's document saw
+    QString lastSeen_;    // the document the last answered look saw
     // The document last told, and the one shown when this showing started
     // (which a look may still see before the new one replaces it).
     QString shown_;
@@ -113,7 +139,8 @@ private:
 // Runs `release` (on the window's thread, unless `context` has gone) once
 // the page shown from the file at `page` has been read by the program, a new
 // showing has started in its place, or kHoldForCaptureMs after it was told
-// ready; at once when no page at that address waits to be captured.
+// ready (at the outer bound at the latest); at once when no page at that
+// address waits to be captured.
 void HoldUntilCaptured(const QUrl& page, QObject* context, std::function<void()> release);
 
 } // namespace ff

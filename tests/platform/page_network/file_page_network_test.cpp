@@ -513,6 +513,207 @@ TEST_F(FilePageNetwork, APageToldEarlyIsNotToldAgainWhenItIsTooBusyToAnswerAtIts
     EXPECT_EQ(told, 1);
 }
 
+// A gallery's script moves the page's own address while its photo still
+// comes: a new hash, or replaceState or pushState of a hash or a query.
+// Each showing is still told once, and the next showing of the same file
+// once more.
+TEST_F(FilePageNetwork, APageThatMovesItsOwnAddressIsToldOnceAtEachShowing)
+{
+    SlowSite site(SiteAnswer);
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    sites_ << QUrl(site.base());
+    int told = 0;
+    QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] { ++told; });
+    const char* const moves[] = {
+        "location.hash = 'photo-' + step;",
+        "history.replaceState(null, '', '#photo-' + step);",
+        "history.replaceState(null, '', '?photo=' + step);",
+        "history.pushState({photo: step}, '', '?photo=' + step);",
+    };
+    int number = 0;
+    for (const char* move : moves) {
+        ++number;
+        const QString page = writtenPage(
+            ListingPage({}, site_.base(), {},
+                        QStringLiteral("      <img id=\"front\" src=\"%1/slow/1500/img/front%2.png\" alt=\"\">\n"
+                                       "      <script>\n"
+                                       "        var step = 1;\n"
+                                       "        function show() { %3 }\n"
+                                       "        show();\n"
+                                       "        setTimeout(function () { step = 2; show(); }, 400);\n"
+                                       "      </script>\n")
+                            .arg(site.base())
+                            .arg(number)
+                            .arg(QLatin1String(move))),
+            QStringLiteral("gallery%1.htm").arg(number));
+        for (int showing = 1; showing <= 2; ++showing) {
+            const int before = told;
+            bool ended = false;
+            const auto done = QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { ended = true; });
+            view_.setUrl(QUrl::fromLocalFile(page));
+            ASSERT_TRUE(test::WaitFor([&] { return told > before && ended; }, 30000)) << move << " " << showing;
+            QObject::disconnect(done);
+            EXPECT_NE(view_.url(), QUrl::fromLocalFile(page)) << move << ": the page moved its address";
+            // Answered after anything the moment may still have to say.
+            evaluated(QStringLiteral("'settled'"));
+            EXPECT_EQ(told - before, 1) << move << " " << showing;
+        }
+    }
+}
+
+// A page shown again takes its pictures from the program's cache, held
+// until the page is read; its head script rewrites its query at once. It is
+// told (well before the outer bound), its pictures come and its load ends.
+TEST_F(FilePageNetwork, APageShownAgainWhoseHeadRewritesItsQueryIsToldOnce)
+{
+    const QString site = site_.base();
+    const QString page = writtenPage(
+        ListingPage({site, site, site}, site,
+                    QStringLiteral("    <script>\n"
+                                   "      history.replaceState(null, '', location.pathname + '?listing=22-cedar-court');\n"
+                                   "    </script>\n")));
+    ASSERT_TRUE(show(page, /*toTheEnd=*/true));
+    int told = 0;
+    QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] { ++told; });
+    bool ended = false;
+    QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { ended = true; });
+    view_.setUrl(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(test::WaitFor([&] { return told == 1 && ended; }, kCaptureOuterBoundMs / 2)) << told << " " << ended;
+    evaluated(QStringLiteral("'settled'"));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(shownParts(), QStringLiteral("3 31px"));
+    EXPECT_EQ(view_.url().query(), QStringLiteral("listing=22-cedar-court"));
+}
+
+// Sheets the engine never loads as the page's own: a link inside an inline
+// svg (a site's icon saved with its style as a sheet), and, as controls,
+// inside noscript, a comment and a template. Shown first, and shown again
+// after it (its pictures then come from the program's cache, held until the
+// page is read), the listing is told once at each showing, with nothing
+// missing, long before the outer bound; and its load ends.
+TEST_F(FilePageNetwork, ALinkTheEngineNeverLoadsAsASheetHoldsNothing)
+{
+    const QString sheet = site_.base() + QStringLiteral("/css/icon.css");
+    const QString places[] = {
+        QStringLiteral("      <svg class=\"icon\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
+                       "        <link rel=\"stylesheet\" href=\"%1\"/>\n"
+                       "        <path class=\"heart\" d=\"M8 14 2 8a3 3 0 0 1 6-4 3 3 0 0 1 6 4z\"/>\n"
+                       "      </svg>\n"),
+        QStringLiteral("      <noscript>\n        <link rel=\"stylesheet\" href=\"%1\">\n      </noscript>\n"),
+        QStringLiteral("      <!-- <link rel=\"stylesheet\" href=\"%1\"> -->\n"),
+        QStringLiteral("      <template>\n        <link rel=\"stylesheet\" href=\"%1\">\n      </template>\n"),
+    };
+    int number = 0;
+    for (const QString& place : places) {
+        ++number;
+        const QString page =
+            writtenPage(ListingPage({site_.base(), site_.base()}, site_.base(), {}, place.arg(sheet)),
+                        QStringLiteral("icons%1.htm").arg(number));
+        QWebEngineView view;
+        view.resize(800, 600);
+        KeepLocalFilesPrivate(view.page());
+        int told = 0;
+        QObject::connect(CaptureMoment::of(view.page()), &CaptureMoment::ready, &view, [&] { ++told; });
+        for (const char* showing : {"first", "again"}) {
+            const int before = told;
+            bool ended = false;
+            const auto done = QObject::connect(&view, &QWebEngineView::loadFinished, &view, [&] { ended = true; });
+            view.setUrl(QUrl::fromLocalFile(page));
+            ASSERT_TRUE(test::WaitFor([&] { return told > before && ended; }, 10000))
+                << place.toStdString() << " " << showing << ": told " << told - before << ", ended " << ended;
+            QObject::disconnect(done);
+            QVariant settled;
+            view.page()->runJavaScript(QStringLiteral("'settled'"), [&](const QVariant& v) { settled = v; });
+            ASSERT_TRUE(test::WaitFor([&] { return settled.isValid(); }));
+            EXPECT_EQ(told - before, 1) << place.toStdString() << " " << showing;
+            EXPECT_TRUE(CaptureMoment::of(view.page())->missing().isEmpty()) << place.toStdString() << " " << showing;
+        }
+    }
+}
+
+// A page of 5,000 style sheets, one of which never ends, whose own script
+// then keeps it too busy to answer anything for a long while (as a loaded
+// machine keeps it): it is told at the outer bound all the same, once.
+TEST_F(FilePageNetwork, APageOfFiveThousandSheetsIsToldByTheOuterBoundHoweverBusy)
+{
+    SlowSite slow(SiteAnswer);
+    ASSERT_TRUE(slow.listening());
+    TakeServerAsSite(QUrl(slow.base()));
+    sites_ << QUrl(slow.base());
+    QString sheets = QStringLiteral("    <script>\n"
+                                    "      setTimeout(function () {\n"
+                                    "        var end = Date.now() + 25000;\n"
+                                    "        while (Date.now() < end) {}\n"
+                                    "      }, 18000);\n"
+                                    "    </script>\n");
+    for (int i = 1; i <= 5000; ++i)
+        sheets += QStringLiteral("    <link rel=\"stylesheet\" href=\"%1/css/part%2.css\">\n").arg(site_.base()).arg(i);
+    const QString dripping = slow.base() + QStringLiteral("/drip/theme.css");
+    sheets += QStringLiteral("    <link rel=\"stylesheet\" href=\"%1\">\n").arg(dripping);
+    int told = 0;
+    QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] { ++told; });
+    QElapsedTimer clock;
+    clock.start();
+    view_.setUrl(QUrl::fromLocalFile(writtenPage(ListingPage({}, site_.base(), sheets))));
+    ASSERT_TRUE(test::WaitFor([&] { return told > 0; }, kCaptureOuterBoundMs + 20000));
+    // The window's own timers may be late on a busy machine; not by seconds.
+    EXPECT_LT(clock.elapsed(), kCaptureOuterBoundMs + 3000);
+    EXPECT_GE(clock.elapsed(), kCaptureOuterBoundMs - 100);
+    EXPECT_TRUE(CaptureMoment::of(view_.page())->missing().contains(dripping))
+        << CaptureMoment::of(view_.page())->missing().join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(told, 1);
+}
+
+// A script in the head that comes a piece at a time for longer than the
+// outer bound holds the parser: the page is told at the bound as it is
+// shown then (no text yet), and told again, once, when its markup has been
+// read; its next showing is told as usual.
+TEST_F(FilePageNetwork, APageWhoseHeadScriptTricklesIsToldAtTheBoundAndAgainOnceRead)
+{
+    SlowSite slow([](const QByteArray& path) {
+        if (path.endsWith(".js"))
+            return HttpReply("200 OK", "Content-Type: text/javascript\r\n",
+                             "window.listingTools = {\n  gallery: true\n};\n" + QByteArray(2000, ' ') + "\n");
+        return SiteAnswer(path);
+    });
+    ASSERT_TRUE(slow.listening());
+    TakeServerAsSite(QUrl(slow.base()));
+    sites_ << QUrl(slow.base());
+    CaptureMoment* moment = CaptureMoment::of(view_.page());
+    QStringList heard;
+    QObject::connect(moment, &CaptureMoment::ready, &view_, [&] {
+        heard << QStringLiteral("ready: ") + moment->missing().join(QLatin1String(", "));
+    });
+    QObject::connect(moment, &CaptureMoment::readyAgain, &view_, [&] { heard << QStringLiteral("read"); });
+    QString headline;
+    QObject::connect(moment, &CaptureMoment::readyAgain, &view_, [&] {
+        view_.page()->runJavaScript(QStringLiteral("document.querySelector('h1').textContent"),
+                                    [&](const QVariant& v) { headline = v.toString(); });
+    });
+    const QString page = writtenPage(ListingPage(
+        {}, site_.base(),
+        QStringLiteral("    <script src=\"%1/trickle/%2/js/tools.js\"></script>\n").arg(slow.base()).arg(kCaptureOuterBoundMs + 6000)));
+    QElapsedTimer clock;
+    clock.start();
+    view_.setUrl(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(test::WaitFor([&] { return !heard.isEmpty(); }, kCaptureOuterBoundMs + 5000));
+    EXPECT_GE(clock.elapsed(), kCaptureOuterBoundMs - 100);
+    EXPECT_EQ(heard.value(0), QStringLiteral("ready: the page's text"));
+    ASSERT_TRUE(test::WaitFor([&] { return heard.size() >= 2 && !headline.isEmpty(); }, 40000))
+        << heard.join(QLatin1String(" | ")).toStdString();
+    EXPECT_EQ(headline, QStringLiteral("22 Cedar Court"));
+    EXPECT_TRUE(test::WaitFor([&] { return !view_.page()->isLoading(); }, 30000));
+    evaluated(QStringLiteral("'settled'"));
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("ready: the page's text"), QStringLiteral("read")}));
+
+    // Shown again (its script now kept or asked anew): told once, as usual.
+    heard.clear();
+    ASSERT_TRUE(show(writtenPage(ListingPage({}, site_.base()), QStringLiteral("next.htm")), /*toTheEnd=*/true));
+    evaluated(QStringLiteral("'settled'"));
+    EXPECT_EQ(heard, QStringList{QStringLiteral("ready: ")});
+}
+
 TEST_F(FilePageNetwork, AFramelessPageStillHasNoWebRtcInTheFramesItsScriptsMake)
 {
     const QString page = writtenPage(ListingPage(
