@@ -1,7 +1,9 @@
 #pragma once
 // One transaction on a data control's connection around `work`: committed
 // when it returns, undone (the record being edited cancelled too) when it
-// throws. The failure's description comes back; "" means done.
+// throws. The failure's description comes back; "" means done. A
+// transaction `forWriting` is one that writes after it has looked up what
+// to write (DbConnection::beginWrite).
 
 #include "common/app_error.h"
 #include "databook/data_control.h"
@@ -11,10 +13,13 @@
 namespace ff {
 
 template <class Work>
-QString RunInTransaction(DataControl& dc, Work work)
+QString RunInTransaction(DataControl& dc, Work work, bool forWriting = false)
 {
     DbConnection& db = dc.connection();
-    db.begin();
+    if (forWriting)
+        db.beginWrite();
+    else
+        db.begin();
     try {
         work();
         db.commit();

@@ -31,12 +31,15 @@ bool MayOverwrite(std::int16_t answer)
 
 // The key's records on the control, looked up in a nested transaction: a
 // look-up that fails spoils nothing the batch holds (a server gives up the
-// whole transaction after any failed statement in it).
+// whole transaction after any failed statement in it). The key is held
+// first, until the batch commits: no other program stores it between this
+// look-up and the save.
 int RecordsOfKey(DataControl& databook, const QString& key)
 {
     DbConnection& db = databook.connection();
     db.begin();
     try {
+        HoldCompKey(databook, key);
         SelectCompByKey(databook, key);
         db.commit();
     } catch (...) {
