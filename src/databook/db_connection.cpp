@@ -440,11 +440,14 @@ void DbConnection::holdKey(const QString& table, const QString& key)
     }
     // The key's own lock, for the rest of the transaction. The key is hashed
     // through the key columns' collation, which hashes alike every two texts
-    // it counts equal ("Main St" and "MAIN ST"). A wait is bounded, so a
-    // save stuck behind another writer says so rather than hang the window.
-    RunBound(q, QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kLockWaitSeconds), {});
-    RunBound(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(CAST(? AS text) COLLATE nocase))"),
-             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), key.trimmed()});
+    // it counts equal ("Main St" and "MAIN ST"). The wait is bounded (set
+    // first, for this transaction, in the same round trip: the mass transfer
+    // takes a lock per record), so a save stuck behind another writer says
+    // so rather than hang the window.
+    RunBound(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(CAST(? AS text) COLLATE nocase)) "
+                               "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded"),
+             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), key.trimmed(),
+              QStringLiteral("%1s").arg(kLockWaitSeconds)});
 }
 
 } // namespace ff
