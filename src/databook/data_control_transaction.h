@@ -16,10 +16,17 @@ template <class Work>
 QString RunInTransaction(DataControl& dc, Work work, bool forWriting = false)
 {
     DbConnection& db = dc.connection();
-    if (forWriting)
-        db.beginWrite();
-    else
+    if (!forWriting) {
         db.begin();
+    } else {
+        // A file's write lock that another writer keeps past the busy
+        // time-out is refused here, with nothing begun to undo.
+        try {
+            db.beginWrite();
+        } catch (const AppError& e) {
+            return e.description().isEmpty() ? QStringLiteral("unknown failure") : e.description();
+        }
+    }
     try {
         work();
         db.commit();

@@ -64,6 +64,22 @@ bool KeepBatch(SaveBatch& batch, MassTransferResult& result, bool whenDue = fals
     return false;
 }
 
+// Opens the batch. A Databook that another writer keeps busy past the wait
+// stops the walk with a message; nothing of the batch was begun.
+bool OpenBatch(SaveBatch& batch, MassTransferResult& result)
+{
+    try {
+        batch.open();
+        return true;
+    } catch (const AppError& e) {
+        result.failed = true;
+        CurrentDialogs().message(QStringLiteral("The record pages could not be saved: %1  The mass transfer stopped "
+                                                "there.")
+                                     .arg(e.description()));
+        return false;
+    }
+}
+
 // A walk over every record page that stored nothing, and not by the user's
 // answers alone, says why: no record pages, or pages without a key (the
 // layout not loaded, no prompt for the key, or its value blank).
@@ -158,7 +174,8 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             ++result.withoutKey;
             continue;
         }
-        batch.open();
+        if (!OpenBatch(batch, result))
+            break;
         // Two or more records of the key count as none: one more is added.
         const bool exists = RecordsOfKey(databook, key) == 1;
         // The save writes into this selection, unless the user was asked
@@ -171,7 +188,8 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
                     break;
                 gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
                 selection = KeySelection::SelectFirst;
-                batch.open();
+                if (!OpenBatch(batch, result))
+                    break;
             }
             if (gYesNoAnswer == kYesNoCancel) {
                 result.cancelled = true;

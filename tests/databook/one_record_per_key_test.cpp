@@ -150,6 +150,30 @@ TEST_P(OneRecordPerKey, TwoProgramsStoringOneNewKeyAtOnceLeaveOneRecordAndTheLat
     EXPECT_EQ(AdoGetTextByFieldName(dc, QStringLiteral("SELLINGPR")), asked->price());
 }
 
+TEST_P(OneRecordPerKey, ASaveKeptOutPastTheWaitSaysSoAndStoresNothing)
+{
+    book = newDatabook();
+    DataControl dc;
+    connect(dc, book);
+    // Another program in the middle of its save of the same key, for longer
+    // than a save waits.
+    DbConnection other;
+    other.openDataSource(book);
+    other.beginWrite();
+    other.holdKey(QStringLiteral("COMPS"), QStringLiteral("12 ELM ST, DOVER"));
+    const FieldValueRows rows({{QStringLiteral("FRONT"), QString()},
+                               {QStringLiteral("CENTRALKEY"), QStringLiteral("12 Elm St, Dover")}});
+    bool saved = true;
+    EXPECT_NO_THROW(saved = SaveDatabookGrid(dc, rows));
+    other.rollback();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(count(book), 0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("The record of 12 ELM ST, DOVER could not be saved: ")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("The Databook was left as it was.")));
+}
+
 // On a server a save holds only its own key: keys that compare equal
 // without case wait for each other, another key does not wait.
 TEST(ServerKeyHold, KeysEqualWithoutCaseWaitForEachOtherAndOtherKeysGoOn)

@@ -258,6 +258,25 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
         dialogs.clear();
     }
     {
+        SCOPED_TRACE("another program keeps the Databook busy past the wait");
+        SetUp();
+        const QString before = Records(path);
+        DbConnection other;
+        other.openFile(path);
+        other.beginWrite();
+        PlayedPages pages(kFive);
+        MassTransferResult result;
+        EXPECT_NO_THROW(result = MassFieldferry(pages, dc));
+        other.rollback();
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.added + result.overwritten, 0);
+        EXPECT_EQ(Records(path), before);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("The mass transfer stopped there")))
+            << dialogs.messages()[0].toStdString();
+        dialogs.clear();
+    }
+    {
         SCOPED_TRACE("the question waits with the records before it committed");
         SetUp();
         PlayedPages pages(kFive);
