@@ -117,13 +117,15 @@ public:
 
     // Inside a transaction: keeps every other writer of `key` in `table`
     // out until the outermost transaction ends, so that what this connection
-    // looks up of the key stays true until it has written. SQLite takes the
-    // file's write lock (every key at once; readers go on); a server takes a
-    // lock of its own on the key, compared without case as the keys compare
-    // (a writer of another key goes on). Waits for a writer already in (the
-    // file's busy time-out, or kLockWaitSeconds on a server); throws when it
-    // cannot get in. Every save that looks a key up before writing it holds
-    // the key first, or two programs may both find it missing and both add it.
+    // looks up of the key stays true until it has written. On SQLite that is
+    // the file's write lock (every key at once; readers go on), which a
+    // transaction begun with beginWrite holds already: begin it so, since a
+    // file transaction that has read cannot wait for the lock. A server takes
+    // a lock of its own on the key, compared without case as the keys compare
+    // (a writer of another key goes on), waiting at most kLockWaitSeconds.
+    // Throws when it cannot get in. Every save that looks a key up before
+    // writing it holds the key first, or two programs may both find it
+    // missing and both add it.
     void holdKey(const QString& table, const QString& key);
     static constexpr int kLockWaitSeconds = 10;
 
