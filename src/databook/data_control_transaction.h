@@ -1,7 +1,9 @@
 #pragma once
 // One transaction on a data control's connection around `work`: committed
 // when it returns, undone (the record being edited cancelled too) when it
-// throws. The failure's description comes back; "" means done.
+// throws. The failure's description comes back; "" means done. A
+// transaction `forWriting` is one that writes after it has looked up what
+// to write (DbConnection::beginWrite).
 
 #include "common/app_error.h"
 #include "databook/data_control.h"
@@ -11,10 +13,20 @@
 namespace ff {
 
 template <class Work>
-QString RunInTransaction(DataControl& dc, Work work)
+QString RunInTransaction(DataControl& dc, Work work, bool forWriting = false)
 {
     DbConnection& db = dc.connection();
-    db.begin();
+    if (!forWriting) {
+        db.begin();
+    } else {
+        // A file's write lock that another writer keeps past the busy
+        // time-out is refused here, with nothing begun to undo.
+        try {
+            db.beginWrite();
+        } catch (const AppError& e) {
+            return e.description().isEmpty() ? QStringLiteral("unknown failure") : e.description();
+        }
+    }
     try {
         work();
         db.commit();

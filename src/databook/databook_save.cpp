@@ -77,34 +77,36 @@ void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QStri
     dc.recordset().Update();
 }
 
-bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
-                    bool overwriteAllowed, KeySelection selection, StoredKey stored)
+void HoldCompKey(DataControl& dc, const QString& key)
 {
-    ProcScope proc("SaveCompRecord");
-    if (IsBlankKey(key)) {
-        CurrentDialogs().message(QStringLiteral("No address was present.  Nothing to Save"));
-        return false;
-    }
-    bool appeared = false;
-    const QString why = RunInTransaction(dc, [&] {
+    dc.connection().holdKey(QStringLiteral("Comps"), UTrim(key));
+}
+
+namespace {
+
+enum class KeyedSave { Saved, Found, Failed };
+
+// The look-up of the key and the write of its record, as one step: the key
+// is held first, so no other program adds a record of it in between. A
+// record found when the caller may not overwrite it is left (Found), with
+// the step ended and nothing held, for the caller to ask about it.
+KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QString& key, bool overwriteAllowed,
+                       KeySelection selection, StoredKey stored, QString& why)
+{
+    bool found = false;
+    why = RunInTransaction(dc, [&] {
+        HoldCompKey(dc, key);
         if (selection == KeySelection::SelectFirst)
             SelectCompByKey(dc, key);
         Recordset& rs = dc.recordset();
         if (rs.RecordCount() == 1 && !overwriteAllowed) {
-            appeared = true;
-            throw AppError(err::InvalidCall, QString());
+            found = true;
+            return;
         }
         if (rs.RecordCount() != 1)
             rs.AddNew();
         SaveGridToRecord(dc, rows, key, stored);
-    });
-    if (appeared) {
-        CurrentDialogs().message(QStringLiteral("A record of %1 was added to the Databook meanwhile; it was "
-                                                "not overwritten.  Save again to replace it.")
-                                     .arg(UTrim(key)));
-    } else if (!why.isEmpty()) {
-        ShowNotSaved(QStringLiteral("The record of ") + UTrim(key), why);
-    }
+    }, /*forWriting=*/true);
     // The control is left on the key's records as stored. A selection the
     // caller made holds the saved record already; after a failure it is
     // stale.
@@ -115,7 +117,35 @@ bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString
             // The save's own report stands; the grid shows what it can.
         }
     }
-    return why.isEmpty();
+    if (!why.isEmpty())
+        return KeyedSave::Failed;
+    return found ? KeyedSave::Found : KeyedSave::Saved;
+}
+
+} // namespace
+
+bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
+                    bool overwriteAllowed, KeySelection selection, StoredKey stored)
+{
+    ProcScope proc("SaveCompRecord");
+    if (IsBlankKey(key)) {
+        CurrentDialogs().message(QStringLiteral("No address was present.  Nothing to Save"));
+        return false;
+    }
+    QString why;
+    switch (SaveUnderKey(dc, rows, key, overwriteAllowed, selection, stored, why)) {
+    case KeyedSave::Saved:
+        return true;
+    case KeyedSave::Found:
+        CurrentDialogs().message(QStringLiteral("A record of %1 was added to the Databook meanwhile; it was "
+                                                "not overwritten.  Save again to replace it.")
+                                     .arg(UTrim(key)));
+        return false;
+    case KeyedSave::Failed:
+        break;
+    }
+    ShowNotSaved(QStringLiteral("The record of ") + UTrim(key), why);
+    return false;
 }
 
 qint64 NewCompsId(DbConnection& db, const QString& table)
@@ -176,19 +206,24 @@ bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows)
         CurrentDialogs().message(QStringLiteral("No address was present.  Nothing to Save"));
         return false;
     }
-    try {
-        SelectCompByKey(dc, key);
-    } catch (const AppError& e) {
-        ShowNotSaved(QStringLiteral("The record of ") + key, e.description());
+    // A key not stored yet is stored in the step that looked it up; one
+    // stored already (by this program or another, a moment ago) is
+    // overwritten only after the question, asked with nothing held.
+    QString why;
+    switch (SaveUnderKey(dc, rows, key, false, KeySelection::SelectFirst, StoredKey::UpperCased, why)) {
+    case KeyedSave::Saved:
+        return true;
+    case KeyedSave::Failed:
+        ShowNotSaved(QStringLiteral("The record of ") + key, why);
         return false;
+    case KeyedSave::Found:
+        break;
     }
-    const bool exists = dc.recordset().RecordCount() == 1;
-    if (exists
-        && CurrentDialogs().ask(QStringLiteral("Overwrite ") + text + QStringLiteral(",  Are you sure?"), QString(),
-                                Buttons::YesNo)
-               != Answer::Yes)
+    if (CurrentDialogs().ask(QStringLiteral("Overwrite ") + text + QStringLiteral(",  Are you sure?"), QString(),
+                             Buttons::YesNo)
+        != Answer::Yes)
         return false;
-    return SaveCompRecord(dc, rows, key, exists);
+    return SaveCompRecord(dc, rows, key, true);
 }
 
 void LstFieldNames(DbConnection& db, const QString& table, QStringList& fields, QStringList& types)

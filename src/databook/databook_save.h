@@ -48,11 +48,18 @@ void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QStri
 // looked the key up), so they are not read again.
 enum class KeySelection { SelectFirst, AlreadySelected };
 
+// Holds the key against every other writer of the Databook's records until
+// the caller's outermost transaction ends (DbConnection::holdKey): a look-up
+// of the key made after it stays true until the caller has written.
+void HoldCompKey(DataControl& dc, const QString& key);
+
 // Saves the grid as the record of the key: overwrites the one record of
 // that key when overwriteAllowed, adds a record when there is none (or
-// several). A blank key saves nothing ("No address was present.  Nothing to
-// Save"). A failure, and a record of the key that appeared since the user
-// was asked, leave the Databook as it was and are reported. True when saved.
+// several). The key is held (HoldCompKey) before it is looked up, so the
+// look-up and the write are one step no other program's save slips into. A
+// blank key saves nothing ("No address was present.  Nothing to Save"). A
+// failure, and a record of the key that appeared since the user was asked,
+// leave the Databook as it was and are reported. True when saved.
 // Inside a caller's transaction the record is saved whole or not at all and
 // made durable by the caller's commit.
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
@@ -72,8 +79,10 @@ qint64 AddCompRecord(DataControl& dc, const DatabookGridRows& rows);
 void AddGridToRecord(DataControl& dc, const DatabookGridRows& rows, qint64 id);
 
 // The Databook grid's save button: with the maker's Databook the key is the
-// grid's CENTRALKEY value; an existing record is overwritten only after
-// "Overwrite <key>,  Are you sure?" is answered Yes. With ClickForms a new
+// grid's CENTRALKEY value. A key not stored yet is stored in the step that
+// looked it up; an existing record (also one another program stored while
+// this save waited for it) is overwritten only after "Overwrite <key>,  Are
+// you sure?" is answered Yes, asked with nothing held. With ClickForms a new
 // record is added. True when a record was written.
 bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows);
 

@@ -71,11 +71,33 @@ QStringList DatabookSchemaStatements(SqlDialect dialect)
                             QStringLiteral("The Databook schema is missing from the program."));
 }
 
+namespace {
+
+// On a server, what the schema makes belongs to the database's owner when
+// the user may act as that role: an office's group role owning the database
+// (each appraiser a member of it) then owns the Databook, so every member
+// may read, write and upgrade it, whoever of them started first. Otherwise
+// the user owns it, as the server would have it.
+void ActAsDatabaseOwner(DbConnection& db)
+{
+    if (db.dialect() != SqlDialect::Postgres)
+        return;
+    const QString owner = db.scalar(QStringLiteral("SELECT r.rolname FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
+                                                   "WHERE d.datname = current_database() AND r.rolname <> current_user "
+                                                   "AND pg_has_role(current_user, r.oid, 'MEMBER')"))
+                              .toString();
+    if (!owner.isEmpty()) // for this transaction only
+        db.exec(QStringLiteral("SET LOCAL ROLE ") + DbConnection::quoted(owner));
+}
+
+} // namespace
+
 void WriteDatabookSchema(DbConnection& db)
 {
     const QStringList statements = DatabookSchemaStatements(db.dialect());
     db.begin();
     try {
+        ActAsDatabaseOwner(db);
         for (const QString& s : statements)
             db.exec(s);
         EnsureAddressSearchIndex(db);

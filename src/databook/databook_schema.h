@@ -29,7 +29,8 @@ QStringList DatabookSchemaStatements();
 QStringList DatabookSchemaStatements(SqlDialect dialect);
 
 // Creates the Databook's tables and indexes on an empty database, in one
-// transaction.
+// transaction. On a server whose database a role of the user's owns (an
+// office's group role), that role owns them, so every member may use them.
 void WriteDatabookSchema(DbConnection& db);
 
 // Writes a new Databook file (the template newdata.mdb) at `path`, which

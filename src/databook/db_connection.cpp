@@ -200,6 +200,7 @@ void DbConnection::close()
 {
     forgetSchema();
     depth_ = 0;
+    fileWriteLocked_ = false;
     if (name_.isEmpty())
         return;
     {
@@ -378,6 +379,18 @@ void DbConnection::begin()
     ++depth_;
 }
 
+void DbConnection::beginWrite()
+{
+    if (depth_ > 0 || dialect_ != SqlDialect::Sqlite) {
+        begin();
+        return;
+    }
+    QSqlQuery q(database());
+    RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
+    depth_ = 1;
+    fileWriteLocked_ = true;
+}
+
 void DbConnection::commit()
 {
     if (depth_ > 1) {
@@ -389,6 +402,7 @@ void DbConnection::commit()
     if (!database().commit())
         RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("commit"));
     depth_ = 0;
+    fileWriteLocked_ = false;
 }
 
 void DbConnection::rollback()
@@ -403,7 +417,37 @@ void DbConnection::rollback()
         return;
     }
     depth_ = 0;
+    fileWriteLocked_ = false;
     database().rollback();
+}
+
+void DbConnection::holdKey(const QString& table, const QString& key)
+{
+    if (depth_ == 0)
+        throw AppError(err::InvalidCall, QStringLiteral("A key is held only inside a transaction."));
+    if (dialect_ == SqlDialect::Sqlite && fileWriteLocked_)
+        return; // held since beginWrite, until the outermost transaction ends
+    const QString realTable = resolveTable(table);
+    QSqlQuery q(database());
+    if (dialect_ == SqlDialect::Sqlite) {
+        // Inside a transaction not begun for writing, a write that changes
+        // nothing takes the file's write lock; after a read in it, a writer
+        // already in makes it fail at once rather than wait. The lock lasts
+        // until the outermost transaction ends, whatever a savepoint undoes.
+        RunBound(q, QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0").arg(quoted(realTable)), {});
+        fileWriteLocked_ = true;
+        return;
+    }
+    // The key's own lock, for the rest of the transaction. The key is hashed
+    // through the key columns' collation, which hashes alike every two texts
+    // it counts equal ("Main St" and "MAIN ST"). The wait is bounded (set
+    // first, for this transaction, in the same round trip: the mass transfer
+    // takes a lock per record), so a save stuck behind another writer says
+    // so rather than hang the window.
+    RunBound(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(CAST(? AS text) COLLATE nocase)) "
+                               "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded"),
+             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), key.trimmed(),
+              QStringLiteral("%1s").arg(kLockWaitSeconds)});
 }
 
 } // namespace ff

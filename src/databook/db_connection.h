@@ -104,10 +104,30 @@ public:
     // writer that makes one record all or nothing may run inside a caller's
     // longer transaction (many records, one durable commit).
     void begin();
+    // The same for a transaction that looks up what it then writes: an
+    // outermost one on SQLite takes the file's write lock at once (BEGIN
+    // IMMEDIATE), waiting for another writer for the busy time-out. A file
+    // transaction that has read first cannot wait for the lock later: the
+    // engine refuses it at once ("database is locked") to spare a deadlock.
+    void beginWrite();
     void commit();
     void rollback();
     // How many begin() are open (0: none).
     int transactionDepth() const { return depth_; }
+
+    // Inside a transaction: keeps every other writer of `key` in `table`
+    // out until the outermost transaction ends, so that what this connection
+    // looks up of the key stays true until it has written. On SQLite that is
+    // the file's write lock (every key at once; readers go on), which a
+    // transaction begun with beginWrite holds already: begin it so, since a
+    // file transaction that has read cannot wait for the lock. A server takes
+    // a lock of its own on the key, compared without case as the keys compare
+    // (a writer of another key goes on), waiting at most kLockWaitSeconds.
+    // Throws when it cannot get in. Every save that looks a key up before
+    // writing it holds the key first, or two programs may both find it
+    // missing and both add it.
+    void holdKey(const QString& table, const QString& key);
+    static constexpr int kLockWaitSeconds = 10;
 
 private:
     void openWith(const QString& driver, SqlDialect dialect);
@@ -122,6 +142,7 @@ private:
     mutable QHash<QString, QList<ColumnInfo>> columns_;
     mutable qint64 schemaVersion_ = -1; // another connection may change the schema
     int depth_ = 0;
+    bool fileWriteLocked_ = false; // SQLite: held until the outermost transaction ends
 };
 
 } // namespace ff

@@ -17,7 +17,10 @@ void SaveBatch::open()
 {
     if (open_)
         return;
-    db_.begin();
+    // Its saves look keys up before they write them: the batch is a
+    // writer from its start (on a file, a lock taken after a look-up could
+    // not wait for another writer).
+    db_.beginWrite();
     open_ = true;
     opened_.start();
 }

@@ -29,7 +29,8 @@ public:
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
 
-    // Opens the batch's transaction when none is open.
+    // Opens the batch's transaction when none is open, as a writer
+    // (DbConnection::beginWrite): its saves look keys up, then write.
     void open();
     // After a save: commits when the batch has been open long enough.
     // Returns the failure of that commit ("" when none or not due).

@@ -31,12 +31,15 @@ bool MayOverwrite(std::int16_t answer)
 
 // The key's records on the control, looked up in a nested transaction: a
 // look-up that fails spoils nothing the batch holds (a server gives up the
-// whole transaction after any failed statement in it).
+// whole transaction after any failed statement in it). The key is held
+// first, until the batch commits: no other program stores it between this
+// look-up and the save.
 int RecordsOfKey(DataControl& databook, const QString& key)
 {
     DbConnection& db = databook.connection();
     db.begin();
     try {
+        HoldCompKey(databook, key);
         SelectCompByKey(databook, key);
         db.commit();
     } catch (...) {
@@ -59,6 +62,22 @@ bool KeepBatch(SaveBatch& batch, MassTransferResult& result, bool whenDue = fals
                                             "The mass transfer stopped there.")
                                  .arg(why));
     return false;
+}
+
+// Opens the batch. A Databook that another writer keeps busy past the wait
+// stops the walk with a message; nothing of the batch was begun.
+bool OpenBatch(SaveBatch& batch, MassTransferResult& result)
+{
+    try {
+        batch.open();
+        return true;
+    } catch (const AppError& e) {
+        result.failed = true;
+        CurrentDialogs().message(QStringLiteral("The record pages could not be saved: %1  The mass transfer stopped "
+                                                "there.")
+                                     .arg(e.description()));
+        return false;
+    }
 }
 
 // A walk over every record page that stored nothing, and not by the user's
@@ -155,7 +174,8 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             ++result.withoutKey;
             continue;
         }
-        batch.open();
+        if (!OpenBatch(batch, result))
+            break;
         // Two or more records of the key count as none: one more is added.
         const bool exists = RecordsOfKey(databook, key) == 1;
         // The save writes into this selection, unless the user was asked
@@ -168,7 +188,8 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
                     break;
                 gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
                 selection = KeySelection::SelectFirst;
-                batch.open();
+                if (!OpenBatch(batch, result))
+                    break;
             }
             if (gYesNoAnswer == kYesNoCancel) {
                 result.cancelled = true;

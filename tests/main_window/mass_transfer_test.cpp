@@ -18,11 +18,17 @@
 #include "layouts/layout_save.h"
 #include "main_window/main_window_forms.h"
 #include "mining/direction_codes.h"
+#include "databook/ado_connect.h"
+#include "databook/databook_schema.h"
+#include "support/postgres_test_server.h"
 #include "support/scripted_dialogs.h"
+#include "support/wait_for.h"
 #include "support/temp_drive_root.h"
 
 #include <QAction>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -258,6 +264,25 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
         dialogs.clear();
     }
     {
+        SCOPED_TRACE("another program keeps the Databook busy past the wait");
+        SetUp();
+        const QString before = Records(path);
+        DbConnection other;
+        other.openFile(path);
+        other.beginWrite();
+        PlayedPages pages(kFive);
+        MassTransferResult result;
+        EXPECT_NO_THROW(result = MassFieldferry(pages, dc));
+        other.rollback();
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.added + result.overwritten, 0);
+        EXPECT_EQ(Records(path), before);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("The mass transfer stopped there")))
+            << dialogs.messages()[0].toStdString();
+        dialogs.clear();
+    }
+    {
         SCOPED_TRACE("the question waits with the records before it committed");
         SetUp();
         PlayedPages pages(kFive);
@@ -269,6 +294,69 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
                                      QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 CEDAR ST=Old C")}));
         EXPECT_EQ(Records(path), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe|4 Dogwood St=Derby|5 Elm St=Ely"));
     }
+}
+
+// On a server shared by an office: another appraiser's program is in the
+// middle of saving a listing's key when the walk comes to it. The walk waits
+// for that save, then asks about the record it stored rather than add a
+// second one.
+TEST(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwice)
+{
+    test::PostgresTestServer* server = test::PostgresTestServer::instance();
+    if (!server)
+        GTEST_SKIP() << "No PostgreSQL server for this test: " << test::PostgresTestServer::unavailableReason().toStdString();
+    test::TempDriveRoot root;
+    test::ScriptedDialogs dialogs;
+    ResetCellGlobals();
+    const QString book = server->createDatabase(QStringLiteral("walked"));
+    {
+        DbConnection db;
+        db.openDataSource(book);
+        WriteDatabookSchema(db);
+    }
+
+    std::atomic<bool> held{false};
+    QString otherFailure;
+    std::thread other([&] {
+        try {
+            DbConnection db;
+            db.openDataSource(book);
+            db.begin();
+            db.holdKey(QStringLiteral("COMPS"), QStringLiteral("2 BIRCH ST"));
+            held = true;
+            // Stores its record once the walk waits for the key.
+            test::WaitFor([&] { return db.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0; },
+                    20000);
+            db.exec(QStringLiteral("INSERT INTO \"COMPS\" (\"CENTRALKEY\", \"CITY\") VALUES (?, ?)"),
+                    {QStringLiteral("2 BIRCH ST"), QStringLiteral("Other")});
+            db.commit();
+        } catch (const AppError& e) {
+            otherFailure = e.description();
+            held = true;
+        }
+    });
+    ASSERT_TRUE(test::WaitFor([&] { return bool(held); }, 20000));
+
+    DataControl dc;
+    Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
+    PlayedPages pages({{QStringLiteral("1 Ash St"), QStringLiteral("Avon")},
+                       {QStringLiteral("2 Birch St"), QStringLiteral("Bath")},
+                       {QStringLiteral("3 Cedar St"), QStringLiteral("Crewe")}});
+    pages.answers = {kYesNoYes};
+    const MassTransferResult result = MassFieldferry(pages, dc);
+    other.join();
+    EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
+
+    EXPECT_EQ(pages.asked, QStringList{QStringLiteral("Overwrite 2 Birch St?")});
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(result.overwritten, 1);
+    DbConnection db;
+    db.openDataSource(book);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM \"COMPS\"")).toInt(), 3);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT \"CITY\" FROM \"COMPS\" WHERE \"CENTRALKEY\" = ?"), {QStringLiteral("2 BIRCH ST")}),
+              QStringLiteral("Bath"));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ResetCellGlobals();
 }
 
 TEST(MassTransferKey, TheLastRuleAppliedValueOrTheFirstRawValue)

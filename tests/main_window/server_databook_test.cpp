@@ -16,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -124,6 +125,41 @@ TEST_F(ServerDatabook, MadeFromEmptySavedIntoSearchedAndUpgraded)
     dialogs.clear();
     start();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << said().toStdString();
+}
+
+// An office set up as README says: a group role owns the database, each
+// appraiser's role is a member of it. The first appraiser's start makes the
+// Databook; the second's opens it and, once it is older, upgrades it.
+TEST_F(ServerDatabook, TheSecondAppraiserOfTheOfficeStartsOnTheDatabookTheFirstMade)
+{
+    for (const char* sql : {"CREATE ROLE office NOLOGIN", "CREATE ROLE ann LOGIN IN ROLE office",
+                            "CREATE ROLE bob LOGIN IN ROLE office", "ALTER DATABASE office_databook OWNER TO office"})
+        ask(QString::fromLatin1(sql));
+    const auto settingsOf = [&](const char* user) {
+        QString folder = PostgresTestServer::instance()->serverFolder();
+        folder.replace(QRegularExpression(QStringLiteral("//[^@/]*@")), QStringLiteral("//%1@").arg(QLatin1String(user)));
+        root.write(QStringLiteral("Appraise/zolt700.ini"),
+                   QStringLiteral("[DIRECTORIES]\nDATADIR=%1\nDATAFILE=office_databook\nTABLE=COMPS\n").arg(folder).toUtf8());
+    };
+
+    settingsOf("ann");
+    start();
+    ASSERT_EQ(dialogs.messages().size(), 1) << said().toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("is now a Databook.")));
+    closeWindow();
+
+    // Bob's start finds a Databook he may use; an older one he upgrades.
+    for (const char* field : {"ORIGLISTPRICE", "ORIGLISTDATE", "LISTINGDOM", "SELECTED", "LASTLISTPRICE",
+                              "LASTLISTDATE", "CONTRACTDATE", "LISTCANCELDATE"})
+        ask(QStringLiteral("ALTER TABLE \"COMPS\" DROP COLUMN %1").arg(DbConnection::quoted(QLatin1String(field))));
+    settingsOf("bob");
+    ResetAll();
+    dialogs.clear();
+    start();
+    EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("New Listing Fields will be added to your database for compatibility."),
+                                               QStringLiteral("The New Listing Fields were added successfully.")}));
+    EXPECT_FALSE(form->databookRefused());
+    EXPECT_EQ(book().Rows(), 67);
 }
 
 } // namespace
