@@ -272,6 +272,16 @@ void frmMain::changeEvent(QEvent* event)
     }
 }
 
+frmMain::PagesHeld::PagesHeld(frmMain& form) : form_(&form) { form.arrival_.hold(); }
+
+frmMain::PagesHeld::~PagesHeld()
+{
+    if (!form_)
+        return;
+    QMetaObject::invokeMethod(
+        form_.data(), [form = form_] { form->arrival_.release(); }, Qt::QueuedConnection);
+}
+
 void frmMain::timFieldferry_Timer()
 {
     // A hand-over waits until the mass transfer has walked its pages, and
