@@ -70,10 +70,17 @@ PageArrival::PageArrival(PageRoadHost& host) : host_(host) {}
 void PageArrival::post(std::function<void()> step)
 {
     queue_.push_back(std::move(step));
-    if (running_)
-        return; // runs when the step under way has ended
+    runQueue();
+}
+
+void PageArrival::runQueue()
+{
+    // A step under way runs the rest when it has ended; a hold, when it
+    // is let go.
+    if (running_ || held_ > 0)
+        return;
     running_ = true;
-    while (!queue_.empty()) {
+    while (!queue_.empty() && held_ == 0) {
         auto next = std::move(queue_.front());
         queue_.pop_front();
         try {
@@ -85,8 +92,25 @@ void PageArrival::post(std::function<void()> step)
     running_ = false;
 }
 
+void PageArrival::release()
+{
+    if (held_ == 0 || --held_ > 0)
+        return;
+    if (tickMissed_) {
+        tickMissed_ = false;
+        queue_.push_back([this] { timFieldferry_Timer(); });
+    }
+    runQueue();
+}
+
 void PageArrival::timFieldferry_Timer()
 {
+    // Ticks do not pile up behind a hold: the one run after it takes what
+    // is waiting by then.
+    if (held_ > 0) {
+        tickMissed_ = true;
+        return;
+    }
     post([this] { RunEvent("TimFieldferry_Timer", [this] { EndQuietlyWithoutAPage([this] { tick(); }); }); });
 }
 

@@ -57,6 +57,16 @@ public:
 
     bool busy() const { return running_; }
 
+    // While a question about what the window's grids hold is open (W's
+    // overwrite, a slot write's, a mass transfer's), no page may come in
+    // under it: a hand-over or a completed page would refill the grids, and
+    // the answer would store one listing's key with another's values. The
+    // road's steps wait until the last hold is let go, then run in order;
+    // the ticks met meanwhile are one tick then. Holds nest.
+    void hold() { ++held_; }
+    void release();
+    bool held() const { return held_ > 0; }
+
     // The page's address: the one the page catcher recorded when the shown
     // page came through a hand-over (the taken page, or a record page split
     // from it), else the browser's.
@@ -69,6 +79,7 @@ public:
 
 private:
     void post(std::function<void()> step);
+    void runQueue();
     void tick();
     void documentComplete();
     void reCaptureWithLayout();
@@ -95,6 +106,8 @@ private:
     int ticksWaitingForPage_ = -1;
     std::deque<std::function<void()>> queue_;
     bool running_ = false;
+    int held_ = 0;
+    bool tickMissed_ = false; // a tick came while held
     QString unloadable_; // the stamp of the file that gave no prompts
     QString handedOverAddress_; // the shown page's recorded address, "" when it was not handed over
     // The site of the hand-over whose page the prompt cells in memory were

@@ -278,6 +278,12 @@ void frmMain::closeEvent(QCloseEvent* event)
     // The shut-down never cancels the closing.
     Form_Unload();
     QMainWindow::closeEvent(event);
+    // The program ends with its window, said in so many words. Qt's own end
+    // when the last window closes is a posted event that any event loop
+    // started before it is delivered throws away (a page the road mines
+    // just then waits for the page's answer in one): the window was gone
+    // and the program ran on without it. A queued call is never thrown away.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void frmMain::changeEvent(QEvent* event)
@@ -292,6 +298,16 @@ void frmMain::changeEvent(QEvent* event)
         else
             arrival_.Form_Activate();
     }
+}
+
+frmMain::PagesHeld::PagesHeld(frmMain& form) : form_(&form) { form.arrival_.hold(); }
+
+frmMain::PagesHeld::~PagesHeld()
+{
+    if (!form_)
+        return;
+    QMetaObject::invokeMethod(
+        form_.data(), [form = form_] { form->arrival_.release(); }, Qt::QueuedConnection);
 }
 
 void frmMain::timFieldferry_Timer()

@@ -17,6 +17,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QGroupBox;
 class QLineEdit;
@@ -124,6 +125,22 @@ public:
     // question or a long command waits in a loop of its own (which would
     // otherwise go on over the released cells).
     void EndSession();
+
+    // Keeps pages from coming in while a question about what the grids hold
+    // is open (PageArrival::hold): W's overwrite, a slot write's, a mass
+    // transfer's. The road is let go from the event loop once the handler
+    // that asked has ended, so what it then takes comes after the answer
+    // and after what the answer did to the grids.
+    class PagesHeld {
+    public:
+        explicit PagesHeld(frmMain& form);
+        ~PagesHeld();
+        PagesHeld(const PagesHeld&) = delete;
+        PagesHeld& operator=(const PagesHeld&) = delete;
+
+    private:
+        QPointer<frmMain> form_;
+    };
 
     // Connects adoLayoutLink to the link database (created when missing).
     void OpenLayoutLink(const QString& path);

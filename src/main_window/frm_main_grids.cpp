@@ -510,6 +510,8 @@ void frmMain::imaDataWrite_Click(int index)
     }
     // A value still being typed is part of what is saved.
     CommitDatabookEdit();
+    // The overwrite question's answer is for the listing shown now.
+    const PagesHeld held(*this);
     const DatabookGridFlexRows rows(msfDatabook());
     // The columns are emptied only once the values are in the Databook.
     UnreadNumbers unread;

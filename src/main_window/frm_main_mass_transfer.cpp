@@ -51,6 +51,7 @@ public:
     {
         if (!gMainWindowForms.askOverwrite)
             return 0;
+        const frmMain::PagesHeld held(form_);
         return gMainWindowForms.askOverwrite(&form_, question);
     }
 

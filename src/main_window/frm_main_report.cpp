@@ -134,6 +134,8 @@ void frmMain::ImaCompWrite_Click(int slot)
     const int type = state.CurrentCompType;
     // A value still being typed is part of what is sent.
     CommitOrvEdit();
+    // The answers to the write's questions are for the values shown now.
+    const PagesHeld held(*this);
     const bool sent = WriteCompToAppraisal(CompSendParts{report, adoComp2vrn10, msfOrv()}, type, slot,
                                            [this, type] { SetCompSlotCaptions(type); });
     // The slots' addresses as the report now has them.

@@ -6,6 +6,7 @@
 // shown, read back from the Databook file.
 #include "road_fixture.h"
 
+#include "main_window/preference_globals.h"
 #include "mining/page_clicks.h"
 #include "platform/controls/flex_grid.h"
 #include "platform/page_network/address_judge.h"
@@ -57,6 +58,18 @@ protected:
         return 0;
     }
     QString toSave(const QString& field) const { return grid().TextMatrix(rowOf(field), 3).trimmed(); }
+    // A click on the field's value cell and `text` typed into the edit box
+    // it opens, left there uncommitted.
+    void typeToSave(const QString& field, const QString& text)
+    {
+        const QModelIndex cell = grid().model()->index(rowOf(field), 3);
+        grid().scrollTo(cell);
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::NoModifier, grid().visualRect(cell).center());
+        auto* box = find<QLineEdit>(QStringLiteral("txtDataBookGridText"));
+        ASSERT_TRUE(box->isVisible());
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
 
     // The Databook tab, and a click on W.
     void writeDatabook()
@@ -88,13 +101,7 @@ TEST_F(DatabookGridRoad, WStoresTheListingHandedOverAfterTheGridOfTheOneBefore)
     ASSERT_TRUE(captureAgain(QStringLiteral("GLA")));
     tabs()->setCurrentIndex(2);
     ASSERT_EQ(toSave(QStringLiteral("ADDRESS")), QStringLiteral("88 HARBOR VIEW DRIVE"));
-    const QModelIndex area = grid().model()->index(rowOf(QStringLiteral("GLA")), 3);
-    grid().scrollTo(area);
-    QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::NoModifier, grid().visualRect(area).center());
-    auto* box = find<QLineEdit>(QStringLiteral("txtDataBookGridText"));
-    ASSERT_TRUE(box->isVisible());
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("2150"));
+    ASSERT_NO_FATAL_FAILURE(typeToSave(QStringLiteral("GLA"), QStringLiteral("2150")));
     dialogs.clear();
 
     handOver(QStringLiteral("mooring_lane_listing.htm"),
@@ -183,6 +190,59 @@ TEST_F(DatabookGridRoad, AListingThatMovesItsAddressIsHandledOnceAndKeepsTheValu
     }
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     TakeServerAsSite(QUrl(site.base()), false);
+}
+
+// The listing is in the Databook; its living area corrected and W pressed
+// again, the overwrite question stays open while the next listing is handed
+// over and the hand-over timer ticks. Yes stores the first listing's key
+// with the values it had when W was pressed; the next listing is taken
+// after the answer, and W then stores it as a record of its own.
+TEST_F(DatabookGridRoad, AListingHandedOverWhileWAsksWaitsForTheAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(teachTheHarborSite());
+    ASSERT_TRUE(captureAgain(QStringLiteral("GLA")));
+    // The grid keeps what was saved, to be corrected and saved again.
+    gDatabaseClearDatabaseColumn = false;
+    gDatabaseClearFieldferryColumn = false;
+    ASSERT_NO_FATAL_FAILURE(writeDatabook());
+    ASSERT_EQ(comps(kStored), QStringList{kHarborRecord}) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeToSave(QStringLiteral("GLA"), QStringLiteral("2150")));
+    dialogs.clear();
+
+    const int taken = handOversTaken;
+    int ticks = 0;
+    const auto counting = QObject::connect(&form->timFieldferry(), &QTimer::timeout, [&] { ++ticks; });
+    dialogs
+        .whileAsking([&] {
+            ASSERT_NO_FATAL_FAILURE(liftFixture(QStringLiteral("mooring_lane_listing.htm")));
+            ticks = 0;
+            // Long enough for the timer to take it and the page to be
+            // captured, had anything let it in.
+            WaitFor(
+                [&] {
+                    return addressReads(QStringLiteral("12 MOORING LANE")) || (ticks >= 2 && handOversTaken == taken);
+                },
+                kRoadWaitMs);
+        })
+        .answer(Answer::Yes);
+    ASSERT_NO_FATAL_FAILURE(writeDatabook());
+    QObject::disconnect(counting);
+
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Overwrite 88 HARBOR VIEW DRIVE,  Are you sure?")});
+    EXPECT_EQ(comps(kStored), QStringList{QStringLiteral("88 HARBOR VIEW DRIVE|88 HARBOR VIEW DRIVE|612500|2150")});
+
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return handOversTaken > taken && addressReads(QStringLiteral("12 MOORING LANE"))
+                   && !form->pageArrival().busy() && toSave(QStringLiteral("ADDRESS")) == QLatin1String("12 MOORING LANE");
+        },
+        kRoadWaitMs))
+        << "hand-overs taken " << handOversTaken - taken << " " << toSave(QStringLiteral("ADDRESS")).toStdString();
+    dialogs.clear();
+    ASSERT_NO_FATAL_FAILURE(writeDatabook());
+    EXPECT_EQ(comps(kStored), (QStringList{QStringLiteral("88 HARBOR VIEW DRIVE|88 HARBOR VIEW DRIVE|612500|2150"),
+                                           QStringLiteral("12 MOORING LANE|12 MOORING LANE|489000|1760")}));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // A CSV export of three listings imported, taught, stepped to its last

@@ -79,10 +79,8 @@ void RoadTest::handOver(const QString& fixture, const std::function<bool()>& wal
     handOverPage(fixture, saved.readAll(), walked);
 }
 
-void RoadTest::handOverPage(const QString& name, const QByteArray& markup, const std::function<bool()>& walked)
+void RoadTest::liftPage(const QString& name, const QByteArray& markup)
 {
-    const int taken = handOversTaken;
-    const qsizetype handled = handledPages.size();
     const QString page = root.write(QStringLiteral("Downloads/") + name, markup);
     QProcess pagelift;
     pagelift.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -91,6 +89,20 @@ void RoadTest::handOverPage(const QString& name, const QByteArray& markup, const
     ASSERT_TRUE(WaitFor([&] { return pagelift.state() == QProcess::NotRunning; }, kRoadWaitMs));
     ASSERT_EQ(pagelift.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(pagelift.exitCode(), 0);
+}
+
+void RoadTest::liftFixture(const QString& fixture)
+{
+    QFile saved(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + fixture);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    liftPage(fixture, saved.readAll());
+}
+
+void RoadTest::handOverPage(const QString& name, const QByteArray& markup, const std::function<bool()>& walked)
+{
+    const int taken = handOversTaken;
+    const qsizetype handled = handledPages.size();
+    ASSERT_NO_FATAL_FAILURE(liftPage(name, markup));
     // The road tells when its timer took the hand-over and when it handled
     // the taken page once that had completed; the hand-over is cleared from
     // the settings and the taken page is still the one shown.

@@ -90,6 +90,10 @@ protected:
     // downloads, handed over by the built page catcher, then taken by
     // Fferry's timer, shown and walked (`walked` holds once its cells are in).
     void handOver(const QString& fixture, const std::function<bool()>& walked);
+    // Only the page catcher's part of it: the page saved to the user's
+    // downloads and handed over, not yet taken.
+    void liftPage(const QString& name, const QByteArray& markup);
+    void liftFixture(const QString& fixture);
     // The same for a page the test wrote, saved as `name`.
     void handOverPage(const QString& name, const QByteArray& markup, const std::function<bool()>& walked);
     // The harbor-view listing handed over and walked (its "Year Built:" is a

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace ff::test {
 
 ScriptedDialogs::ScriptedDialogs() { previous_ = InstallDialogs(this); }
@@ -20,6 +22,8 @@ Answer ScriptedDialogs::ask(const QString& text, const QString& title, Buttons,
         return it->first;
     }
     shown_.append({ShownBox::Question, title, text, defaultButton});
+    if (auto user = std::exchange(whileAsking_, {}))
+        user();
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return Answer::Cancel;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace ff::test {
@@ -38,6 +39,14 @@ public:
     }
     // How often a question with a standing answer was asked.
     int timesAsked(const QString& question) const { return standing_.value(question).second; }
+    // `user` runs while the next scripted question is open, before its
+    // answer: what goes on in the program while its box waits for the user
+    // (its event loop runs meanwhile as a box's would, if `user` lets it).
+    ScriptedDialogs& whileAsking(std::function<void()> user)
+    {
+        whileAsking_ = std::move(user);
+        return *this;
+    }
     ScriptedDialogs& typeIn(std::optional<QString> text) { inputs_.push_back(std::move(text)); return *this; }
     // The next file dialogs' choices (nullopt: cancelled).
     ScriptedDialogs& pickFile(std::optional<QString> path) { files_.push_back(std::move(path)); return *this; }
@@ -60,6 +69,7 @@ public:
 private:
     QList<ShownBox> shown_;
     std::deque<Answer> answers_;
+    std::function<void()> whileAsking_;
     QHash<QString, std::pair<Answer, int>> standing_;
     std::deque<std::optional<QString>> inputs_;
     std::deque<std::optional<QString>> files_;

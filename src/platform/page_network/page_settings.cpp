@@ -175,9 +175,18 @@ struct MarkupFacts {
     bool frameless = false; // read whole, and no tag in it makes a frame
 };
 
-// Reads the file (at most kMostMarkupRead of it) and starts the lookups of
-// the hosts it names: on the window's thread for a small file, off it for a
-// large one, which would hold it for a noticeable moment.
+// The names a page's markup holds are looked up off the window's thread:
+// starting the lookups of a page naming hundreds of hosts (threads to start,
+// names to convert) would hold it for tens of milliseconds on a busy machine.
+void LookUpHostsNamedIn(const QByteArray& markup)
+{
+    if (markup.isEmpty())
+        return;
+    (void)QtConcurrent::run([markup] { LookUpHosts(HostsNamedIn(markup)); });
+}
+
+// Reads the file (at most kMostMarkupRead of it) and has the hosts it names
+// looked up.
 MarkupFacts ScanPageFile(const QString& path)
 {
     QFile file(path);
@@ -185,8 +194,7 @@ MarkupFacts ScanPageFile(const QString& path)
     if (file.open(QIODevice::ReadOnly))
         markup = file.read(kMostMarkupRead);
     const bool whole = file.atEnd();
-    if (!markup.isEmpty())
-        LookUpHosts(HostsNamedIn(markup));
+    LookUpHostsNamedIn(markup);
     return MarkupFacts{whole && !markup.isEmpty() && !MarkupMayMakeFrames(markup)};
 }
 
