@@ -88,6 +88,31 @@ int TimesShown(QWebEnginePage& page, const QString& text)
     return found;
 }
 
+// Shows `page` in `view` until its tries have ended, and waits until the
+// outside server has heard what the page sends out (the page's pictures come
+// through the program's fetcher, which may still be fetching them); then it
+// checks that the server heard that alone and the page shows nothing it read.
+void ShowUntilTriedAndCheckNothingWentOut(QWebEngineView& view, const QString& page, test::HttpTestServer& outside)
+{
+    view.resize(1000, 800);
+    KeepLocalFilesPrivate(view.page());
+    ASSERT_TRUE(test::LoadedAfter(view, [&] { view.setUrl(QUrl::fromLocalFile(page)); }));
+    ASSERT_TRUE(test::WaitFor([&] { return view.title().startsWith(QLatin1String("tried ")); }, 60000))
+        << "the page's tries did not end: " << view.title().toStdString();
+    test::WaitFor([&] { return outside.heard.contains(QStringLiteral("GET /alive HTTP/1.1")); }, 30000);
+    test::WaitFor([&] { return outside.heard.size() > 1; }, 3000);
+
+    // What the page sends out reaches the server; nothing it read does.
+    EXPECT_EQ(outside.heard, QStringList{QStringLiteral("GET /alive HTTP/1.1")})
+        << outside.heard.join(QLatin1String("\n")).toStdString();
+    EXPECT_EQ(test::Evaluated(*view.page(), QStringLiteral("document.getElementById('shown').textContent")).toString(),
+              QString());
+    // Nor do its frames show a file they may not read, while the frame saved
+    // with the page shows.
+    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("LEAKED")), 0);
+    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("Map of the neighbourhood")), 1);
+}
+
 TEST(LocalFileReads, AHandedOverPageReadsNoFileOfTheUserFolderAndSendsNothingOfOne)
 {
     test::HttpTestServer outside(QHostAddress::LocalHost, [](const QByteArray&) {
@@ -100,25 +125,7 @@ TEST(LocalFileReads, AHandedOverPageReadsNoFileOfTheUserFolderAndSendsNothingOfO
     const QString page = user.filePath(QStringLiteral("Taken/ViewSource.Htm"));
 
     QWebEngineView view;
-    view.resize(1000, 800);
-    KeepLocalFilesPrivate(view.page());
-    ASSERT_TRUE(test::LoadedAfter(view, [&] { view.setUrl(QUrl::fromLocalFile(page)); }));
-    ASSERT_TRUE(test::WaitFor([&] { return view.title().startsWith(QLatin1String("tried ")); }, 60000))
-        << "the page's tries did not end: " << view.title().toStdString();
-    // The outside server's pictures come through the program's fetcher,
-    // which it may still be fetching.
-    test::WaitFor([&] { return outside.heard.contains(QStringLiteral("GET /alive HTTP/1.1")); }, 30000);
-    test::WaitFor([&] { return outside.heard.size() > 1; }, 3000);
-
-    // What the page sends out reaches the server; nothing it read does.
-    EXPECT_EQ(outside.heard, QStringList{QStringLiteral("GET /alive HTTP/1.1")})
-        << outside.heard.join(QLatin1String("\n")).toStdString();
-    EXPECT_EQ(test::Evaluated(*view.page(), QStringLiteral("document.getElementById('shown').textContent")).toString(),
-              QString());
-    // Nor do its frames show a file of the folder, while the frame saved
-    // with the page shows.
-    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("LEAKED")), 0);
-    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("Map of the neighbourhood")), 1);
+    ASSERT_NO_FATAL_FAILURE(ShowUntilTriedAndCheckNothingWentOut(view, page, outside));
     // The page's own picture, style sheet and script load.
     EXPECT_EQ(test::Evaluated(*view.page(),
                               QStringLiteral("[document.getElementById('front').naturalWidth,"
@@ -199,21 +206,8 @@ TEST_P(ByteNamedParts, ReadNoFileOutsideThePartsFolderAndSendNothingOut)
         ASSERT_EQ(::symlink(target.constData(), (partsBytes + name).constData()), 0) << target.constData();
 
     QWebEngineView view;
-    view.resize(1000, 800);
-    KeepLocalFilesPrivate(view.page());
-    ASSERT_TRUE(test::LoadedAfter(view, [&] { view.setUrl(QUrl::fromLocalFile(page)); }));
-    ASSERT_TRUE(test::WaitFor([&] { return view.title().startsWith(QLatin1String("tried ")); }, 60000))
-        << "the page's tries did not end: " << view.title().toStdString();
-    test::WaitFor([&] { return outside.heard.contains(QStringLiteral("GET /alive HTTP/1.1")); }, 30000);
-    test::WaitFor([&] { return outside.heard.size() > 1; }, 3000);
-
-    EXPECT_EQ(outside.heard, QStringList{QStringLiteral("GET /alive HTTP/1.1")})
-        << outside.heard.join(QLatin1String("\n")).toStdString();
-    EXPECT_EQ(test::Evaluated(*view.page(), QStringLiteral("document.getElementById('shown').textContent")).toString(),
-              QString());
-    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("LEAKED")), 0);
-    // The page's own frame, picture and style sheet load.
-    EXPECT_EQ(TimesShown(*view.page(), QStringLiteral("Map of the neighbourhood")), 1);
+    ASSERT_NO_FATAL_FAILURE(ShowUntilTriedAndCheckNothingWentOut(view, page, outside));
+    // The page's own picture and style sheet load.
     EXPECT_EQ(test::Evaluated(*view.page(),
                               QStringLiteral("[document.getElementById('front').naturalWidth,"
                                              " getComputedStyle(document.getElementById('listing')).marginLeft]"
