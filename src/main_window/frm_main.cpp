@@ -23,6 +23,7 @@
 #include "common/ini_file.h"
 #include "databook/ado_connection_class.h"
 #include "common/settings_files.h"
+#include "main_window/borrowed_layout.h"
 #include "main_window/frm_main_mining_host.h"
 #include "main_window/frm_select_layout.h"
 #include "main_window/grid_edit_box.h"
@@ -542,7 +543,13 @@ void frmMain::loadLayout(const QString& layoutFile)
 {
     if (services.loadLayout)
         services.loadLayout(layoutFile);
+    promptsLayout_ = layoutFile;
     arrival_.layoutLoaded(layoutFile);
+}
+
+QString frmMain::borrowedLayout() const
+{
+    return BorrowedLayout({addressText(), gCurrentLayoutFile, promptsLayout_, promptCellCount()});
 }
 
 void frmMain::reCapture()
@@ -633,6 +640,7 @@ void frmMain::clearPromptCells()
 {
     gPromptCells.reset(); // made anew, empty, when next used
     gPromptCell.reset();
+    promptsLayout_.clear();
     showCellCounts();
 }
 

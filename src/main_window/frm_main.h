@@ -362,6 +362,11 @@ public slots:
     // (frm_main_mass_transfer.cpp). Nothing while one runs.
     void MassFieldferry();
     bool massTransferRunning() const { return massTransferRunning_; }
+    // The layout whose prompts read the page shown when that page is a
+    // file's with no layout of its own (an import no layout is linked to,
+    // right after a site's page), else "": what it reads there is stored
+    // only on the user's word.
+    QString borrowedLayout() const;
     // Shows record page n (kept within 1 and the count) as the record
     // buttons do; it is mined when it has loaded.
     void ShowRecordNumber(qint64 n);
@@ -495,6 +500,9 @@ private:
     std::optional<DatabookListing> pendingListing_;
     bool unloaded_ = false; // Form_Unload ran
     bool massTransferRunning_ = false;
+    // The layout file the prompts in memory were loaded from, "" once they
+    // are cleared (see borrowedLayout).
+    QString promptsLayout_;
     // The showings of pages the main browser has told ready (each once),
     // and the one whose page the prompts' values were last captured from.
     quint64 pageLoads_ = 0;

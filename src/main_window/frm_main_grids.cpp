@@ -23,6 +23,7 @@
 #include "databook/ado_fields.h"
 #include "databook/databook_save.h"
 #include "databook/frm_sql.h"
+#include "main_window/borrowed_layout.h"
 #include "main_window/frm_main_search_host.h"
 #include "main_window/grid_edit_box.h"
 #include "main_window/page_central_key.h"
@@ -512,6 +513,14 @@ void frmMain::imaDataWrite_Click(int index)
     CommitDatabookEdit();
     // The overwrite question's answer is for the listing shown now.
     const PagesHeld held(*this);
+    // What another kind of page's layout read on a file's page is saved only
+    // when the user says so (asked before the save holds anything).
+    if (const QString borrowed = borrowedLayout();
+        !borrowed.isEmpty() && !IsGridColumnEmpty(msfDatabook(), kDatabookPageColumn)
+        && CurrentDialogs().ask(BorrowedLayoutQuestion(borrowed, addressText()), QString(), Buttons::YesNo,
+                                Answer::No)
+               != Answer::Yes)
+        return;
     const DatabookGridFlexRows rows(msfDatabook());
     // The columns are emptied only once the values are in the Databook.
     UnreadNumbers unread;

@@ -8,6 +8,7 @@
 #include "ui_frm_main.h"
 
 #include "common/error_handling.h"
+#include "main_window/borrowed_layout.h"
 #include "main_window/main_window_forms.h"
 #include "main_window/mass_transfer.h"
 #include "main_window/mass_transfer_progress.h"
@@ -99,6 +100,13 @@ void frmMain::MassFieldferry()
     if (AdoDataBook.connectionString().isEmpty()) {
         CurrentDialogs().message(QStringLiteral(
             "No Databook is open.  Choose the target Databook (Setup) or open one (File, Open Database) first."));
+        return;
+    }
+    // An imported file no layout is linked to is read with the prompts
+    // another kind of page's layout left: none of what they read there is
+    // the file's records.
+    if (const QString borrowed = borrowedLayout(); !borrowed.isEmpty()) {
+        CurrentDialogs().message(BorrowedLayoutRefusal(borrowed, addressText()));
         return;
     }
     massTransferRunning_ = true;

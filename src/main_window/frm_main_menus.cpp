@@ -278,6 +278,7 @@ void frmMain::ClearPromptDefinitions()
         return;
     // Each is made anew, empty, when next used; the prompt rules stay.
     gPromptCells.reset();
+    promptsLayout_.clear();
     gPromptCell.reset();
     gDataCells.reset();
     gOrvCells.reset();

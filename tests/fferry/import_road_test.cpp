@@ -6,8 +6,13 @@
 // taught like a web page, the layout saved and associated with the file;
 // then, the next day, the program started again and the same file imported:
 // its record pages are captured with that layout, and the mass transfer
-// stores every one of them in the Databook.
+// stores every one of them in the Databook. And the export imported right
+// after a site's listing, before any layout is linked to it: the site's
+// prompts stay to be taught on, and the transfer stores what they read there
+// only once a layout is saved and associated for the export.
 #include "road_fixture.h"
+
+#include "mining/page_clicks.h"
 
 #include <QAction>
 #include <QDir>
@@ -131,6 +136,68 @@ TEST_F(ImportRoad, AnExportTaughtSavedAndAssociatedIsCapturedWithItsLayoutWhenIm
                            QStringLiteral("77 MILL POND ROAD, UNIT 4|77 MILL POND ROAD, UNIT 4|299000|2")}))
         << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(labelText(QStringLiteral("lblRecordNumber")), QStringLiteral("3"));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A site whose facts stand in a table, each name beside its value, as the
+// export's record pages show them.
+const QString kSitePage = QStringLiteral("ashford_realty_listing.htm");
+const Taught kSiteTaught[] = {
+    {"Address", "18 Birch Hollow Road", "ADDRESS", nullptr},
+    {"List Price", "$449,000", "LASTLISTPRICE", nullptr},
+    {"Bedrooms", "3", "BEDROOM", nullptr},
+};
+
+TEST_F(ImportRoad, AnExportImportedAfterASiteIsTransferredOnceItIsTaughtAndNotBefore)
+{
+    startProgram();
+    const QStringList fields{"CENTRALKEY", "LASTLISTPRICE", "BEDROOM", "GLA"};
+
+    // The site taught, saved and associated; the next day its listing is
+    // handed over and captured with that layout.
+    handOver(kSitePage, [] { return bool(cellReading(QStringLiteral("Living Area"))); });
+    switchCaptureOn();
+    for (const Taught& t : kSiteTaught)
+        EXPECT_EQ(teach(QStringLiteral("td"), t).trimmed(), QLatin1String(t.value)) << t.label;
+    ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/ashford.mdb"))));
+    linkTheNewSite();
+    restart();
+    handOver(kSitePage, [] { return bool(cellReading(QStringLiteral("Living Area"))); });
+    ASSERT_TRUE(waitForDataCell(QStringLiteral("BEDROOM")));
+
+    // The day's export imported: no layout is linked to it, and the site's
+    // prompts read its first record page.
+    importTheExport();
+    ASSERT_TRUE(addressCaptured(QStringLiteral("412 Juniper Court")));
+    ASSERT_TRUE(gCurrentLayoutFile.isEmpty()) << gCurrentLayoutFile.toStdString();
+    dialogs.clear();
+
+    // Not before it is taught: nothing stored, and the user is told why.
+    find<QAction>(QStringLiteral("FieldferryMenuItem_5"))->trigger();
+    EXPECT_TRUE(comps(fields).isEmpty()) << comps(fields).join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs.messages().front().startsWith(
+        QStringLiteral("No record was stored: no layout is linked to daily_export.csv")))
+        << dialogs.messages().front().toStdString();
+
+    // Taught on from the site's prompts (Capture keeps them: No), one more
+    // fact added, the layout saved and associated with the export.
+    dialogs.clear();
+    dialogs.answer(Answer::No);
+    QTest::mouseClick(button("imaFieldferry_1"), Qt::LeftButton);
+    ASSERT_TRUE(gCaptureMode);
+    EXPECT_EQ(teach(kFieldNames, {"Living Area", "2,310", "GLA", nullptr}).trimmed(), QStringLiteral("2,310"));
+    ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/daily_export.mdb"))));
+    linkTheNewSite();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+
+    // Transferred after it is taught: every record page, by its address.
+    dialogs.clear();
+    find<QAction>(QStringLiteral("FieldferryMenuItem_5"))->trigger();
+    EXPECT_EQ(comps(fields), (QStringList{QStringLiteral("412 JUNIPER COURT|425000|4|2310"),
+                                          QStringLiteral("9 QUARRY LANE|389900|3|1864"),
+                                          QStringLiteral("77 MILL POND ROAD, UNIT 4|299000|2|1120")}))
+        << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
