@@ -169,6 +169,15 @@ QString PicturesSavedText(int count)
     return count == 1 ? QStringLiteral("1 picture was saved") : QStringLiteral("%1 pictures were saved").arg(count);
 }
 
+// Says why a run stopped and how many pictures it saved; the snapshot's
+// later runs save nothing more.
+void TellRunStopped(SavedFromPage& saved, const QString& why, int count, const QString& folder)
+{
+    saved.stopped = true;
+    CurrentDialogs().message(
+        QStringLiteral("SAVE PICTURES stopped: %1.  %2 in %3.").arg(why, PicturesSavedText(count), folder));
+}
+
 } // namespace
 
 bool DownloadFile(const QString& address, const QString& file, std::chrono::milliseconds timeout,
@@ -301,6 +310,13 @@ int SavePictures()
     }
     if (saved.stopped)
         return 0;
+    // The pictures go only into a folder of the program's own: not through
+    // a link below the drive root to a folder elsewhere, nor where a file
+    // or a FIFO stands. Nothing is fetched for a folder that takes none.
+    if (const QString problem = OwnFolderWayProblem(folder); !problem.isEmpty()) {
+        TellRunStopped(saved, problem, 0, folder);
+        return 0;
+    }
 
     // Each address once: one the page shows twice, or one tried by an
     // earlier run for this snapshot (a refused or failed address too).
@@ -369,11 +385,8 @@ int SavePictures()
             bytesSaved += picture.body->size();
         }
     }
-    if (stopped.isEmpty())
-        return count;
-    saved.stopped = true;
-    CurrentDialogs().message(
-        QStringLiteral("SAVE PICTURES stopped: %1.  %2 in %3.").arg(stopped, PicturesSavedText(count), folder));
+    if (!stopped.isEmpty())
+        TellRunStopped(saved, stopped, count, folder);
     return count;
 }
 

@@ -38,24 +38,64 @@ QString KindOf(const struct stat& info, bool writing)
     }
 }
 
+// What the thing described is where a folder belongs; "" for a folder.
+QString FolderKindOf(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        return {};
+    return S_ISREG(info.st_mode) ? QStringLiteral("a file") : KindOf(info, false);
+}
+
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The names of the folders below the drive root on the way to `folder`
-// (none for the drive root itself); nullopt when `folder` does not lie
-// under the drive root. The path is taken as written, cleaned of "." and
-// ".." by its letters: the walk then opens what was looked at.
-std::optional<QStringList> NamesBelowDriveRoot(const QString& root, const QString& folder)
+// A folder below the drive root, found by the folder itself: the drive
+// root as the path spells it (through a link, or by its real path, as the
+// settings may name it otherwise than $FFERRY_ROOT does) and the names of
+// the folders below it on the way (none for the drive root itself).
+struct BelowDriveRoot {
+    QString root;
+    QStringList names;
+};
+
+// Whether the two paths lead to one folder (links followed): the same
+// device and inode.
+bool SameFolder(const struct stat& folder, const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_dev == folder.st_dev && info.st_ino == folder.st_ino;
+}
+
+// Where `folder` meets the drive root; nullopt when it does not lie under
+// it. The path is taken as written, cleaned of "." and ".." by its letters:
+// the walk then opens what was looked at. The drive root is the first
+// folder on the path, from "/" down, that is the drive root's own folder,
+// however the two spell it; the names below it are then walked without
+// following a link, so a link below the drive root is found whichever way
+// the path reaches the drive root.
+std::optional<BelowDriveRoot> WayBelowDriveRoot(const QString& root, const QString& folder)
 {
     if (root.isEmpty() || !QDir::isAbsolutePath(root) || !QDir::isAbsolutePath(folder))
         return std::nullopt;
     const QString base = QDir::cleanPath(root);
     const QString wanted = QDir::cleanPath(folder);
     if (wanted == base)
-        return QStringList();
+        return BelowDriveRoot{base, {}};
     const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
-    if (!wanted.startsWith(prefix))
+    if (wanted.startsWith(prefix))
+        return BelowDriveRoot{base, wanted.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)};
+    struct stat rootFolder {};
+    if (::stat(QFile::encodeName(base).constData(), &rootFolder) != 0 || !S_ISDIR(rootFolder.st_mode))
         return std::nullopt;
-    return wanted.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList names = wanted.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at = QStringLiteral("/");
+    for (qsizetype i = 0; i <= names.size(); ++i) {
+        if (SameFolder(rootFolder, at))
+            return BelowDriveRoot{at, names.mid(i)};
+        if (i < names.size())
+            at += (i > 0 ? QStringLiteral("/") : QString()) + names[i];
+    }
+    return std::nullopt;
 }
 
 // What went wrong on the way to a folder.
@@ -85,21 +125,21 @@ QString KindAt(int folder, const QByteArray& name, bool writing)
     return KindOf(info, writing);
 }
 
-// Opens the folder at the end of `names` below the drive root, each one in
+// Opens the folder at the end of the way below the drive root, each one in
 // the one before and never through a link; makes the missing ones when
 // `make`. The descriptor, or -1 with `problem` told why.
-int OpenFolderWay(const QString& root, const QStringList& names, bool make, WayProblem& problem)
+int OpenFolderWay(const BelowDriveRoot& way, bool make, WayProblem& problem)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    int fd = OpenAt(AT_FDCWD, QFile::encodeName(root), flags);
-    QString at = QDir::cleanPath(root);
+    int fd = OpenAt(AT_FDCWD, QFile::encodeName(way.root), flags);
+    QString at = way.root;
     if (fd < 0) {
         problem.missing = errno == ENOENT;
         problem.error = SystemReason(errno);
         problem.path = at;
         return -1;
     }
-    for (const QString& name : names) {
+    for (const QString& name : way.names) {
         at += (at.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
         const QByteArray bytes = QFile::encodeName(name);
         int next = OpenAt(fd, bytes, flags | O_NOFOLLOW);
@@ -111,7 +151,7 @@ int OpenFolderWay(const QString& root, const QStringList& names, bool make, WayP
             const int error = errno;
             struct stat info {};
             if (::fstatat(fd, bytes.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(info.st_mode))
-                problem.wrongKind = KindOf(info, false);
+                problem.wrongKind = FolderKindOf(info);
             else if (error == ENOENT)
                 problem.missing = true;
             else
@@ -139,11 +179,17 @@ std::pair<QString, QString> FolderAndName(const QString& path)
 
 QString OwnFolderWayProblem(const QString& folder)
 {
-    const std::optional<QStringList> names = NamesBelowDriveRoot(DriveRoot(), folder);
-    if (!names)
-        return {};
+    const std::optional<BelowDriveRoot> way = WayBelowDriveRoot(DriveRoot(), folder);
+    if (!way) {
+        // A folder the user chose elsewhere may be reached through a link;
+        // something that is no folder at all is still in the way.
+        struct stat info {};
+        if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &info) != 0 || S_ISDIR(info.st_mode))
+            return {};
+        return WrongKindText(QDir::cleanPath(folder), FolderKindOf(info));
+    }
     WayProblem problem;
-    const int fd = OpenFolderWay(DriveRoot(), *names, false, problem);
+    const int fd = OpenFolderWay(*way, false, problem);
     if (fd >= 0)
         ::close(fd);
     return problem.wrongKind.isEmpty() ? QString() : WrongKindText(problem.path, problem.wrongKind);
@@ -152,10 +198,10 @@ QString OwnFolderWayProblem(const QString& folder)
 QString OwnFileWayProblem(const QString& path)
 {
     const auto [folder, name] = FolderAndName(path);
-    const std::optional<QStringList> names = NamesBelowDriveRoot(DriveRoot(), folder);
-    if (names && !name.isEmpty()) {
+    const std::optional<BelowDriveRoot> way = WayBelowDriveRoot(DriveRoot(), folder);
+    if (way && !name.isEmpty()) {
         WayProblem problem;
-        const int fd = OpenFolderWay(DriveRoot(), *names, false, problem);
+        const int fd = OpenFolderWay(*way, false, problem);
         if (fd < 0)
             return problem.wrongKind.isEmpty() ? QString() : WrongKindText(problem.path, problem.wrongKind);
         const QString kind = KindAt(fd, QFile::encodeName(name), false);
@@ -168,14 +214,14 @@ QString OwnFileWayProblem(const QString& path)
 
 QString MakeOwnFolder(const QString& folder)
 {
-    const std::optional<QStringList> names = NamesBelowDriveRoot(DriveRoot(), folder);
-    if (!names) {
+    const std::optional<BelowDriveRoot> way = WayBelowDriveRoot(DriveRoot(), folder);
+    if (!way) {
         if (QDir().mkpath(folder))
             return {};
         return QStringLiteral("%1 could not be made").arg(folder);
     }
     WayProblem problem;
-    const int fd = OpenFolderWay(DriveRoot(), *names, true, problem);
+    const int fd = OpenFolderWay(*way, true, problem);
     if (fd >= 0) {
         ::close(fd);
         return {};
@@ -239,10 +285,10 @@ OwnFileOpening OpenOwnFile(const QString& path, OwnFileAccess access, mode_t per
     int folder = AT_FDCWD;
     QByteArray name = QFile::encodeName(path);
     const auto [folderPath, fileName] = FolderAndName(path);
-    if (const std::optional<QStringList> names = NamesBelowDriveRoot(DriveRoot(), folderPath);
-        names && !fileName.isEmpty()) {
+    if (const std::optional<BelowDriveRoot> way = WayBelowDriveRoot(DriveRoot(), folderPath);
+        way && !fileName.isEmpty()) {
         WayProblem problem;
-        folder = OpenFolderWay(DriveRoot(), *names, false, problem);
+        folder = OpenFolderWay(*way, false, problem);
         if (folder < 0) {
             opening.missing = problem.missing && access == OwnFileAccess::Read;
             opening.wrongKind = problem.wrongKind;

@@ -15,7 +15,10 @@
 // from the drive root down, one name at a time and without following a
 // link, and the file is opened in the last one; a folder on the way that is
 // no real folder is named and left as the file would be. (The drive root
-// itself is the user's choice, and may be a link.)
+// itself is the user's choice, and may be a link.) A path is below the
+// drive root when a folder on it is the drive root's very folder (its
+// device and inode), however the path spells it: through a link to the
+// drive root, or by the real path of a drive root reached through a link.
 
 #include <QString>
 
@@ -29,6 +32,7 @@ namespace ff {
 // folder", "a symbolic link", "a FIFO", "a socket", "a device", or "a file
 // with another name too" (a hard link); "" when it names a plain file or
 // nothing at all. The name itself is looked at: a link is not followed.
+// (Where a folder of the program's own belongs, a plain file is "a file".)
 QString WrongKindOfOwnFile(const QString& path);
 
 // Why such a file was not opened, after its path: "it is a FIFO that
@@ -44,8 +48,11 @@ QString WrongKindText(const QString& path, const QString& kind);
 // What stands in the way of the program's own folder `folder`, as a message
 // (WrongKindText): the folder, or one on the way to it below the drive root,
 // that is no real folder (a link to a folder elsewhere, a file); "" when
-// none is (or when one is missing). For writers that replace a file of the
-// user's own by a rename, where a link at the name itself is theirs.
+// none is (or when one is missing). A folder the user chose outside the
+// drive root may be a link; there only something that is no folder at all
+// (a file, a FIFO) is named. For writers that replace a file of the user's
+// own by a rename, where a link at the name itself is theirs, and for
+// writers of numbered files into a folder (SAVE PICTURES).
 QString OwnFolderWayProblem(const QString& folder);
 
 // What stands in the way of writing the program's own file at `path`, as a

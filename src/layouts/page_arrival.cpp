@@ -291,9 +291,16 @@ bool PageArrival::takeHandover(const QString& userDir)
             !FileThere(ViewSourcePath(userDir)))
             return false;
         // The copy goes only into a Taken folder of the program's own: one
-        // that is a link to a folder elsewhere is named and left.
-        if (const QString problem = MakeOwnFolder(QFileInfo(TakenPagePath(userDir)).absolutePath());
-            !problem.isEmpty())
+        // that is a link to a folder elsewhere, or a file standing at its
+        // name, is named and left. The hand-over waits until it is moved
+        // away; what is in the way is said once, not at every tick.
+        QString problem = MakeOwnFolder(QFileInfo(TakenPagePath(userDir)).absolutePath());
+        if (problem.isEmpty())
+            problem = OwnFileWayProblem(TakenPagePath(userDir));
+        if (!problem.isEmpty() && problem == toldInTheWay_)
+            return false;
+        toldInTheWay_ = problem;
+        if (!problem.isEmpty())
             RaiseError(err::PathFileAccess, problem + QLatin1Char('.'));
         CopyFileWhole(ViewSourcePath(userDir), TakenPagePath(userDir));
         taken_ = keys;

@@ -109,6 +109,7 @@ private:
     int held_ = 0;
     bool tickMissed_ = false; // a tick came while held
     QString unloadable_; // the stamp of the file that gave no prompts
+    QString toldInTheWay_; // what stands in the way of the hand-over's copy, as last told ("" once it went)
     QString handedOverAddress_; // the shown page's recorded address, "" when it was not handed over
     // The site of the hand-over whose page the prompt cells in memory were
     // loaded for or taught on ("" before the first): a page of another site

@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace ff {
 namespace {
 
@@ -285,6 +288,64 @@ TEST_F(PictureSaving, WithoutAPictureFolderSaysSoAndSavesNothing)
     EXPECT_TRUE(dialogs.messages().first().contains(QStringLiteral("CaptureDir")));
     EXPECT_TRUE(QDir(pictures).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QDir::current().entryList({QStringLiteral(" *.jpg")}, QDir::Files).isEmpty());
+}
+
+// A picture folder that is no folder of the program's own: a link below the
+// drive root to a folder elsewhere, a file or a FIFO at its name. The run
+// says so, naming it, once for the capture; it fetches nothing, writes
+// nothing there nor through the link, and leaves it as it was. The same
+// page saves its three pictures into a real folder.
+TEST_F(PictureSaving, AFolderThatIsNoFolderOfItsOwnIsNamedAndTakesNoPicture)
+{
+    PictureServer server({{QStringLiteral("a.jpg"), QByteArray("AAAA")},
+                          {QStringLiteral("b.jpg"), QByteArray("BB")},
+                          {QStringLiteral("c.jpg"), QByteArray("C")}});
+    ASSERT_TRUE(server.listening());
+    QTemporaryDir elsewhere;
+    const QString folder = root.filePath(QStringLiteral("Fieldferry/Pictures"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    SetCaptureDir(folder);
+    const QByteArray name = QFile::encodeName(folder);
+    const struct {
+        const char* kind;
+        std::function<bool()> make;
+        mode_t type;
+    } cases[] = {
+        {"a symbolic link", [&] { return QFile::link(elsewhere.path(), folder); }, S_IFLNK},
+        {"a file",
+         [&] {
+             QFile file(folder);
+             return file.open(QIODevice::WriteOnly) && file.write("pictures go in the folder beside\n") > 0;
+         },
+         S_IFREG},
+        {"a FIFO", [&] { return ::mkfifo(name.constData(), 0600) == 0; }, S_IFIFO},
+    };
+    const QStringList sources{QStringLiteral("/a.jpg"), QStringLiteral("/b.jpg"), QStringLiteral("/c.jpg")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(c.make());
+        dialogs.clear();
+        ShowPage(server.url(QStringLiteral("listing/12.htm")), sources);
+
+        EXPECT_EQ(SavePictures(), 0);
+        EXPECT_EQ(SavePictures(), 0); // the next cell of the same capture
+
+        ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dialogs.messages()[0].contains(
+            QStringLiteral("%1 is %2 that Fieldferry did not make").arg(folder, QLatin1String(c.kind))))
+            << dialogs.messages()[0].toStdString();
+        EXPECT_TRUE(server.requests.isEmpty()) << server.requests.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "nothing is written through the link";
+        struct stat info {};
+        ASSERT_EQ(::lstat(name.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type) << "it is left as it was";
+        EXPECT_TRUE(QFile::remove(folder));
+    }
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dialogs.clear();
+    ShowPage(server.url(QStringLiteral("listing/12.htm")), sources);
+    EXPECT_EQ(SavePictures(), 3);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(PictureSaving, OnlyHttpAddressesAreFetched)

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace ff;
 using ff::test::ReadAll;
 using ff::test::WriteFile;
@@ -445,6 +447,99 @@ TEST_F(PageArrivalTest, AHandOverIsNotCopiedThroughAFolderThatLinksElsewhere)
         EXPECT_TRUE(host.navigations.isEmpty());
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link is left as it was";
     }
+}
+
+// The drive root may be reached through a link while the settings name the
+// user folder by the drive root's real path, or the other way round. A
+// Taken folder that links elsewhere is named however the two spell the
+// drive root, and nothing is written through it; a real Taken folder then
+// takes the hand-over either way.
+TEST_F(PageArrivalTest, ALinkedTakenIsNamedHoweverTheDriveRootIsSpelled)
+{
+    const struct {
+        const char* how;
+        bool rootThroughLink; // else the user folder is named through the link
+    } cases[] = {
+        {"the drive root through a link, the user folder by its real path", true},
+        {"the drive root by its real path, the user folder through a link", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        test::TempDriveRoot root;
+        QTemporaryDir place;
+        QTemporaryDir elsewhere;
+        const QString link = place.filePath(QStringLiteral("drive"));
+        ASSERT_TRUE(QFile::link(root.path(), link));
+        if (c.rootThroughLink)
+            qputenv("FFERRY_ROOT", QFile::encodeName(link));
+        const QString user = (c.rootThroughLink ? root.path() : link) + QStringLiteral("/Fieldferry/User");
+        ASSERT_TRUE(QDir().mkpath(user));
+        const QString taken = user + QStringLiteral("/Taken");
+        ASSERT_TRUE(QFile::link(elsewhere.path(), taken));
+        host.user = user;
+        viewSource = user + QStringLiteral("/ViewSource.Htm");
+        WriteFile(viewSource, "<html>listing</html>");
+        handOver(QStringLiteral("http://www.listings.com/homes/12.htm"));
+        host.links.insert(QStringLiteral("WWW.LISTINGS.COM"), layout);
+        dialogs.clear();
+        host.navigations.clear();
+        PageArrival road{host};
+
+        road.timFieldferry_Timer();
+
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().contains(taken + QStringLiteral(" is a symbolic link")))
+            << dialogs.messages().front().toStdString();
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "nothing is written through the link";
+        EXPECT_TRUE(host.navigations.isEmpty());
+        EXPECT_TRUE(QFileInfo(taken).isSymLink()) << "the link is left as it was";
+
+        ASSERT_TRUE(QFile::remove(taken));
+        road.timFieldferry_Timer();
+        EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(TakenPagePath(user))});
+        EXPECT_EQ(ReadAll(root.file(QStringLiteral("Fieldferry/User/Taken/ViewSource.Htm"))), "<html>listing</html>");
+        EXPECT_EQ(dialogs.messages().size(), 1);
+    }
+}
+
+// Something standing where the Taken folder belongs is named for what it
+// is, once while it stays, not again at every tick; another thing in its
+// place is named again, and once it is moved away the next tick takes the
+// hand-over.
+TEST_F(PageArrivalTest, WhatStandsWhereTakenBelongsIsSaidOnceForWhatItIs)
+{
+    test::TempDriveRoot root;
+    const QString user = root.file(QStringLiteral("Fieldferry/User"));
+    const QString taken = user + QStringLiteral("/Taken");
+    ASSERT_TRUE(QDir().mkpath(user));
+    host.user = user;
+    viewSource = user + QStringLiteral("/ViewSource.Htm");
+    WriteFile(viewSource, "<html>listing</html>");
+    WriteFile(taken, "notes of the user's own\n");
+    handOver(QStringLiteral("http://www.listings.com/homes/12.htm"));
+    host.links.insert(QStringLiteral("WWW.LISTINGS.COM"), layout);
+
+    for (int tick = 0; tick < 3; ++tick)
+        arrival.timFieldferry_Timer();
+
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs.messages().front().contains(taken + QStringLiteral(" is a file that Fieldferry did not make")))
+        << dialogs.messages().front().toStdString();
+    EXPECT_TRUE(host.navigations.isEmpty());
+    EXPECT_EQ(ReadAll(taken), "notes of the user's own\n");
+
+    ASSERT_TRUE(QFile::remove(taken));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(taken).constData(), 0600), 0);
+    arrival.timFieldferry_Timer();
+    arrival.timFieldferry_Timer();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages().back().contains(taken + QStringLiteral(" is a FIFO")))
+        << dialogs.messages().back().toStdString();
+
+    ASSERT_TRUE(QFile::remove(taken));
+    arrival.timFieldferry_Timer();
+    EXPECT_EQ(host.navigations, QList<QUrl>{QUrl::fromLocalFile(TakenPagePath(user))});
+    EXPECT_EQ(dialogs.messages().size(), 2);
 }
 
 } // namespace

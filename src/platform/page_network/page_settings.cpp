@@ -22,6 +22,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace ff {
 
@@ -123,6 +124,12 @@ QByteArray RealPathBytes(const QByteArray& path)
 // NAME_files beside the page. A name that is no text (a byte such as \xff),
 // a file that is not there, a path that cannot be resolved: none is shown to
 // be the page's, and none loads.
+//
+// And only a plain file is a part. An unpacked archive can leave a FIFO, a
+// socket or a device in the folder: the engine's open of a FIFO waits for a
+// writer that never comes, on a thread the engine joins as the program
+// ends, so the program would never end. Its kind is looked at without
+// opening it.
 bool AmongOwnParts(const QUrl& page, const QUrl& request)
 {
     const QByteArray pagePath = EnginePathBytes(page);
@@ -144,7 +151,10 @@ bool AmongOwnParts(const QUrl& page, const QUrl& request)
     if (realFolder.isEmpty() || realFile.isEmpty())
         return false;
     const QByteArray realParts = (realFolder.endsWith('/') ? realFolder : realFolder + '/') + partsName + '/';
-    return realFile.startsWith(realParts) && realFile.size() > realParts.size();
+    if (!realFile.startsWith(realParts) || realFile.size() <= realParts.size())
+        return false;
+    struct stat info {};
+    return ::stat(realFile.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The most of a page's file read as its navigation starts: a page larger

@@ -14,7 +14,9 @@
 //   handed over lies in the user folder, with the record pages of every
 //   import and the copies of earlier pages, and the engine lets a local
 //   page's scripts read whatever local file it loads (a frame's text, a
-//   picture's pixels), and then send it out as a picture's address;
+//   picture's pixels), and then send it out as a picture's address. Only
+//   plain files there are parts: a FIFO, a socket or a device is refused
+//   unopened (an open FIFO would hold the engine, and the program's end);
 // - its remote pictures, style sheets, fonts, media and scripts still load:
 //   the program fetches them (fetched_part_scheme.h), from the very
 //   addresses it looked up and found outside this machine, following each

@@ -22,7 +22,11 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <cstring>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace ff {
@@ -178,6 +182,21 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
     };
     for (const auto& [name, target] : links)
         ASSERT_EQ(::symlink(target.constData(), (parts + name).constData()), 0) << target.constData();
+    // What an unpacked archive can leave among the parts besides files: a
+    // FIFO (whose open waits for a writer that never comes) under the names
+    // the page gives its sheet, script, picture and frame, a link to one,
+    // and a socket.
+    for (const char* fifo : {"site-fifo.css", "gallery-fifo.js", "front-fifo.jpg", "map-fifo.htm"})
+        ASSERT_EQ(::mkfifo((parts + fifo).constData(), 0600), 0) << fifo;
+    ASSERT_EQ(::symlink((parts + "front-fifo.jpg").constData(), (parts + "back.jpg").constData()), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un socketAddress {};
+    socketAddress.sun_family = AF_UNIX;
+    const QByteArray socketPath = parts + "agent.htm";
+    ASSERT_LT(size_t(socketPath.size()), sizeof socketAddress.sun_path);
+    std::memcpy(socketAddress.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&socketAddress), sizeof socketAddress), 0);
+    ::close(listening);
     const struct {
         const char* address; // under the saved folder's address
         R::ResourceType kind;
@@ -202,6 +221,14 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
         {"/Listing_files/gallery/front.jpg%00.png", R::ResourceTypeImage, true},
         {"/Listing_files/", R::ResourceTypeSubFrame, true},
         {"/Listing_files/missing.png", R::ResourceTypeImage, true},
+        // Only plain files are parts.
+        {"/Listing_files/site-fifo.css", R::ResourceTypeStylesheet, true},
+        {"/Listing_files/gallery-fifo.js", R::ResourceTypeScript, true},
+        {"/Listing_files/front-fifo.jpg", R::ResourceTypeImage, true},
+        {"/Listing_files/map-fifo.htm", R::ResourceTypeSubFrame, true},
+        {"/Listing_files/back.jpg", R::ResourceTypeImage, true},
+        {"/Listing_files/agent.htm", R::ResourceTypeSubFrame, true},
+        {"/Listing_files/gallery", R::ResourceTypeSubFrame, true},
     };
     const QString folderAddress = QUrl::fromLocalFile(saved.path()).toString();
     for (const auto& c : onDisk) {
