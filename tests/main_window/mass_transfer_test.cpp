@@ -326,24 +326,40 @@ TEST_F(MassTransferWalk, AnotherProgramsSaveWhileARecordPageLoadsGoesInAtOnce)
                                             "St=Ely|9 OAK ST="));
 }
 
+// The walk on a Databook on the throwaway server, made for one test.
+class MassTransferOnAServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = test::PostgresTestServer::instance();
+        if (!server)
+            GTEST_SKIP() << "No PostgreSQL server for this test: "
+                         << test::PostgresTestServer::unavailableReason().toStdString();
+        ResetCellGlobals();
+    }
+    void TearDown() override { ResetCellGlobals(); }
+
+    QString newDatabook(const QString& name)
+    {
+        const QString book = server->createDatabase(name);
+        DbConnection db;
+        db.openDataSource(book);
+        WriteDatabookSchema(db);
+        return book;
+    }
+
+    test::PostgresTestServer* server = nullptr;
+    test::TempDriveRoot root;
+    test::ScriptedDialogs dialogs;
+};
+
 // On a server shared by an office: another appraiser's program is in the
 // middle of saving a listing's key when the walk comes to it. The walk waits
 // for that save, then asks about the record it stored rather than add a
 // second one.
-TEST(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwice)
+TEST_F(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwice)
 {
-    test::PostgresTestServer* server = test::PostgresTestServer::instance();
-    if (!server)
-        GTEST_SKIP() << "No PostgreSQL server for this test: " << test::PostgresTestServer::unavailableReason().toStdString();
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
-    ResetCellGlobals();
-    const QString book = server->createDatabase(QStringLiteral("walked"));
-    {
-        DbConnection db;
-        db.openDataSource(book);
-        WriteDatabookSchema(db);
-    }
+    const QString book = newDatabook(QStringLiteral("walked"));
 
     std::atomic<bool> held{false};
     QString otherFailure;
@@ -386,30 +402,15 @@ TEST(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwice
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT \"CITY\" FROM \"COMPS\" WHERE \"CENTRALKEY\" = ?"), {QStringLiteral("2 BIRCH ST")}),
               QStringLiteral("Bath"));
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    ResetCellGlobals();
-}
-
-// A Databook on the throwaway server made for one test.
-QString ServerDatabook(test::PostgresTestServer& server, const QString& name)
-{
-    const QString book = server.createDatabase(name);
-    DbConnection db;
-    db.openDataSource(book);
-    WriteDatabookSchema(db);
-    return book;
 }
 
 // Two appraisers run the mass transfer over the same listings at once, one
 // walking them in the other order with the keys typed in another case. Each
 // walk is held at its second page until both have stored their first: each
 // then comes to the key the other has just stored.
-TEST(MassTransferOnAServer, TwoWalksOverTheSameKeysInOppositeOrderBothEndAndTheLaterIsAsked)
+TEST_F(MassTransferOnAServer, TwoWalksOverTheSameKeysInOppositeOrderBothEndAndTheLaterIsAsked)
 {
-    test::PostgresTestServer* server = test::PostgresTestServer::instance();
-    if (!server)
-        GTEST_SKIP() << "No PostgreSQL server for this test: " << test::PostgresTestServer::unavailableReason().toStdString();
-    test::TempDriveRoot root;
-    const QString book = ServerDatabook(*server, QStringLiteral("two_walks"));
+    const QString book = newDatabook(QStringLiteral("two_walks"));
     const QString walker = QStringLiteral("mass_transfer_walker");
     test::TalkingChild a(walker, {book, QStringLiteral("Avon"), QStringLiteral("1 Ash St"), QStringLiteral("2 Birch St")});
     test::TalkingChild b(walker, {book, QStringLiteral("Bath"), QStringLiteral("2 BIRCH ST"), QStringLiteral("1 ash st")});
@@ -444,15 +445,9 @@ TEST(MassTransferOnAServer, TwoWalksOverTheSameKeysInOppositeOrderBothEndAndTheL
 // Another appraiser's program holds a listing's key longer than a save
 // waits for it: the walk says so once and stops there, and the records it
 // stored before stay.
-TEST(MassTransferOnAServer, AKeyHeldPastTheWaitStopsTheWalkWithAWordAndKeepsWhatWasStored)
+TEST_F(MassTransferOnAServer, AKeyHeldPastTheWaitStopsTheWalkWithAWordAndKeepsWhatWasStored)
 {
-    test::PostgresTestServer* server = test::PostgresTestServer::instance();
-    if (!server)
-        GTEST_SKIP() << "No PostgreSQL server for this test: " << test::PostgresTestServer::unavailableReason().toStdString();
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
-    ResetCellGlobals();
-    const QString book = ServerDatabook(*server, QStringLiteral("held_past_the_wait"));
+    const QString book = newDatabook(QStringLiteral("held_past_the_wait"));
     DbConnection other;
     other.openDataSource(book);
     other.begin();
@@ -481,7 +476,6 @@ TEST(MassTransferOnAServer, AKeyHeldPastTheWaitStopsTheWalkWithAWordAndKeepsWhat
         << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("The mass transfer stopped there.")))
         << dialogs.messages()[0].toStdString();
-    ResetCellGlobals();
 }
 
 TEST(MassTransferKey, TheLastRuleAppliedValueOrTheFirstRawValue)
