@@ -92,6 +92,19 @@ private:
     QList<Page> pages_;
 };
 
+// While record page n loads (the window's event loop runs meanwhile), the
+// writer (tests/programs/databook_writer) presses W and is waited for.
+void SaveWhilePageLoads(PlayedPages& pages, int n, test::TalkingChild& writer)
+{
+    pages.whileShowing = [n, &writer](int shown) {
+        if (shown != n)
+            return;
+        ASSERT_TRUE(test::WaitFor([&] { return writer.said(QStringLiteral("READY")); }, 20000));
+        writer.go();
+        ASSERT_TRUE(test::WaitFor([&] { return writer.finished(); }, 30000));
+    };
+}
+
 class MassTransferWalk : public ::testing::Test {
 protected:
     void SetUp() override
@@ -310,13 +323,7 @@ TEST_F(MassTransferWalk, AnotherProgramsSaveWhileARecordPageLoadsGoesInAtOnce)
                               {path, QStringLiteral("9 Oak St"), QStringLiteral("199000"), QStringLiteral("yes")});
     PlayedPages pages(kFive);
     pages.answers = {kYesNoYesToAll};
-    pages.whileShowing = [&](int n) {
-        if (n != 3)
-            return;
-        ASSERT_TRUE(test::WaitFor([&] { return writer.said(QStringLiteral("READY")); }, 20000));
-        writer.go();
-        ASSERT_TRUE(test::WaitFor([&] { return writer.finished(); }, 30000));
-    };
+    SaveWhilePageLoads(pages, 3, writer);
     const MassTransferResult result = MassFieldferry(pages, dc);
     EXPECT_EQ(writer.lines().value(writer.lines().size() - 1), QStringLiteral("SAVED"))
         << writer.lines().join(u'\n').toStdString();
@@ -346,6 +353,18 @@ protected:
         db.openDataSource(book);
         WriteDatabookSchema(db);
         return book;
+    }
+
+    // Every record as "<key>=<value of the column>", in the keys' order
+    // without case.
+    static QString stored(const QString& book, const QString& column)
+    {
+        DbConnection db;
+        db.openDataSource(book);
+        return db.scalar(QStringLiteral("SELECT string_agg(\"CENTRALKEY\" || '=' || coalesce(CAST(%1 AS text), ''), '|' "
+                                        "ORDER BY lower(\"CENTRALKEY\")) FROM \"COMPS\"")
+                             .arg(DbConnection::quoted(column)))
+            .toString();
     }
 
     test::PostgresTestServer* server = nullptr;
@@ -404,6 +423,31 @@ TEST_F(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwi
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The walk's record pages load slowly; meanwhile another appraiser saves a
+// listing the walk has just stored. The walk holds no key while a page
+// loads: that save waits for nothing, is asked about the walk's record and
+// overwrites it.
+TEST_F(MassTransferOnAServer, AnotherProgramsSaveOfAStoredKeyWhileTheNextPageLoadsGoesInAtOnce)
+{
+    const QString book = newDatabook(QStringLiteral("slow_pages"));
+    test::TalkingChild writer(QStringLiteral("databook_writer"),
+                              {book, QStringLiteral("2 birch st"), QStringLiteral("199000"), QStringLiteral("yes")});
+    DataControl dc;
+    Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
+    PlayedPages pages({{QStringLiteral("1 Ash St"), QStringLiteral("Avon")},
+                       {QStringLiteral("2 Birch St"), QStringLiteral("Bath")},
+                       {QStringLiteral("3 Cedar St"), QStringLiteral("Crewe")}});
+    SaveWhilePageLoads(pages, 3, writer);
+    const MassTransferResult result = MassFieldferry(pages, dc);
+
+    EXPECT_EQ(writer.linesStarting(QStringLiteral("ASKED ")), QStringList{QStringLiteral("Overwrite 2 birch st,  Are you sure?")})
+        << writer.lines().join(u'\n').toStdString();
+    EXPECT_EQ(writer.lines().value(writer.lines().size() - 1), QStringLiteral("SAVED"));
+    EXPECT_EQ(result.added, 3);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(book, QStringLiteral("SELLINGPR")), QStringLiteral("1 Ash St=|2 BIRCH ST=199000|3 Cedar St="));
+}
+
 // Two appraisers run the mass transfer over the same listings at once, one
 // walking them in the other order with the keys typed in another case. Each
 // walk is held at its second page until both have stored their first: each
@@ -434,12 +478,7 @@ TEST_F(MassTransferOnAServer, TwoWalksOverTheSameKeysInOppositeOrderBothEndAndTh
         EXPECT_TRUE(w->linesStarting(QStringLiteral("MESSAGE ")).isEmpty()) << told();
     }
     // One record a key, with the values of the walk that came to it later.
-    DbConnection db;
-    db.openDataSource(book);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(\"CENTRALKEY\" || '=' || \"CITY\", '|' ORDER BY "
-                                       "lower(\"CENTRALKEY\")) FROM \"COMPS\""))
-                  .toString(),
-              QStringLiteral("1 ash st=Bath|2 Birch St=Avon"));
+    EXPECT_EQ(stored(book, QStringLiteral("CITY")), QStringLiteral("1 ash st=Bath|2 Birch St=Avon"));
 }
 
 // Another appraiser's program holds a listing's key longer than a save
@@ -466,11 +505,7 @@ TEST_F(MassTransferOnAServer, AKeyHeldPastTheWaitStopsTheWalkWithAWordAndKeepsWh
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.added, 2);
     EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3}));
-    DbConnection db;
-    db.openDataSource(book);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(\"CENTRALKEY\", '|' ORDER BY \"CENTRALKEY\") FROM \"COMPS\""))
-                  .toString(),
-              QStringLiteral("1 Ash St|2 Birch St"));
+    EXPECT_EQ(stored(book, QStringLiteral("CITY")), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath"));
     ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("The record of 3 CEDAR ST could not be saved: ")))
         << dialogs.messages()[0].toStdString();
