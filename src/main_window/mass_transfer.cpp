@@ -51,6 +51,9 @@ int RecordsOfKey(DataControl& databook, const QString& key, MassTransferResult& 
                                                 "there.")
                                      .arg(UTrim(key), e.description()));
         return -1;
+    } catch (...) {
+        db.rollback();
+        throw;
     }
     return databook.recordset().RecordCount();
 }
