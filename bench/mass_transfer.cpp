@@ -1,6 +1,7 @@
 // The mass transfer over 1,000 record pages (and 250, to show the time per
-// record stays flat): each page's values saved into a Databook file, half
-// of them over records already there (Yes To All at the first question).
+// record stays flat): each page's values saved into a Databook file (and
+// into a Databook on the throwaway PostgreSQL server), half of them over
+// records already there (Yes To All at the first question).
 // The pages are played (the mining has benchmarks of its own); the walk, the
 // key look-ups, the saves and the progress dialog are the real ones. The
 // progress dialog's share is the difference between the two runs.
@@ -18,8 +19,11 @@
 #include "databook/databook_files.h"
 #include "databook/databook_save.h"
 #include "databook/databook_schema.h"
+#include "databook/ado_connect.h"
+#include "databook/db_connection.h"
 #include "main_window/mass_transfer.h"
 #include "main_window/mass_transfer_progress.h"
+#include "support/postgres_test_server.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,16 +87,39 @@ ff::MassTransferResult SavedOneByOne(PlayedListing& pages, ff::DataControl& dc)
     return result;
 }
 
-void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false)
+// A new, empty Databook: a file in `dir`, or a database on the throwaway
+// server ("" when there is none: the benchmark is skipped, saying why).
+QString NewDatabook(benchmark::State& state, const QTemporaryDir& dir, bool onServer)
+{
+    if (!onServer) {
+        const QString path = dir.filePath(QStringLiteral("Comps.mdb"));
+        ff::WriteDatabookTemplate(path);
+        return path;
+    }
+    auto* server = ff::test::PostgresTestServer::instance();
+    if (!server) {
+        state.SkipWithError(("no PostgreSQL server: " + ff::test::PostgresTestServer::unavailableReason()).toStdString().c_str());
+        return {};
+    }
+    static int databases = 0;
+    const QString source = server->createDatabase(QStringLiteral("walk%1").arg(++databases));
+    ff::DbConnection db;
+    db.openDataSource(source);
+    ff::WriteDatabookSchema(db);
+    return source;
+}
+
+void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false, bool onServer = false)
 {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Comps.mdb"));
-        ff::WriteDatabookTemplate(path);
+        const QString source = NewDatabook(state, dir, onServer);
+        if (source.isEmpty())
+            return;
         ff::DataControl dc;
-        ff::ConnectDestination(dc, path);
+        ff::Adoconnect(dc, QString(), source, QStringLiteral("COMPS"));
         for (int i = 1; i <= n; i += 2) // every other page is there already
             ff::SaveCompRecord(dc, ff::FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}), Key(i), false);
         PlayedListing pages(n, withProgress);
@@ -113,9 +140,11 @@ void BM_MassTransfer(benchmark::State& state) { MassTransfer(state, false); }
 void BM_MassTransferWithProgress(benchmark::State& state) { MassTransfer(state, true); }
 
 void BM_MassTransferAsBefore(benchmark::State& state) { MassTransfer(state, false, true); }
+void BM_MassTransferOnServer(benchmark::State& state) { MassTransfer(state, false, false, true); }
 
 BENCHMARK(BM_MassTransfer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferAsBefore)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MassTransferOnServer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferWithProgress)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

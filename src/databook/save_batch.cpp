@@ -3,9 +3,21 @@
 #include "common/app_error.h"
 #include "databook/db_connection.h"
 
+#include <utility>
+
 namespace ff {
 
-SaveBatch::SaveBatch(DbConnection& db, qint64 maxOpenMs) : db_(db), maxOpenMs_(maxOpenMs) {}
+SaveBatch::SaveBatch(DbConnection& db, qint64 maxOpenMs) : db_(db), maxOpenMs_(maxOpenMs)
+{
+    waiting_.setSingleShot(true);
+    waiting_.setInterval(0);
+    waiting_.callOnTimeout([this] {
+        // Only the batch's own transaction: whatever else of this
+        // connection runs in the event loop keeps its own.
+        if (db_.transactionDepth() == 1)
+            waitingFailure_ = commit();
+    });
+}
 
 SaveBatch::~SaveBatch()
 {
@@ -44,6 +56,25 @@ QString SaveBatch::commit()
         db_.rollback();
         return e.description().isEmpty() ? QStringLiteral("the Databook could not keep them") : e.description();
     }
+}
+
+QString SaveBatch::beforeAnotherKey()
+{
+    if (db_.dialect() != SqlDialect::Postgres)
+        return {};
+    return commit();
+}
+
+void SaveBatch::commitWhileWaiting()
+{
+    waitingFailure_.clear();
+    waiting_.start();
+}
+
+QString SaveBatch::doneWaiting()
+{
+    waiting_.stop();
+    return std::exchange(waitingFailure_, QString());
 }
 
 } // namespace ff

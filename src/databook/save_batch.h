@@ -7,12 +7,15 @@
 // records.
 //
 // What is saved is committed when the run ends (also when it is cancelled
-// or fails part-way), before the run waits on the user, and once the batch
-// has been open for a while, so a crash loses at most that while of work and
-// other users of a shared Databook are not held off for long.
+// or fails part-way), before the run waits on the user or on anything else
+// (a page loading), on a server before it looks up another key, and once
+// the batch has been open for a while, so a crash loses at most that while
+// of work and other users of a shared Databook are held off only while the
+// run writes.
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 namespace ff {
 
@@ -41,11 +44,31 @@ public:
     QString commit();
     bool isOpen() const { return open_; }
 
+    // Before the look-up of another key: on a server, commits what is open.
+    // A server holds each key the batch has looked up until the batch
+    // commits (DbConnection::holdKey); a batch that waited for a key while
+    // holding another could wait for one that waits for it (two runs over
+    // the same keys in another order). So a batch holds one key at a time
+    // and waits holding none. A file's write lock is one for every key:
+    // nothing is committed there. Returns why the commit failed ("" when it
+    // did not).
+    QString beforeAnotherKey();
+
+    // From now until doneWaiting(): the moment the thread's event loop runs
+    // (the run waits for a page to load, seconds maybe), what is open is
+    // committed, so the Databook is not held against other programs while
+    // nothing is written. A step that waits for nothing keeps the batch.
+    void commitWhileWaiting();
+    // Returns why a commit made meanwhile failed ("" when none did).
+    QString doneWaiting();
+
 private:
     DbConnection& db_;
     qint64 maxOpenMs_;
     bool open_ = false;
     QElapsedTimer opened_;
+    QTimer waiting_;
+    QString waitingFailure_;
 };
 
 } // namespace ff

@@ -33,8 +33,10 @@ bool MayOverwrite(std::int16_t answer)
 // look-up that fails spoils nothing the batch holds (a server gives up the
 // whole transaction after any failed statement in it). The key is held
 // first, until the batch commits: no other program stores it between this
-// look-up and the save.
-int RecordsOfKey(DataControl& databook, const QString& key)
+// look-up and the save. A key that cannot be held (another program holds it
+// past the wait) or looked up gives -1: the user is told, and the walk
+// stops there; what the batch holds stays.
+int RecordsOfKey(DataControl& databook, const QString& key, MassTransferResult& result)
 {
     DbConnection& db = databook.connection();
     db.begin();
@@ -42,6 +44,13 @@ int RecordsOfKey(DataControl& databook, const QString& key)
         HoldCompKey(databook, key);
         SelectCompByKey(databook, key);
         db.commit();
+    } catch (const AppError& e) {
+        db.rollback();
+        result.failed = true;
+        CurrentDialogs().message(QStringLiteral("The record of %1 could not be saved: %2  The mass transfer stopped "
+                                                "there.")
+                                     .arg(UTrim(key), e.description()));
+        return -1;
     } catch (...) {
         db.rollback();
         throw;
@@ -49,12 +58,10 @@ int RecordsOfKey(DataControl& databook, const QString& key)
     return databook.recordset().RecordCount();
 }
 
-// Commits the batch (only when its time has come with whenDue). A commit
-// that fails loses the batch's records: the user is told, and the walk
-// stops.
-bool KeepBatch(SaveBatch& batch, MassTransferResult& result, bool whenDue = false)
+// A commit of the batch that failed (`why` not "") lost the batch's records:
+// the user is told, and the walk stops.
+bool KeepBatch(const QString& why, MassTransferResult& result)
 {
-    const QString why = whenDue ? batch.saved() : batch.commit();
     if (why.isEmpty())
         return true;
     result.failed = true;
@@ -164,7 +171,12 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             result.cancelled = true;
             break;
         }
-        if (!host.showRecord(i)) {
+        // A page that loads a while holds nothing of the Databook meanwhile.
+        batch.commitWhileWaiting();
+        const bool shown = host.showRecord(i);
+        if (!KeepBatch(batch.doneWaiting(), result))
+            break;
+        if (!shown) {
             result.failed = true;
             break;
         }
@@ -174,17 +186,20 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             ++result.withoutKey;
             continue;
         }
-        if (!OpenBatch(batch, result))
+        if (!KeepBatch(batch.beforeAnotherKey(), result) || !OpenBatch(batch, result))
+            break;
+        const int records = RecordsOfKey(databook, key, result);
+        if (records < 0)
             break;
         // Two or more records of the key count as none: one more is added.
-        const bool exists = RecordsOfKey(databook, key) == 1;
+        const bool exists = records == 1;
         // The save writes into this selection, unless the user was asked
         // meanwhile: nothing is held while the question waits, so the key
         // is looked up again after it.
         KeySelection selection = KeySelection::AlreadySelected;
         if (exists) {
             if (MustAsk(gYesNoAnswer)) {
-                if (!KeepBatch(batch, result))
+                if (!KeepBatch(batch.commit(), result))
                     break;
                 gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
                 selection = KeySelection::SelectFirst;
@@ -208,10 +223,10 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             break;
         }
         ++(exists ? result.overwritten : result.added);
-        if (!KeepBatch(batch, result, /*whenDue=*/true))
+        if (!KeepBatch(batch.saved(), result))
             break;
     }
-    if (KeepBatch(batch, result))
+    if (KeepBatch(batch.commit(), result))
         TellWhenNothingWasStored(result, n);
     return result;
 }

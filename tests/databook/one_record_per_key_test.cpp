@@ -11,9 +11,9 @@
 #include "databook/databook_save.h"
 #include "databook/databook_schema.h"
 #include "databook_engines.h"
+#include "support/talking_child.h"
 #include "support/wait_for.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
@@ -24,53 +24,17 @@ using namespace ff::test;
 namespace {
 
 // tests/programs/databook_writer as a child process.
-class Writer {
+class Writer : public TalkingChild {
 public:
-    Writer(const QString& book, const QString& key, const QString& price) : key_(key), price_(price)
+    Writer(const QString& book, const QString& key, const QString& price)
+        : TalkingChild(QStringLiteral("databook_writer"), {book, key, price, QStringLiteral("yes")}), key_(key),
+          price_(price)
     {
-        process_.setProgram(QStringLiteral(FF_BINARY_DIR "/tests/databook_writer"));
-        process_.setArguments({book, key, price, QStringLiteral("yes")});
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-    }
-    ~Writer()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-
-    bool said(const QString& line)
-    {
-        out_ += QString::fromUtf8(process_.readAllStandardOutput());
-        return out_.split(QLatin1Char('\n')).contains(line);
-    }
-    void go() { process_.write("go\n"); }
-    bool finished() { return process_.state() == QProcess::NotRunning || process_.waitForFinished(0); }
-    // What it printed, without its last line break.
-    QStringList lines()
-    {
-        said(QString());
-        QStringList l = out_.split(QLatin1Char('\n'));
-        if (!l.isEmpty() && l.last().isEmpty())
-            l.removeLast();
-        return l;
-    }
-    QStringList linesStarting(const QString& start)
-    {
-        QStringList out;
-        for (const QString& l : lines())
-            if (l.startsWith(start))
-                out << l.mid(start.size());
-        return out;
     }
     const QString& key() const { return key_; }
     const QString& price() const { return price_; }
 
 private:
-    QProcess process_;
-    QString out_;
     QString key_;
     QString price_;
 };

@@ -22,6 +22,7 @@
 #include "databook/databook_schema.h"
 #include "support/postgres_test_server.h"
 #include "support/scripted_dialogs.h"
+#include "support/talking_child.h"
 #include "support/wait_for.h"
 #include "support/temp_drive_root.h"
 
@@ -58,6 +59,8 @@ public:
     bool showRecord(int n) override
     {
         shown << n;
+        if (whileShowing)
+            whileShowing(n);
         auto prompts = std::make_shared<PromptCells>();
         auto address = prompts->Add(QStringLiteral("ADDRESS"));
         auto key = address->datacells()->Add(QStringLiteral("KEY"));
@@ -80,6 +83,7 @@ public:
     QString keyField = QStringLiteral("CENTRALKEY");
     int cancelAt = 0; // the progress dialog's Cancel before this page
     std::function<void()> onQuestion;
+    std::function<void(int)> whileShowing; // what happens while page n loads
     QList<std::int16_t> answers;
     QStringList asked;
     QList<int> shown;
@@ -87,6 +91,19 @@ public:
 private:
     QList<Page> pages_;
 };
+
+// While record page n loads (the window's event loop runs meanwhile), the
+// writer (tests/programs/databook_writer) presses W and is waited for.
+void SaveWhilePageLoads(PlayedPages& pages, int n, test::TalkingChild& writer)
+{
+    pages.whileShowing = [n, &writer](int shown) {
+        if (shown != n)
+            return;
+        ASSERT_TRUE(test::WaitFor([&] { return writer.said(QStringLiteral("READY")); }, 20000));
+        writer.go();
+        ASSERT_TRUE(test::WaitFor([&] { return writer.finished(); }, 30000));
+    };
+}
 
 class MassTransferWalk : public ::testing::Test {
 protected:
@@ -296,24 +313,72 @@ TEST_F(MassTransferWalk, AnEarlyEndKeepsEveryRecordBeforeItAndNoHalfRecord)
     }
 }
 
+// Another appraiser presses W on another listing while the walk's next
+// record page loads (the window's event loop runs meanwhile): the walk holds
+// the file only while it writes, so that save goes in at once, and the walk
+// goes on after it.
+TEST_F(MassTransferWalk, AnotherProgramsSaveWhileARecordPageLoadsGoesInAtOnce)
+{
+    test::TalkingChild writer(QStringLiteral("databook_writer"),
+                              {path, QStringLiteral("9 Oak St"), QStringLiteral("199000"), QStringLiteral("yes")});
+    PlayedPages pages(kFive);
+    pages.answers = {kYesNoYesToAll};
+    SaveWhilePageLoads(pages, 3, writer);
+    const MassTransferResult result = MassFieldferry(pages, dc);
+    EXPECT_EQ(writer.lines().value(writer.lines().size() - 1), QStringLiteral("SAVED"))
+        << writer.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(writer.linesStarting(QStringLiteral("MESSAGE ")).isEmpty());
+    EXPECT_EQ(result.added + result.overwritten, 5);
+    EXPECT_EQ(Records(path), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe|4 Dogwood St=Derby|5 Elm "
+                                            "St=Ely|9 OAK ST="));
+}
+
+// The walk on a Databook on the throwaway server, made for one test.
+class MassTransferOnAServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = test::PostgresTestServer::instance();
+        if (!server)
+            GTEST_SKIP() << "No PostgreSQL server for this test: "
+                         << test::PostgresTestServer::unavailableReason().toStdString();
+        ResetCellGlobals();
+    }
+    void TearDown() override { ResetCellGlobals(); }
+
+    QString newDatabook(const QString& name)
+    {
+        const QString book = server->createDatabase(name);
+        DbConnection db;
+        db.openDataSource(book);
+        WriteDatabookSchema(db);
+        return book;
+    }
+
+    // Every record as "<key>=<value of the column>", in the keys' order
+    // without case.
+    static QString stored(const QString& book, const QString& column)
+    {
+        DbConnection db;
+        db.openDataSource(book);
+        return db.scalar(QStringLiteral("SELECT string_agg(\"CENTRALKEY\" || '=' || coalesce(CAST(%1 AS text), ''), '|' "
+                                        "ORDER BY lower(\"CENTRALKEY\")) FROM \"COMPS\"")
+                             .arg(DbConnection::quoted(column)))
+            .toString();
+    }
+
+    test::PostgresTestServer* server = nullptr;
+    test::TempDriveRoot root;
+    test::ScriptedDialogs dialogs;
+};
+
 // On a server shared by an office: another appraiser's program is in the
 // middle of saving a listing's key when the walk comes to it. The walk waits
 // for that save, then asks about the record it stored rather than add a
 // second one.
-TEST(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwice)
+TEST_F(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwice)
 {
-    test::PostgresTestServer* server = test::PostgresTestServer::instance();
-    if (!server)
-        GTEST_SKIP() << "No PostgreSQL server for this test: " << test::PostgresTestServer::unavailableReason().toStdString();
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
-    ResetCellGlobals();
-    const QString book = server->createDatabase(QStringLiteral("walked"));
-    {
-        DbConnection db;
-        db.openDataSource(book);
-        WriteDatabookSchema(db);
-    }
+    const QString book = newDatabook(QStringLiteral("walked"));
 
     std::atomic<bool> held{false};
     QString otherFailure;
@@ -356,7 +421,96 @@ TEST(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwice
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT \"CITY\" FROM \"COMPS\" WHERE \"CENTRALKEY\" = ?"), {QStringLiteral("2 BIRCH ST")}),
               QStringLiteral("Bath"));
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    ResetCellGlobals();
+}
+
+// The walk's record pages load slowly; meanwhile another appraiser saves a
+// listing the walk has just stored. The walk holds no key while a page
+// loads: that save waits for nothing, is asked about the walk's record and
+// overwrites it.
+TEST_F(MassTransferOnAServer, AnotherProgramsSaveOfAStoredKeyWhileTheNextPageLoadsGoesInAtOnce)
+{
+    const QString book = newDatabook(QStringLiteral("slow_pages"));
+    test::TalkingChild writer(QStringLiteral("databook_writer"),
+                              {book, QStringLiteral("2 birch st"), QStringLiteral("199000"), QStringLiteral("yes")});
+    DataControl dc;
+    Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
+    PlayedPages pages({{QStringLiteral("1 Ash St"), QStringLiteral("Avon")},
+                       {QStringLiteral("2 Birch St"), QStringLiteral("Bath")},
+                       {QStringLiteral("3 Cedar St"), QStringLiteral("Crewe")}});
+    SaveWhilePageLoads(pages, 3, writer);
+    const MassTransferResult result = MassFieldferry(pages, dc);
+
+    EXPECT_EQ(writer.linesStarting(QStringLiteral("ASKED ")), QStringList{QStringLiteral("Overwrite 2 birch st,  Are you sure?")})
+        << writer.lines().join(u'\n').toStdString();
+    EXPECT_EQ(writer.lines().value(writer.lines().size() - 1), QStringLiteral("SAVED"));
+    EXPECT_EQ(result.added, 3);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(book, QStringLiteral("SELLINGPR")), QStringLiteral("1 Ash St=|2 BIRCH ST=199000|3 Cedar St="));
+}
+
+// Two appraisers run the mass transfer over the same listings at once, one
+// walking them in the other order with the keys typed in another case. Each
+// walk is held at its second page until both have stored their first: each
+// then comes to the key the other has just stored.
+TEST_F(MassTransferOnAServer, TwoWalksOverTheSameKeysInOppositeOrderBothEndAndTheLaterIsAsked)
+{
+    const QString book = newDatabook(QStringLiteral("two_walks"));
+    const QString walker = QStringLiteral("mass_transfer_walker");
+    test::TalkingChild a(walker, {book, QStringLiteral("Avon"), QStringLiteral("1 Ash St"), QStringLiteral("2 Birch St")});
+    test::TalkingChild b(walker, {book, QStringLiteral("Bath"), QStringLiteral("2 BIRCH ST"), QStringLiteral("1 ash st")});
+    const auto both = [&](const QString& line) {
+        return test::WaitFor([&] { return (a.said(line) || a.finished()) && (b.said(line) || b.finished()); }, 30000);
+    };
+    const auto told = [&] { return (a.lines() + QStringList{QStringLiteral("--")} + b.lines()).join(u'\n').toStdString(); };
+    ASSERT_TRUE(both(QStringLiteral("READY"))) << told();
+    a.go();
+    b.go();
+    ASSERT_TRUE(both(QStringLiteral("PAGE 2"))) << told();
+    ASSERT_TRUE(a.said(QStringLiteral("PAGE 2")) && b.said(QStringLiteral("PAGE 2"))) << told();
+    a.go();
+    b.go();
+    ASSERT_TRUE(test::WaitFor([&] { return a.finished() && b.finished(); }, 60000)) << told();
+
+    EXPECT_EQ(a.linesStarting(QStringLiteral("ASKED ")), QStringList{QStringLiteral("Overwrite 2 Birch St?")}) << told();
+    EXPECT_EQ(b.linesStarting(QStringLiteral("ASKED ")), QStringList{QStringLiteral("Overwrite 1 ash st?")}) << told();
+    for (test::TalkingChild* w : {&a, &b}) {
+        EXPECT_EQ(w->lines().value(w->lines().size() - 1), QStringLiteral("ENDED added 1 overwritten 1 failed 0")) << told();
+        EXPECT_TRUE(w->linesStarting(QStringLiteral("MESSAGE ")).isEmpty()) << told();
+    }
+    // One record a key, with the values of the walk that came to it later.
+    EXPECT_EQ(stored(book, QStringLiteral("CITY")), QStringLiteral("1 ash st=Bath|2 Birch St=Avon"));
+}
+
+// Another appraiser's program holds a listing's key longer than a save
+// waits for it: the walk says so once and stops there, and the records it
+// stored before stay.
+TEST_F(MassTransferOnAServer, AKeyHeldPastTheWaitStopsTheWalkWithAWordAndKeepsWhatWasStored)
+{
+    const QString book = newDatabook(QStringLiteral("held_past_the_wait"));
+    DbConnection other;
+    other.openDataSource(book);
+    other.begin();
+    other.holdKey(QStringLiteral("COMPS"), QStringLiteral("3 CEDAR ST"));
+
+    DataControl dc;
+    Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
+    PlayedPages pages({{QStringLiteral("1 Ash St"), QStringLiteral("Avon")},
+                       {QStringLiteral("2 Birch St"), QStringLiteral("Bath")},
+                       {QStringLiteral("3 Cedar St"), QStringLiteral("Crewe")},
+                       {QStringLiteral("4 Dogwood St"), QStringLiteral("Derby")}});
+    MassTransferResult result;
+    EXPECT_NO_THROW(result = MassFieldferry(pages, dc));
+    other.rollback();
+
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(stored(book, QStringLiteral("CITY")), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath"));
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("The record of 3 CEDAR ST could not be saved: ")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("The mass transfer stopped there.")))
+        << dialogs.messages()[0].toStdString();
 }
 
 TEST(MassTransferKey, TheLastRuleAppliedValueOrTheFirstRawValue)
