@@ -307,6 +307,28 @@ protected:
         QCoreApplication::sendEvent(over, &press);
         QCoreApplication::sendEvent(over, &release);
     }
+    // The user's click with the mouse's left button on the first element of
+    // `selector`, scrolled into sight (a real click: the page takes it as
+    // the user's act).
+    void usersClick(const QString& selector)
+    {
+        view_.show();
+        const QVariantList xy = test::Evaluated(*view_.page(),
+                                                QStringLiteral("(function () { var e = document.querySelector('%1');"
+                                                               " e.scrollIntoView({block: 'center'});"
+                                                               " var r = e.getBoundingClientRect();"
+                                                               " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                                    .arg(selector))
+                                    .toList();
+        ASSERT_EQ(xy.size(), 2);
+        QWidget* over = view_.focusProxy() ? view_.focusProxy() : &view_;
+        const QPointF at(xy[0].toDouble(), xy[1].toDouble());
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, over->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(over, &event);
+        }
+    }
     QString evaluated(const QString& script) { return test::Evaluated(*view_.page(), script).toString(); }
     // Waits until the page has tried to open `target`, as `shows` tells.
     bool tried(Try shows, const QString& target)
@@ -565,6 +587,102 @@ TEST_P(FilePageHistory, AFramesStepKeepsTheWindowOnThePageAndTheUsersBackStillGo
 
 INSTANTIATE_TEST_SUITE_P(Frames, FilePageHistory, ::testing::ValuesIn(kHistoryTries),
                          [](const ::testing::TestParamInfo<HistoryTry>& info) { return std::string(info.param.name); });
+
+// The user asks for a step that the page then turns into one of its own
+// making: a Back over an entry the page pushed for its photo viewer (the
+// window stays on the same document, and the page hears of it), or a mouse
+// back button the page cancels. Either way the page's script-made frame
+// then steps the window two back, to the site's page, as if it were the
+// user's step: the window does not go there.
+struct BorrowedStep {
+    const char* name;
+    const char* body;  // markup in the second page's body
+    bool byButton;     // the mouse's back button, else the page's Back action
+    int endsAt;        // the window's entry afterwards: 2 stays, 1 the user's step back
+};
+
+void PrintTo(const BorrowedStep& t, std::ostream* out) { *out << t.name; }
+
+// The page's frame, made by script and reached by its number, steps the
+// window two back (stands for {frameStepsTwoBack} in a page's markup).
+const char kFrameStepsTwoBack[] = "          var tour = document.createElement('iframe');\n"
+                                  "          tour.className = 'tour';\n"
+                                  "          document.getElementById('photos').appendChild(tour);\n"
+                                  "          window[0].History.prototype.go.call(window[0].history, -2);\n";
+
+const BorrowedStep kBorrowedSteps[] = {
+    {"BackOverAPushedEntry",
+     "    <button id=\"next-photo\" type=\"button\">Foto siguiente</button>\n"
+     "    <script>\n"
+     "      document.getElementById('next-photo').addEventListener('click', function () {\n"
+     "        history.pushState({photo: 2}, '');\n"
+     "      });\n"
+     "      window.addEventListener('popstate', function () {\n"
+     "        setTimeout(function () {\n{frameStepsTwoBack}        }, 0);\n"
+     "      });\n"
+     "    </script>\n",
+     false, 2},
+    {"MouseBackButtonThePageCancels",
+     "    <script>\n"
+     "      window.addEventListener('mouseup', function (event) {\n"
+     "        if (event.button !== 3)\n"
+     "          return;\n"
+     "        event.preventDefault();\n"
+     "        setTimeout(function () {\n{frameStepsTwoBack}        }, 0);\n"
+     "      });\n"
+     "    </script>\n",
+     true, 1},
+};
+
+class FilePageBorrowedStep : public FilePageStays, public ::testing::WithParamInterface<BorrowedStep> {};
+
+TEST_P(FilePageBorrowedStep, TheUsersStepLeavesTheFramesStepRefused)
+{
+    const BorrowedStep& t = GetParam();
+    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13"));
+    ASSERT_TRUE(load([&] { view_.setUrl(site); }));
+    const QUrl first = writtenPage(QString(), QString());
+    ASSERT_TRUE(load([&] { view_.setUrl(first); }));
+    const QString secondPath = folder_.filePath(QStringLiteral("second.htm"));
+    QFile second(secondPath);
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write(ListingPage(QString(), QString::fromUtf8(t.body).replace(QLatin1String("{frameStepsTwoBack}"),
+                                                                           QLatin1String(kFrameStepsTwoBack)))
+                     .toUtf8());
+    second.close();
+    const QUrl secondPage = QUrl::fromLocalFile(secondPath);
+    ASSERT_TRUE(load([&] { view_.setUrl(secondPage); }));
+    int entries = 3;
+    if (!t.byButton) {
+        ASSERT_NO_FATAL_FAILURE(usersClick(QStringLiteral("#next-photo")));
+        ASSERT_TRUE(test::WaitFor([&] { return view_.page()->history()->count() == 4; }, 20000));
+        entries = 4;
+    }
+
+    const qsizetype askedBefore = tries_->asked.size();
+    if (t.byButton) {
+        usersButton(Qt::BackButton);
+    } else {
+        usersStep(QWebEnginePage::Back);
+    }
+    if (t.endsAt == 1) {
+        ASSERT_TRUE(test::WaitFor([&] { return view_.url() == first && !view_.page()->isLoading(); }, 60000))
+            << view_.url().toString().toStdString();
+        expectListingShown(first);
+    } else {
+        // The engine asks about the frame's step; the window stays.
+        ASSERT_TRUE(test::WaitFor([&] { return tries_->asked.mid(askedBefore).contains(site.toString()); }, 60000))
+            << "asked " << tries_->asked.join(QLatin1String(", ")).toStdString();
+        evaluated(QStringLiteral("'settled'"));
+        expectListingShown(secondPage);
+    }
+    EXPECT_EQ(view_.page()->history()->currentItemIndex(), t.endsAt);
+    EXPECT_EQ(view_.page()->history()->count(), entries);
+    EXPECT_EQ(listener_.connections, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FilePageBorrowedStep, ::testing::ValuesIn(kBorrowedSteps),
+                         [](const ::testing::TestParamInfo<BorrowedStep>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ff
