@@ -359,13 +359,19 @@ protected:
     HttpTestServer listener_{QHostAddress::Any, [](const QByteArray&) {
                                  return HttpReply("200 OK", "Content-Type: text/html\r\n", "<p>Not the listing</p>");
                              }};
-    // A listing site: its next listing redirects, a held picture never comes.
-    HttpTestServer site_{QHostAddress::LocalHost, [](const QByteArray& path) -> QByteArray {
+    // A listing site: its next listing redirects, a held picture never comes,
+    // and a listing that was there once (and kept by nobody) has moved on by
+    // the next time.
+    int movedAsked_ = 0;
+    HttpTestServer site_{QHostAddress::LocalHost, [this](const QByteArray& path) -> QByteArray {
                              if (path == "/photos/held.jpg")
                                  return {};
-                             if (path == "/es/venta/madrid/13-old")
+                             const bool moved = path == "/es/venta/madrid/13-moved";
+                             if (path == "/es/venta/madrid/13-old" || (moved && movedAsked_++))
                                  return HttpReply("301 Moved Permanently", "Location: /es/venta/madrid/13\r\n");
-                             return HttpReply("200 OK", "Content-Type: text/html; charset=utf-8\r\n",
+                             return HttpReply("200 OK",
+                                              QByteArray("Content-Type: text/html; charset=utf-8\r\n") +
+                                                  (moved ? "Cache-Control: no-store\r\n" : ""),
                                               "<!DOCTYPE html>\n<html>\n  <head><title>Calle Mayor 13</title></head>\n"
                                               "  <body>\n    <h1 class=\"address\">Calle Mayor 13, Madrid</h1>\n"
                                               "  </body>\n</html>\n");
@@ -519,6 +525,29 @@ TEST_F(FilePageStays, ItsOwnStepsThroughTheHistoryAreRefusedAndTheUsersBackStill
     expectListingShown(first);
     ASSERT_TRUE(load([&] { usersStep(QWebEnginePage::Forward); }));
     EXPECT_EQ(view_.url(), QUrl::fromLocalFile(second));
+    EXPECT_EQ(listener_.connections, 0);
+}
+
+// The user's back from a page from a file to the site's page before it, and
+// forward again: the site is asked for its page, which it now sends on
+// elsewhere, and the window shows where it was sent.
+TEST_F(FilePageStays, TheUsersBackFromAPageFromAFileReachesTheSitesPage)
+{
+    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13-moved"));
+    ASSERT_TRUE(load([&] { view_.setUrl(site); }));
+    const QUrl page = writtenPage(QString(), QString());
+    ASSERT_TRUE(load([&] { view_.setUrl(page); }));
+    const qsizetype heard = site_.heard.size();
+
+    ASSERT_TRUE(load([&] { usersStep(QWebEnginePage::Back); }));
+    EXPECT_EQ(view_.url(), QUrl(site_.base() + QStringLiteral("/es/venta/madrid/13")));
+    EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1.address').textContent")),
+              QStringLiteral("Calle Mayor 13, Madrid"));
+    EXPECT_EQ(site_.heard.mid(heard, 2).join(QLatin1String(", ")),
+              QStringLiteral("GET /es/venta/madrid/13-moved HTTP/1.1, GET /es/venta/madrid/13 HTTP/1.1"));
+
+    ASSERT_TRUE(load([&] { usersButton(Qt::ForwardButton); }));
+    expectListingShown(page);
     EXPECT_EQ(listener_.connections, 0);
 }
 
