@@ -293,6 +293,26 @@ protected:
     }
 
     bool load(const std::function<void()>& start) { return test::LoadedAfter(view_, start); }
+    // The window's history the frame tests start from: the site's page, a
+    // listing from a file, then a second one from a file whose body ends
+    // with `secondBody`, shown.
+    struct History {
+        QUrl site, first, second;
+    };
+    void showSiteAndTwoPages(const QString& secondBody, History& shown)
+    {
+        shown.site = QUrl(site_.base() + QStringLiteral("/es/venta/madrid/13"));
+        ASSERT_TRUE(load([&] { view_.setUrl(shown.site); }));
+        shown.first = writtenPage(QString(), QString());
+        ASSERT_TRUE(load([&] { view_.setUrl(shown.first); }));
+        const QString secondPath = folder_.filePath(QStringLiteral("second.htm"));
+        QFile second(secondPath);
+        ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+        second.write(ListingPage(QString(), secondBody).toUtf8());
+        second.close();
+        shown.second = QUrl::fromLocalFile(secondPath);
+        ASSERT_TRUE(load([&] { view_.setUrl(shown.second); }));
+    }
     // The user's back or forward, from the page's own action (its context
     // menu's).
     void usersStep(QWebEnginePage::WebAction step) { view_.page()->action(step)->trigger(); }
@@ -590,17 +610,9 @@ class FilePageHistory : public FilePageStays, public ::testing::WithParamInterfa
 TEST_P(FilePageHistory, AFramesStepKeepsTheWindowOnThePageAndTheUsersBackStillGoes)
 {
     const HistoryTry& t = GetParam();
-    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13"));
-    ASSERT_TRUE(load([&] { view_.setUrl(site); }));
-    const QUrl first = writtenPage(QString(), QString());
-    ASSERT_TRUE(load([&] { view_.setUrl(first); }));
-    const QString secondPath = folder_.filePath(QStringLiteral("second.htm"));
-    QFile second(secondPath);
-    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
-    second.write(ListingPage(QString(), QString::fromUtf8(t.body)).toUtf8());
-    second.close();
-    const QUrl secondPage = QUrl::fromLocalFile(secondPath);
-    ASSERT_TRUE(load([&] { view_.setUrl(secondPage); }));
+    History shown;
+    ASSERT_NO_FATAL_FAILURE(showSiteAndTwoPages(QString::fromUtf8(t.body), shown));
+    const auto& [site, first, secondPage] = shown;
 
     // The engine asks about the step; the window stays.
     ASSERT_TRUE(tries_->waitFor((t.toSite ? site : first).toString()))
@@ -668,19 +680,11 @@ class FilePageBorrowedStep : public FilePageStays, public ::testing::WithParamIn
 TEST_P(FilePageBorrowedStep, TheUsersStepLeavesTheFramesStepRefused)
 {
     const BorrowedStep& t = GetParam();
-    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13"));
-    ASSERT_TRUE(load([&] { view_.setUrl(site); }));
-    const QUrl first = writtenPage(QString(), QString());
-    ASSERT_TRUE(load([&] { view_.setUrl(first); }));
-    const QString secondPath = folder_.filePath(QStringLiteral("second.htm"));
-    QFile second(secondPath);
-    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
-    second.write(ListingPage(QString(), QString::fromUtf8(t.body).replace(QLatin1String("{frameStepsTwoBack}"),
-                                                                           QLatin1String(kFrameStepsTwoBack)))
-                     .toUtf8());
-    second.close();
-    const QUrl secondPage = QUrl::fromLocalFile(secondPath);
-    ASSERT_TRUE(load([&] { view_.setUrl(secondPage); }));
+    History shown;
+    ASSERT_NO_FATAL_FAILURE(showSiteAndTwoPages(
+        QString::fromUtf8(t.body).replace(QLatin1String("{frameStepsTwoBack}"), QLatin1String(kFrameStepsTwoBack)),
+        shown));
+    const auto& [site, first, secondPage] = shown;
     int entries = 3;
     if (!t.byButton) {
         ASSERT_NO_FATAL_FAILURE(usersClick(QStringLiteral("#next-photo")));
