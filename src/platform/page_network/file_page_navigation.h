@@ -31,8 +31,8 @@
 // program asked for it (StepThroughHistory, the page's own Back and Forward
 // actions, the mouse's back and forward buttons over the window, which the
 // page does not hear). What the user asks for is that one step: one that
-// moves no document, or that the engine does not take, lets no later step
-// through. A step asked for reaches wherever it leads: from a page from a
+// moves no document lets no later step through, nor does one to another
+// entry. A step asked for reaches wherever it leads: from a page from a
 // file back to a site's page, that page is asked of its site again.
 
 #include <QUrl>

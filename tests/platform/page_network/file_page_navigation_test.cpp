@@ -553,14 +553,14 @@ TEST_F(FilePageStays, ItsOwnStepsThroughTheHistoryAreRefusedAndTheUsersBackStill
 // elsewhere, and the window shows where it was sent.
 TEST_F(FilePageStays, TheUsersBackFromAPageFromAFileReachesTheSitesPage)
 {
-    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13-moved"));
+    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13-moved#fotos"));
     ASSERT_TRUE(load([&] { view_.setUrl(site); }));
     const QUrl page = writtenPage(QString(), QString());
     ASSERT_TRUE(load([&] { view_.setUrl(page); }));
     const qsizetype heard = site_.heard.size();
 
     ASSERT_TRUE(load([&] { usersStep(QWebEnginePage::Back); }));
-    EXPECT_EQ(view_.url(), QUrl(site_.base() + QStringLiteral("/es/venta/madrid/13")));
+    EXPECT_EQ(view_.url(), QUrl(site_.base() + QStringLiteral("/es/venta/madrid/13#fotos")));
     EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1.address').textContent")),
               QStringLiteral("Calle Mayor 13, Madrid"));
     EXPECT_EQ(site_.heard.mid(heard, 2).join(QLatin1String(", ")),
