@@ -612,7 +612,7 @@ TEST_P(FilePageHistory, AFramesStepKeepsTheWindowOnThePageAndTheUsersBackStillGo
     const HistoryTry& t = GetParam();
     History shown;
     ASSERT_NO_FATAL_FAILURE(showSiteAndTwoPages(QString::fromUtf8(t.body), shown));
-    const auto& [site, first, secondPage] = shown;
+    const QUrl &site = shown.site, &first = shown.first, &secondPage = shown.second;
 
     // The engine asks about the step; the window stays.
     ASSERT_TRUE(tries_->waitFor((t.toSite ? site : first).toString()))
@@ -684,7 +684,7 @@ TEST_P(FilePageBorrowedStep, TheUsersStepLeavesTheFramesStepRefused)
     ASSERT_NO_FATAL_FAILURE(showSiteAndTwoPages(
         QString::fromUtf8(t.body).replace(QLatin1String("{frameStepsTwoBack}"), QLatin1String(kFrameStepsTwoBack)),
         shown));
-    const auto& [site, first, secondPage] = shown;
+    const QUrl &site = shown.site, &first = shown.first, &secondPage = shown.second;
     int entries = 3;
     if (!t.byButton) {
         ASSERT_NO_FATAL_FAILURE(usersClick(QStringLiteral("#next-photo")));
