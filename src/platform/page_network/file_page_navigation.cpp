@@ -18,15 +18,43 @@ namespace {
 
 using Nav = QWebEngineNavigationRequest;
 
-// Set while a step through the history that the user or the program asked
-// for is on its way.
+// The step through the window's history that the user or the program asked
+// for and the engine has not yet asked about: the entry it goes to, and how
+// many entries the history held (a QPoint). The engine's first question
+// about a step of the top document answers for it, whether it is that step
+// or another; and only a step to that very entry, in that very history, is
+// taken for it. A step that moves no document (over an entry the page
+// pushed) is never asked about: its mark is left naming the entry the
+// window then shows, which no step to another document can go to.
 const char kHistoryStepAsked[] = "fieldferryHistoryStepAsked";
+// The mark while the engine takes the step asked for: whatever step it asks
+// about then is that one.
+const QPoint kStepUnderWay(-1, -1);
+// Where a step that was asked for and let go loads its document from the
+// network, until that has loaded: its request is the user's, not the page's
+// it leaves (page_settings.h refuses a page from a file every document of
+// its own from the network).
+const char kHistoryStepLoading[] = "fieldferryHistoryStepLoading";
 // Set on a page held by KeepFilePagesInPlace.
 const char kHistoryHeld[] = "fieldferryHistoryHeld";
 
-// The mouse's back and forward buttons over a window's page are the user's
-// steps too: the engine takes them itself as the button is let go, without
-// the page's actions, and asks the program about them after.
+// The page of the view `watched` is, or lies in, when it is held.
+QWebEnginePage* HeldPageOf(QObject* watched)
+{
+    for (QObject* at = watched; at; at = at->parent()) {
+        if (auto* view = qobject_cast<QWebEngineView*>(at)) {
+            QWebEnginePage* page = view->page();
+            return page && page->property(kHistoryHeld).toBool() ? page : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// The mouse's back and forward buttons over a held window are the user's
+// steps, taken as the page's Back and Forward actions take them. Left to the
+// engine, the button's release goes to the page first, which may cancel the
+// step and take one of its own in its place, or let it go some time later.
+// So the page hears neither the press nor the release of those buttons.
 class UsersHistoryButtons final : public QObject {
 public:
     using QObject::QObject;
@@ -34,21 +62,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::MouseButtonRelease)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
             return false;
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
         if (button != Qt::BackButton && button != Qt::ForwardButton)
             return false;
-        for (QObject* at = watched; at; at = at->parent()) {
-            if (auto* view = qobject_cast<QWebEngineView*>(at)) {
-                QWebEnginePage* page = view->page();
-                if (page && page->property(kHistoryHeld).toBool() &&
-                    (button == Qt::BackButton ? page->history()->canGoBack() : page->history()->canGoForward()))
-                    page->setProperty(kHistoryStepAsked, true);
-                break;
-            }
-        }
-        return false;
+        QWebEnginePage* page = HeldPageOf(watched);
+        if (!page)
+            return false;
+        if (type == QEvent::MouseButtonRelease)
+            StepThroughHistory(page, button == Qt::BackButton ? QWebEnginePage::Back : QWebEnginePage::Forward);
+        return true;
     }
 };
 
@@ -60,6 +86,17 @@ void HearUsersHistoryButtons()
         return;
     listening = true;
     application->installEventFilter(new UsersHistoryButtons(application));
+}
+
+// Whether the step the engine asks about, to the entry it names as the
+// history's current one, is the one asked for; the mark is gone either way.
+bool TakeAskedStep(QWebEnginePage* page)
+{
+    const QVariant asked = page->property(kHistoryStepAsked);
+    page->setProperty(kHistoryStepAsked, QVariant());
+    const QWebEngineHistory* history = page->history();
+    return asked.isValid() && (asked.toPoint() == kStepUnderWay ||
+                               asked.toPoint() == QPoint(history->currentItemIndex(), history->count()));
 }
 
 bool IsUsersNavigation(Nav::NavigationType kind)
@@ -180,13 +217,30 @@ bool NavigationKeptFromFilePage(const QUrl& shown, const QUrl& target, Nav::Navi
 
 void StepThroughHistory(QWebEnginePage* page, QWebEnginePage::WebAction step)
 {
-    const bool there = step == QWebEnginePage::Back      ? page->history()->canGoBack()
-                       : step == QWebEnginePage::Forward ? page->history()->canGoForward()
+    const QWebEngineHistory* history = page->history();
+    const bool there = step == QWebEnginePage::Back      ? history->canGoBack()
+                       : step == QWebEnginePage::Forward ? history->canGoForward()
                                                          : false;
     if (!there)
         return;
-    page->setProperty(kHistoryStepAsked, true);
+    // The engine sets the entry it goes to as it takes the step, and may ask
+    // about it before it returns: asked then for whatever entry it names,
+    // since nothing else runs meanwhile. Once it has returned, only a step to
+    // that entry is this one (the engine's Back passes over entries a page
+    // added unasked, so the entry is not always the next one).
+    const int from = history->currentItemIndex();
+    page->setProperty(kHistoryStepAsked, kStepUnderWay);
     page->triggerAction(step);
+    if (!page->property(kHistoryStepAsked).isValid())
+        return;
+    const int to = history->currentItemIndex();
+    page->setProperty(kHistoryStepAsked, to == from ? QVariant() : QVariant(QPoint(to, history->count())));
+}
+
+bool HistoryStepLoads(const QWebEnginePage* page, const QUrl& address)
+{
+    const QUrl loading = page->property(kHistoryStepLoading).toUrl();
+    return !loading.isEmpty() && loading == address;
 }
 
 void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)> fileOpening)
@@ -219,14 +273,19 @@ void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)>
                          QUrl shown = page->history()->currentItem().url();
                          if (historyStep && IsFilePageDocument(page->url()))
                              shown = page->url();
-                         const bool asked = historyStep && page->property(kHistoryStepAsked).toBool();
-                         if (historyStep)
-                             page->setProperty(kHistoryStepAsked, false);
+                         const bool asked = historyStep && TakeAskedStep(page);
+                         const bool redirect = request.navigationType() == Nav::RedirectNavigation;
+                         const bool stepLoading = !page->property(kHistoryStepLoading).toUrl().isEmpty();
+                         if (request.isMainFrame() && !redirect)
+                             page->setProperty(kHistoryStepLoading, QVariant());
                          if (NavigationKeptFromFilePage(shown, request.url(), request.navigationType(),
                                                         request.isMainFrame(), *userTarget, asked))
                              return request.reject();
                          if (!request.isMainFrame())
                              return;
+                         // The step's document, or where its site sends it.
+                         if (asked || (redirect && stepLoading))
+                             page->setProperty(kHistoryStepLoading, request.url());
                          if (IsUsersNavigation(request.navigationType()))
                              *userTarget = request.url();
                          if (request.url().isLocalFile() && fileOpening)
@@ -234,12 +293,13 @@ void KeepFilePagesInPlace(QWebEnginePage* page, std::function<void(const QUrl&)>
                      });
     QObject::connect(page, &QWebEnginePage::loadFinished, page, [page, userTarget] {
         *userTarget = QUrl();
-        page->setProperty(kHistoryStepAsked, false);
+        page->setProperty(kHistoryStepAsked, QVariant());
+        page->setProperty(kHistoryStepLoading, QVariant());
     });
     // A step that needed no navigation of its own (to another #fragment of
     // the same page) lets none through later.
     QObject::connect(page, &QWebEnginePage::urlChanged, page,
-                     [page] { page->setProperty(kHistoryStepAsked, false); });
+                     [page] { page->setProperty(kHistoryStepAsked, QVariant()); });
 }
 
 } // namespace ff

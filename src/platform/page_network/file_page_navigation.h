@@ -29,7 +29,11 @@
 // the engine's question refuses every step through the history of a window
 // that shows or would show a page from a file, unless the user or the
 // program asked for it (StepThroughHistory, the page's own Back and Forward
-// actions, the mouse's back and forward buttons over the window).
+// actions, the mouse's back and forward buttons over the window, which the
+// page does not hear). What the user asks for is that one step: one that
+// moves no document lets no later step through, nor does one to another
+// entry. A step asked for reaches wherever it leads: from a page from a
+// file back to a site's page, that page is asked of its site again.
 
 #include <QUrl>
 #include <QWebEngineNavigationRequest>
@@ -58,6 +62,11 @@ bool NavigationKeptFromFilePage(const QUrl& shown, const QUrl& target,
 // a window held by KeepFilePagesInPlace takes. Nothing when there is no
 // entry that way.
 void StepThroughHistory(QWebEnginePage* page, QWebEnginePage::WebAction step);
+
+// Whether `address` is where the step through the history that the user or
+// the program asked for, and that was let go, now loads its document from
+// (the entry's address, or where its site sends it), until it has loaded.
+bool HistoryStepLoads(const QWebEnginePage* page, const QUrl& address);
 
 // Holds the page to the rule above from now on. `fileOpening` is told of
 // each page from a local file that the page is about to show.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -30,11 +31,21 @@ namespace {
 
 using Kind = QWebEngineUrlRequestInfo::ResourceType;
 
+// One for each page: the page's own state tells which request is a step
+// through its history that the user asked for.
 class LocalPageFilter final : public QWebEngineUrlRequestInterceptor {
 public:
+    explicit LocalPageFilter(QWebEnginePage* page) : QWebEngineUrlRequestInterceptor(page), page_(page) {}
+
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
-        if (BlockedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType(), info.initiator()))
+        // The user's step back from a page from a file to a site's page is
+        // the user's navigation, though the engine tells it as the file
+        // page's (the document it leaves is still the one shown).
+        const bool usersStep = info.resourceType() == Kind::ResourceTypeMainFrame && page_ &&
+                               HistoryStepLoads(page_, info.requestUrl());
+        if (!usersStep &&
+            BlockedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType(), info.initiator()))
             return info.block(true);
         const QUrl fetched = FetchedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType());
         if (!fetched.isEmpty())
@@ -45,6 +56,8 @@ public:
     }
 
 private:
+    QPointer<QWebEnginePage> page_;
+
     // What the page is not painted without: its style sheets, fonts and
     // scripts come before its pictures.
     static bool BlocksRendering(Kind kind)
@@ -163,6 +176,8 @@ bool AmongOwnParts(const QUrl& page, const QUrl& request)
 constexpr qint64 kMostMarkupRead = 16 * 1024 * 1024;
 
 const char kGuarded[] = "fieldferryLocalFilesGuarded";
+// The page's request filter, a child of the page.
+const char kFilterName[] = "fieldferryLocalPageFilter";
 // The file whose navigation the page settings prepared last.
 const char kFileUnderWay[] = "fieldferryFileUnderWay";
 
@@ -274,8 +289,13 @@ QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, Kind kind)
 
 void KeepLocalFilesPrivate(QWebEnginePage* page)
 {
-    static LocalPageFilter filter;
-    page->setUrlRequestInterceptor(&filter);
+    auto* filter = page->findChild<QWebEngineUrlRequestInterceptor*>(QLatin1String(kFilterName),
+                                                                     Qt::FindDirectChildrenOnly);
+    if (!filter) {
+        filter = new LocalPageFilter(page);
+        filter->setObjectName(QLatin1String(kFilterName));
+    }
+    page->setUrlRequestInterceptor(filter);
     ServeFetchedParts(page->profile());
     QWebEngineSettings* settings = page->settings();
     // Both on so that the page's own pictures load (off, the engine loads

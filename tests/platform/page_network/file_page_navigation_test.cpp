@@ -293,6 +293,26 @@ protected:
     }
 
     bool load(const std::function<void()>& start) { return test::LoadedAfter(view_, start); }
+    // The window's history the frame tests start from: the site's page, a
+    // listing from a file, then a second one from a file whose body ends
+    // with `secondBody`, shown.
+    struct History {
+        QUrl site, first, second;
+    };
+    void showSiteAndTwoPages(const QString& secondBody, History& shown)
+    {
+        shown.site = QUrl(site_.base() + QStringLiteral("/es/venta/madrid/13"));
+        ASSERT_TRUE(load([&] { view_.setUrl(shown.site); }));
+        shown.first = writtenPage(QString(), QString());
+        ASSERT_TRUE(load([&] { view_.setUrl(shown.first); }));
+        const QString secondPath = folder_.filePath(QStringLiteral("second.htm"));
+        QFile second(secondPath);
+        ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+        second.write(ListingPage(QString(), secondBody).toUtf8());
+        second.close();
+        shown.second = QUrl::fromLocalFile(secondPath);
+        ASSERT_TRUE(load([&] { view_.setUrl(shown.second); }));
+    }
     // The user's back or forward, from the page's own action (its context
     // menu's).
     void usersStep(QWebEnginePage::WebAction step) { view_.page()->action(step)->trigger(); }
@@ -306,6 +326,28 @@ protected:
         QMouseEvent release(QEvent::MouseButtonRelease, at, over->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(over, &press);
         QCoreApplication::sendEvent(over, &release);
+    }
+    // The user's click with the mouse's left button on the first element of
+    // `selector`, scrolled into sight (a real click: the page takes it as
+    // the user's act).
+    void usersClick(const QString& selector)
+    {
+        view_.show();
+        const QVariantList xy = test::Evaluated(*view_.page(),
+                                                QStringLiteral("(function () { var e = document.querySelector('%1');"
+                                                               " e.scrollIntoView({block: 'center'});"
+                                                               " var r = e.getBoundingClientRect();"
+                                                               " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                                    .arg(selector))
+                                    .toList();
+        ASSERT_EQ(xy.size(), 2);
+        QWidget* over = view_.focusProxy() ? view_.focusProxy() : &view_;
+        const QPointF at(xy[0].toDouble(), xy[1].toDouble());
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, over->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(over, &event);
+        }
     }
     QString evaluated(const QString& script) { return test::Evaluated(*view_.page(), script).toString(); }
     // Waits until the page has tried to open `target`, as `shows` tells.
@@ -337,13 +379,19 @@ protected:
     HttpTestServer listener_{QHostAddress::Any, [](const QByteArray&) {
                                  return HttpReply("200 OK", "Content-Type: text/html\r\n", "<p>Not the listing</p>");
                              }};
-    // A listing site: its next listing redirects, a held picture never comes.
-    HttpTestServer site_{QHostAddress::LocalHost, [](const QByteArray& path) -> QByteArray {
+    // A listing site: its next listing redirects, a held picture never comes,
+    // and a listing that was there once (and kept by nobody) has moved on by
+    // the next time.
+    int movedAsked_ = 0;
+    HttpTestServer site_{QHostAddress::LocalHost, [this](const QByteArray& path) -> QByteArray {
                              if (path == "/photos/held.jpg")
                                  return {};
-                             if (path == "/es/venta/madrid/13-old")
+                             const bool moved = path == "/es/venta/madrid/13-moved";
+                             if (path == "/es/venta/madrid/13-old" || (moved && movedAsked_++))
                                  return HttpReply("301 Moved Permanently", "Location: /es/venta/madrid/13\r\n");
-                             return HttpReply("200 OK", "Content-Type: text/html; charset=utf-8\r\n",
+                             return HttpReply("200 OK",
+                                              QByteArray("Content-Type: text/html; charset=utf-8\r\n") +
+                                                  (moved ? "Cache-Control: no-store\r\n" : ""),
                                               "<!DOCTYPE html>\n<html>\n  <head><title>Calle Mayor 13</title></head>\n"
                                               "  <body>\n    <h1 class=\"address\">Calle Mayor 13, Madrid</h1>\n"
                                               "  </body>\n</html>\n");
@@ -500,6 +548,29 @@ TEST_F(FilePageStays, ItsOwnStepsThroughTheHistoryAreRefusedAndTheUsersBackStill
     EXPECT_EQ(listener_.connections, 0);
 }
 
+// The user's back from a page from a file to the site's page before it, and
+// forward again: the site is asked for its page, which it now sends on
+// elsewhere, and the window shows where it was sent.
+TEST_F(FilePageStays, TheUsersBackFromAPageFromAFileReachesTheSitesPage)
+{
+    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13-moved#fotos"));
+    ASSERT_TRUE(load([&] { view_.setUrl(site); }));
+    const QUrl page = writtenPage(QString(), QString());
+    ASSERT_TRUE(load([&] { view_.setUrl(page); }));
+    const qsizetype heard = site_.heard.size();
+
+    ASSERT_TRUE(load([&] { usersStep(QWebEnginePage::Back); }));
+    EXPECT_EQ(view_.url(), QUrl(site_.base() + QStringLiteral("/es/venta/madrid/13#fotos")));
+    EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1.address').textContent")),
+              QStringLiteral("Calle Mayor 13, Madrid"));
+    EXPECT_EQ(site_.heard.mid(heard, 2).join(QLatin1String(", ")),
+              QStringLiteral("GET /es/venta/madrid/13-moved HTTP/1.1, GET /es/venta/madrid/13 HTTP/1.1"));
+
+    ASSERT_TRUE(load([&] { usersButton(Qt::ForwardButton); }));
+    expectListingShown(page);
+    EXPECT_EQ(listener_.connections, 0);
+}
+
 // A step through the window's history from a frame the page makes by
 // script, reached by its number, or from a javascript: frame: whatever its
 // realm, the window stays on the page, and the user's back still goes to
@@ -539,17 +610,9 @@ class FilePageHistory : public FilePageStays, public ::testing::WithParamInterfa
 TEST_P(FilePageHistory, AFramesStepKeepsTheWindowOnThePageAndTheUsersBackStillGoes)
 {
     const HistoryTry& t = GetParam();
-    const QUrl site(site_.base() + QStringLiteral("/es/venta/madrid/13"));
-    ASSERT_TRUE(load([&] { view_.setUrl(site); }));
-    const QUrl first = writtenPage(QString(), QString());
-    ASSERT_TRUE(load([&] { view_.setUrl(first); }));
-    const QString secondPath = folder_.filePath(QStringLiteral("second.htm"));
-    QFile second(secondPath);
-    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
-    second.write(ListingPage(QString(), QString::fromUtf8(t.body)).toUtf8());
-    second.close();
-    const QUrl secondPage = QUrl::fromLocalFile(secondPath);
-    ASSERT_TRUE(load([&] { view_.setUrl(secondPage); }));
+    History shown;
+    ASSERT_NO_FATAL_FAILURE(showSiteAndTwoPages(QString::fromUtf8(t.body), shown));
+    const QUrl &site = shown.site, &first = shown.first, &secondPage = shown.second;
 
     // The engine asks about the step; the window stays.
     ASSERT_TRUE(tries_->waitFor((t.toSite ? site : first).toString()))
@@ -565,6 +628,94 @@ TEST_P(FilePageHistory, AFramesStepKeepsTheWindowOnThePageAndTheUsersBackStillGo
 
 INSTANTIATE_TEST_SUITE_P(Frames, FilePageHistory, ::testing::ValuesIn(kHistoryTries),
                          [](const ::testing::TestParamInfo<HistoryTry>& info) { return std::string(info.param.name); });
+
+// The user asks for a step that the page then turns into one of its own
+// making: a Back over an entry the page pushed for its photo viewer (the
+// window stays on the same document, and the page hears of it), or a mouse
+// back button the page cancels. Either way the page's script-made frame
+// then steps the window two back, to the site's page, as if it were the
+// user's step: the window does not go there.
+struct BorrowedStep {
+    const char* name;
+    const char* body;  // markup in the second page's body
+    bool byButton;     // the mouse's back button, else the page's Back action
+    int endsAt;        // the window's entry afterwards: 2 stays, 1 the user's step back
+};
+
+void PrintTo(const BorrowedStep& t, std::ostream* out) { *out << t.name; }
+
+// The page's frame, made by script and reached by its number, steps the
+// window two back (stands for {frameStepsTwoBack} in a page's markup).
+const char kFrameStepsTwoBack[] = "          var tour = document.createElement('iframe');\n"
+                                  "          tour.className = 'tour';\n"
+                                  "          document.getElementById('photos').appendChild(tour);\n"
+                                  "          window[0].History.prototype.go.call(window[0].history, -2);\n";
+
+const BorrowedStep kBorrowedSteps[] = {
+    {"BackOverAPushedEntry",
+     "    <button id=\"next-photo\" type=\"button\">Foto siguiente</button>\n"
+     "    <script>\n"
+     "      document.getElementById('next-photo').addEventListener('click', function () {\n"
+     "        history.pushState({photo: 2}, '');\n"
+     "      });\n"
+     "      window.addEventListener('popstate', function () {\n"
+     "        setTimeout(function () {\n{frameStepsTwoBack}        }, 0);\n"
+     "      });\n"
+     "    </script>\n",
+     false, 2},
+    {"MouseBackButtonThePageCancels",
+     "    <script>\n"
+     "      window.addEventListener('mouseup', function (event) {\n"
+     "        if (event.button !== 3)\n"
+     "          return;\n"
+     "        event.preventDefault();\n"
+     "        setTimeout(function () {\n{frameStepsTwoBack}        }, 0);\n"
+     "      });\n"
+     "    </script>\n",
+     true, 1},
+};
+
+class FilePageBorrowedStep : public FilePageStays, public ::testing::WithParamInterface<BorrowedStep> {};
+
+TEST_P(FilePageBorrowedStep, TheUsersStepLeavesTheFramesStepRefused)
+{
+    const BorrowedStep& t = GetParam();
+    History shown;
+    ASSERT_NO_FATAL_FAILURE(showSiteAndTwoPages(
+        QString::fromUtf8(t.body).replace(QLatin1String("{frameStepsTwoBack}"), QLatin1String(kFrameStepsTwoBack)),
+        shown));
+    const QUrl &site = shown.site, &first = shown.first, &secondPage = shown.second;
+    int entries = 3;
+    if (!t.byButton) {
+        ASSERT_NO_FATAL_FAILURE(usersClick(QStringLiteral("#next-photo")));
+        ASSERT_TRUE(test::WaitFor([&] { return view_.page()->history()->count() == 4; }, 20000));
+        entries = 4;
+    }
+
+    const qsizetype askedBefore = tries_->asked.size();
+    if (t.byButton) {
+        usersButton(Qt::BackButton);
+    } else {
+        usersStep(QWebEnginePage::Back);
+    }
+    if (t.endsAt == 1) {
+        ASSERT_TRUE(test::WaitFor([&] { return view_.url() == first && !view_.page()->isLoading(); }, 60000))
+            << view_.url().toString().toStdString();
+        expectListingShown(first);
+    } else {
+        // The engine asks about the frame's step; the window stays.
+        ASSERT_TRUE(test::WaitFor([&] { return tries_->asked.mid(askedBefore).contains(site.toString()); }, 60000))
+            << "asked " << tries_->asked.join(QLatin1String(", ")).toStdString();
+        evaluated(QStringLiteral("'settled'"));
+        expectListingShown(secondPage);
+    }
+    EXPECT_EQ(view_.page()->history()->currentItemIndex(), t.endsAt);
+    EXPECT_EQ(view_.page()->history()->count(), entries);
+    EXPECT_EQ(listener_.connections, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FilePageBorrowedStep, ::testing::ValuesIn(kBorrowedSteps),
+                         [](const ::testing::TestParamInfo<BorrowedStep>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ff
