@@ -1,7 +1,7 @@
 #pragma once
 // The connections a shown page's parts are fetched over, as a browser keeps
 // them: a connection manager for each site by its name (its own six
-// connections, and a thread of the engine's own).
+// connections, and a network thread of its own).
 //
 // A site's manager stays its own while any of its fetches is under way:
 // handing it to another site, or closing it, would end those fetches with
