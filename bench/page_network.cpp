@@ -35,7 +35,8 @@
 //                        each at a name of its own
 //
 // Benchmarks (the figure compared is a counter; all in milliseconds):
-//   BM_SavedPage/hosts:N/SIDE (N 15, 30, 50), BM_OneSitePage/sheets:6_pictures:60/SIDE,
+//   BM_SavedPage/hosts:N/SIDE (N 15, 30, 50; 64, 128, 256: more sites than
+//   the fetcher keeps idle connections for), BM_OneSitePage/sheets:6_pictures:60/SIDE,
 //   BM_LateSheet/after:6000/SIDE   a first load in a new process
 //       capture_ms    navigation start to the page's snapshot taken
 //       ready_ms      navigation start to the word that it may be captured
@@ -499,7 +500,7 @@ const char* const kSides[] = {"guarded", "engine", "baseline"};
 [[maybe_unused]] const bool kRegistered = [] {
     using std::placeholders::_1, std::placeholders::_2;
     for (const char* side : kSides) {
-        for (int hosts : {15, 30, 50})
+        for (int hosts : {15, 30, 50, 64, 128, 256})
             Register("BM_SavedPage", "hosts:" + std::to_string(hosts), side, std::bind(SavedPage, _1, Page(hosts), _2));
         Register("BM_OneSitePage", "sheets:6_pictures:60", side, std::bind(SavedPage, _1, OneSitePage(), _2));
         Register("BM_LateSheet", "after:6000", side, std::bind(SavedPage, _1, LateSheetPage(6000), _2));

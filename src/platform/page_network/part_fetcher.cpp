@@ -1,23 +1,21 @@
 #include "platform/page_network/part_fetcher.h"
 
 #include "platform/page_network/host_lookup.h"
+#include "platform/page_network/site_connections.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
 #include <QSet>
 #include <QThread>
-#include <list>
 #include <mutex>
 
 namespace ff {
 
 namespace {
 
-// Sites whose connections are kept apart, the least recently used dropped
-// first; past it, sites share. Each set of connections has a thread of the
-// engine's own.
+// Sites whose connections are kept once idle, the least recently used
+// given up first (site_connections.h).
 constexpr int kMostSiteManagers = 32;
 // Parts fetched at once, over all sites (a browser keeps a few hundred
 // connections in all): a page naming thousands of hosts waits its turn
@@ -55,28 +53,8 @@ public:
         return use(cache_);
     }
 
-    // The connections for the site named `host` (fetch thread only).
-    QNetworkAccessManager* managerFor(const QString& host)
-    {
-        for (auto kept = managers_.begin(); kept != managers_.end(); ++kept) {
-            if (kept->first == host) {
-                managers_.splice(managers_.begin(), managers_, kept);
-                return kept->second.get();
-            }
-        }
-        if (int(managers_.size()) >= kMostSiteManagers) {
-            // The oldest site's manager serves this one too, under its name;
-            // the connections it keeps open for the sites it served are
-            // closed (those under way finish), so that a page naming
-            // thousands of hosts leaves no thousands of idle connections.
-            managers_.splice(managers_.begin(), managers_, std::prev(managers_.end()));
-            managers_.front().first = host;
-            managers_.front().second->clearConnectionCache();
-            return managers_.front().second.get();
-        }
-        managers_.emplace_front(host, std::make_unique<QNetworkAccessManager>());
-        return managers_.front().second.get();
-    }
+    // The connections for each site by its name (fetch thread only).
+    SiteConnections& sites() { return sites_; }
 
     // The fetches under way for each page (fetch thread only).
     void add(PartFetch* part) { parts_[PageKey(part->page())].insert(part); }
@@ -123,7 +101,7 @@ public:
             &root_,
             [this] {
                 qDeleteAll(root_.children());
-                managers_.clear();
+                sites_.clear();
             },
             Qt::BlockingQueuedConnection);
         thread_.quit();
@@ -142,7 +120,7 @@ private:
     QObject root_;
     std::mutex cacheMutex_;
     FetchedPartCache cache_;
-    std::list<std::pair<QString, std::unique_ptr<QNetworkAccessManager>>> managers_;
+    SiteConnections sites_{kMostSiteManagers};
     QHash<QString, QSet<PartFetch*>> parts_;
     void giveTurns()
     {
@@ -191,6 +169,8 @@ PartFetch::~PartFetch()
         return;
     FetchThread& fetchThread = FetchThread::instance();
     fetchThread.remove(this);
+    if (!site_.isEmpty())
+        fetchThread.sites().done(site_);
     if (asked_)
         fetchThread.turnOver(this, turn_);
 }
@@ -233,8 +213,9 @@ void PartFetch::fetch()
     FetchBounds bounds;
     bounds.mostMs = 0;
     bounds.mostIdleMs = kPartIdleMs;
-    fetch_ = new CheckedFetch(FetchThread::instance().managerFor(fetchFrom_.host().toLower()), fetchFrom_,
-                              headers_ + validators_, bounds, this);
+    site_ = fetchFrom_.host().toLower();
+    fetch_ = new CheckedFetch(FetchThread::instance().sites().take(site_), fetchFrom_, headers_ + validators_, bounds,
+                              this);
     fetch_->setStreamed(true);
     fetch_->setPriority(blocksRendering_ ? QNetworkRequest::HighPriority : QNetworkRequest::LowPriority);
     const auto answerHeader = [this](const QByteArray& name) { return fetch_->answerHeader(name); };

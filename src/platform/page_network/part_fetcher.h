@@ -86,6 +86,7 @@ private:
     bool asked_ = false; // has asked for a turn to fetch
     bool turn_ = false;  // has it
     QUrl fetchFrom_;     // where it is fetched from (past the redirects kept)
+    QString site_;       // whose connections it holds while it fetches
     CheckedFetch::Headers validators_; // what the cache keeps of it, to ask whether it still stands
     CheckedFetch* fetch_ = nullptr;
 };

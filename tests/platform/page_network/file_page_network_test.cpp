@@ -30,8 +30,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace ff {
 namespace {
@@ -212,6 +214,42 @@ TEST_F(FilePageNetwork, PartsWaitingForOneOfTheSitesConnectionsAreNotGivenUp)
     EXPECT_EQ(shownParts(), QStringLiteral("30 31px"));
     EXPECT_EQ(slow.answered, 30);
     EXPECT_LE(slow.mostAtOnce, 6) << "a site's connections, as in a browser";
+}
+
+TEST_F(FilePageNetwork, EveryPictureOfAPageOfManySitesArrivesAndItsLoadEnds)
+{
+    // One picture at each of 64 sites, each answered a second late. Half of
+    // the names answer at once, the other half a moment later, so that the
+    // first sites' pictures are under way while the later sites start
+    // theirs; the window is shown, as the user's is, so that the engine
+    // asks for the pictures all together.
+    SetHostResolver([](const QString& host) {
+        if (host.contains(QLatin1String(".later-")))
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
+    });
+    view_.show();
+    SlowSite slow(SiteAnswer, 1000);
+    ASSERT_TRUE(slow.listening());
+    const auto sites = [&](const QString& cdn) {
+        QStringList hosts;
+        for (int i = 0; i < 64; ++i)
+            hosts << named(QStringLiteral("img%1.%2-%3.example").arg(i).arg(i < 32 ? "first" : "later", cdn),
+                           slow.port());
+        return hosts;
+    };
+    ASSERT_TRUE(show(writtenPage(ListingPage(sites(QStringLiteral("photos")), site_.base())), /*toTheEnd=*/true))
+        << "the load never ended";
+    EXPECT_EQ(shownParts(), QStringLiteral("64 31px"));
+    EXPECT_EQ(slow.answered, 64);
+    // The next page's 64 sites are all new, while those of the last are
+    // idle now: they give way, and every picture arrives again.
+    ASSERT_TRUE(show(writtenPage(ListingPage(sites(QStringLiteral("pictures")), site_.base()),
+                                 QStringLiteral("Other.htm")),
+                     /*toTheEnd=*/true))
+        << "the load never ended";
+    EXPECT_EQ(shownParts(), QStringLiteral("64 31px"));
+    EXPECT_EQ(slow.answered, 128);
 }
 
 TEST_F(FilePageNetwork, APictureThatDripsDoesNotHoldTheCapture)
