@@ -119,11 +119,15 @@ void DataControl::Refresh()
     for (qsizetype i = 0; i < recordSource_.where.size(); ++i) {
         const RecordCondition& cond = recordSource_.where[i];
         const ColumnInfo& c = lookUp(cond.field);
-        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
-            + (c.isText() ? db.textEquals(DbConnection::quoted(c.name))
-                          : DbConnection::quoted(c.name) + QStringLiteral(" = ?"));
-        values << ToStorage(ColumnInfo{c.name, c.declaredType, c.type, c.isText() ? kMemoSize : c.definedSize},
-                            cond.value);
+        const QVariant value =
+            ToStorage(ColumnInfo{c.name, c.declaredType, c.type, c.isText() ? kMemoSize : c.definedSize}, cond.value);
+        sql += i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+        if (c.isText()) {
+            sql += db.textEquals(DbConnection::quoted(c.name), value, values);
+        } else {
+            sql += DbConnection::quoted(c.name) + QStringLiteral(" = ?");
+            values << value;
+        }
     }
     if (!recordSource_.orderBy.isEmpty()) {
         QStringList order;

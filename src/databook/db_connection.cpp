@@ -98,6 +98,7 @@ void DbConnection::forgetSchema() const
     tables_.reset();
     columns_.clear();
     schemaVersion_ = -1;
+    serverNoCase_.reset();
 }
 
 void DbConnection::checkSchemaVersion() const
@@ -310,6 +311,29 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
                                             : QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
 }
 
+QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const
+{
+    // The server's comparison tells "ß" from "ss" where a file's does not
+    // ("Große" is "GROSSE" there): it is asked for the value as given, so
+    // whatever it found before it finds still, and for each spelling of its
+    // fold with "ß" in place of "ss", each served by the index on lower().
+    QStringList spellings{value.toString()};
+    if (dialect_ == SqlDialect::Postgres && !value.isNull()) {
+        for (const QString& s : SharpSSpellings(spellings.constFirst())) {
+            if (s.compare(spellings.constFirst(), Qt::CaseInsensitive) != 0)
+                spellings << s;
+        }
+    }
+    if (spellings.size() == 1) {
+        values << value;
+        return textEquals(quotedColumn);
+    }
+    for (const QString& s : std::as_const(spellings))
+        values << s;
+    QStringList marks(spellings.size(), QStringLiteral("lower(?)"));
+    return QStringLiteral("lower(%1) IN (%2)").arg(quotedColumn, marks.join(QStringLiteral(", ")));
+}
+
 QString DbConnection::textLike(const QString& quotedColumn) const
 {
     // SQLite's LIKE ignores the case of A-Z only: both sides are folded
@@ -438,16 +462,29 @@ void DbConnection::holdKey(const QString& table, const QString& key)
         fileWriteLocked_ = true;
         return;
     }
-    // The key's own lock, for the rest of the transaction. The key is hashed
-    // through the key columns' collation, which hashes alike every two texts
-    // it counts equal ("Main St" and "MAIN ST"). The wait is bounded (set
-    // first, for this transaction, in the same round trip: the mass transfer
-    // takes a lock per record), so a save stuck behind another writer says
-    // so rather than hang the window.
-    RunBound(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(CAST(? AS text) COLLATE nocase)) "
-                               "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded"),
-             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), key.trimmed(),
+    // The key's own lock, for the rest of the transaction, hashed alike for
+    // every two keys the look-up counts equal: folded with "ß" as "ss" (the
+    // look-up finds either spelling), then through the key columns'
+    // collation nocase, which hashes alike every two texts it counts equal
+    // ("Main St" and "MAIN ST"). A Databook made without that collation (an
+    // office's own script, an older load of the schema) compares lower() of
+    // both sides byte for byte, and the key is hashed so. The wait is
+    // bounded (set first, for this transaction, in the same round trip: the
+    // mass transfer takes a lock per record), so a save stuck behind another
+    // writer says so rather than hang the window.
+    const QString hashed = serverHasNoCase() ? QStringLiteral("CAST(? AS text) COLLATE nocase")
+                                             : QStringLiteral("lower(CAST(? AS text))");
+    RunBound(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(%1)) "
+                               "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed),
+             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), SharpSSpellings(key.trimmed(), 1).constFirst(),
               QStringLiteral("%1s").arg(kLockWaitSeconds)});
+}
+
+bool DbConnection::serverHasNoCase()
+{
+    if (!serverNoCase_)
+        serverNoCase_ = scalar(QStringLiteral("SELECT to_regcollation(?) IS NOT NULL"), {QStringLiteral("nocase")}).toBool();
+    return *serverNoCase_;
 }
 
 } // namespace ff

@@ -77,6 +77,10 @@ public:
     // A comparison of a text column (quoted) with one bound value that
     // ignores case, in the engine's words.
     QString textEquals(const QString& quotedColumn) const;
+    // The same comparison with `value`, as the keys compare on either
+    // engine (a server asked for each way of writing "ss" as "ß"), its
+    // bound values appended to `values`.
+    QString textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const;
     // The same for a LIKE with one bound pattern ("\" escapes "%" and "_"),
     // every letter compared without case as the keys compare.
     QString textLike(const QString& quotedColumn) const;
@@ -133,6 +137,7 @@ private:
     void openWith(const QString& driver, SqlDialect dialect);
     void forgetSchema() const;
     void checkSchemaVersion() const;
+    bool serverHasNoCase();
     QString name_;
     QString path_;
     SqlDialect dialect_ = SqlDialect::Sqlite;
@@ -141,6 +146,7 @@ private:
     mutable std::optional<QStringList> tables_;
     mutable QHash<QString, QList<ColumnInfo>> columns_;
     mutable qint64 schemaVersion_ = -1; // another connection may change the schema
+    mutable std::optional<bool> serverNoCase_; // whether the server has the collation nocase
     int depth_ = 0;
     bool fileWriteLocked_ = false; // SQLite: held until the outermost transaction ends
 };

@@ -77,6 +77,35 @@ QString FoldNoCase(QStringView text)
     return text.toString().toUpper().toLower();
 }
 
+QStringList SharpSSpellings(QStringView text, qsizetype limit)
+{
+    constexpr QChar kSharpS(0x00DF);
+    QString folded = FoldNoCase(text); // "ß" is "ss" already; a capital "ẞ" folds to "ß"
+    folded.replace(kSharpS, QStringLiteral("ss"));
+    QStringList out;
+    QString spelling;
+    // Depth first, "s" before "ß", so the plain fold comes first.
+    const auto spell = [&](const auto& self, qsizetype at) -> void {
+        if (out.size() >= limit)
+            return;
+        if (at == folded.size()) {
+            out << spelling;
+            return;
+        }
+        const qsizetype mark = spelling.size();
+        spelling += folded.at(at);
+        self(self, at + 1);
+        spelling.truncate(mark);
+        if (folded.at(at) == u's' && at + 1 < folded.size() && folded.at(at + 1) == u's') {
+            spelling += kSharpS;
+            self(self, at + 2);
+            spelling.truncate(mark);
+        }
+    };
+    spell(spell, 0);
+    return out;
+}
+
 int CompareNoCase(QStringView a, QStringView b)
 {
     return CompareBytes(FoldNoCase(a).toUtf8(), FoldNoCase(b).toUtf8());

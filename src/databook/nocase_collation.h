@@ -11,11 +11,14 @@
 // below, so a LIKE (which ignores the case of A-Z only) can compare every
 // letter without case: nocase_fold(column) LIKE <folded pattern>.
 //
-// A server database (the shared Databook) cannot take this collation; its
-// code compares FoldNoCase of both sides instead.
+// A server database (the shared Databook) cannot take this collation; it
+// compares lower() of both sides through a collation of its own, which
+// tells "ß" from "ss" where this folding does not: the server is asked for
+// every such spelling of a key (SharpSSpellings).
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace ff {
@@ -23,6 +26,11 @@ namespace ff {
 // The text as compared without case: upper-cased as the finds do, then
 // lower-cased, so plain letters fold as the engine's NOCASE folds them.
 QString FoldNoCase(QStringView text);
+
+// Every spelling of `text`, folded, that the folding counts equal to it
+// through "ß" and "ss" alone: the plain fold first (every "ß" as "ss"),
+// then with one or more of its "ss" written "ß". At most `limit` of them.
+QStringList SharpSSpellings(QStringView text, qsizetype limit = 64);
 
 // <0, 0, >0 as `a` sorts before, with or after `b` under NOCASE: the folded
 // texts compared by code point.

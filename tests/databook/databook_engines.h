@@ -68,6 +68,23 @@ protected:
         return source;
     }
 
+    // A server Databook as an office's own script or an older load of the
+    // schema makes it: the program's table, fields and indexes, but no
+    // collation nocase (its text compares as the database's own).
+    QString newServerDatabookWithoutNoCase()
+    {
+        const QString source = server->createDatabase(QStringLiteral("plain%1").arg(++count_));
+        DbConnection db;
+        db.openDataSource(source);
+        for (QString statement : DatabookSchemaStatements(SqlDialect::Postgres)) {
+            if (statement.contains(QStringLiteral("CREATE COLLATION"), Qt::CaseInsensitive))
+                continue;
+            db.exec(statement.remove(QStringLiteral(" COLLATE nocase"), Qt::CaseInsensitive));
+        }
+        EXPECT_FALSE(db.scalar(QStringLiteral("SELECT to_regcollation('nocase') IS NOT NULL")).toBool());
+        return source;
+    }
+
     // Creates a table in the engine's own words.
     static void createTable(const QString& source, const QString& table, const QList<ColumnSpec>& columns)
     {

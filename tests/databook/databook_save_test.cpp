@@ -54,37 +54,96 @@ QString Stored(DataControl& dc, const char* field)
 
 } // namespace
 
-using DatabookSave = OnEachEngine;
+class DatabookSave : public OnEachEngine {
+protected:
+    void savesAndAsksBeforeOverwriting(const QString& book)
+    {
+        DataControl dc;
+        connect(dc, book);
+        FieldValueRows rows = ListingRows(QStringLiteral("  12 Elm St, Dover "));
+
+        ASSERT_TRUE(SaveDatabookGrid(dc, rows));
+        EXPECT_TRUE(dialogs.shown().isEmpty()); // a new record: no question
+        EXPECT_EQ(count(book), 1);
+        EXPECT_EQ(dc.recordset().RecordCount(), 1);
+        EXPECT_EQ(Stored(dc, "CENTRALKEY"), QStringLiteral("12 ELM ST, DOVER"));
+        EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("250000"));
+        EXPECT_EQ(Stored(dc, "SALEDATE"), QStringLiteral("03/07/2004"));
+        EXPECT_EQ(Stored(dc, "GLA"), QStringLiteral("1850.5"));
+
+        rows.set(QStringLiteral("SELLINGPR"), QStringLiteral("262,500"));
+        dialogs.answer(Answer::No);
+        EXPECT_FALSE(SaveDatabookGrid(dc, rows));
+        ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("Overwrite 12 Elm St, Dover,  Are you sure?")});
+        SelectCompByKey(dc, QStringLiteral("12 elm st, dover"));
+        EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("250000"));
+
+        dialogs.answer(Answer::Yes);
+        EXPECT_TRUE(SaveDatabookGrid(dc, rows));
+        EXPECT_EQ(count(book), 1);
+        EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("262500"));
+        EXPECT_TRUE(dialogs.allAnswered());
+    }
+
+    // A key typed again in another spelling finds the record stored under
+    // the first wherever either engine counts the two equal: a file folds
+    // "ß" as "ss", so a server does too, whichever spelling came first.
+    void keySpellingsEitherEngineCountsEqualAreOneRecord(const QString& book)
+    {
+        DataControl dc;
+        connect(dc, book);
+        const struct {
+            const char* first;
+            const char* second;
+            bool oneRecord;
+        } cases[] = {
+            {"9 Große Straße", "9 GROSSE STRASSE", true},
+            {"10 GROSSE STRASSE", "10 große straße", true},
+            {"11 Großmann Strasse, Lassen", "11 grossmann straße, laßen", true},
+            {"12 Rue Émile", "12 RUE ÉMILE", true},
+            {"14 Rue Émile", "14 Rue Emile", false},
+            {"15 Große Straße", "15 Grose Strase", false},
+        };
+        int records = count(book);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.second);
+            dialogs.clear();
+            ASSERT_TRUE(SaveDatabookGrid(dc, ListingRows(QString::fromUtf8(c.first))));
+            if (c.oneRecord)
+                dialogs.answer(Answer::Yes);
+            ASSERT_TRUE(SaveDatabookGrid(dc, ListingRows(QString::fromUtf8(c.second))));
+            records += c.oneRecord ? 1 : 2;
+            EXPECT_EQ(count(book), records);
+            EXPECT_EQ(dialogs.texts().size(), c.oneRecord ? 1 : 0) << dialogs.texts().join(u'\n').toStdString();
+            EXPECT_TRUE(dialogs.allAnswered());
+            SelectCompByKey(dc, QString::fromUtf8(c.first));
+            EXPECT_EQ(dc.recordset().RecordCount(), 1);
+        }
+    }
+};
 INSTANTIATE_TEST_SUITE_P(Engines, DatabookSave, ::testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 TEST_P(DatabookSave, SavingAddsOneRecordAndSavingAgainAsksBeforeOverwritingIt)
 {
-    const QString book = newDatabook();
-    DataControl dc;
-    connect(dc, book);
-    FieldValueRows rows = ListingRows(QStringLiteral("  12 Elm St, Dover "));
+    savesAndAsksBeforeOverwriting(newDatabook());
+}
 
-    ASSERT_TRUE(SaveDatabookGrid(dc, rows));
-    EXPECT_TRUE(dialogs.shown().isEmpty()); // a new record: no question
-    EXPECT_EQ(count(book), 1);
-    EXPECT_EQ(dc.recordset().RecordCount(), 1);
-    EXPECT_EQ(Stored(dc, "CENTRALKEY"), QStringLiteral("12 ELM ST, DOVER"));
-    EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("250000"));
-    EXPECT_EQ(Stored(dc, "SALEDATE"), QStringLiteral("03/07/2004"));
-    EXPECT_EQ(Stored(dc, "GLA"), QStringLiteral("1850.5"));
+TEST_P(DatabookSave, KeySpellingsEitherEngineCountsEqualAreOneRecordOnBoth)
+{
+    keySpellingsEitherEngineCountsEqualAreOneRecord(newDatabook());
+}
 
-    rows.set(QStringLiteral("SELLINGPR"), QStringLiteral("262,500"));
-    dialogs.answer(Answer::No);
-    EXPECT_FALSE(SaveDatabookGrid(dc, rows));
-    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("Overwrite 12 Elm St, Dover,  Are you sure?")});
-    SelectCompByKey(dc, QStringLiteral("12 elm st, dover"));
-    EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("250000"));
+// A server Databook made without the collation nocase is taken as a
+// Databook (its check passes, the upgrade adds its fields), so it takes a
+// save like any other.
+using ServerDatabookWithoutNoCase = DatabookSave;
+INSTANTIATE_TEST_SUITE_P(Server, ServerDatabookWithoutNoCase, ::testing::Values(Engine::Postgres), EngineName);
 
-    dialogs.answer(Answer::Yes);
-    EXPECT_TRUE(SaveDatabookGrid(dc, rows));
-    EXPECT_EQ(count(book), 1);
-    EXPECT_EQ(Stored(dc, "SELLINGPR"), QStringLiteral("262500"));
-    EXPECT_TRUE(dialogs.allAnswered());
+TEST_P(ServerDatabookWithoutNoCase, TakesASaveAndAsksBeforeOverwriting)
+{
+    const QString book = newServerDatabookWithoutNoCase();
+    savesAndAsksBeforeOverwriting(book);
+    keySpellingsEitherEngineCountsEqualAreOneRecord(book);
 }
 
 TEST_P(DatabookSave, KeysAreBoundAndFoundAgainExactly)

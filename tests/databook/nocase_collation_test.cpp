@@ -39,6 +39,20 @@ TEST(NoCaseCollation, FoldsAsTheFindsDo)
     }
 }
 
+// A server tells "ß" from "ss"; it is asked for each spelling the folding
+// counts equal, however the "s" run.
+TEST(NoCaseCollation, SharpSSpellingsAreEveryWayOfWritingTheFold)
+{
+    const auto spellings = [](const char* text, qsizetype limit = 64) {
+        return SharpSSpellings(QString::fromUtf8(text), limit).join(u'|').toStdString();
+    };
+    EXPECT_EQ(spellings("9 ELM ST"), "9 elm st");
+    EXPECT_EQ(spellings("9 Große Straße"), "9 grosse strasse|9 grosse straße|9 große strasse|9 große straße");
+    EXPECT_EQ(spellings("GROẞE"), "grosse|große");
+    EXPECT_EQ(spellings("Sss"), "sss|sß|ßs");
+    EXPECT_EQ(spellings("Mississippi Strasse", 2), "mississippi strasse|mississippi straße");
+}
+
 using NoCaseSelection = test::DatabookFile;
 
 TEST_F(NoCaseSelection, AnAccentedKeyIsFoundInAnyCase)

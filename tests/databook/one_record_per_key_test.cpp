@@ -138,55 +138,61 @@ TEST_P(OneRecordPerKey, ASaveKeptOutPastTheWaitSaysSoAndStoresNothing)
     EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("The Databook was left as it was.")));
 }
 
-// On a server a save holds only its own key: keys that compare equal
-// without case wait for each other, another key does not wait.
-TEST(ServerKeyHold, KeysEqualWithoutCaseWaitForEachOtherAndOtherKeysGoOn)
-{
-    PostgresTestServer* server = PostgresTestServer::instance();
-    if (!server)
-        GTEST_SKIP() << "No PostgreSQL server for this test: " << PostgresTestServer::unavailableReason().toStdString();
-    TempDriveRoot root;
-    const QString book = server->createDatabase(QStringLiteral("held_keys"));
-    DbConnection first;
-    first.openDataSource(book);
-    WriteDatabookSchema(first);
-    DbConnection observer;
-    observer.openDataSource(book);
-    const auto waits = [&] { return observer.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt(); };
+// On a server a save holds only its own key: keys that the look-up counts
+// equal wait for each other, another key does not wait. So on a Databook
+// made without the collation nocase, which compares keys as the
+// database's own lower() folds them.
+using ServerKeyHold = OnEachEngine;
+INSTANTIATE_TEST_SUITE_P(Server, ServerKeyHold, ::testing::Values(Engine::Postgres), EngineName);
 
-    const QString held = QStringLiteral("12 Elm St, Montréal");
-    const struct {
-        const char* key;
-        bool waits;
-    } cases[] = {{"12 ELM ST, MONTRÉAL", true}, {" 12 elm st, montréal ", true}, {"12 Elm St, Montreal", false},
-                 {"14 Elm St, Montréal", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        first.begin();
-        first.holdKey(QStringLiteral("COMPS"), held);
-        std::atomic<bool> done{false};
-        QString failure;
-        std::thread second([&] {
-            try {
-                DbConnection db;
-                db.openDataSource(book);
-                db.begin();
-                db.holdKey(QStringLiteral("COMPS"), QString::fromUtf8(c.key));
-                db.rollback();
-            } catch (const AppError& e) {
-                failure = e.description();
+TEST_P(ServerKeyHold, KeysEqualWithoutCaseWaitForEachOtherAndOtherKeysGoOn)
+{
+    for (const QString& book : {newDatabook(), newServerDatabookWithoutNoCase()}) {
+        DbConnection first;
+        first.openDataSource(book);
+        DbConnection observer;
+        observer.openDataSource(book);
+        const auto waits = [&] { return observer.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt(); };
+
+        const struct {
+            const char* held;
+            const char* key;
+            bool waits;
+        } cases[] = {{"12 Elm St, Montréal", "12 ELM ST, MONTRÉAL", true},
+                     {"12 Elm St, Montréal", " 12 elm st, montréal ", true},
+                     {"12 Elm St, Montréal", "12 Elm St, Montreal", false},
+                     {"12 Elm St, Montréal", "14 Elm St, Montréal", false},
+                     {"9 Große Straße", "9 GROSSE STRASSE", true},
+                     {"9 GROSSE STRASSE", "9 große straße", true},
+                     {"9 Große Straße", "9 Grose Strase", false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(book.toStdString() + ": " + c.held + " / " + c.key);
+            first.begin();
+            first.holdKey(QStringLiteral("COMPS"), QString::fromUtf8(c.held));
+            std::atomic<bool> done{false};
+            QString failure;
+            std::thread second([&] {
+                try {
+                    DbConnection db;
+                    db.openDataSource(book);
+                    db.begin();
+                    db.holdKey(QStringLiteral("COMPS"), QString::fromUtf8(c.key));
+                    db.rollback();
+                } catch (const AppError& e) {
+                    failure = e.description();
+                }
+                done = true;
+            });
+            if (c.waits) {
+                EXPECT_TRUE(WaitFor([&] { return waits() == 1 || done; }, 8000));
+                EXPECT_FALSE(done);
+                first.commit();
+            } else {
+                EXPECT_TRUE(WaitFor([&] { return bool(done); }, 8000));
+                first.commit();
             }
-            done = true;
-        });
-        if (c.waits) {
-            EXPECT_TRUE(WaitFor([&] { return waits() == 1 || done; }, 8000));
-            EXPECT_FALSE(done);
-            first.commit();
-        } else {
-            EXPECT_TRUE(WaitFor([&] { return bool(done); }, 8000));
-            first.commit();
+            second.join();
+            EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         }
-        second.join();
-        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
 }
