@@ -9,7 +9,10 @@
 // listing's values, each record stored under its own address.
 #include "road_fixture.h"
 
+#include "mining/mining_host.h"
 #include "mining/page_clicks.h"
+
+#include <QStatusBar>
 
 namespace ff::test {
 namespace {
@@ -25,21 +28,21 @@ struct Listing {
 const Listing kTaughtListing{"main_st_listing.htm", "123 Main St"};
 const Listing kOtherListings[] = {{"oak_ave_listing.htm", "456 Oak Ave"}, {"pine_st_listing.htm", "789 Pine St"}};
 
-class UnlabelledListingRoad;
+class UnlabelledListing;
 
 // One road of teaching the site: what the appraiser does in capture mode on
 // the first listing, the Databook fields a record is read by, and what W
 // stores of the three listings.
 struct Road {
     const char* name;
-    void (*teach)(UnlabelledListingRoad&);
+    void (*teach)(UnlabelledListing&);
     QStringList fields;
     QStringList records;
 };
 
 void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 
-class UnlabelledListingRoad : public RoadTest, public ::testing::WithParamInterface<Road> {
+class UnlabelledListing : public RoadTest {
 public:
     // A prompt taught on the price "$1,250,000", found on any listing by
     // MATCH LEFT CHARACTERS "$" in the prompt's own rule strip, its
@@ -94,12 +97,26 @@ protected:
     {
         return captured(QStringLiteral("CENTRALKEY")) == QString::fromLatin1(listing.street).toUpper();
     }
+
+    // The hits and misses of the last matching pass.
+    static QString hitMisses() { return CurrentMiningHost().caption(QStringLiteral("lblHitMisses")); }
+
+    // The layout taught saved and linked to the site, capture mode off.
+    void saveAndLink()
+    {
+        ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/baynest.mdb"))));
+        linkTheNewSite();
+        QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
+        ASSERT_FALSE(gCaptureMode);
+    }
 };
+
+class UnlabelledListingRoad : public UnlabelledListing, public ::testing::WithParamInterface<Road> {};
 
 // "Next cell" from the price: the beds are the field right after it, the
 // street three fields further; ADDRESS gives the key CENTRALKEY, which takes
 // the same rule.
-void NextCellFromThePrice(UnlabelledListingRoad& t)
+void NextCellFromThePrice(UnlabelledListing& t)
 {
     t.teachFromThePrice(kIndexImage, [&](frmPromptCellDialog& dialog) {
         t.pick(dialog, QStringLiteral("BEDROOM"));
@@ -110,7 +127,7 @@ void NextCellFromThePrice(UnlabelledListingRoad& t)
 
 // "Same cell" twice: the price is the cell that starts with "$", the street
 // the fifth field of the page; ADDRESS gives the key CENTRALKEY.
-void SameCellPriceAndStreet(UnlabelledListingRoad& t)
+void SameCellPriceAndStreet(UnlabelledListing& t)
 {
     t.teachFromThePrice(kSameCellImage,
                         [&](frmPromptCellDialog& dialog) { t.pick(dialog, QStringLiteral("SELLINGPR")); });
@@ -119,9 +136,13 @@ void SameCellPriceAndStreet(UnlabelledListingRoad& t)
 }
 
 const Road kRoads[] = {
-    {"NextCellLabelFoundByMatchLeftCharacters", NextCellFromThePrice, {"CENTRALKEY", "ADDRESS", "BEDROOM"},
+    {"NextCellLabelFoundByMatchLeftCharacters",
+     NextCellFromThePrice,
+     {"CENTRALKEY", "ADDRESS", "BEDROOM"},
      {"123 MAIN ST|123 MAIN ST|3", "456 OAK AVE|456 OAK AVE|4", "789 PINE ST|789 PINE ST|2"}},
-    {"SameCellPromptsWithMatchRules", SameCellPriceAndStreet, {"CENTRALKEY", "ADDRESS", "SELLINGPR"},
+    {"SameCellPromptsWithMatchRules",
+     SameCellPriceAndStreet,
+     {"CENTRALKEY", "ADDRESS", "SELLINGPR"},
      {"123 MAIN ST|123 MAIN ST|1250000", "456 OAK AVE|456 OAK AVE|1480000", "789 PINE ST|789 PINE ST|975000"}},
 };
 
@@ -132,10 +153,7 @@ TEST_P(UnlabelledListingRoad, EachListingIsStoredWithItsOwnValues)
 {
     const Road& road = GetParam();
     road.teach(*this);
-    ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/baynest.mdb"))));
-    linkTheNewSite();
-    QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
-    ASSERT_FALSE(gCaptureMode);
+    ASSERT_NO_FATAL_FAILURE(saveAndLink());
     ASSERT_TRUE(captureAgain(QStringLiteral("CENTRALKEY")));
     ASSERT_TRUE(keyReads(kTaughtListing)) << captured(QStringLiteral("CENTRALKEY")).toStdString();
     dialogs.clear();
@@ -151,10 +169,35 @@ TEST_P(UnlabelledListingRoad, EachListingIsStoredWithItsOwnValues)
 
     EXPECT_EQ(comps(road.fields), road.records);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(form->statusBar()->isVisible()) << form->statusBar()->currentMessage().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, UnlabelledListingRoad, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
+
+// A listing of the site shaped otherwise: "Coming soon" shows only its
+// price, so the label is found but nothing stands after it. The status bar
+// names the label and the fields that read nothing; the next listing
+// captured takes the word away.
+TEST_F(UnlabelledListing, ALabelFoundWhoseValuesReadNothingIsNamedInTheStatusBar)
+{
+    NextCellFromThePrice(*this);
+    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+    dialogs.clear();
+
+    handOverSaved(QStringLiteral("lake_st_coming_soon.htm"), kSheet,
+                  [] { return bool(cellReading(QStringLiteral("$2,150,000"))); });
+    ASSERT_TRUE(waitForDataCell(QStringLiteral("CENTRALKEY")));
+    EXPECT_EQ(hitMisses(), QStringLiteral("H:1 M:1"));
+    EXPECT_TRUE(WaitFor([this] { return form->statusBar()->isVisible(); }, kRoadWaitMs));
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Labels found without a value: \"$1,250,000\" "
+                                                                  "(BEDROOM, ADDRESS, CENTRALKEY)"));
+
+    ASSERT_NO_FATAL_FAILURE(handOverListing(kOtherListings[0]));
+    EXPECT_TRUE(WaitFor([] { return keyReads(kOtherListings[0]); }, kRoadWaitMs));
+    EXPECT_FALSE(form->statusBar()->isVisible()) << form->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
 
 } // namespace
 } // namespace ff::test
