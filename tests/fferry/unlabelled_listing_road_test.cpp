@@ -6,7 +6,8 @@
 // linked and two more listings of the site are handed over and written
 // with W. The prompt is found on each listing at a cell that reads
 // otherwise than the one it was taught on; its targets must read that
-// listing's values, each record stored under its own address.
+// listing's values, each record stored under its own address. A listing
+// where the label is found with nothing after it says so in the status bar.
 #include "road_fixture.h"
 
 #include "mining/mining_host.h"
