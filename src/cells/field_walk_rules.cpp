@@ -36,15 +36,18 @@ QString PromptData()
     return prompt ? prompt->Data : QString();
 }
 
-// The web cell that follows the first one reading like the current prompt.
+// The web cell that follows the prompt's label: the label the targets are
+// being bound from, else the first web cell reading like the current
+// prompt's text.
 std::shared_ptr<webcell> FieldAfterPrompt()
 {
-    const QString wanted = UTrim(PromptData());
+    const std::shared_ptr<webcell>& label = BoundLabel();
+    const QString wanted = label ? QString() : UTrim(PromptData());
     bool matched = false;
     for (const auto& cell : *gWebCells) {
         if (matched)
             return cell;
-        if (cell && UTrim(cell->Data) == wanted)
+        if (label ? cell == label : cell && UTrim(cell->Data) == wanted)
             matched = true;
     }
     return nullptr;

@@ -6,6 +6,7 @@
 #include "common/text_utils.h"
 
 #include <cmath>
+#include <utility>
 
 namespace ff {
 
@@ -33,5 +34,24 @@ std::shared_ptr<webcell> WebCellById(const QString& id)
             return cell;
     return nullptr;
 }
+
+namespace {
+
+std::shared_ptr<webcell>& BoundLabelSlot()
+{
+    static std::shared_ptr<webcell> label;
+    return label;
+}
+
+} // namespace
+
+BoundLabelScope::BoundLabelScope(std::shared_ptr<webcell> label)
+    : previous_(std::exchange(BoundLabelSlot(), std::move(label)))
+{
+}
+
+BoundLabelScope::~BoundLabelScope() { BoundLabelSlot() = std::move(previous_); }
+
+const std::shared_ptr<webcell>& BoundLabel() { return BoundLabelSlot(); }
 
 } // namespace ff

@@ -21,4 +21,23 @@ std::shared_ptr<webcell> WebCellByIndex(const QString& index);
 // The web cell of gWebCells whose id equals the text (upper-cased, trimmed), or null.
 std::shared_ptr<webcell> WebCellById(const QString& id);
 
+// The label's web cell a prompt's targets are being bound from (where a
+// capture found the prompt), while the scope lives; the rules that count
+// fields after the prompt count from it. A prompt found by its rules stands
+// at a cell that need not read as its own text: a price taught on one
+// listing is found by its "$" on the next.
+class BoundLabelScope {
+public:
+    explicit BoundLabelScope(std::shared_ptr<webcell> label);
+    ~BoundLabelScope();
+    BoundLabelScope(const BoundLabelScope&) = delete;
+    BoundLabelScope& operator=(const BoundLabelScope&) = delete;
+
+private:
+    std::shared_ptr<webcell> previous_;
+};
+
+// The label of the innermost BoundLabelScope, or null outside one.
+const std::shared_ptr<webcell>& BoundLabel();
+
 } // namespace ff

@@ -44,7 +44,6 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
-#include <QStatusBar>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <utility>
@@ -52,39 +51,6 @@
 namespace ff {
 
 namespace {
-
-// A page captured before all of it had come (its outer bound passed while
-// its markup or a style sheet was still arriving) says in the status bar
-// what had not come; the next page's capture takes the word away.
-void SayWhatHadNotCome(QMainWindow& window, const QStringList& missing)
-{
-    if (missing.isEmpty()) {
-        if (auto* bar = window.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-            bar->hide();
-        return;
-    }
-    QStringList named;
-    for (const QString& part : missing)
-        named << QuotedInMessage(part);
-    window.statusBar()->show();
-    window.statusBar()->showMessage(
-        QStringLiteral("Captured before these had come: %1").arg(named.join(QLatin1String(", "))));
-}
-
-// The page captured before its text had come has been captured again now
-// that it has; what may still be missing (a style sheet) is named.
-void SayCapturedAgain(QMainWindow& window, const QStringList& missing)
-{
-    QString said = QStringLiteral("Captured again now that the page's text has come");
-    if (!missing.isEmpty()) {
-        QStringList named;
-        for (const QString& part : missing)
-            named << QuotedInMessage(part);
-        said += QStringLiteral("; still not come: %1").arg(named.join(QLatin1String(", ")));
-    }
-    window.statusBar()->show();
-    window.statusBar()->showMessage(said);
-}
 
 // A browser's page. While silent (the user does not want to see the
 // pages' messages) a page's alert, confirm and prompt boxes are not shown.
@@ -220,14 +186,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
     // the last one is still open (a picture that drips) is not told.
     connect(CaptureMoment::of(ui_->web->page()), &CaptureMoment::ready, this, [this](bool) {
         ++pageLoads_;
-        SayWhatHadNotCome(*this, CaptureMoment::of(ui_->web->page())->missing());
+        statusWords_.pageReady(CaptureMoment::of(ui_->web->page())->missing());
         QMetaObject::invokeMethod(this, [this] { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
     });
     // A page captured at the bound before its text had come is complete
     // once more when its text has come: the same showing (the grid keeps
     // what was typed for it), now with the page the user sees.
     connect(CaptureMoment::of(ui_->web->page()), &CaptureMoment::readyAgain, this, [this] {
-        SayCapturedAgain(*this, CaptureMoment::of(ui_->web->page())->missing());
+        statusWords_.pageReadyAgain(CaptureMoment::of(ui_->web->page())->missing());
         QMetaObject::invokeMethod(this, [this] { arrival_.web_DocumentComplete(); }, Qt::QueuedConnection);
     });
     connectControls();

@@ -14,6 +14,7 @@
 #include "layouts/page_arrival.h"
 #include "layouts/page_road_host.h"
 #include "main_window/main_state.h"
+#include "main_window/status_words.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QMainWindow>
@@ -241,7 +242,8 @@ public:
     // of the page before stays in its page and value columns, the page
     // column shown is filled with the new page's values and taken into the
     // value column; the same page captured again refills the page column
-    // and keeps the values the user chose.
+    // and keeps the values the user chose. The status bar names the labels
+    // found whose values read nothing.
     void showCapturedPage();
     void imaOrvAppraisal_Click(int index);
     void imaOrvDataBook_Click(int index);
@@ -507,6 +509,7 @@ private:
     // and the one whose page the prompts' values were last captured from.
     quint64 pageLoads_ = 0;
     quint64 capturedLoad_ = 0;
+    StatusWords statusWords_{*this};
     bool browserNoticeShown_ = false; // "Internet Explorer" said once that there is none
 };
 

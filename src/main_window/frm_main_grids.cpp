@@ -393,6 +393,7 @@ void frmMain::autoFillDatabookGrid()
 
 void frmMain::showCapturedPage()
 {
+    statusWords_.pageCaptured(*gPromptCells);
     FlexGrid& grid = msfDatabook();
     const auto fillPageColumn = [this] { FillDatabookGridFromPage(msfDatabook(), *gPromptCells); };
     if (capturedLoad_ == pageLoads_) {

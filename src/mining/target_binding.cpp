@@ -1,5 +1,6 @@
 #include "mining/target_binding.h"
 
+#include "cells/page_rule_support.h"
 #include "mining/cell_copies.h"
 #include "mining/cell_scans.h"
 #include "mining/default_target_cells.h"
@@ -35,15 +36,18 @@ std::shared_ptr<webcell> LabelCell(const QString& id, const WebCells& cells)
     return named;
 }
 
-// The value cell of a data or ORV target: the cell in the target's direction
-// and relationship from the label named by `id`; nothing when either is missing.
-template <class Target>
-std::shared_ptr<webcell> ValueCellOf(const QString& id, const WebCells& cells, const Target& target)
+// Binds a data or ORV target from the label named by `id`: the cell in the
+// target's direction and relationship, given to `fill` with the label bound
+// (the rules that count fields count from it); nothing when either is missing.
+template <class Target, class Fill>
+void BindFromLabel(const QString& id, const WebCells& cells, const Target& target, Fill fill)
 {
     const std::shared_ptr<webcell> label = LabelCell(id, cells);
     if (!label)
-        return nullptr;
-    return WebCellByDirection(cells, label, target.Direction, target.RelationShip);
+        return;
+    const BoundLabelScope from(label);
+    if (const std::shared_ptr<webcell> value = WebCellByDirection(cells, label, target->Direction, target->RelationShip))
+        fill(*value);
 }
 
 // A report cell bound to its value cell keeps its default flag: that is the
@@ -103,19 +107,19 @@ auto ObtainDefaultCell(Cells& cells, SingleTarget single, AddDefault addDefault,
 void LocateDataCell(const QString& id, const WebCells& cells, const std::shared_ptr<datacell>& target,
                     const std::shared_ptr<PromptCell>& prompt)
 {
-    if (const std::shared_ptr<webcell> value = ValueCellOf(id, cells, *target)) {
-        WebCell2DataCell(*value, target);
+    BindFromLabel(id, cells, target, [&](const webcell& value) {
+        WebCell2DataCell(value, target);
         gPromptCells->AddEditDataCell(prompt, target);
-    }
+    });
 }
 
 void LocateOrvCell(const QString& id, const WebCells& cells, const std::shared_ptr<orvcell>& target,
                    const std::shared_ptr<PromptCell>& prompt)
 {
-    if (const std::shared_ptr<webcell> value = ValueCellOf(id, cells, *target)) {
-        BindOrvCell(*value, target);
+    BindFromLabel(id, cells, target, [&](const webcell& value) {
+        BindOrvCell(value, target);
         gPromptCells->AddEditOrvCell(prompt, target);
-    }
+    });
 }
 
 void MarkDataCellsFound(const datacells& cells) { MarkCellsFound(cells, gDataCell); }
@@ -132,6 +136,7 @@ void RebindTargets(const std::shared_ptr<PromptCell>& prompt, const QString& lab
 {
     WebCells& cells = *gWebCells;
     const std::shared_ptr<webcell> label = LabelCell(labelId.isEmpty() ? QString(prompt->id) : labelId, cells);
+    const BoundLabelScope from(label);
     for (const auto& cell : targets.NewEnum()) {
         current = cell;
         if (!label)

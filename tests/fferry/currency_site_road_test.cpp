@@ -38,31 +38,16 @@ protected:
         switchCaptureOn();
     }
 
-    // The page as a browser saves it whole: NAME.htm beside NAME_files,
-    // which holds its style sheet; walked once the address is a web cell.
+    // The listing saved whole with its own sheet; walked once the address
+    // is a web cell.
     void handOverSaved(const QString& name, const QString& address)
     {
-        QFile sheet(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + name + QStringLiteral("_files/site.css"));
-        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-        root.write(QStringLiteral("Downloads/") + name + QStringLiteral("_files/site.css"), sheet.readAll());
-        handOver(name + QStringLiteral(".htm"), [address] { return bool(cellReading(address)); });
+        RoadTest::handOverSaved(name + QStringLiteral(".htm"), name + QStringLiteral("_files/site.css"),
+                                [address] { return bool(cellReading(address)); });
     }
 
     // The data cell shown in the dialog: its value with its rules applied.
     static QString shownValue(frmPromptCellDialog& dialog) { return dialog.ui().lblDataCellApply->text().trimmed(); }
-
-    static QString captured(const QString& field)
-    {
-        const auto cell = dataCell(field);
-        return cell ? QString(cell->DataRulesApplied).trimmed() : QStringLiteral("(no data cell)");
-    }
-
-    void writeDatabook()
-    {
-        tabs()->setCurrentIndex(2);
-        ASSERT_EQ(tabs()->currentIndex(), 2);
-        QTest::mouseClick(button("imaDataWrite_1"), Qt::LeftButton);
-    }
 };
 
 // The price clicked at the "AED" before it, "Next cell": the dialog shows

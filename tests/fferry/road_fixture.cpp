@@ -126,6 +126,15 @@ void RoadTest::handOverPage(const QString& name, const QByteArray& markup, const
         << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
+void RoadTest::handOverSaved(const QString& page, const QString& sheet, const std::function<bool()>& walked)
+{
+    QFile saved(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + sheet);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString name = QFileInfo(page).completeBaseName();
+    root.write(QStringLiteral("Downloads/") + name + QStringLiteral("_files/site.css"), saved.readAll());
+    handOver(page, walked);
+}
+
 void RoadTest::handOverTheListing()
 {
     handOver(kHarborViewPage, [] { return bool(cellReading(QStringLiteral("Year Built:"))); });
@@ -406,6 +415,19 @@ bool RoadTest::waitForDataCell(const QString& field)
             return cell && cell->found;
         },
         kRoadWaitMs);
+}
+
+QString RoadTest::captured(const QString& field)
+{
+    const auto cell = dataCell(field);
+    return cell ? QString(cell->DataRulesApplied).trimmed() : QStringLiteral("(no data cell)");
+}
+
+void RoadTest::writeDatabook()
+{
+    tabs()->setCurrentIndex(2);
+    ASSERT_EQ(tabs()->currentIndex(), 2);
+    QTest::mouseClick(button("imaDataWrite_1"), Qt::LeftButton);
 }
 
 QList<QVariantList> RoadTest::compsRecords(const QStringList& columns)

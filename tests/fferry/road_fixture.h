@@ -96,6 +96,10 @@ protected:
     void liftFixture(const QString& fixture);
     // The same for a page the test wrote, saved as `name`.
     void handOverPage(const QString& name, const QByteArray& markup, const std::function<bool()>& walked);
+    // A page as a browser saves it whole, NAME.htm beside NAME_files
+    // holding its style sheet: the fixture `page`, with the fixture
+    // `sheet` as NAME_files/site.css, handed over.
+    void handOverSaved(const QString& page, const QString& sheet, const std::function<bool()>& walked);
     // The harbor-view listing handed over and walked (its "Year Built:" is a
     // web cell), with the address it was saved from.
     void handOverTheListing();
@@ -169,6 +173,11 @@ protected:
     // Lets the road run until the data cell of `field` has found its value,
     // at most the road's bound; true when it has.
     static bool waitForDataCell(const QString& field);
+
+    // The captured value of the data cell of `field`, its rules applied.
+    static QString captured(const QString& field);
+    // W (Write Databook) on the Databook tab.
+    void writeDatabook();
 
     // The Databook's COMPS records, each the values of `columns` (fields or
     // expressions over them) in order.

@@ -115,6 +115,32 @@ TEST_F(MatchingPass, PageCutWhileBindingLeavesLaterPromptsTheCellsLeft)
     EXPECT_EQ(hitMisses(), QStringLiteral("H:1 M:3"));
 }
 
+// A label found by its rule on a listing other than the one it was taught
+// on: its targets count their fields from the cell it was found at, which
+// does not read as the prompt's own text ("$1,250,000").
+TEST_F(MatchingPass, FieldsAreCountedFromTheCellThePromptWasFoundAt)
+{
+    WebCells& page = *gWebCells;
+    const char* const listing[] = {"$1,480,000", "4", "3", "2,100", "456 Oak Ave", "San Francisco, CA 94117"};
+    for (int i = 0; i < 6; ++i)
+        AddWebCell(page, QStringLiteral("C%1").arg(i), 10, 10 + 20 * i, QString::fromLatin1(listing[i]));
+    const auto price = prompt("PRICE", "$1,250,000", direction::INDEX);
+    rule(price, "MATCH LEFT CHARACTERS", "$");
+    const auto beds = price->datacells()->Add(QStringLiteral("BEDROOM"));
+    beds->Direction = direction::INDEX;
+    const auto address = price->datacells()->Add(QStringLiteral("ADDRESS"));
+    address->Direction = direction::INDEX;
+    address->rules()->Add(QStringLiteral("R1"))->Description = QStringLiteral("SKIP THIS MANY FIELDS");
+    address->rules()->Item(QStringLiteral("R1"))->Parameter1 = QStringLiteral("3");
+
+    UpdatePromptCells();
+
+    EXPECT_TRUE(price->found);
+    EXPECT_EQ(hitMisses(), QStringLiteral("H:1 M:5"));
+    EXPECT_EQ(beds->DataRulesApplied, QStringLiteral("4"));
+    EXPECT_EQ(address->DataRulesApplied, QStringLiteral("456 Oak Ave"));
+}
+
 TEST_F(MatchingPass, PromptRulesRewriteBothSidesAndEmptyNeverMatches)
 {
     WebCells& page = *gWebCells;
