@@ -51,9 +51,10 @@ bool DownloadPicture(const QString& address, const QString& file,
 // several cells of one capture), is saved once. Without a picture folder it
 // says so and saves nothing; likewise, naming it in the words of
 // OwnFolderWayProblem, when the folder is no folder of the program's own (a
-// link below the drive root to one elsewhere, a file, a FIFO). A run stops, saying how many pictures it saved,
-// at its budget (SavePicturesBudget) and at a full disk; a later run on the
-// same snapshot of the page then saves nothing more.
+// link below the drive root to one elsewhere, a file, a FIFO). A run stops,
+// saying how many pictures it saved, at its budget (SavePicturesBudget) and
+// at a full disk; a later run on the same snapshot of the page then saves
+// nothing more.
 int SavePictures();
 
 void RegisterPictureSavingRules();

@@ -476,7 +476,7 @@ void DbConnection::holdKey(const QString& table, const QString& key)
                                              : QStringLiteral("lower(CAST(? AS text))");
     RunBound(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(%1)) "
                                "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed),
-             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), SharpSSpellings(key.trimmed(), 1).constFirst(),
+             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), FoldSharpS(key.trimmed()),
               QStringLiteral("%1s").arg(kLockWaitSeconds)});
 }
 

@@ -77,11 +77,19 @@ QString FoldNoCase(QStringView text)
     return text.toString().toUpper().toLower();
 }
 
+namespace {
+constexpr QChar kSharpS(0x00DF);
+} // namespace
+
+QString FoldSharpS(QStringView text)
+{
+    QString folded = FoldNoCase(text); // "ß" is "ss" already; a capital "ẞ" folds to "ß"
+    return folded.replace(kSharpS, QStringLiteral("ss"));
+}
+
 QStringList SharpSSpellings(QStringView text, qsizetype limit)
 {
-    constexpr QChar kSharpS(0x00DF);
-    QString folded = FoldNoCase(text); // "ß" is "ss" already; a capital "ẞ" folds to "ß"
-    folded.replace(kSharpS, QStringLiteral("ss"));
+    const QString folded = FoldSharpS(text);
     QStringList out;
     QString spelling;
     // Depth first, "s" before "ß", so the plain fold comes first.

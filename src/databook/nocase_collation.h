@@ -27,6 +27,10 @@ namespace ff {
 // lower-cased, so plain letters fold as the engine's NOCASE folds them.
 QString FoldNoCase(QStringView text);
 
+// The fold of `text` with every "ß" written "ss": one text for all the
+// spellings below.
+QString FoldSharpS(QStringView text);
+
 // Every spelling of `text`, folded, that the folding counts equal to it
 // through "ß" and "ss" alone: the plain fold first (every "ß" as "ss"),
 // then with one or more of its "ss" written "ß". At most `limit` of them.

@@ -72,15 +72,15 @@ public:
 
     bool stopped() const { return stopped_; }
 
-    // A part's turn to fetch: at once while fewer than kMostPartsAtOnce
-    // fetch, else once one of them has ended (fetch thread only). The part
-    // is told by fetchInTurn(), from the event loop.
+    // A fetch's turn to go out: at once while fewer than kMostPartsAtOnce
+    // are out, else once one of them has come back (fetch thread only).
+    // It hears of its turn through fetchInTurn(), from the event loop.
     void askTurn(PartFetch* part, bool blocksRendering)
     {
         (blocksRendering ? waitingFirst_ : waiting_).push_back(part);
         giveTurns();
     }
-    // The part's turn has ended, or it no longer waits for one.
+    // A fetch is through with its turn, or no longer waits for one.
     void turnOver(PartFetch* part, bool hadTurn)
     {
         if (hadTurn) {

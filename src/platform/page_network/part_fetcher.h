@@ -16,8 +16,8 @@
 // font or script whose name has not answered by its page's capture bound
 // (GiveUpRenderingPartsWaitingForNames). What keeps a page quick on a bad
 // network is the capture's own rule (capture_moment.h), never dropping a
-// part the network can still deliver. A part waits for its name before
-// it takes one of the turns that bound the parts fetched at once, so that
+// part the network can still deliver. A fetch waits for its name before
+// it takes one of the turns that bound the fetches out at once, so that
 // names that never answer hold no turn.
 //
 // The thread and everything on it end with the application object: quitting
@@ -51,8 +51,8 @@ public:
     void start();
 
     const QUrl& page() const { return page_; }
-    // Gives the part up when it holds its page's rendering and still waits
-    // for its name (fetch thread).
+    // Gives the fetch up when its page is not painted without it and its
+    // name has still not answered (fetch thread).
     void giveUpIfRenderingAndWaitingForName();
 
     // The fetch thread's turns: fetches at once are bounded (fetch thread).

@@ -1,24 +1,19 @@
 #include "platform/page_network/site_connections.h"
 
 #include <QNetworkAccessManager>
-#include <algorithm>
 
 namespace ff {
 
 SiteConnections::~SiteConnections() { clear(); }
 
-std::list<SiteConnections::Site>::iterator SiteConnections::find(const QString& host)
-{
-    return std::find_if(sites_.begin(), sites_.end(), [&](const Site& site) { return site.host == host; });
-}
-
 QNetworkAccessManager* SiteConnections::take(const QString& host)
 {
-    if (auto kept = find(host); kept != sites_.end()) {
-        sites_.splice(sites_.begin(), sites_, kept);
+    if (const auto kept = bySite_.constFind(host); kept != bySite_.constEnd()) {
+        sites_.splice(sites_.begin(), sites_, *kept);
     } else {
         dropIdleBeyond(mostKept_ - 1);
         sites_.push_front(Site{host, std::make_unique<QNetworkAccessManager>()});
+        bySite_.insert(host, sites_.begin());
     }
     ++sites_.front().fetches;
     return sites_.front().manager.get();
@@ -26,8 +21,8 @@ QNetworkAccessManager* SiteConnections::take(const QString& host)
 
 void SiteConnections::done(const QString& host)
 {
-    const auto site = find(host);
-    if (site == sites_.end() || --site->fetches > 0)
+    const auto kept = bySite_.constFind(host);
+    if (kept == bySite_.constEnd() || --(*kept)->fetches > 0)
         return;
     dropIdleBeyond(mostKept_);
 }
@@ -41,10 +36,15 @@ void SiteConnections::dropIdleBeyond(int most)
         // Later: the fetch that let it go may still hold its finished
         // answer, which the manager owns.
         site->manager.release()->deleteLater();
+        bySite_.remove(site->host);
         site = sites_.erase(site);
     }
 }
 
-void SiteConnections::clear() { sites_.clear(); }
+void SiteConnections::clear()
+{
+    bySite_.clear();
+    sites_.clear();
+}
 
 } // namespace ff

@@ -14,6 +14,7 @@
 //
 // Fetch thread only.
 
+#include <QHash>
 #include <QString>
 #include <list>
 #include <memory>
@@ -42,13 +43,13 @@ private:
         std::unique_ptr<QNetworkAccessManager> manager;
         int fetches = 0;
     };
-    std::list<Site>::iterator find(const QString& host);
     // Idle managers go, the least recently used first, until no more than
     // `most` are left or none is idle.
     void dropIdleBeyond(int most);
 
     int mostKept_;
     std::list<Site> sites_; // the most recently used first
+    QHash<QString, std::list<Site>::iterator> bySite_; // each site's place in sites_ (moves keep it)
 };
 
 } // namespace ff
