@@ -313,25 +313,29 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
 
 QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const
 {
+    values << value;
     // The server's comparison tells "ß" from "ss" where a file's does not
-    // ("Große" is "GROSSE" there): it is asked for the value as given, so
-    // whatever it found before it finds still, and for each spelling of its
-    // fold with "ß" in place of "ss", each served by the index on lower().
-    QStringList spellings{value.toString()};
-    if (dialect_ == SqlDialect::Postgres && !value.isNull()) {
-        for (const QString& s : SharpSSpellings(spellings.constFirst())) {
-            if (s.compare(spellings.constFirst(), Qt::CaseInsensitive) != 0)
-                spellings << s;
-        }
-    }
-    if (spellings.size() == 1) {
-        values << value;
+    // ("Große" is "GROSSE" there). A value whose fold holds no "ss" has no
+    // other spelling, and a text equal to it holds no "ß": the plain
+    // comparison finds it, through the index on lower(). Any other is
+    // compared by the fold that writes each "ß" as "ss", however many.
+    if (dialect_ != SqlDialect::Postgres || value.isNull() || !FoldNoCase(value.toString()).contains(u"ss"))
         return textEquals(quotedColumn);
-    }
-    for (const QString& s : std::as_const(spellings))
-        values << s;
-    QStringList marks(spellings.size(), QStringLiteral("lower(?)"));
-    return QStringLiteral("lower(%1) IN (%2)").arg(quotedColumn, marks.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 = %2").arg(sharpSFold(quotedColumn), sharpSFold(serverHasNoCase()
+                                                                                 ? QStringLiteral("CAST(? AS text) COLLATE nocase")
+                                                                                 : QStringLiteral("CAST(? AS text)")));
+}
+
+QString DbConnection::sharpSFold(const QString& textExpression) const
+{
+    // lower() folds under the text's own collation (ICU's, under nocase,
+    // which makes "ẞ" "ß"); replace() cannot search under a collation that
+    // counts unequal bytes equal, so it runs on the folded bytes. Under
+    // nocase the result compares through it again, so text it counts equal
+    // otherwise (a letter composed or decomposed) stays equal.
+    const QString fold = QStringLiteral("replace(replace(lower(%1) COLLATE \"C\", '\u1E9E', 'ss'), '\u00DF', 'ss')")
+                             .arg(textExpression);
+    return serverHasNoCase() ? QStringLiteral("(%1 COLLATE nocase)").arg(fold) : fold;
 }
 
 QString DbConnection::textLike(const QString& quotedColumn) const
@@ -480,10 +484,14 @@ void DbConnection::holdKey(const QString& table, const QString& key)
               QStringLiteral("%1s").arg(kLockWaitSeconds)});
 }
 
-bool DbConnection::serverHasNoCase()
+bool DbConnection::serverHasNoCase() const
 {
-    if (!serverNoCase_)
-        serverNoCase_ = scalar(QStringLiteral("SELECT to_regcollation(?) IS NOT NULL"), {QStringLiteral("nocase")}).toBool();
+    if (!serverNoCase_) {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        RunBound(q, QStringLiteral("SELECT to_regcollation(?) IS NOT NULL"), {QStringLiteral("nocase")});
+        serverNoCase_ = q.next() && q.value(0).toBool();
+    }
     return *serverNoCase_;
 }
 
