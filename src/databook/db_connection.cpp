@@ -313,17 +313,32 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
 
 QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const
 {
-    values << value;
     // The server's comparison tells "ß" from "ss" where a file's does not
     // ("Große" is "GROSSE" there). A value whose fold holds no "ss" has no
     // other spelling, and a text equal to it holds no "ß": the plain
     // comparison finds it, through the index on lower(). Any other is
     // compared by the fold that writes each "ß" as "ss", however many.
-    if (dialect_ != SqlDialect::Postgres || value.isNull() || !FoldNoCase(value.toString()).contains(u"ss"))
+    const QString fold = value.isNull() ? QString() : FoldNoCase(value.toString());
+    if (dialect_ != SqlDialect::Postgres || !fold.contains(u"ss")) {
+        values << value;
         return textEquals(quotedColumn);
-    return QStringLiteral("%1 = %2").arg(sharpSFold(quotedColumn), sharpSFold(serverHasNoCase()
-                                                                                 ? QStringLiteral("CAST(? AS text) COLLATE nocase")
-                                                                                 : QStringLiteral("CAST(? AS text)")));
+    }
+    // The value's side is an expression the server need not work out
+    // (working it out there made W's save of such a key on a server as
+    // installed some 40% slower: it grew and shrank the server process's
+    // heap at every look-up). Under nocase the value goes as this program
+    // folds it (no "ß" in it): the collation ignores whatever case the two
+    // foldings leave apart. Without nocase, text compares byte for byte, so
+    // the server's own lower() folds the value, as it folds the column,
+    // once "ß" and "ẞ" are written "ss" (which lower() leaves so).
+    if (serverHasNoCase()) {
+        values << fold;
+        return QStringLiteral("%1 = (CAST(? AS text) COLLATE nocase)").arg(sharpSFold(quotedColumn));
+    }
+    QString spelled = value.toString();
+    spelled.replace(QChar(0x00DF), QStringLiteral("ss")).replace(QChar(0x1E9E), QStringLiteral("ss"));
+    values << spelled;
+    return QStringLiteral("%1 = lower(CAST(? AS text))").arg(sharpSFold(quotedColumn));
 }
 
 QString DbConnection::sharpSFold(const QString& textExpression) const

@@ -75,7 +75,6 @@ void FoldFunction(sqlite3_context* context, int, sqlite3_value** args)
 } // namespace
 
 namespace {
-constexpr QChar kSharpS(0x00DF);
 constexpr QChar kCapitalSharpS(0x1E9E);
 } // namespace
 
