@@ -10,6 +10,7 @@
 #include "databook/databook_save.h"
 #include "databook/db_connection.h"
 #include "databook/save_batch.h"
+#include "databook/sql_errors.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace ff {
@@ -29,17 +30,27 @@ bool MayOverwrite(std::int16_t answer)
     return answer == kYesNoYes || answer == kYesNoYesToAll;
 }
 
+// How every message of a walk stopped by the Databook ends: what it stored
+// before stays, and the record pages after it were not stored.
+const QString kStoppedThere = QStringLiteral("The mass transfer stopped there.");
+
 // The key's records on the control, looked up in a nested transaction: a
 // look-up that fails spoils nothing the batch holds (a server gives up the
 // whole transaction after any failed statement in it). The key is held
 // first, until the batch commits: no other program stores it between this
 // look-up and the save. A key that cannot be held (another program holds it
-// past the wait) or looked up gives -1: the user is told, and the walk
-// stops there; what the batch holds stays.
+// past the wait) or looked up gives -1: the user is told what stood in the
+// way, and the walk stops there; what the batch holds stays.
 int RecordsOfKey(DataControl& databook, const QString& key, MassTransferResult& result)
 {
     DbConnection& db = databook.connection();
-    db.begin();
+    try {
+        db.begin();
+    } catch (const AppError& e) {
+        result.failed = true;
+        TellRecordNotSaved(key, DatabookHindrance(e), kStoppedThere);
+        return -1;
+    }
     try {
         HoldCompKey(databook, key);
         SelectCompByKey(databook, key);
@@ -47,9 +58,7 @@ int RecordsOfKey(DataControl& databook, const QString& key, MassTransferResult& 
     } catch (const AppError& e) {
         db.rollback();
         result.failed = true;
-        CurrentDialogs().message(QStringLiteral("The record of %1 could not be saved: %2  The mass transfer stopped "
-                                                "there.")
-                                     .arg(UTrim(key), e.description()));
+        TellRecordNotSaved(key, DatabookHindrance(e), kStoppedThere);
         return -1;
     } catch (...) {
         db.rollback();
@@ -65,9 +74,8 @@ bool KeepBatch(const QString& why, MassTransferResult& result)
     if (why.isEmpty())
         return true;
     result.failed = true;
-    CurrentDialogs().message(QStringLiteral("The records of the last record pages could not be saved: %1  "
-                                            "The mass transfer stopped there.")
-                                 .arg(why));
+    CurrentDialogs().message(QStringLiteral("The records of the last record pages could not be saved: %1  %2")
+                                 .arg(why, kStoppedThere));
     return false;
 }
 
@@ -80,9 +88,8 @@ bool OpenBatch(SaveBatch& batch, MassTransferResult& result)
         return true;
     } catch (const AppError& e) {
         result.failed = true;
-        CurrentDialogs().message(QStringLiteral("The record pages could not be saved: %1  The mass transfer stopped "
-                                                "there.")
-                                     .arg(e.description()));
+        CurrentDialogs().message(QStringLiteral("The record pages could not be saved: %1  %2")
+                                     .arg(DatabookHindrance(e), kStoppedThere));
         return false;
     }
 }
@@ -186,7 +193,11 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             ++result.withoutKey;
             continue;
         }
-        if (!KeepBatch(batch.beforeAnotherKey(), result) || !OpenBatch(batch, result))
+        // The batch goes on holding the keys it stored unless another
+        // program holds this one: then it commits, and the look-up waits
+        // for it holding none.
+        if (!KeepBatch(batch.beforeAnotherKey([&] { return TryHoldCompKey(databook, key); }), result)
+            || !OpenBatch(batch, result))
             break;
         const int records = RecordsOfKey(databook, key, result);
         if (records < 0)
@@ -203,13 +214,15 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
                     break;
                 gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
                 selection = KeySelection::SelectFirst;
-                if (!OpenBatch(batch, result))
-                    break;
             }
+            // Cancel (also the session's end while the question waited)
+            // touches the Databook no more.
             if (gYesNoAnswer == kYesNoCancel) {
                 result.cancelled = true;
                 break;
             }
+            if (!OpenBatch(batch, result))
+                break;
             if (!MayOverwrite(gYesNoAnswer)) {
                 ++result.skipped;
                 continue;
@@ -218,7 +231,7 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         // The key field keeps the value the layout's rules gave it, as every
         // other field does; the key is found again without case.
         if (!SaveCompRecord(databook, PageValueRows(*gPromptCells), key, exists, selection,
-                            StoredKey::AsTheRowsGiveIt)) {
+                            StoredKey::AsTheRowsGiveIt, kStoppedThere)) {
             result.failed = true;
             break;
         }

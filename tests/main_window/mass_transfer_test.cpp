@@ -3,6 +3,7 @@
 // real window over five record pages of a listing page in the browser.
 #include "main_window/mass_transfer.h"
 #include "listing_pages_fixture.h"
+#include "played_pages.h"
 
 #include "cells/cell_globals.h"
 #include "cells/data_cells.h"
@@ -39,71 +40,13 @@
 #include <QWebEngineView>
 
 using namespace ff;
+using test::Page;
+using test::PlayedPages;
 using test::Records;
+using test::SaveWhilePageLoads;
 using test::Store;
 
 namespace {
-
-// The walk with a host that plays the pages: each page a key and a city.
-
-struct Page {
-    QString key;
-    QString city;
-};
-
-class PlayedPages final : public MassTransferHost {
-public:
-    explicit PlayedPages(QList<Page> pages) : pages_(std::move(pages)) {}
-    int recordCount() override { return static_cast<int>(pages_.size()); }
-    bool progress(int n, int) override { return n != cancelAt; }
-    bool showRecord(int n) override
-    {
-        shown << n;
-        if (whileShowing)
-            whileShowing(n);
-        auto prompts = std::make_shared<PromptCells>();
-        auto address = prompts->Add(QStringLiteral("ADDRESS"));
-        auto key = address->datacells()->Add(QStringLiteral("KEY"));
-        key->TargetField = keyField;
-        key->Data = key->DataRulesApplied = pages_[n - 1].key;
-        auto city = prompts->Add(QStringLiteral("CITY"))->datacells()->Add(QStringLiteral("CITY"));
-        city->TargetField = QStringLiteral("CITY");
-        city->DataRulesApplied = pages_[n - 1].city;
-        gPromptCells = prompts;
-        return true;
-    }
-    std::int16_t askOverwrite(const QString& question) override
-    {
-        asked << question;
-        if (onQuestion)
-            onQuestion();
-        return answers.isEmpty() ? gYesNoAnswer : answers.takeFirst();
-    }
-
-    QString keyField = QStringLiteral("CENTRALKEY");
-    int cancelAt = 0; // the progress dialog's Cancel before this page
-    std::function<void()> onQuestion;
-    std::function<void(int)> whileShowing; // what happens while page n loads
-    QList<std::int16_t> answers;
-    QStringList asked;
-    QList<int> shown;
-
-private:
-    QList<Page> pages_;
-};
-
-// While record page n loads (the window's event loop runs meanwhile), the
-// writer (tests/programs/databook_writer) presses W and is waited for.
-void SaveWhilePageLoads(PlayedPages& pages, int n, test::TalkingChild& writer)
-{
-    pages.whileShowing = [n, &writer](int shown) {
-        if (shown != n)
-            return;
-        ASSERT_TRUE(test::WaitFor([&] { return writer.said(QStringLiteral("READY")); }, 20000));
-        writer.go();
-        ASSERT_TRUE(test::WaitFor([&] { return writer.finished(); }, 30000));
-    };
-}
 
 class MassTransferWalk : public ::testing::Test {
 protected:
@@ -346,9 +289,9 @@ protected:
     }
     void TearDown() override { ResetCellGlobals(); }
 
-    QString newDatabook(const QString& name)
+    QString newDatabook(const QString& name, test::PostgresTestServer* on = nullptr)
     {
-        const QString book = server->createDatabase(name);
+        const QString book = (on ? on : server)->createDatabase(name);
         DbConnection db;
         db.openDataSource(book);
         WriteDatabookSchema(db);
@@ -511,6 +454,119 @@ TEST_F(MassTransferOnAServer, AKeyHeldPastTheWaitStopsTheWalkWithAWordAndKeepsWh
         << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("The mass transfer stopped there.")))
         << dialogs.messages()[0].toStdString();
+}
+
+// Counts the transactions the server sees end in a database, from one
+// connection to it. Each look costs two transactions of its own (the second
+// seen by the next look); the server learns of another connection's commits
+// a moment late (when it goes idle or ends), so a count is taken once two
+// looks in a row saw none but their own.
+class CommitCount {
+public:
+    explicit CommitCount(DbConnection& db) : db_(db)
+    {
+        start_ = settled();
+        looksAtStart_ = looks_;
+    }
+    // The commits since the count started, the looks' own left out.
+    qint64 sinceStart()
+    {
+        const qint64 now = settled();
+        return now - start_ - 2 * (looks_ - looksAtStart_);
+    }
+
+private:
+    qint64 settled()
+    {
+        qint64 seen = 0;
+        EXPECT_TRUE(test::WaitFor(
+            [&] {
+                const qint64 first = look();
+                seen = look();
+                return seen - first == 2;
+            },
+            10000));
+        return seen;
+    }
+    qint64 look()
+    {
+        ++looks_;
+        db_.scalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db_.scalar(QStringLiteral("SELECT xact_commit FROM pg_stat_database WHERE datname = current_database()"))
+            .toLongLong();
+    }
+
+    DbConnection& db_;
+    qint64 start_ = 0;
+    int looks_ = 0;
+    int looksAtStart_ = 0;
+};
+
+// On a server as installed each commit waits for the server's disk. The
+// walk's batch keeps the keys it has stored while no other program wants
+// them, and commits where another program holds the next key, then waits
+// for that key holding none: not a commit a record. Here another program
+// holds page 30's key from the start and lets go once the walk waits for
+// it; meanwhile it finds the 29 records before committed and the walk
+// holding none of their keys.
+TEST_F(MassTransferOnAServer, OnAServerAsInstalledTheWalkCommitsOnlyWhereAnotherProgramIsInItsWay)
+{
+    using Server = test::PostgresTestServer;
+    Server* durable = Server::instance(Server::Commits::Durable);
+    if (!durable)
+        GTEST_SKIP() << "No PostgreSQL server for this test: " << Server::unavailableReason().toStdString();
+    const QString book = newDatabook(QStringLiteral("as_installed"), durable);
+    QList<Page> forty;
+    for (int i = 1; i <= 40; ++i)
+        forty.append({QStringLiteral("%1 Elm St").arg(i), QStringLiteral("Dover")});
+
+    std::atomic<bool> held{false};
+    int committedWhenWaitedFor = -1;
+    bool storedKeyFree = false;
+    QString otherFailure;
+    std::thread other([&] {
+        try {
+            DbConnection db;
+            db.openDataSource(book);
+            // What its connection's start ran is counted before the walk's
+            // count starts.
+            db.scalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+            db.begin();
+            db.holdKey(QStringLiteral("COMPS"), QStringLiteral("30 ELM ST"));
+            held = true;
+            // Watched from another database: the Databook's count of
+            // commits is this one's and the walk's alone.
+            DbConnection watcher;
+            watcher.openDataSource(durable->serverFolder() + QStringLiteral("postgres"));
+            test::WaitFor([&] { return watcher.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0; },
+                          20000);
+            committedWhenWaitedFor = db.scalar(QStringLiteral("SELECT count(*) FROM \"COMPS\"")).toInt();
+            storedKeyFree = db.tryHoldKey(QStringLiteral("COMPS"), QStringLiteral("5 elm st"));
+            db.commit();
+        } catch (const AppError& e) {
+            otherFailure = e.description();
+            held = true;
+        }
+    });
+    ASSERT_TRUE(test::WaitFor([&] { return bool(held); }, 20000));
+
+    DataControl dc;
+    Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
+    CommitCount count(dc.connection());
+    PlayedPages pages(forty);
+    const MassTransferResult result = MassFieldferry(pages, dc);
+    other.join();
+    const qint64 commits = count.sinceStart();
+    EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
+
+    EXPECT_EQ(result.added, 40);
+    EXPECT_EQ(committedWhenWaitedFor, 29);
+    EXPECT_TRUE(storedKeyFree);
+    // The walk's where page 30's key was held and at its end, and the other
+    // program's (once the server has heard of it); a commit a record would
+    // be 40 and more.
+    EXPECT_LE(commits, 3);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST(MassTransferKey, TheLastRuleAppliedValueOrTheFirstRawValue)
