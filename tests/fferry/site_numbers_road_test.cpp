@@ -161,7 +161,8 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
     }
     QSqlDatabase::removeDatabase(QStringLiteral("site_numbers_links"));
     const qsizetype handled = handledPages.size();
-    QFile sheet(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + kResults + QStringLiteral("_files/site.css"));
+    // The site's one style sheet, saved with each of its pages.
+    QFile sheet(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + kListing + QStringLiteral("_files/site.css"));
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
     root.write(QStringLiteral("Downloads/") + kResults + QStringLiteral("_files/site.css"), sheet.readAll());
     liftFixture(kResults + QStringLiteral(".htm"));
