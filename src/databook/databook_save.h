@@ -94,7 +94,9 @@ void AddGridToRecord(DataControl& dc, const DatabookGridRows& rows, qint64 id);
 // looked it up; an existing record (also one another program stored while
 // this save waited for it) is overwritten only after "Overwrite <key>,  Are
 // you sure?" is answered Yes, asked with nothing held. With ClickForms a new
-// record is added. True when a record was written.
+// record is added. Before either, number fields whose values would be read
+// as other numbers than the page means ("184.500 €" as 184.5) are named, and
+// saved as read only when the user says so. True when a record was written.
 bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows);
 
 // The fields of a table of the open connection, in table order, and their

@@ -230,17 +230,21 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         }
         // The key field keeps the value the layout's rules gave it, as every
         // other field does; the key is found again without case.
+        DoubtfulNumbers noted;
         if (!SaveCompRecord(databook, PageValueRows(*gPromptCells), key, exists, selection,
                             StoredKey::AsTheRowsGiveIt, kStoppedThere)) {
             result.failed = true;
             break;
         }
         ++(exists ? result.overwritten : result.added);
+        if (!noted.noted().isEmpty())
+            result.doubtful.append({UTrim(key), noted.noted()});
         if (!KeepBatch(batch.saved(), result))
             break;
     }
     if (KeepBatch(batch.commit(), result))
         TellWhenNothingWasStored(result, n);
+    TellDoubtfulRecords(result.doubtful);
     return result;
 }
 
