@@ -40,12 +40,14 @@ public:
     // SIGTERM, the window closed), which closes the Databook, keeping what
     // the walk stored, and releases the cells. The walk then stops at once,
     // saying nothing.
-    bool progress(int n, int total) override { return progress_.step(n, total) && !form_.isUnloaded(); }
+    bool sessionEnded() override { return form_.isUnloaded(); }
+
+    bool progress(int n, int total) override { return progress_.step(n, total) && !sessionEnded(); }
 
     bool showRecord(int n) override
     {
         const bool shown = form_.ShowRecordAndWait(n);
-        if (form_.isUnloaded())
+        if (sessionEnded())
             return false;
         if (!shown) {
             CurrentDialogs().message(
@@ -65,7 +67,7 @@ public:
             const frmMain::PagesHeld held(form_);
             answer = gMainWindowForms.askOverwrite(&form_, question);
         }
-        return form_.isUnloaded() ? std::int16_t(kYesNoCancel) : answer;
+        return sessionEnded() ? std::int16_t(kYesNoCancel) : answer;
     }
 
     void finish() { progress_.finish(); }

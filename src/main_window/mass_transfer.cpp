@@ -242,7 +242,11 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         if (!KeepBatch(batch.saved(), result))
             break;
     }
-    if (KeepBatch(batch.commit(), result))
+    const QString lost = batch.commit();
+    // No one reads closing words while the program ends.
+    if (host.sessionEnded())
+        return result;
+    if (KeepBatch(lost, result))
         TellWhenNothingWasStored(result, n);
     TellDoubtfulRecords(result.doubtful);
     return result;

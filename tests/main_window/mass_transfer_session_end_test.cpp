@@ -9,9 +9,7 @@
 #include "listing_pages_fixture.h"
 
 #include "common/dialog_results.h"
-#include "common/ini_file.h"
 #include "common/session_end_signals.h"
-#include "common/settings_files.h"
 #include "databook/db_connection.h"
 #include "databook/databook_schema.h"
 #include "main_window/main_window_forms.h"
@@ -19,7 +17,6 @@
 #include "support/talking_child.h"
 
 #include <QAction>
-#include <QFile>
 #include <QSqlQuery>
 #include <QWebEngineView>
 #include <csignal>
@@ -137,17 +134,6 @@ protected:
                        .toUtf8());
         return source;
     }
-
-    // The listing page handed over again, for the program to take.
-    void handOverAgain()
-    {
-        const QString page = root.file(QStringLiteral("user/ViewSource.Htm"));
-        QFile::remove(page);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FF_FIXTURES_DIR "/mass_transfer/five_listings.htm"), page));
-        const QString section = QStringLiteral("Fieldferry");
-        IniWrite(gSettingsIniPath, section, QStringLiteral("Original Url"), QStringLiteral("http://www.listings.com/s?q=5"));
-        IniWrite(gSettingsIniPath, section, QStringLiteral("ViewSource"), page);
-    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, MassTransferSessionEndInAProgram, ::testing::Values(false, true),
@@ -180,7 +166,7 @@ TEST_P(MassTransferSessionEndInAProgram, TheProgramEndsAndTheRecordsItStoredStay
             db.exec(QStringLiteral("DELETE FROM COMPS WHERE CENTRALKEY NOT IN ('1 ASH ST', '3 CEDAR ST')"));
             db.exec(QStringLiteral("UPDATE COMPS SET CITY = 'Old A' WHERE CENTRALKEY = '1 ASH ST'"));
         }
-        handOverAgain();
+        handOverListing();
         TalkingChild program(QStringLiteral("mass_transfer_window"), c.arguments);
         const auto told = [&] { return program.lines().join(u'\n').toStdString(); };
         ASSERT_TRUE(WaitFor([&] { return program.said(QStringLiteral("READY")) || program.finished(); }, 90000)) << told();

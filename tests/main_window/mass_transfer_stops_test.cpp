@@ -81,23 +81,30 @@ TEST_P(MassTransferStops, TheSessionsEndKeepsEveryRecordStoredAndCountedAndThrow
         {"at the progress step", 2,
          [](PlayedPages& pages, DataControl& databook) {
              pages.cancelAt = 3;
-             pages.beforeProgress = [&databook](int n) {
-                 if (n == 3)
+             pages.beforeProgress = [&pages, &databook](int n) {
+                 if (n == 3) {
                      databook.Close();
+                     pages.ended = true;
+                 }
              };
          }},
         {"while the record page loads", 3,
          [](PlayedPages& pages, DataControl& databook) {
              pages.failShowingAt = 3;
-             pages.whileShowing = [&databook](int n) {
-                 if (n == 3)
+             pages.whileShowing = [&pages, &databook](int n) {
+                 if (n == 3) {
                      databook.Close();
+                     pages.ended = true;
+                 }
              };
          }},
         {"while the overwrite question waits", 3,
          [](PlayedPages& pages, DataControl& databook) {
              pages.answers = {kYesNoCancel};
-             pages.onQuestion = [&databook] { databook.Close(); };
+             pages.onQuestion = [&pages, &databook] {
+                 databook.Close();
+                 pages.ended = true;
+             };
          }},
     };
     for (const auto& c : cases) {
@@ -131,13 +138,7 @@ TEST_P(MassTransferStops, ADatabookKeptBusyPastTheWaitStopsTheWalkInTheProgramsW
             return;
         // The page's load lets events run: the batch commits.
         QCoreApplication::processEvents();
-        other.openDataSource(book);
-        other.begin();
-        const QString comps = DbConnection::quoted(other.resolveTable(QStringLiteral("COMPS")));
-        if (GetParam() == Engine::Sqlite)
-            other.exec(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0").arg(comps));
-        else
-            other.exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(comps));
+        holdBusy(other, book);
     };
     MassTransferResult result;
     EXPECT_NO_THROW(result = MassFieldferry(pages, dc));

@@ -276,6 +276,59 @@ TEST_F(MassTransferWalk, AnotherProgramsSaveWhileARecordPageLoadsGoesInAtOnce)
                                             "St=Ely|9 OAK ST="));
 }
 
+// Another appraiser's program, on a thread of its own: holds a key of a
+// server's Databook from the start until a walk waits for it (as the
+// server's locks show), then does `meanwhile` on its connection, still
+// holding the key, and commits.
+class KeyHeldUntilWaitedFor {
+public:
+    KeyHeldUntilWaitedFor(test::PostgresTestServer& server, const QString& book, const QString& key,
+                          std::function<void(DbConnection&)> meanwhile)
+        : thread_([this, &server, book, key, meanwhile = std::move(meanwhile)] {
+              try {
+                  DbConnection db;
+                  db.openDataSource(book);
+                  // What the connection's start ran reaches the server's
+                  // count of commits now, not while the walk runs.
+                  db.scalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+                  db.begin();
+                  db.holdKey(QStringLiteral("COMPS"), key);
+                  held_ = true;
+                  // Watched from another database, whose commits the
+                  // Databook's count leaves out.
+                  DbConnection watcher;
+                  watcher.openDataSource(server.serverFolder() + QStringLiteral("postgres"));
+                  test::WaitFor(
+                      [&] { return watcher.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0; },
+                      20000);
+                  meanwhile(db);
+                  db.commit();
+              } catch (const AppError& e) {
+                  failure_ = e.description();
+                  held_ = true;
+              }
+          })
+    {
+    }
+    ~KeyHeldUntilWaitedFor()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool held() const { return held_; }
+    // Waits for its end; what went wrong with it ("" when nothing).
+    QString joined()
+    {
+        thread_.join();
+        return failure_;
+    }
+
+private:
+    std::atomic<bool> held_{false};
+    QString failure_;
+    std::thread thread_;
+};
+
 // The walk on a Databook on the throwaway server, made for one test.
 class MassTransferOnAServer : public ::testing::Test {
 protected:
@@ -322,28 +375,12 @@ protected:
 TEST_F(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwice)
 {
     const QString book = newDatabook(QStringLiteral("walked"));
-
-    std::atomic<bool> held{false};
-    QString otherFailure;
-    std::thread other([&] {
-        try {
-            DbConnection db;
-            db.openDataSource(book);
-            db.begin();
-            db.holdKey(QStringLiteral("COMPS"), QStringLiteral("2 BIRCH ST"));
-            held = true;
-            // Stores its record once the walk waits for the key.
-            test::WaitFor([&] { return db.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0; },
-                    20000);
-            db.exec(QStringLiteral("INSERT INTO \"COMPS\" (\"CENTRALKEY\", \"CITY\") VALUES (?, ?)"),
-                    {QStringLiteral("2 BIRCH ST"), QStringLiteral("Other")});
-            db.commit();
-        } catch (const AppError& e) {
-            otherFailure = e.description();
-            held = true;
-        }
+    // It stores its record once the walk waits for the key.
+    KeyHeldUntilWaitedFor other(*server, book, QStringLiteral("2 BIRCH ST"), [](DbConnection& db) {
+        db.exec(QStringLiteral("INSERT INTO \"COMPS\" (\"CENTRALKEY\", \"CITY\") VALUES (?, ?)"),
+                {QStringLiteral("2 BIRCH ST"), QStringLiteral("Other")});
     });
-    ASSERT_TRUE(test::WaitFor([&] { return bool(held); }, 20000));
+    ASSERT_TRUE(test::WaitFor([&] { return other.held(); }, 20000));
 
     DataControl dc;
     Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
@@ -352,7 +389,7 @@ TEST_F(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwi
                        {QStringLiteral("3 Cedar St"), QStringLiteral("Crewe")}});
     pages.answers = {kYesNoYes};
     const MassTransferResult result = MassFieldferry(pages, dc);
-    other.join();
+    const QString otherFailure = other.joined();
     EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
 
     EXPECT_EQ(pages.asked, QStringList{QStringLiteral("Overwrite 2 Birch St?")});
@@ -520,42 +557,20 @@ TEST_F(MassTransferOnAServer, OnAServerAsInstalledTheWalkCommitsOnlyWhereAnother
     for (int i = 1; i <= 40; ++i)
         forty.append({QStringLiteral("%1 Elm St").arg(i), QStringLiteral("Dover")});
 
-    std::atomic<bool> held{false};
     int committedWhenWaitedFor = -1;
     bool storedKeyFree = false;
-    QString otherFailure;
-    std::thread other([&] {
-        try {
-            DbConnection db;
-            db.openDataSource(book);
-            // What its connection's start ran is counted before the walk's
-            // count starts.
-            db.scalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-            db.begin();
-            db.holdKey(QStringLiteral("COMPS"), QStringLiteral("30 ELM ST"));
-            held = true;
-            // Watched from another database: the Databook's count of
-            // commits is this one's and the walk's alone.
-            DbConnection watcher;
-            watcher.openDataSource(durable->serverFolder() + QStringLiteral("postgres"));
-            test::WaitFor([&] { return watcher.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0; },
-                          20000);
-            committedWhenWaitedFor = db.scalar(QStringLiteral("SELECT count(*) FROM \"COMPS\"")).toInt();
-            storedKeyFree = db.tryHoldKey(QStringLiteral("COMPS"), QStringLiteral("5 elm st"));
-            db.commit();
-        } catch (const AppError& e) {
-            otherFailure = e.description();
-            held = true;
-        }
+    KeyHeldUntilWaitedFor other(*durable, book, QStringLiteral("30 ELM ST"), [&](DbConnection& db) {
+        committedWhenWaitedFor = db.scalar(QStringLiteral("SELECT count(*) FROM \"COMPS\"")).toInt();
+        storedKeyFree = db.tryHoldKey(QStringLiteral("COMPS"), QStringLiteral("5 elm st"));
     });
-    ASSERT_TRUE(test::WaitFor([&] { return bool(held); }, 20000));
+    ASSERT_TRUE(test::WaitFor([&] { return other.held(); }, 20000));
 
     DataControl dc;
     Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
     CommitCount count(dc.connection());
     PlayedPages pages(forty);
     const MassTransferResult result = MassFieldferry(pages, dc);
-    other.join();
+    const QString otherFailure = other.joined();
     const qint64 commits = count.sinceStart();
     EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
 

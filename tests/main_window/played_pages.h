@@ -62,7 +62,10 @@ public:
         return answers.isEmpty() ? gYesNoAnswer : answers.takeFirst();
     }
 
+    bool sessionEnded() override { return ended; }
+
     QString keyField = QStringLiteral("CENTRALKEY");
+    bool ended = false;     // the session ended (tests of its end set it)
     int cancelAt = 0;       // the progress dialog's Cancel before this page
     int failShowingAt = 0;  // this page could not be shown
     std::function<void(int)> beforeProgress; // what happens at the progress step of page n
