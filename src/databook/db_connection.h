@@ -140,10 +140,13 @@ public:
     // missing and both add it.
     void holdKey(const QString& table, const QString& key);
     static constexpr int kLockWaitSeconds = 10;
-    // The same without waiting: false, with nothing taken, when another
-    // program holds the key now. A transaction that holds keys already tries
-    // another so, and waits for it only once it has let go of them: one that
-    // waited holding a key could wait for a program that waits for it.
+    // The same without waiting on a server: false, with nothing taken, when
+    // another program holds the key now. A transaction that holds keys
+    // already tries another so, and waits for it only once it has let go of
+    // them: one that waited holding a key could wait for a program that
+    // waits for it. (A file's lock is one for every key: it is held or taken
+    // as holdKey takes it.) A key the transaction holds is not asked for
+    // again.
     bool tryHoldKey(const QString& table, const QString& key);
 
 private:

@@ -44,24 +44,22 @@ const QString kStoppedThere = QStringLiteral("The mass transfer stopped there.")
 int RecordsOfKey(DataControl& databook, const QString& key, MassTransferResult& result)
 {
     DbConnection& db = databook.connection();
+    bool begun = false;
     try {
         db.begin();
-    } catch (const AppError& e) {
-        result.failed = true;
-        TellRecordNotSaved(key, DatabookHindrance(e), kStoppedThere);
-        return -1;
-    }
-    try {
+        begun = true;
         HoldCompKey(databook, key);
         SelectCompByKey(databook, key);
         db.commit();
     } catch (const AppError& e) {
-        db.rollback();
+        if (begun)
+            db.rollback();
         result.failed = true;
         TellRecordNotSaved(key, DatabookHindrance(e), kStoppedThere);
         return -1;
     } catch (...) {
-        db.rollback();
+        if (begun)
+            db.rollback();
         throw;
     }
     return databook.recordset().RecordCount();
