@@ -256,8 +256,9 @@ bool WritePages(const QDir& folder, const QString& kind)
     for (const char* name : kPhotos)
         photos << parts + QLatin1String(name);
     for (const QString& path : photos) {
-        made = made && (kind == QLatin1String("heavy") ? MakeSparse(path, ff::kMostOwnPartsBytes / 4 - 1024 * 1024, photo.left(4096), {})
-                                                       : Write(path, photo));
+        made = made && (kind == QLatin1String("heavy")
+                            ? MakeSparse(path, ff::kMostOwnPartsBytes / 4 - 1024 * 1024, photo.left(4096), {})
+                            : Write(path, photo));
     }
     return made;
 }

@@ -37,8 +37,8 @@ TEST(QuitWhileLoading, QuittingWhileTwoHundredNamesAreLookedUpEndsWithoutAFault)
 // what was judged, and the photos past the page's bound are not read; so
 // nothing waits on them and the memory of the page's process and of the
 // program stays bounded: the page's load ends with its plain parts shown (an
-// empty script among them loads as one), it and the next page are
-// captured, and the program ends at once when it quits.
+// empty script and a font among them load as such), it and the next page
+// are captured, and the program ends at once when it quits.
 struct OddParts {
     const char* kind;
     const char* shown;
@@ -52,8 +52,8 @@ TEST_P(PageWithOddParts, IsCapturedWithItsMemoryBoundedAndTheProgramEnds)
 {
     // The page's process holds about 100 MB for these pages, and the heavy
     // photos the page's bound lets through (four) about 450 MB more, as the
-    // engine decodes them; all twelve took it past 1.5 GB, and a huge part
-    // read whole past 1.7 GB in 16 s.
+    // engine decodes them; all twelve took it past 1.5 GB, and the parts
+    // that grew after they were judged, read whole, past 1.7 GB in 16 s.
     constexpr long kMostPeakMb = 1024;
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -78,15 +78,21 @@ TEST_P(PageWithOddParts, IsCapturedWithItsMemoryBoundedAndTheProgramEnds)
     }
 }
 
+// What the page shows of its own parts, of each kind (odd_parts_page.cpp).
+const char kOddPartsLeft[] =
+    "own parts: picture 3, margin 17px, heading normal, empty script loaded, font loaded, map none, photos 12";
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PageWithOddParts,
     ::testing::Values(
-        OddParts{"fifo", "own parts: picture 3, margin 17px, heading normal, empty script loaded, font loaded, map none, photos 12"},
-        OddParts{"huge", "own parts: picture 3, margin 17px, heading normal, empty script loaded, font loaded, map none, photos 12"},
+        OddParts{"fifo", kOddPartsLeft}, OddParts{"huge", kOddPartsLeft},
         // What grew comes cut: its last bytes, ending with the rule and the
         // paragraph it grew by.
-        OddParts{"grown", "own parts: picture 3, margin 17px, heading 5px, empty script loaded, font loaded, map end, photos 12"},
-        OddParts{"heavy", "own parts: picture 3, margin 17px, heading 3px, empty script loaded, font loaded, map start, photos 4"}),
+        OddParts{"grown", "own parts: picture 3, margin 17px, heading 5px, empty script loaded, font loaded,"
+                          " map end, photos 12"},
+        // Four photos of 63 MB, and none past the page's bound.
+        OddParts{"heavy", "own parts: picture 3, margin 17px, heading 3px, empty script loaded, font loaded,"
+                          " map start, photos 4"}),
     [](const ::testing::TestParamInfo<OddParts>& info) { return std::string(info.param.kind); });
 
 } // namespace
