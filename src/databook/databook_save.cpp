@@ -36,10 +36,9 @@ int KeyRow(const DatabookGridRows& rows)
     return 1; // the table's second field
 }
 
-void ShowNotSaved(const QString& what, const QString& why)
+void ShowNotSaved(const QString& what, const QString& why, const QString& after = kDatabookLeftAsItWas)
 {
-    CurrentDialogs().message(QStringLiteral("%1 could not be saved: %2  The Databook was left as it was.")
-                                 .arg(what, why));
+    CurrentDialogs().message(QStringLiteral("%1 could not be saved: %2  %3").arg(what, why, after));
 }
 
 // A value the page may mean as another number than the save reads
@@ -113,6 +112,16 @@ void HoldCompKey(DataControl& dc, const QString& key)
     dc.connection().holdKey(QStringLiteral("Comps"), UTrim(key));
 }
 
+bool TryHoldCompKey(DataControl& dc, const QString& key)
+{
+    return dc.connection().tryHoldKey(QStringLiteral("Comps"), UTrim(key));
+}
+
+void TellRecordNotSaved(const QString& key, const QString& why, const QString& after)
+{
+    ShowNotSaved(QStringLiteral("The record of ") + UTrim(key), why, after);
+}
+
 namespace {
 
 enum class KeyedSave { Saved, Found, Failed };
@@ -156,7 +165,7 @@ KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QStr
 } // namespace
 
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
-                    bool overwriteAllowed, KeySelection selection, StoredKey stored)
+                    bool overwriteAllowed, KeySelection selection, StoredKey stored, const QString& afterFailure)
 {
     ProcScope proc("SaveCompRecord");
     if (IsBlankKey(key)) {
@@ -175,7 +184,7 @@ bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString
     case KeyedSave::Failed:
         break;
     }
-    ShowNotSaved(QStringLiteral("The record of ") + UTrim(key), why);
+    TellRecordNotSaved(key, why, afterFailure);
     return false;
 }
 
@@ -247,7 +256,7 @@ bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows)
     case KeyedSave::Saved:
         return true;
     case KeyedSave::Failed:
-        ShowNotSaved(QStringLiteral("The record of ") + key, why);
+        TellRecordNotSaved(key, why);
         return false;
     case KeyedSave::Found:
         break;

@@ -51,6 +51,9 @@ public:
     virtual bool showRecord(int n) = 0;
     // The overwrite question; returns the new answer (see gYesNoAnswer).
     virtual std::int16_t askOverwrite(const QString& question) = 0;
+    // The program is ending (the user's session ended while a step let
+    // events run): the walk stops where it is and says nothing more.
+    virtual bool sessionEnded() { return false; }
 };
 
 struct MassTransferResult {
