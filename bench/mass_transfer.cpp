@@ -10,6 +10,16 @@
 // it saved in batches: every record its own durable commit, its key looked
 // up again inside the save and after it. Compare it with BM_MassTransfer
 // only in paired, interleaved runs (scripts/bench_pairs).
+//
+// On a server, BM_MassTransferOnServer uses the tests' fast server (commits
+// not waited for); BM_MassTransferOnDurableServer one with the server's
+// defaults as installed, where each commit waits for the disk: what a walk
+// costs an office. Against an older build, build this benchmark there and
+// pair the two programs (README, "For developers"):
+//   export FF_BASELINE_BENCH=$(scripts/bench_baseline --bench mass_transfer 9877e94)
+//   FF_PAIR_FIRST=$FF_BASELINE_BENCH scripts/bench_pairs build/bench/bench_mass_transfer
+//       'BM_MassTransferOnDurableServer/1000' 'BM_MassTransferOnDurableServer/1000' 9 per_record
+// (one command line).
 
 #include "cells/cell_globals.h"
 #include "cells/data_cells.h"
@@ -87,16 +97,19 @@ ff::MassTransferResult SavedOneByOne(PlayedListing& pages, ff::DataControl& dc)
     return result;
 }
 
-// A new, empty Databook: a file in `dir`, or a database on the throwaway
+enum class Engine { File, Server, DurableServer };
+
+// A new, empty Databook: a file in `dir`, or a database on a throwaway
 // server ("" when there is none: the benchmark is skipped, saying why).
-QString NewDatabook(benchmark::State& state, const QTemporaryDir& dir, bool onServer)
+QString NewDatabook(benchmark::State& state, const QTemporaryDir& dir, Engine engine)
 {
-    if (!onServer) {
+    if (engine == Engine::File) {
         const QString path = dir.filePath(QStringLiteral("Comps.mdb"));
         ff::WriteDatabookTemplate(path);
         return path;
     }
-    auto* server = ff::test::PostgresTestServer::instance();
+    using Server = ff::test::PostgresTestServer;
+    auto* server = Server::instance(engine == Engine::DurableServer ? Server::Commits::Durable : Server::Commits::Fast);
     if (!server) {
         state.SkipWithError(("no PostgreSQL server: " + ff::test::PostgresTestServer::unavailableReason()).toStdString().c_str());
         return {};
@@ -109,13 +122,13 @@ QString NewDatabook(benchmark::State& state, const QTemporaryDir& dir, bool onSe
     return source;
 }
 
-void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false, bool onServer = false)
+void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false, Engine engine = Engine::File)
 {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        const QString source = NewDatabook(state, dir, onServer);
+        const QString source = NewDatabook(state, dir, engine);
         if (source.isEmpty())
             return;
         ff::DataControl dc;
@@ -140,11 +153,15 @@ void BM_MassTransfer(benchmark::State& state) { MassTransfer(state, false); }
 void BM_MassTransferWithProgress(benchmark::State& state) { MassTransfer(state, true); }
 
 void BM_MassTransferAsBefore(benchmark::State& state) { MassTransfer(state, false, true); }
-void BM_MassTransferOnServer(benchmark::State& state) { MassTransfer(state, false, false, true); }
+void BM_MassTransferOnServer(benchmark::State& state) { MassTransfer(state, false, false, Engine::Server); }
+void BM_MassTransferOnDurableServer(benchmark::State& state) { MassTransfer(state, false, false, Engine::DurableServer); }
 
 BENCHMARK(BM_MassTransfer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferAsBefore)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferOnServer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Its per_record is in real time: the server's disk and the round trips to
+// it cost the walk time, not processor time.
+BENCHMARK(BM_MassTransferOnDurableServer)->Arg(250)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferWithProgress)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "databook/db_errors.h"
 #include "databook/db_values.h"
 #include "databook/number_converters.h"
+#include "databook/number_doubts.h"
 
 #include <cmath>
 #include <limits>
@@ -16,8 +17,6 @@ namespace ff {
 namespace {
 
 const QChar kBlankStandIn(1);
-
-UnreadNumbers* gUnreadNumbers = nullptr;
 
 enum class Miss { NullOrNoRecord, Failure };
 
@@ -373,21 +372,6 @@ void AdoSetFieldTF(DataControl& dc, bool value, const QString& field)
               [](const AppError& e) { return e.number() == dberr::DeletedRow ? ErrLeave : ErrRaise; });
 }
 
-UnreadNumbers::UnreadNumbers() : outer_(gUnreadNumbers) { gUnreadNumbers = this; }
-
-UnreadNumbers::~UnreadNumbers() { gUnreadNumbers = outer_; }
-
-void UnreadNumbers::note(const QString& field, const QString& text)
-{
-    if (!gUnreadNumbers)
-        return;
-    // A field written twice in one save (a retried step) is named once.
-    for (const UnreadNumber& seen : gUnreadNumbers->noted_)
-        if (seen.field.compare(field, Qt::CaseInsensitive) == 0)
-            return;
-    gUnreadNumbers->noted_.append({field, text});
-}
-
 void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
 {
     ProcScope proc("AdoSetFieldByName");
@@ -400,12 +384,12 @@ void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
     if (!proc.step([&] { type = ColumnOf(dc, field).type; }, missingField))
         return;
     // A blank number is no number: it is stored as Null, never as 0.
-    // A text that is no number stores 0, and is noted so that the user
+    // A text that is no number stores 0, and one the page may mean as
+    // another number is stored as read; either is noted so that the user
     // hears which value that was.
     const auto blankNumber = [&] {
         if (!value.trimmed().isEmpty()) {
-            if (!ReadsAsNumber(value))
-                UnreadNumbers::note(field, value);
+            DoubtfulNumbers::note(field, value);
             return false;
         }
         proc.step([&] { dc.recordset().setValue(field, QVariant()); });

@@ -53,35 +53,9 @@ void AdoSetFieldTF(DataControl& dc, bool value, const QString& field);
 // "1/1/1900" (in the caller's text too); a text that is no date writes the
 // zero date, one that is no boolean false; an unknown field writes nothing.
 // Numbers keep their full precision (whole numbers their full size); a
-// blank number writes Null.
+// blank number writes Null. A number field's text whose reading is in doubt
+// (a text that is no number stores 0) is noted (DoubtfulNumbers).
 void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field);
-
-// A text a number field was given that reads as no number ("AREA UNIT"):
-// the field stores 0 for it, as the converters give.
-struct UnreadNumber {
-    QString field;
-    QString text;
-    bool operator==(const UnreadNumber&) const = default;
-};
-
-// While one lives, AdoSetFieldByName notes every number field it stored 0
-// for because its text was no number, so that the save can tell the user
-// which values those were (the innermost one notes).
-class UnreadNumbers {
-public:
-    UnreadNumbers();
-    ~UnreadNumbers();
-    UnreadNumbers(const UnreadNumbers&) = delete;
-    UnreadNumbers& operator=(const UnreadNumbers&) = delete;
-
-    const QList<UnreadNumber>& noted() const { return noted_; }
-    // Called by the setter for each such text.
-    static void note(const QString& field, const QString& text);
-
-private:
-    UnreadNumbers* outer_;
-    QList<UnreadNumber> noted_;
-};
 
 // The field's defined size; a memo field overflows the 16-bit size (error 6,
 // raised to the caller).

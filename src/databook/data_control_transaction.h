@@ -1,12 +1,14 @@
 #pragma once
 // One transaction on a data control's connection around `work`: committed
 // when it returns, undone (the record being edited cancelled too) when it
-// throws. The failure's description comes back; "" means done. A
+// throws. What stood in the way comes back, in the program's words
+// (DatabookHindrance: never the engine's statement); "" means done. A
 // transaction `forWriting` is one that writes after it has looked up what
 // to write (DbConnection::beginWrite).
 
 #include "common/app_error.h"
 #include "databook/data_control.h"
+#include "databook/sql_errors.h"
 
 #include <exception>
 
@@ -24,7 +26,8 @@ QString RunInTransaction(DataControl& dc, Work work, bool forWriting = false)
         try {
             db.beginWrite();
         } catch (const AppError& e) {
-            return e.description().isEmpty() ? QStringLiteral("unknown failure") : e.description();
+            const QString why = DatabookHindrance(e);
+            return why.isEmpty() ? QStringLiteral("unknown failure") : why;
         }
     }
     try {
@@ -33,7 +36,7 @@ QString RunInTransaction(DataControl& dc, Work work, bool forWriting = false)
         return {};
     } catch (const std::exception& e) {
         const auto* app = dynamic_cast<const AppError*>(&e);
-        const QString why = app ? app->description() : QString::fromLocal8Bit(e.what());
+        const QString why = app ? DatabookHindrance(*app) : QString::fromLocal8Bit(e.what());
         if (dc.hasRecordset())
             dc.recordset().CancelUpdate();
         db.rollback();

@@ -6,6 +6,8 @@
 #include "databook/data_control.h"
 #include "databook/data_control_transaction.h"
 #include "databook/databook_target.h"
+#include "databook/db_connection.h"
+#include "databook/number_doubts.h"
 #include "databook/sql_text.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -34,10 +36,38 @@ int KeyRow(const DatabookGridRows& rows)
     return 1; // the table's second field
 }
 
-void ShowNotSaved(const QString& what, const QString& why)
+void ShowNotSaved(const QString& what, const QString& why, const QString& after = kDatabookLeftAsItWas)
 {
-    CurrentDialogs().message(QStringLiteral("%1 could not be saved: %2  The Databook was left as it was.")
-                                 .arg(what, why));
+    CurrentDialogs().message(QStringLiteral("%1 could not be saved: %2  %3").arg(what, why, after));
+}
+
+// A value the page may mean as another number than the save reads
+// ("184.500 €" read as 184.5) is stored as read only when the user says so;
+// asked before the save holds anything. No keeps the grid as it is.
+bool MayStoreMisreadNumbers(DataControl& dc, const DatabookGridRows& rows)
+{
+    QList<ColumnInfo> columns;
+    try {
+        const DbConnection& db = dc.connection();
+        if (!db.isOpen())
+            return true;
+        columns = db.columns(db.resolveTable(QStringLiteral("Comps")));
+    } catch (const AppError&) {
+        return true; // the save itself says what stands in its way
+    }
+    const QList<DoubtfulNumber> misread = MisreadNumbersOfRows(columns, rows);
+    if (misread.isEmpty())
+        return true;
+    QStringList lines;
+    for (const DoubtfulNumber& value : misread)
+        lines << DoubtfulNumberLine(value);
+    return CurrentDialogs().ask(QStringLiteral("These values may not be the numbers the page means:\n")
+                                    + lines.join(QLatin1Char('\n'))
+                                    + QStringLiteral("\n\nStore them as read?  No saves nothing: change them in the "
+                                                     "grid's last column, or give their fields a rule, and save "
+                                                     "again."),
+                                QString(), Buttons::YesNo, Answer::No)
+        == Answer::Yes;
 }
 
 } // namespace
@@ -80,6 +110,16 @@ void SaveGridToRecord(DataControl& dc, const DatabookGridRows& rows, const QStri
 void HoldCompKey(DataControl& dc, const QString& key)
 {
     dc.connection().holdKey(QStringLiteral("Comps"), UTrim(key));
+}
+
+bool TryHoldCompKey(DataControl& dc, const QString& key)
+{
+    return dc.connection().tryHoldKey(QStringLiteral("Comps"), UTrim(key));
+}
+
+void TellRecordNotSaved(const QString& key, const QString& why, const QString& after)
+{
+    ShowNotSaved(QStringLiteral("The record of ") + UTrim(key), why, after);
 }
 
 namespace {
@@ -125,7 +165,7 @@ KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QStr
 } // namespace
 
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
-                    bool overwriteAllowed, KeySelection selection, StoredKey stored)
+                    bool overwriteAllowed, KeySelection selection, StoredKey stored, const QString& afterFailure)
 {
     ProcScope proc("SaveCompRecord");
     if (IsBlankKey(key)) {
@@ -144,7 +184,7 @@ bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString
     case KeyedSave::Failed:
         break;
     }
-    ShowNotSaved(QStringLiteral("The record of ") + UTrim(key), why);
+    TellRecordNotSaved(key, why, afterFailure);
     return false;
 }
 
@@ -199,13 +239,15 @@ bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows)
 {
     ProcScope proc("SaveDatabookGrid");
     if (gTargetVendor == kClickForms)
-        return AddCompRecord(dc, rows) != 0;
+        return MayStoreMisreadNumbers(dc, rows) && AddCompRecord(dc, rows) != 0;
     const QString text = rows.valueToSave(KeyRow(rows));
     const QString key = UTrim(text);
     if (IsBlankKey(key)) {
         CurrentDialogs().message(QStringLiteral("No address was present.  Nothing to Save"));
         return false;
     }
+    if (!MayStoreMisreadNumbers(dc, rows))
+        return false;
     // A key not stored yet is stored in the step that looked it up; one
     // stored already (by this program or another, a moment ago) is
     // overwritten only after the question, asked with nothing held.
@@ -214,7 +256,7 @@ bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows)
     case KeyedSave::Saved:
         return true;
     case KeyedSave::Failed:
-        ShowNotSaved(QStringLiteral("The record of ") + key, why);
+        TellRecordNotSaved(key, why);
         return false;
     case KeyedSave::Found:
         break;

@@ -52,6 +52,16 @@ enum class KeySelection { SelectFirst, AlreadySelected };
 // the caller's outermost transaction ends (DbConnection::holdKey): a look-up
 // of the key made after it stays true until the caller has written.
 void HoldCompKey(DataControl& dc, const QString& key);
+// The same without waiting (DbConnection::tryHoldKey): false, with nothing
+// taken, when another program holds the key now.
+bool TryHoldCompKey(DataControl& dc, const QString& key);
+
+// What follows "The record of <key> could not be saved: <why>" in the
+// message of a save that failed: W's, and the mass transfer's, which stops.
+inline const QString kDatabookLeftAsItWas = QStringLiteral("The Databook was left as it was.");
+// Tells the user that the record of `key` could not be saved, why (in the
+// program's words: DatabookHindrance) and what came of it (`after`).
+void TellRecordNotSaved(const QString& key, const QString& why, const QString& after = kDatabookLeftAsItWas);
 
 // Saves the grid as the record of the key: overwrites the one record of
 // that key when overwriteAllowed, adds a record when there is none (or
@@ -59,12 +69,13 @@ void HoldCompKey(DataControl& dc, const QString& key);
 // look-up and the write are one step no other program's save slips into. A
 // blank key saves nothing ("No address was present.  Nothing to Save"). A
 // failure, and a record of the key that appeared since the user was asked,
-// leave the Databook as it was and are reported. True when saved.
+// leave the Databook as it was and are reported (a failure's report ends
+// with `afterFailure`). True when saved.
 // Inside a caller's transaction the record is saved whole or not at all and
 // made durable by the caller's commit.
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
                     bool overwriteAllowed, KeySelection selection = KeySelection::SelectFirst,
-                    StoredKey stored = StoredKey::UpperCased);
+                    StoredKey stored = StoredKey::UpperCased, const QString& afterFailure = kDatabookLeftAsItWas);
 
 // The id of a new ClickForms record: one above the highest stored COMPSID
 // (1 for an empty table). Runs inside the caller's transaction, which on a
@@ -83,7 +94,9 @@ void AddGridToRecord(DataControl& dc, const DatabookGridRows& rows, qint64 id);
 // looked it up; an existing record (also one another program stored while
 // this save waited for it) is overwritten only after "Overwrite <key>,  Are
 // you sure?" is answered Yes, asked with nothing held. With ClickForms a new
-// record is added. True when a record was written.
+// record is added. Before either, number fields whose values would be read
+// as other numbers than the page means ("184.500 €" as 184.5) are named, and
+// saved as read only when the user says so. True when a record was written.
 bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows);
 
 // The fields of a table of the open connection, in table order, and their

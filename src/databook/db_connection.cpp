@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace ff {
 
@@ -133,7 +135,7 @@ void DbConnection::openFile(const QString& path, bool readOnly)
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     url.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kFileBusySeconds * 1000));
     if (!db.open())
         AbandonOpen(*this, db, QStringLiteral("Could not open '%1'").arg(path));
     InstallNoCaseCollation(db);
@@ -199,9 +201,19 @@ void DbConnection::openDriver(const QString& driver, const QString& databaseName
 
 void DbConnection::close()
 {
+    if (std::exchange(keepOnClose_, false) && depth_ > 0 && isOpen()) {
+        try {
+            while (depth_ > 1)
+                rollback();
+            commit();
+        } catch (const AppError&) {
+            // Closing goes on: the engine drops what it could not keep.
+        }
+    }
     forgetSchema();
     depth_ = 0;
     fileWriteLocked_ = false;
+    heldKeys_.clear();
     if (name_.isEmpty())
         return;
     {
@@ -440,17 +452,24 @@ void DbConnection::commit()
         QSqlQuery q(database());
         RunBound(q, QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(depth_ - 1), {});
         --depth_;
+        // The keys its work held pass to the enclosing work.
+        for (int& depth : heldKeys_)
+            depth = std::min(depth, depth_);
         return;
     }
     if (!database().commit())
         RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("commit"));
     depth_ = 0;
     fileWriteLocked_ = false;
+    keepOnClose_ = false;
+    heldKeys_.clear();
 }
 
 void DbConnection::rollback()
 {
     if (depth_ > 1) {
+        // The server lets go of the keys the undone work took.
+        heldKeys_.removeIf([this](const auto& held) { return held.value() >= depth_; });
         --depth_;
         QSqlQuery q(database());
         // Undone and let go; the outer transaction goes on. A savepoint the
@@ -461,16 +480,33 @@ void DbConnection::rollback()
     }
     depth_ = 0;
     fileWriteLocked_ = false;
+    keepOnClose_ = false;
+    heldKeys_.clear();
     database().rollback();
 }
 
 void DbConnection::holdKey(const QString& table, const QString& key)
 {
+    lockKey(table, key, true);
+}
+
+bool DbConnection::tryHoldKey(const QString& table, const QString& key)
+{
+    return lockKey(table, key, false);
+}
+
+bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
+{
     if (depth_ == 0)
         throw AppError(err::InvalidCall, QStringLiteral("A key is held only inside a transaction."));
     if (dialect_ == SqlDialect::Sqlite && fileWriteLocked_)
-        return; // held since beginWrite, until the outermost transaction ends
+        return true; // held since beginWrite, until the outermost transaction ends
     const QString realTable = resolveTable(table);
+    // A key this transaction holds already is not asked for again (a mass
+    // transfer's record takes its key at its look-up and at its write).
+    const QString heldKey = realTable + QLatin1Char('\n') + key.trimmed();
+    if (heldKeys_.contains(heldKey))
+        return true;
     QSqlQuery q(database());
     if (dialect_ == SqlDialect::Sqlite) {
         // Inside a transaction not begun for writing, a write that changes
@@ -479,7 +515,7 @@ void DbConnection::holdKey(const QString& table, const QString& key)
         // until the outermost transaction ends, whatever a savepoint undoes.
         RunBound(q, QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0").arg(quoted(realTable)), {});
         fileWriteLocked_ = true;
-        return;
+        return true;
     }
     // The key's own lock, for the rest of the transaction, hashed alike for
     // every two keys the look-up counts equal: folded with "ß" as "ss" (the
@@ -490,13 +526,19 @@ void DbConnection::holdKey(const QString& table, const QString& key)
     // both sides byte for byte, and the key is hashed so. The wait is
     // bounded (set first, for this transaction, in the same round trip: the
     // mass transfer takes a lock per record), so a save stuck behind another
-    // writer says so rather than hang the window.
+    // writer says so rather than hang the window; a try sets it as well, as
+    // it may be the transaction's first lock.
     const QString hashed = serverHasNoCase() ? QStringLiteral("CAST(? AS text) COLLATE nocase")
                                              : QStringLiteral("lower(CAST(? AS text))");
-    RunBound(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(%1)) "
-                               "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed),
+    const QString lock = wait ? QStringLiteral("pg_advisory_xact_lock") : QStringLiteral("pg_try_advisory_xact_lock");
+    RunBound(q, QStringLiteral("SELECT %2(hashtext(?), hashtext(%1)) "
+                               "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed, lock),
              {QStringLiteral("fieldferry key of ") + realTable.toUpper(), FoldSharpS(key.trimmed()),
               QStringLiteral("%1s").arg(kLockWaitSeconds)});
+    const bool held = wait || (q.next() && q.value(0).toBool());
+    if (held)
+        heldKeys_.insert(heldKey, depth_);
+    return held;
 }
 
 bool DbConnection::serverHasNoCase() const

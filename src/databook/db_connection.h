@@ -48,6 +48,8 @@ public:
     // reading (a file the program ships and never changes). The file is
     // checked first (CheckDatabaseFile) and never created.
     void openFile(const QString& path, bool readOnly = false);
+    // How long a file's statement waits for another program's write.
+    static constexpr int kFileBusySeconds = 5;
     // Creates a new, empty SQLite file (the path must not exist yet, or be
     // an empty file the caller just made); ":memory:" gives a database in
     // memory.
@@ -124,6 +126,12 @@ public:
     void rollback();
     // How many begin() are open (0: none).
     int transactionDepth() const { return depth_; }
+    // The outermost transaction open now holds only finished work (a run of
+    // whole records, SaveBatch): a close() before it ends commits it, after
+    // undoing the savepoints still open (work half done), rather than let
+    // the engine drop it. A program ended in the middle of such a run (a
+    // logout) keeps what it stored. Lasts until that transaction ends.
+    void keepOnClose() { keepOnClose_ = depth_ > 0; }
 
     // Inside a transaction: keeps every other writer of `key` in `table`
     // out until the outermost transaction ends, so that what this connection
@@ -138,10 +146,19 @@ public:
     // missing and both add it.
     void holdKey(const QString& table, const QString& key);
     static constexpr int kLockWaitSeconds = 10;
+    // The same without waiting on a server: false, with nothing taken, when
+    // another program holds the key now. A transaction that holds keys
+    // already tries another so, and waits for it only once it has let go of
+    // them: one that waited holding a key could wait for a program that
+    // waits for it. (A file's lock is one for every key: it is held or taken
+    // as holdKey takes it.) A key the transaction holds is not asked for
+    // again.
+    bool tryHoldKey(const QString& table, const QString& key);
 
 private:
     void openWith(const QString& driver, SqlDialect dialect);
     void forgetSchema() const;
+    bool lockKey(const QString& table, const QString& key, bool wait);
     void checkSchemaVersion() const;
     bool serverHasNoCase() const;
     QString name_;
@@ -155,6 +172,10 @@ private:
     mutable std::optional<bool> serverNoCase_; // whether the server has the collation nocase
     int depth_ = 0;
     bool fileWriteLocked_ = false; // SQLite: held until the outermost transaction ends
+    bool keepOnClose_ = false;     // see keepOnClose()
+    // Server: the keys this transaction holds (table and key), each with the
+    // depth of the work that took it; a savepoint undone lets go of its own.
+    QHash<QString, int> heldKeys_;
 };
 
 } // namespace ff

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "databook/db_connection.h"
+#include "databook/sql_errors.h"
 
 #include <utility>
 
@@ -33,6 +34,7 @@ void SaveBatch::open()
     // writer from its start (on a file, a lock taken after a look-up could
     // not wait for another writer).
     db_.beginWrite();
+    db_.keepOnClose();
     open_ = true;
     opened_.start();
 }
@@ -49,19 +51,31 @@ QString SaveBatch::commit()
     if (!open_)
         return {};
     open_ = false;
+    // A connection closed meanwhile has committed the batch itself
+    // (keepOnClose): nothing is left to commit.
+    if (db_.transactionDepth() == 0)
+        return {};
     try {
         db_.commit();
         return {};
     } catch (const AppError& e) {
-        db_.rollback();
-        return e.description().isEmpty() ? QStringLiteral("the Databook could not keep them") : e.description();
+        if (db_.transactionDepth() > 0 && db_.isOpen())
+            db_.rollback();
+        const QString why = DatabookHindrance(e);
+        return why.isEmpty() ? QStringLiteral("the Databook could not keep them") : why;
     }
 }
 
-QString SaveBatch::beforeAnotherKey()
+QString SaveBatch::beforeAnotherKey(const std::function<bool()>& tryHoldKey)
 {
-    if (db_.dialect() != SqlDialect::Postgres)
+    if (db_.dialect() != SqlDialect::Postgres || !open_)
         return {};
+    try {
+        if (tryHoldKey())
+            return {};
+    } catch (const AppError&) {
+        // The commit says whether the batch is still whole.
+    }
     return commit();
 }
 

@@ -8,14 +8,17 @@
 //
 // What is saved is committed when the run ends (also when it is cancelled
 // or fails part-way), before the run waits on the user or on anything else
-// (a page loading), on a server before it looks up another key, and once
-// the batch has been open for a while, so a crash loses at most that while
-// of work and other users of a shared Databook are held off only while the
-// run writes.
+// (a page loading), on a server before it waits for a key another program
+// holds, and once the batch has been open for a while, so a crash loses at
+// most that while of work and other users of a shared Databook are held off
+// only while the run writes. A program ended in the middle of the run (a
+// logout closes the Databook) keeps what the batch holds
+// (DbConnection::keepOnClose).
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 namespace ff {
 
@@ -44,15 +47,19 @@ public:
     QString commit();
     bool isOpen() const { return open_; }
 
-    // Before the look-up of another key: on a server, commits what is open.
-    // A server holds each key the batch has looked up until the batch
-    // commits (DbConnection::holdKey); a batch that waited for a key while
-    // holding another could wait for one that waits for it (two runs over
-    // the same keys in another order). So a batch holds one key at a time
-    // and waits holding none. A file's write lock is one for every key:
+    // Before the look-up of another key: on a server, takes the key at once
+    // when no other program holds it (`tryHoldKey`: DbConnection::tryHoldKey
+    // inside the batch), beside the keys the batch holds; else commits what
+    // is open, which lets go of every key held, so the look-up waits for
+    // that key holding none. A server holds each key the batch has looked up
+    // until the batch commits (DbConnection::holdKey); a batch that waited
+    // for a key while holding another could wait for one that waits for it
+    // (two runs over the same keys in another order). So a batch never
+    // waits holding a key, and commits only where another program is in
+    // its way, not once a key. A file's write lock is one for every key:
     // nothing is committed there. Returns why the commit failed ("" when it
     // did not).
-    QString beforeAnotherKey();
+    QString beforeAnotherKey(const std::function<bool()>& tryHoldKey);
 
     // From now until doneWaiting(): the moment the thread's event loop runs
     // (the run waits for a page to load, seconds maybe), what is open is

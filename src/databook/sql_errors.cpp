@@ -1,16 +1,126 @@
 #include "databook/sql_errors.h"
 
+#include "databook/db_connection.h"
 #include "databook/db_errors.h"
 
 #include <QSqlDriver>
 
 namespace ff {
 
+namespace {
+
+bool FromSqlite(const QSqlDriver* driver)
+{
+    return driver && driver->dbmsType() == QSqlDriver::SQLite;
+}
+
+// The engine's message without what a server adds around it: the first
+// line, without its "ERROR:" and without the SQLSTATE the driver appends
+// ("(55P03)"); the statement and its position follow on lines of their own.
+QString EngineMessage(const QString& text, const QString& code)
+{
+    QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    for (const char* severity : {"ERROR:", "FATAL:", "PANIC:"}) {
+        if (line.startsWith(QLatin1String(severity))) {
+            line = line.mid(qsizetype(qstrlen(severity))).trimmed();
+            break;
+        }
+    }
+    if (!code.isEmpty() && line.endsWith(QLatin1Char('(') + code + QLatin1Char(')')))
+        line = line.left(line.size() - code.size() - 2).trimmed();
+    return line;
+}
+
+// Ends a message taken from elsewhere as a sentence, as the program's words
+// end.
+QString AsSentence(const QString& text)
+{
+    if (text.isEmpty() || text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('!'))
+        || text.endsWith(QLatin1Char('?')))
+        return text;
+    return text + QLatin1Char('.');
+}
+
+QString ServerHindrance(const EngineError& e)
+{
+    const QString& code = e.code();
+    const QString cls = code.left(2);
+    if (code == u"55P03")
+        return QStringLiteral("another program kept the Databook busy for longer than a save waits (%1 seconds).")
+            .arg(DbConnection::kLockWaitSeconds);
+    if (code == u"40P01" || code == u"40001")
+        return QStringLiteral("the server undid the step, as another program's save crossed it.");
+    if (code == u"57014")
+        return QStringLiteral("the server cancelled the step (a time limit of the server's).");
+    // The client library's own failures carry no SQLSTATE: a connection
+    // gone says so in its message.
+    const bool connectionGone = code.isEmpty() && e.engineMessage().contains(QLatin1String("connection"));
+    if (connectionGone || cls == u"08" || code == u"57P01" || code == u"57P02" || code == u"57P03")
+        return QStringLiteral("the connection to the Databook's server was lost.");
+    if (code == u"42501")
+        return QStringLiteral("the server does not let this user change the Databook.");
+    if (code == u"53100")
+        return QStringLiteral("the server's disk is full.");
+    if (cls == u"53")
+        return QStringLiteral("the server ran short of memory or room.");
+    if (cls == u"58")
+        return QStringLiteral("the server could not read or write its disk.");
+    if (code == u"25006")
+        return QStringLiteral("the server takes no changes (the Databook is read-only there).");
+    if (code == u"XX001" || code == u"XX002")
+        return QStringLiteral("the Databook is damaged on the server.");
+    if (code == u"22001")
+        return QStringLiteral("a value is longer than its field.");
+    if (cls == u"22")
+        return QStringLiteral("a value does not fit its field.");
+    if (cls == u"23")
+        return QStringLiteral("the Databook's table refused the record (one of its rules).");
+    if (code == u"42P01" || code == u"42703")
+        return QStringLiteral("the Databook lacks a table or field the record needs.");
+    // What a trigger or rule of an office's own raised, and what the
+    // program has no words for: the server's own message, without the
+    // statement.
+    return e.engineMessage().isEmpty() ? QStringLiteral("the Databook's server refused the step.")
+                                       : AsSentence(e.engineMessage());
+}
+
+QString FileHindrance(const EngineError& e)
+{
+    bool ok = false;
+    const int code = e.code().toInt(&ok) & 0xff; // the primary code of an extended one
+    const QString& message = e.engineMessage();
+    switch (ok ? code : -1) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("another program kept the Databook busy for longer than a save waits (%1 seconds).")
+            .arg(DbConnection::kFileBusySeconds);
+    case 7: return QStringLiteral("the computer ran short of memory.");
+    case 8: return QStringLiteral("the Databook file can be read but not written.");
+    case 10: return QStringLiteral("the disk holding the Databook could not be read or written.");
+    case 11:
+    case 26: return QStringLiteral("the Databook file is damaged.");
+    case 13: return QStringLiteral("the disk holding the Databook is full.");
+    case 14: return QStringLiteral("the Databook file could not be opened.");
+    case 18: return QStringLiteral("a value is too large for the Databook.");
+    case 19: // SQLITE_CONSTRAINT: the table's rules; a trigger's own words stand
+        if (message.isEmpty() || message.contains(QLatin1String("constraint failed")))
+            return QStringLiteral("the Databook's table refused the record (one of its rules).");
+        return AsSentence(message);
+    default: break;
+    }
+    if (message.startsWith(QLatin1String("no such table")) || message.startsWith(QLatin1String("no such column"))
+        || message.contains(QLatin1String("has no column")))
+        return QStringLiteral("the Databook lacks a table or field the record needs.");
+    return message.isEmpty() ? QStringLiteral("the Databook file refused the step.") : AsSentence(message);
+}
+
+} // namespace
+
 std::int32_t SqlErrorNumber(const QSqlError& e, const QSqlDriver* driver)
 {
     // Only the SQLite driver's codes are the engine's result codes; a server
     // driver's codes mean other things.
-    if (!driver || driver->dbmsType() != QSqlDriver::SQLite)
+    if (!FromSqlite(driver))
         return dberr::EngineFailure;
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
@@ -28,10 +138,20 @@ std::int32_t SqlErrorNumber(const QSqlError& e, const QSqlDriver* driver)
 
 void RaiseSqlError(const QSqlError& e, const QSqlDriver* driver, const QString& what)
 {
-    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const QString engineText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    QString text = engineText;
     if (!what.isEmpty())
         text = what + QStringLiteral(": ") + text;
-    throw AppError(SqlErrorNumber(e, driver), text);
+    const QString code = e.nativeErrorCode();
+    throw EngineError(SqlErrorNumber(e, driver), text, code, !FromSqlite(driver), EngineMessage(engineText, code));
+}
+
+QString DatabookHindrance(const AppError& e)
+{
+    const auto* engine = dynamic_cast<const EngineError*>(&e);
+    if (!engine)
+        return e.description();
+    return engine->fromServer() ? ServerHindrance(*engine) : FileHindrance(*engine);
 }
 
 } // namespace ff

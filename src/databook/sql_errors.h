@@ -15,12 +15,41 @@ class QSqlDriver;
 
 namespace ff {
 
+// A failure the database engine reported: the program's number and the
+// engine's text (AppError), and the engine's own name for it, a server's
+// SQLSTATE ("55P03") or a file's extended result code ("5"), by which the
+// program can say in its own words what stood in the way.
+class EngineError : public AppError {
+public:
+    EngineError(std::int32_t number, QString description, QString code, bool server, QString engineMessage)
+        : AppError(number, std::move(description)), code_(std::move(code)), server_(server),
+          engineMessage_(std::move(engineMessage))
+    {
+    }
+    const QString& code() const noexcept { return code_; }
+    bool fromServer() const noexcept { return server_; }
+    // The engine's own message, its first line only: no statement, no code.
+    const QString& engineMessage() const noexcept { return engineMessage_; }
+
+private:
+    QString code_;
+    bool server_;
+    QString engineMessage_;
+};
+
 // The program's number for an error of a connection's `driver` (a query's
 // driver() or a database's).
 std::int32_t SqlErrorNumber(const QSqlError& e, const QSqlDriver* driver);
 
-// Throws AppError with that number and the engine's text, after `what` and
-// ": " when `what` is given.
+// Throws EngineError with that number and the engine's text, after `what`
+// and ": " when `what` is given.
 [[noreturn]] void RaiseSqlError(const QSqlError& e, const QSqlDriver* driver, const QString& what = {});
+
+// What stood in the way of a step on a Databook, for a message that goes on
+// from "could not be saved: ": for a failure of the engine, the program's
+// words for what it was (another program holding the record past the wait,
+// a full disk, a lost connection...), never the statement or the engine's
+// code; any other failure's own description (the program's words already).
+QString DatabookHindrance(const AppError& e);
 
 } // namespace ff

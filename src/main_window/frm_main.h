@@ -117,6 +117,10 @@ public:
     // controls closed and every other window closed. Runs once, when the
     // window closes; a window that never loaded writes nothing.
     void Form_Unload();
+    // The shut-down has run: the cells are released and the data controls
+    // closed. A long command that let events run (the mass transfer) stops
+    // on seeing it.
+    bool isUnloaded() const { return unloaded_; }
     // What the shut-down saves (the bound settings, the address history
     // among them, and the highlight colours), written now while the window
     // goes on: the session manager's request to save the session.

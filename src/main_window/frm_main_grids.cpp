@@ -20,9 +20,9 @@
 #include "common/color_scheme.h"
 #include "common/error_handling.h"
 #include "common/text_utils.h"
-#include "databook/ado_fields.h"
 #include "databook/databook_save.h"
 #include "databook/frm_sql.h"
+#include "databook/number_doubts.h"
 #include "main_window/borrowed_layout.h"
 #include "main_window/frm_main_search_host.h"
 #include "main_window/grid_edit_box.h"
@@ -489,14 +489,17 @@ namespace {
 
 // A number field given a text that is no number stores 0 for it; the user
 // hears which fields those were and what they held, so that a value taken
-// from the wrong place on the page does not pass as a price of 0.
-void TellUnreadNumbers(const QList<UnreadNumber>& unread)
+// from the wrong place on the page does not pass as a price of 0. (Values
+// read as other numbers than written were asked about before the save.)
+void TellUnreadNumbers(const QList<DoubtfulNumber>& noted)
 {
-    if (unread.isEmpty())
-        return;
     QStringList lines;
-    for (const UnreadNumber& u : unread)
-        lines << UTrim(u.field) + QStringLiteral(": \"") + QuotedInMessage(TrimBlanks(u.text)) + QLatin1Char('"');
+    for (const DoubtfulNumber& u : noted) {
+        if (u.doubt == NumberDoubt::NoNumber)
+            lines << UTrim(u.field) + QStringLiteral(": \"") + QuotedInMessage(TrimBlanks(u.text)) + QLatin1Char('"');
+    }
+    if (lines.isEmpty())
+        return;
     CurrentDialogs().message(QStringLiteral("Saved, but these values are no numbers and were stored as 0:\n")
                              + lines.join(QLatin1Char('\n')));
 }
@@ -524,10 +527,10 @@ void frmMain::imaDataWrite_Click(int index)
         return;
     const DatabookGridFlexRows rows(msfDatabook());
     // The columns are emptied only once the values are in the Databook.
-    UnreadNumbers unread;
+    DoubtfulNumbers noted;
     if (!SaveDatabookGrid(AdoDataBook, rows))
         return;
-    TellUnreadNumbers(unread.noted());
+    TellUnreadNumbers(noted.noted());
     if (gDatabaseClearDatabaseColumn)
         SelectGridColumn(msfDatabook(), kDatabookValueColumn, kEraseColumn, gDatabookScheme);
     if (gDatabaseClearFieldferryColumn)

@@ -7,6 +7,7 @@
 
 #include "ui_frm_main.h"
 
+#include "common/dialog_results.h"
 #include "common/error_handling.h"
 #include "main_window/borrowed_layout.h"
 #include "main_window/main_window_forms.h"
@@ -35,11 +36,20 @@ public:
 
     int recordCount() override { return count_; }
 
-    bool progress(int n, int total) override { return progress_.step(n, total); }
+    // Each step lets events run: the session may end in it (a logout,
+    // SIGTERM, the window closed), which closes the Databook, keeping what
+    // the walk stored, and releases the cells. The walk then stops at once,
+    // saying nothing.
+    bool sessionEnded() override { return form_.isUnloaded(); }
+
+    bool progress(int n, int total) override { return progress_.step(n, total) && !sessionEnded(); }
 
     bool showRecord(int n) override
     {
-        if (!form_.ShowRecordAndWait(n)) {
+        const bool shown = form_.ShowRecordAndWait(n);
+        if (sessionEnded())
+            return false;
+        if (!shown) {
             CurrentDialogs().message(
                 QStringLiteral("Record page %1 could not be shown; the mass transfer stopped there.").arg(n));
             return false;
@@ -52,8 +62,12 @@ public:
     {
         if (!gMainWindowForms.askOverwrite)
             return 0;
-        const frmMain::PagesHeld held(form_);
-        return gMainWindowForms.askOverwrite(&form_, question);
+        std::int16_t answer = 0;
+        {
+            const frmMain::PagesHeld held(form_);
+            answer = gMainWindowForms.askOverwrite(&form_, question);
+        }
+        return sessionEnded() ? std::int16_t(kYesNoCancel) : answer;
     }
 
     void finish() { progress_.finish(); }

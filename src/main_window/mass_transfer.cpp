@@ -10,6 +10,7 @@
 #include "databook/databook_save.h"
 #include "databook/db_connection.h"
 #include "databook/save_batch.h"
+#include "databook/sql_errors.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace ff {
@@ -29,30 +30,36 @@ bool MayOverwrite(std::int16_t answer)
     return answer == kYesNoYes || answer == kYesNoYesToAll;
 }
 
+// How every message of a walk stopped by the Databook ends: what it stored
+// before stays, and the record pages after it were not stored.
+const QString kStoppedThere = QStringLiteral("The mass transfer stopped there.");
+
 // The key's records on the control, looked up in a nested transaction: a
 // look-up that fails spoils nothing the batch holds (a server gives up the
 // whole transaction after any failed statement in it). The key is held
 // first, until the batch commits: no other program stores it between this
 // look-up and the save. A key that cannot be held (another program holds it
-// past the wait) or looked up gives -1: the user is told, and the walk
-// stops there; what the batch holds stays.
+// past the wait) or looked up gives -1: the user is told what stood in the
+// way, and the walk stops there; what the batch holds stays.
 int RecordsOfKey(DataControl& databook, const QString& key, MassTransferResult& result)
 {
     DbConnection& db = databook.connection();
-    db.begin();
+    bool begun = false;
     try {
+        db.begin();
+        begun = true;
         HoldCompKey(databook, key);
         SelectCompByKey(databook, key);
         db.commit();
     } catch (const AppError& e) {
-        db.rollback();
+        if (begun)
+            db.rollback();
         result.failed = true;
-        CurrentDialogs().message(QStringLiteral("The record of %1 could not be saved: %2  The mass transfer stopped "
-                                                "there.")
-                                     .arg(UTrim(key), e.description()));
+        TellRecordNotSaved(key, DatabookHindrance(e), kStoppedThere);
         return -1;
     } catch (...) {
-        db.rollback();
+        if (begun)
+            db.rollback();
         throw;
     }
     return databook.recordset().RecordCount();
@@ -65,9 +72,8 @@ bool KeepBatch(const QString& why, MassTransferResult& result)
     if (why.isEmpty())
         return true;
     result.failed = true;
-    CurrentDialogs().message(QStringLiteral("The records of the last record pages could not be saved: %1  "
-                                            "The mass transfer stopped there.")
-                                 .arg(why));
+    CurrentDialogs().message(QStringLiteral("The records of the last record pages could not be saved: %1  %2")
+                                 .arg(why, kStoppedThere));
     return false;
 }
 
@@ -80,9 +86,8 @@ bool OpenBatch(SaveBatch& batch, MassTransferResult& result)
         return true;
     } catch (const AppError& e) {
         result.failed = true;
-        CurrentDialogs().message(QStringLiteral("The record pages could not be saved: %1  The mass transfer stopped "
-                                                "there.")
-                                     .arg(e.description()));
+        CurrentDialogs().message(QStringLiteral("The record pages could not be saved: %1  %2")
+                                     .arg(DatabookHindrance(e), kStoppedThere));
         return false;
     }
 }
@@ -186,7 +191,11 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             ++result.withoutKey;
             continue;
         }
-        if (!KeepBatch(batch.beforeAnotherKey(), result) || !OpenBatch(batch, result))
+        // The batch goes on holding the keys it stored unless another
+        // program holds this one: then it commits, and the look-up waits
+        // for it holding none.
+        if (!KeepBatch(batch.beforeAnotherKey([&] { return TryHoldCompKey(databook, key); }), result)
+            || !OpenBatch(batch, result))
             break;
         const int records = RecordsOfKey(databook, key, result);
         if (records < 0)
@@ -203,13 +212,15 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
                     break;
                 gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
                 selection = KeySelection::SelectFirst;
-                if (!OpenBatch(batch, result))
-                    break;
             }
+            // Cancel (also the session's end while the question waited)
+            // touches the Databook no more.
             if (gYesNoAnswer == kYesNoCancel) {
                 result.cancelled = true;
                 break;
             }
+            if (!OpenBatch(batch, result))
+                break;
             if (!MayOverwrite(gYesNoAnswer)) {
                 ++result.skipped;
                 continue;
@@ -217,17 +228,25 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         }
         // The key field keeps the value the layout's rules gave it, as every
         // other field does; the key is found again without case.
+        DoubtfulNumbers noted;
         if (!SaveCompRecord(databook, PageValueRows(*gPromptCells), key, exists, selection,
-                            StoredKey::AsTheRowsGiveIt)) {
+                            StoredKey::AsTheRowsGiveIt, kStoppedThere)) {
             result.failed = true;
             break;
         }
         ++(exists ? result.overwritten : result.added);
+        if (!noted.noted().isEmpty())
+            result.doubtful.append({UTrim(key), noted.noted()});
         if (!KeepBatch(batch.saved(), result))
             break;
     }
-    if (KeepBatch(batch.commit(), result))
+    const QString lost = batch.commit();
+    // No one reads closing words while the program ends.
+    if (host.sessionEnded())
+        return result;
+    if (KeepBatch(lost, result))
         TellWhenNothingWasStored(result, n);
+    TellDoubtfulRecords(result.doubtful);
     return result;
 }
 

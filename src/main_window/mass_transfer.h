@@ -14,6 +14,7 @@
 // modal progress dialog; tests and benchmarks with their own).
 
 #include "databook/databook_host.h"
+#include "main_window/doubtful_records.h"
 
 #include <QString>
 #include <cstdint>
@@ -50,6 +51,9 @@ public:
     virtual bool showRecord(int n) = 0;
     // The overwrite question; returns the new answer (see gYesNoAnswer).
     virtual std::int16_t askOverwrite(const QString& question) = 0;
+    // The program is ending (the user's session ended while a step let
+    // events run): the walk stops where it is and says nothing more.
+    virtual bool sessionEnded() { return false; }
 };
 
 struct MassTransferResult {
@@ -59,13 +63,17 @@ struct MassTransferResult {
     int withoutKey = 0;     // of the skipped: pages that gave no key
     bool cancelled = false; // Cancel at the question or on the progress
     bool failed = false;    // a page or a save failed (the user was told)
+    // The records stored with a number field's value in doubt, named once
+    // the walk ends.
+    QList<DoubtfulRecord> doubtful;
 };
 
 // The whole walk from record page 1, whatever page is shown when it starts
 // (a walk begun on record page k would never save page 1 and would save page
 // k twice), over the Databook control (connected to the target Databook).
 // A walk that stores no record says why, unless the user chose it (Cancel,
-// No) or was told already (a failure).
+// No) or was told already (a failure); one that stored values the pages may
+// mean as other numbers names their records.
 MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook);
 
 } // namespace ff

@@ -123,6 +123,20 @@ protected:
         return out;
     }
 
+    // Holds the Databook busy for writers on `holder`, a session of its own,
+    // as another program's write or an office's long report may: a file's
+    // write lock, a server's table locked against writers. Readers go on.
+    void holdBusy(DbConnection& holder, const QString& source) const
+    {
+        holder.openDataSource(source);
+        holder.begin();
+        const QString comps = DbConnection::quoted(holder.resolveTable(QStringLiteral("COMPS")));
+        if (GetParam() == Engine::Sqlite)
+            holder.exec(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0").arg(comps));
+        else
+            holder.exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(comps));
+    }
+
     static int count(const QString& source, const QString& table = QStringLiteral("COMPS"))
     {
         DbConnection db;

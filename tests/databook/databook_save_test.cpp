@@ -26,17 +26,19 @@ FieldValueRows ListingRows(const QString& key)
                            {QStringLiteral("NOSUCHFIELD"), QStringLiteral("ignored")}});
 }
 
-// Grid rows whose reading fails once the first rows were read: a save
-// that breaks off half-way.
+// Grid rows whose reading fails once the save has written the first rows
+// in its transaction: a save that breaks off half-way. What is read before
+// the save writes (the key, the values the save looks over before it asks)
+// reads.
 class BreakingRows final : public DatabookGridRows {
 public:
-    explicit BreakingRows(const FieldValueRows& rows) : rows_(rows) {}
+    BreakingRows(const FieldValueRows& rows, DataControl& dc) : rows_(rows), dc_(dc) {}
     int rowCount() const override { return rows_.rowCount(); }
     QString fieldName(int row) const override { return rows_.fieldName(row); }
     QString valueToSave(int row) const override
     {
-        if (row == 1)
-            return rows_.valueToSave(row); // the key, read before the save
+        if (row == 1 || dc_.connection().transactionDepth() == 0)
+            return rows_.valueToSave(row);
         if (++reads_ > 1)
             throw std::runtime_error("the grid went away");
         return rows_.valueToSave(row);
@@ -44,6 +46,7 @@ public:
 
 private:
     const FieldValueRows& rows_;
+    DataControl& dc_;
     mutable int reads_ = 0;
 };
 
@@ -197,7 +200,7 @@ TEST_P(DatabookSave, ASaveThatBreaksOffHalfWayLeavesTheRecordAsItWas)
 
     rows.set(QStringLiteral("CITY"), QStringLiteral("Camden"));
     rows.set(QStringLiteral("SELLINGPR"), QStringLiteral("1"));
-    const BreakingRows breaking(rows);
+    const BreakingRows breaking(rows, dc);
     dialogs.answer(Answer::Yes);
     EXPECT_FALSE(SaveDatabookGrid(dc, breaking));
     EXPECT_EQ(dump(book), saved);
@@ -206,7 +209,7 @@ TEST_P(DatabookSave, ASaveThatBreaksOffHalfWayLeavesTheRecordAsItWas)
 
     // A new record that breaks off is not added at all.
     FieldValueRows other = ListingRows(QStringLiteral("9 Oak Ave"));
-    EXPECT_FALSE(SaveDatabookGrid(dc, BreakingRows(other)));
+    EXPECT_FALSE(SaveDatabookGrid(dc, BreakingRows(other, dc)));
     EXPECT_EQ(dump(book), saved);
 }
 

@@ -41,18 +41,7 @@ private:
 
 class OneRecordPerKey : public OnEachEngine {
 protected:
-    // Holds the Databook busy for writers on a session of its own; readers
-    // go on.
-    void holdBusy()
-    {
-        holder.openDataSource(book);
-        holder.begin();
-        const QString comps = DbConnection::quoted(holder.resolveTable(QStringLiteral("COMPS")));
-        if (GetParam() == Engine::Sqlite)
-            holder.exec(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0").arg(comps));
-        else
-            holder.exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(comps));
-    }
+    void holdBusy() { OnEachEngine::holdBusy(holder, book); }
 
     // How many writers wait inside their save: a file's writers say so; a
     // server shows its sessions' lock waits.
@@ -197,4 +186,33 @@ TEST_P(ServerKeyHold, KeysEqualWithoutCaseWaitForEachOtherAndOtherKeysGoOn)
             EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         }
     }
+}
+
+// A key taken in work that was undone (a savepoint rolled back: a mass
+// transfer's look-up that failed) is let go by the server; held again
+// later, it is taken again, not counted held, so another program stays out.
+TEST_P(ServerKeyHold, AKeyTakenInUndoneWorkIsTakenAgainWhenHeldAgain)
+{
+    const QString book = newDatabook();
+    DbConnection walk;
+    walk.openDataSource(book);
+    DbConnection other;
+    other.openDataSource(book);
+    const auto otherGetsIn = [&] {
+        other.begin();
+        const bool in = other.tryHoldKey(QStringLiteral("COMPS"), QStringLiteral("12 ELM ST"));
+        other.rollback();
+        return in;
+    };
+
+    walk.begin();
+    walk.begin();
+    ASSERT_TRUE(walk.tryHoldKey(QStringLiteral("COMPS"), QStringLiteral("12 Elm St")));
+    EXPECT_FALSE(otherGetsIn());
+    walk.rollback();
+    EXPECT_TRUE(otherGetsIn());
+    walk.holdKey(QStringLiteral("COMPS"), QStringLiteral("12 Elm St"));
+    EXPECT_FALSE(otherGetsIn());
+    walk.commit();
+    EXPECT_TRUE(otherGetsIn());
 }

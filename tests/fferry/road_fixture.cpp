@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -432,10 +433,17 @@ void RoadTest::writeDatabook()
 
 QList<QVariantList> RoadTest::compsRecords(const QStringList& columns)
 {
+    // The Databook the program saves into, a file or a server's database:
+    // a server's names are upper case and quoted, as the program spells them.
     DbConnection db;
-    db.openFile(TargetDatabookPath());
+    db.openDataSource(TargetDatabookPath());
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList selected;
+    for (const QString& column : columns)
+        selected << (plainName.match(column).hasMatch() ? DbConnection::quoted(column.toUpper()) : column);
     QSqlQuery q(db.database());
-    if (!q.exec(QStringLiteral("SELECT %1 FROM COMPS").arg(columns.join(QStringLiteral(", "))))) {
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2")
+                    .arg(selected.join(QStringLiteral(", ")), DbConnection::quoted(db.resolveTable(QStringLiteral("COMPS")))))) {
         ADD_FAILURE() << q.lastError().text().toStdString();
         return {};
     }

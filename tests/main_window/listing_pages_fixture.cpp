@@ -106,12 +106,7 @@ void ListingPagesWindow::showListing()
         edit.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("edit"));
-    const QString page = root.file(QStringLiteral("user/ViewSource.Htm"));
-    QFile::remove(page);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(FF_FIXTURES_DIR "/mass_transfer/five_listings.htm"), page));
-    const QString section = QStringLiteral("Fieldferry");
-    IniWrite(gSettingsIniPath, section, QStringLiteral("Original Url"), QStringLiteral("http://www.listings.com/s?q=5"));
-    IniWrite(gSettingsIniPath, section, QStringLiteral("ViewSource"), page);
+    handOverListing();
     form->timFieldferry_Timer();
     ASSERT_EQ(handOversTaken, 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     // The taken page is split, and its first record page mined, as the
@@ -124,6 +119,16 @@ void ListingPagesWindow::showListing()
         << form->browserAddress().toStdString() << " " << dialogs.texts().join(QLatin1Char('|')).toStdString()
         << " " << minedValues().toStdString();
     ASSERT_EQ(labelText(QStringLiteral("lblRecordCount")), QStringLiteral("5"));
+}
+
+void ListingPagesWindow::handOverListing()
+{
+    const QString page = root.file(QStringLiteral("user/ViewSource.Htm"));
+    QFile::remove(page);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FF_FIXTURES_DIR "/mass_transfer/five_listings.htm"), page));
+    const QString section = QStringLiteral("Fieldferry");
+    IniWrite(gSettingsIniPath, section, QStringLiteral("Original Url"), QStringLiteral("http://www.listings.com/s?q=5"));
+    IniWrite(gSettingsIniPath, section, QStringLiteral("ViewSource"), page);
 }
 
 QString ListingPagesWindow::shownKey()

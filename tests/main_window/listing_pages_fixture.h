@@ -30,6 +30,9 @@ protected:
     static QString minedValues();
     // Waits until the page shown gave this key.
     bool waitForKey(const QString& key);
+    // The page catcher hands the listing page over (again): the window's
+    // next tick, or another program's start over the drive root, takes it.
+    void handOverListing();
 
     QString databook, layout;
 

@@ -3,6 +3,7 @@
 // real window over five record pages of a listing page in the browser.
 #include "main_window/mass_transfer.h"
 #include "listing_pages_fixture.h"
+#include "played_pages.h"
 
 #include "cells/cell_globals.h"
 #include "cells/data_cells.h"
@@ -39,71 +40,13 @@
 #include <QWebEngineView>
 
 using namespace ff;
+using test::Page;
+using test::PlayedPages;
 using test::Records;
+using test::SaveWhilePageLoads;
 using test::Store;
 
 namespace {
-
-// The walk with a host that plays the pages: each page a key and a city.
-
-struct Page {
-    QString key;
-    QString city;
-};
-
-class PlayedPages final : public MassTransferHost {
-public:
-    explicit PlayedPages(QList<Page> pages) : pages_(std::move(pages)) {}
-    int recordCount() override { return static_cast<int>(pages_.size()); }
-    bool progress(int n, int) override { return n != cancelAt; }
-    bool showRecord(int n) override
-    {
-        shown << n;
-        if (whileShowing)
-            whileShowing(n);
-        auto prompts = std::make_shared<PromptCells>();
-        auto address = prompts->Add(QStringLiteral("ADDRESS"));
-        auto key = address->datacells()->Add(QStringLiteral("KEY"));
-        key->TargetField = keyField;
-        key->Data = key->DataRulesApplied = pages_[n - 1].key;
-        auto city = prompts->Add(QStringLiteral("CITY"))->datacells()->Add(QStringLiteral("CITY"));
-        city->TargetField = QStringLiteral("CITY");
-        city->DataRulesApplied = pages_[n - 1].city;
-        gPromptCells = prompts;
-        return true;
-    }
-    std::int16_t askOverwrite(const QString& question) override
-    {
-        asked << question;
-        if (onQuestion)
-            onQuestion();
-        return answers.isEmpty() ? gYesNoAnswer : answers.takeFirst();
-    }
-
-    QString keyField = QStringLiteral("CENTRALKEY");
-    int cancelAt = 0; // the progress dialog's Cancel before this page
-    std::function<void()> onQuestion;
-    std::function<void(int)> whileShowing; // what happens while page n loads
-    QList<std::int16_t> answers;
-    QStringList asked;
-    QList<int> shown;
-
-private:
-    QList<Page> pages_;
-};
-
-// While record page n loads (the window's event loop runs meanwhile), the
-// writer (tests/programs/databook_writer) presses W and is waited for.
-void SaveWhilePageLoads(PlayedPages& pages, int n, test::TalkingChild& writer)
-{
-    pages.whileShowing = [n, &writer](int shown) {
-        if (shown != n)
-            return;
-        ASSERT_TRUE(test::WaitFor([&] { return writer.said(QStringLiteral("READY")); }, 20000));
-        writer.go();
-        ASSERT_TRUE(test::WaitFor([&] { return writer.finished(); }, 30000));
-    };
-}
 
 class MassTransferWalk : public ::testing::Test {
 protected:
@@ -333,6 +276,59 @@ TEST_F(MassTransferWalk, AnotherProgramsSaveWhileARecordPageLoadsGoesInAtOnce)
                                             "St=Ely|9 OAK ST="));
 }
 
+// Another appraiser's program, on a thread of its own: holds a key of a
+// server's Databook from the start until a walk waits for it (as the
+// server's locks show), then does `meanwhile` on its connection, still
+// holding the key, and commits.
+class KeyHeldUntilWaitedFor {
+public:
+    KeyHeldUntilWaitedFor(test::PostgresTestServer& server, const QString& book, const QString& key,
+                          std::function<void(DbConnection&)> meanwhile)
+        : thread_([this, &server, book, key, meanwhile = std::move(meanwhile)] {
+              try {
+                  DbConnection db;
+                  db.openDataSource(book);
+                  // What the connection's start ran reaches the server's
+                  // count of commits now, not while the walk runs.
+                  db.scalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+                  db.begin();
+                  db.holdKey(QStringLiteral("COMPS"), key);
+                  held_ = true;
+                  // Watched from another database, whose commits the
+                  // Databook's count leaves out.
+                  DbConnection watcher;
+                  watcher.openDataSource(server.serverFolder() + QStringLiteral("postgres"));
+                  test::WaitFor(
+                      [&] { return watcher.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0; },
+                      20000);
+                  meanwhile(db);
+                  db.commit();
+              } catch (const AppError& e) {
+                  failure_ = e.description();
+                  held_ = true;
+              }
+          })
+    {
+    }
+    ~KeyHeldUntilWaitedFor()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool held() const { return held_; }
+    // Waits for its end; what went wrong with it ("" when nothing).
+    QString joined()
+    {
+        thread_.join();
+        return failure_;
+    }
+
+private:
+    std::atomic<bool> held_{false};
+    QString failure_;
+    std::thread thread_;
+};
+
 // The walk on a Databook on the throwaway server, made for one test.
 class MassTransferOnAServer : public ::testing::Test {
 protected:
@@ -346,9 +342,9 @@ protected:
     }
     void TearDown() override { ResetCellGlobals(); }
 
-    QString newDatabook(const QString& name)
+    QString newDatabook(const QString& name, test::PostgresTestServer* on = nullptr)
     {
-        const QString book = server->createDatabase(name);
+        const QString book = (on ? on : server)->createDatabase(name);
         DbConnection db;
         db.openDataSource(book);
         WriteDatabookSchema(db);
@@ -379,28 +375,12 @@ protected:
 TEST_F(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwice)
 {
     const QString book = newDatabook(QStringLiteral("walked"));
-
-    std::atomic<bool> held{false};
-    QString otherFailure;
-    std::thread other([&] {
-        try {
-            DbConnection db;
-            db.openDataSource(book);
-            db.begin();
-            db.holdKey(QStringLiteral("COMPS"), QStringLiteral("2 BIRCH ST"));
-            held = true;
-            // Stores its record once the walk waits for the key.
-            test::WaitFor([&] { return db.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0; },
-                    20000);
-            db.exec(QStringLiteral("INSERT INTO \"COMPS\" (\"CENTRALKEY\", \"CITY\") VALUES (?, ?)"),
-                    {QStringLiteral("2 BIRCH ST"), QStringLiteral("Other")});
-            db.commit();
-        } catch (const AppError& e) {
-            otherFailure = e.description();
-            held = true;
-        }
+    // It stores its record once the walk waits for the key.
+    KeyHeldUntilWaitedFor other(*server, book, QStringLiteral("2 BIRCH ST"), [](DbConnection& db) {
+        db.exec(QStringLiteral("INSERT INTO \"COMPS\" (\"CENTRALKEY\", \"CITY\") VALUES (?, ?)"),
+                {QStringLiteral("2 BIRCH ST"), QStringLiteral("Other")});
     });
-    ASSERT_TRUE(test::WaitFor([&] { return bool(held); }, 20000));
+    ASSERT_TRUE(test::WaitFor([&] { return other.held(); }, 20000));
 
     DataControl dc;
     Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
@@ -409,7 +389,7 @@ TEST_F(MassTransferOnAServer, AKeyAnotherProgramIsSavingIsAskedAboutNotStoredTwi
                        {QStringLiteral("3 Cedar St"), QStringLiteral("Crewe")}});
     pages.answers = {kYesNoYes};
     const MassTransferResult result = MassFieldferry(pages, dc);
-    other.join();
+    const QString otherFailure = other.joined();
     EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
 
     EXPECT_EQ(pages.asked, QStringList{QStringLiteral("Overwrite 2 Birch St?")});
@@ -511,6 +491,97 @@ TEST_F(MassTransferOnAServer, AKeyHeldPastTheWaitStopsTheWalkWithAWordAndKeepsWh
         << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("The mass transfer stopped there.")))
         << dialogs.messages()[0].toStdString();
+}
+
+// Counts the transactions the server sees end in a database, from one
+// connection to it. Each look costs two transactions of its own (the second
+// seen by the next look); the server learns of another connection's commits
+// a moment late (when it goes idle or ends), so a count is taken once two
+// looks in a row saw none but their own.
+class CommitCount {
+public:
+    explicit CommitCount(DbConnection& db) : db_(db)
+    {
+        start_ = settled();
+        looksAtStart_ = looks_;
+    }
+    // The commits since the count started, the looks' own left out.
+    qint64 sinceStart()
+    {
+        const qint64 now = settled();
+        return now - start_ - 2 * (looks_ - looksAtStart_);
+    }
+
+private:
+    qint64 settled()
+    {
+        qint64 seen = 0;
+        EXPECT_TRUE(test::WaitFor(
+            [&] {
+                const qint64 first = look();
+                seen = look();
+                return seen - first == 2;
+            },
+            10000));
+        return seen;
+    }
+    qint64 look()
+    {
+        ++looks_;
+        db_.scalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db_.scalar(QStringLiteral("SELECT xact_commit FROM pg_stat_database WHERE datname = current_database()"))
+            .toLongLong();
+    }
+
+    DbConnection& db_;
+    qint64 start_ = 0;
+    int looks_ = 0;
+    int looksAtStart_ = 0;
+};
+
+// On a server as installed each commit waits for the server's disk. The
+// walk's batch keeps the keys it has stored while no other program wants
+// them, and commits where another program holds the next key, then waits
+// for that key holding none: not a commit a record. Here another program
+// holds page 30's key from the start and lets go once the walk waits for
+// it; meanwhile it finds the 29 records before committed and the walk
+// holding none of their keys.
+TEST_F(MassTransferOnAServer, OnAServerAsInstalledTheWalkCommitsOnlyWhereAnotherProgramIsInItsWay)
+{
+    using Server = test::PostgresTestServer;
+    Server* durable = Server::instance(Server::Commits::Durable);
+    if (!durable)
+        GTEST_SKIP() << "No PostgreSQL server for this test: " << Server::unavailableReason().toStdString();
+    const QString book = newDatabook(QStringLiteral("as_installed"), durable);
+    QList<Page> forty;
+    for (int i = 1; i <= 40; ++i)
+        forty.append({QStringLiteral("%1 Elm St").arg(i), QStringLiteral("Dover")});
+
+    int committedWhenWaitedFor = -1;
+    bool storedKeyFree = false;
+    KeyHeldUntilWaitedFor other(*durable, book, QStringLiteral("30 ELM ST"), [&](DbConnection& db) {
+        committedWhenWaitedFor = db.scalar(QStringLiteral("SELECT count(*) FROM \"COMPS\"")).toInt();
+        storedKeyFree = db.tryHoldKey(QStringLiteral("COMPS"), QStringLiteral("5 elm st"));
+    });
+    ASSERT_TRUE(test::WaitFor([&] { return other.held(); }, 20000));
+
+    DataControl dc;
+    Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
+    CommitCount count(dc.connection());
+    PlayedPages pages(forty);
+    const MassTransferResult result = MassFieldferry(pages, dc);
+    const QString otherFailure = other.joined();
+    const qint64 commits = count.sinceStart();
+    EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
+
+    EXPECT_EQ(result.added, 40);
+    EXPECT_EQ(committedWhenWaitedFor, 29);
+    EXPECT_TRUE(storedKeyFree);
+    // The walk's where page 30's key was held and at its end, and the other
+    // program's (once the server has heard of it); a commit a record would
+    // be 40 and more.
+    EXPECT_LE(commits, 3);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST(MassTransferKey, TheLastRuleAppliedValueOrTheFirstRawValue)

@@ -40,6 +40,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -420,15 +421,20 @@ protected:
         book().SetTextMatrix(rowOf("CITY"), 3, city);
         book().SetTextMatrix(rowOf("CITY"), 2, city);
     }
-    QStringList stored() const
+    // Every record's `fields`, joined by "|".
+    QStringList stored(const char* fields = "CENTRALKEY, CITY") const
     {
         DbConnection db;
         db.openFile(TargetDatabookPath());
         QSqlQuery q(db.database());
-        q.exec(QStringLiteral("SELECT CENTRALKEY, CITY FROM COMPS"));
+        q.exec(QStringLiteral("SELECT %1 FROM COMPS").arg(QLatin1String(fields)));
         QStringList records;
-        while (q.next())
-            records << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            records << values.join(QLatin1Char('|'));
+        }
         return records;
     }
 };
@@ -509,6 +515,56 @@ TEST_F(DatabookSave, WNamesTheFieldsWhoseTextIsNoNumber)
     book().SetTextMatrix(rowOf("SELLINGPR"), 3, QStringLiteral("AED 2,520,000"));
     button(QStringLiteral("imaDataWrite_1"))->click();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Overwrite Villa 12, Palm Jumeirah,  Are you sure?")});
+}
+
+// A site that writes "184.500 €" for 184,500 euros and ages as ranges: W
+// names the number fields the converters would read otherwise than the page
+// means before anything is saved. No saves nothing and keeps the grid; Yes
+// stores the values as read. A text field is not asked about, and a value
+// that is no number is told of after the save as before, once. An existing
+// record's overwrite question comes after this one.
+TEST_F(DatabookSave, WAsksBeforeStoringNumbersThePageMeansOtherwise)
+{
+    const auto fill = [&] {
+        book().SetTextMatrix(rowOf("CENTRALKEY"), 3, QStringLiteral("Calle Mayor, 7, Benavente"));
+        book().SetTextMatrix(rowOf("CITY"), 3, QStringLiteral("Zona 3 - 4"));
+        book().SetTextMatrix(rowOf("SELLINGPR"), 3, QStringLiteral("184.500 €"));
+        book().SetTextMatrix(rowOf("AGE"), 3, QStringLiteral("30 a 50 años"));
+        book().SetTextMatrix(rowOf("GLA"), 3, QStringLiteral("1,850 sqft"));
+        book().SetTextMatrix(rowOf("PRICEGLA"), 3, QStringLiteral("AREA UNIT"));
+    };
+    const QString question = QStringLiteral(
+        "These values may not be the numbers the page means:\n"
+        "SELLINGPR: \"184.500 €\" reads as 184.5 (its dots group thousands)\n"
+        "AGE: \"30 a 50 años\" reads as 3050 (it holds several numbers)\n\n"
+        "Store them as read?  No saves nothing: change them in the grid's last column, or give their fields a "
+        "rule, and save again.");
+    const auto records = [&] { return stored("CENTRALKEY, SELLINGPR, AGE, GLA, PRICEGLA"); };
+
+    fill();
+    dialogs.answer(Answer::No);
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().defaultButton, std::optional<Answer>(Answer::No));
+    EXPECT_TRUE(records().isEmpty());
+    EXPECT_EQ(book().TextMatrix(rowOf("SELLINGPR"), 3), QStringLiteral("184.500 €"));
+
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{question, QStringLiteral("Saved, but these values are no numbers and "
+                                                                     "were stored as 0:\nPRICEGLA: \"AREA UNIT\"")}));
+    EXPECT_EQ(records(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050|1850|0")});
+
+    // The record is there now: the numbers first, then the overwrite.
+    dialogs.clear();
+    dialogs.answer(Answer::Yes).answer(Answer::No);
+    fill();
+    button(QStringLiteral("imaDataWrite_1"))->click();
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{question, QStringLiteral("Overwrite Calle Mayor, 7, Benavente,  Are you sure?")}));
+    EXPECT_TRUE(dialogs.allAnswered());
 }
 
 TEST_F(DatabookSave, APageWhoseKeyHasNoRecordShowsNoStoredRecord)

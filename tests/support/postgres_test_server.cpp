@@ -59,33 +59,38 @@ int FreePort()
     return probe.serverPort();
 }
 
-std::unique_ptr<PostgresTestServer>& Holder()
+// One server a kind of commits.
+std::unique_ptr<PostgresTestServer>& Holder(PostgresTestServer::Commits commits)
 {
-    static std::unique_ptr<PostgresTestServer> server;
-    return server;
+    static std::unique_ptr<PostgresTestServer> servers[2];
+    return servers[commits == PostgresTestServer::Commits::Durable ? 1 : 0];
 }
 
 } // namespace
 
-PostgresTestServer* PostgresTestServer::instance()
+PostgresTestServer* PostgresTestServer::instance(Commits commits)
 {
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
+    static bool tried[2] = {false, false};
+    bool& triedThis = tried[commits == Commits::Durable ? 1 : 0];
+    if (!triedThis) {
+        triedThis = true;
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
             Reason() = QStringLiteral("Qt's PostgreSQL driver (QPSQL, package libqt6sql6-psql) is not installed");
         } else {
-            std::unique_ptr<PostgresTestServer> s(new PostgresTestServer);
+            std::unique_ptr<PostgresTestServer> s(new PostgresTestServer(commits));
             QString why;
             if (s->start(why))
-                Holder() = std::move(s);
+                Holder(commits) = std::move(s);
             else
                 Reason() = why;
         }
         // Stop the server when the process ends, whatever the tests did.
-        std::atexit([] { Holder().reset(); });
+        if (commits == Commits::Durable)
+            std::atexit([] { Holder(Commits::Durable).reset(); });
+        else
+            std::atexit([] { Holder(Commits::Fast).reset(); });
     }
-    return Holder().get();
+    return Holder(commits).get();
 }
 
 QString PostgresTestServer::unavailableReason()
@@ -143,10 +148,11 @@ bool PostgresTestServer::start(QString& why)
     }
     for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
         port_ = FreePort();
-        const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
-                                               "-c synchronous_commit=off -c full_page_writes=off")
-                                    .arg(port_)
-                                    .arg(tempRoot_ + QStringLiteral("/socket"));
+        QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1")
+                              .arg(port_)
+                              .arg(tempRoot_ + QStringLiteral("/socket"));
+        if (commits_ == Commits::Fast)
+            options += QStringLiteral(" -c fsync=off -c synchronous_commit=off -c full_page_writes=off");
         running_ = run(bin_ + QStringLiteral("/pg_ctl"),
                        {QStringLiteral("-D"), dataDir_, QStringLiteral("-o"), options, QStringLiteral("-l"),
                         tempRoot_ + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"),

@@ -12,9 +12,15 @@ namespace ff::test {
 
 class PostgresTestServer {
 public:
-    // The server of this process, started on first use; null when it cannot
-    // run here (see unavailableReason()).
-    static PostgresTestServer* instance();
+    // How a server's commits reach its disk. Fast: not waited for (fsync
+    // and synchronous_commit off), as a test's data need not outlive a
+    // crash. Durable: the server's defaults as installed, each commit
+    // waiting for the disk, for what costs a commit (benchmarks, counts).
+    enum class Commits { Fast, Durable };
+
+    // The server of this process with such commits, started on first use;
+    // null when it cannot run here (see unavailableReason()).
+    static PostgresTestServer* instance(Commits commits = Commits::Fast);
     static QString unavailableReason();
 
     ~PostgresTestServer();
@@ -29,10 +35,11 @@ public:
     QString serverFolder() const;
 
 private:
-    PostgresTestServer() = default;
+    explicit PostgresTestServer(Commits commits) : commits_(commits) {}
     bool start(QString& why);
     void stop();
 
+    Commits commits_;
     QString bin_;
     QString dataDir_;
     QString tempRoot_;

@@ -39,6 +39,13 @@ public:
     // Lets it go on.
     void go() { process_.write("go\n"); }
     bool finished() { return process_.state() == QProcess::NotRunning || process_.waitForFinished(0); }
+    // The status it ended with; -1 while it runs or when a signal ended it.
+    int exitCode()
+    {
+        if (!finished() || process_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process_.exitCode();
+    }
     // What it printed, without its last line break.
     QStringList lines()
     {

@@ -21,8 +21,10 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <sys/stat.h>
 
 namespace ff {
@@ -31,32 +33,62 @@ namespace {
 
 using Kind = QWebEngineUrlRequestInfo::ResourceType;
 
+// What the filter decides of a request (BlockedForLocalPage); of a local
+// part it lets through that weighs, `ownPartBytes` gets its size.
+bool Blocked(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator, qint64* ownPartBytes);
+
+// The engine opens a part after the filter judged it, and reads it whole, as
+// large as the file is then: a file that grew in between (appended to while
+// the page loads) would be read past what was judged, past any bound. So
+// the engine is asked for the part as a range of as many bytes as were
+// judged, its last ones: the whole part as judged, and no more of a file
+// that grew since, which comes cut (its end, the bytes appended). A range
+// from the first byte would do the same, but the engine fails one that an
+// empty file cannot satisfy, and an empty part is a part; nor does it take
+// a range of no bytes, so an empty part's is one byte.
+QByteArray JudgedRange(qint64 judgedBytes)
+{
+    return "bytes=-" + QByteArray::number(std::max<qint64>(judgedBytes, 1));
+}
+
 // One for each page: the page's own state tells which request is a step
-// through its history that the user asked for.
+// through its history that the user asked for, and it counts what the own
+// parts of the showing under way weigh.
 class LocalPageFilter final : public QWebEngineUrlRequestInterceptor {
 public:
     explicit LocalPageFilter(QWebEnginePage* page) : QWebEngineUrlRequestInterceptor(page), page_(page) {}
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
+        const Kind kind = info.resourceType();
         // The user's step back from a page from a file to a site's page is
         // the user's navigation, though the engine tells it as the file
         // page's (the document it leaves is still the one shown).
-        const bool usersStep = info.resourceType() == Kind::ResourceTypeMainFrame && page_ &&
-                               HistoryStepLoads(page_, info.requestUrl());
-        if (!usersStep &&
-            BlockedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType(), info.initiator()))
+        const bool usersStep =
+            kind == Kind::ResourceTypeMainFrame && page_ && HistoryStepLoads(page_, info.requestUrl());
+        qint64 partBytes = -1;
+        if (!usersStep && Blocked(info.firstPartyUrl(), info.requestUrl(), kind, info.initiator(), &partBytes))
             return info.block(true);
-        const QUrl fetched = FetchedForLocalPage(info.firstPartyUrl(), info.requestUrl(), info.resourceType());
+        if (kind == Kind::ResourceTypeMainFrame)
+            showingBytes_ = 0; // another showing
+        if (partBytes >= 0) {
+            if (partBytes > kMostOwnPartsBytes - showingBytes_)
+                return info.block(true);
+            showingBytes_ += partBytes;
+            info.setHttpHeader("Range", JudgedRange(partBytes));
+        }
+        const QUrl fetched = FetchedForLocalPage(info.firstPartyUrl(), info.requestUrl(), kind);
         if (!fetched.isEmpty())
             info.redirect(fetched);
         const QUrl part = fetched.isEmpty() ? info.requestUrl() : fetched;
         if (IsFetchedPartAddress(part))
-            ExpectFetchedPart(part, BlocksRendering(info.resourceType()), info.firstPartyUrl());
+            ExpectFetchedPart(part, BlocksRendering(kind), info.firstPartyUrl());
     }
 
 private:
     QPointer<QWebEnginePage> page_;
+    // What the own parts let through since the showing's navigation weigh.
+    qint64 showingBytes_ = 0;
 
     // What the page is not painted without: its style sheets, fonts and
     // scripts come before its pictures.
@@ -142,13 +174,16 @@ QByteArray RealPathBytes(const QByteArray& path)
 // socket or a device in the folder: the engine's open of a FIFO waits for a
 // writer that never comes, on a thread the engine joins as the program
 // ends, so the program would never end. Its kind is looked at without
-// opening it.
-bool AmongOwnParts(const QUrl& page, const QUrl& request)
+// opening it, and so is its size (what a part may weigh: OwnPartWeighs).
+//
+// The part's size when it is a plain file among the page's own; none when
+// it is not one.
+std::optional<qint64> OwnPartSize(const QUrl& page, const QUrl& request)
 {
     const QByteArray pagePath = EnginePathBytes(page);
     const QByteArray file = EnginePathBytes(request);
     if (pagePath.isEmpty() || file.isEmpty())
-        return false;
+        return {};
     const qsizetype slash = pagePath.lastIndexOf('/');
     const QByteArray folder = pagePath.left(slash);
     QByteArray name = pagePath.mid(slash + 1);
@@ -156,19 +191,35 @@ bool AmongOwnParts(const QUrl& page, const QUrl& request)
         name.truncate(dot);
     const QByteArray partsName = name + "_files";
     if (!file.startsWith(folder + '/' + partsName + '/'))
-        return false;
+        return {};
     // Where the file really is: a link inside the folder, or the folder
     // itself a link, may lead anywhere.
     const QByteArray realFolder = RealPathBytes(folder.isEmpty() ? QByteArray("/") : folder);
     const QByteArray realFile = RealPathBytes(file);
     if (realFolder.isEmpty() || realFile.isEmpty())
-        return false;
+        return {};
     const QByteArray realParts = (realFolder.endsWith('/') ? realFolder : realFolder + '/') + partsName + '/';
     if (!realFile.startsWith(realParts) || realFile.size() <= realParts.size())
-        return false;
+        return {};
     struct stat info {};
-    return ::stat(realFile.constData(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::stat(realFile.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return qint64(info.st_size);
 }
+
+// The engine reads a style sheet, script, frame, font or picture whole into
+// the page's process, as large as the file is when it opens it: a sparse
+// file of 100 GB, which an archive brings in a few hundred KB, grew that
+// process by hundreds of MB a second, and neither that page nor the next
+// was captured again. A picture of nothing but zeros the engine gives up
+// at its first bytes; but a photo's head before the zeros is read on, and
+// twelve such files of 63 MB took the process past 1.5 GB. So a part larger
+// than kMostOwnPartBytes is refused unopened, as a FIFO is, and so is one
+// that would take the parts of the page's showing past kMostOwnPartsBytes.
+// Media weigh nothing: the engine reads a video or a sound by ranges as it
+// plays, holding only a little of it, and a saved walk-through may well be
+// larger.
+bool OwnPartWeighs(Kind kind) { return kind != Kind::ResourceTypeMedia; }
 
 // The most of a page's file read as its navigation starts: a page larger
 // than this is read no further (its frames are then watched for, and the
@@ -253,9 +304,7 @@ void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
     scan->setFuture(QtConcurrent::run(ScanPageFile, path));
 }
 
-} // namespace
-
-bool BlockedForLocalPage(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator)
+bool Blocked(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator, qint64* ownPartBytes)
 {
     if (!IsFilePageDocument(page)) {
         // A site's own page keeps the engine's rules; a navigation a page
@@ -267,8 +316,14 @@ bool BlockedForLocalPage(const QUrl& page, const QUrl& request, Kind kind, const
         return OnTheNetwork(request); // the page itself, or another local file the user opens
     if (!IsPagePart(kind))
         return true;
-    if (request.isLocalFile())
-        return !AmongOwnParts(page, request);
+    if (request.isLocalFile()) {
+        const std::optional<qint64> size = OwnPartSize(page, request);
+        if (!size || (OwnPartWeighs(kind) && *size > kMostOwnPartBytes))
+            return true;
+        if (ownPartBytes && OwnPartWeighs(kind))
+            *ownPartBytes = *size;
+        return false;
+    }
     if (!OnTheNetwork(request))
         return false;
     if (kind == Kind::ResourceTypeSubFrame)
@@ -280,6 +335,13 @@ bool BlockedForLocalPage(const QUrl& page, const QUrl& request, Kind kind, const
     // name is looked up there, off the window's thread.
     const QString scheme = request.scheme().toLower();
     return PlainlyThisMachine(request) || (scheme != QLatin1String("http") && scheme != QLatin1String("https"));
+}
+
+} // namespace
+
+bool BlockedForLocalPage(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator)
+{
+    return Blocked(page, request, kind, initiator, nullptr);
 }
 
 QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, Kind kind)

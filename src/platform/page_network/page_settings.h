@@ -16,7 +16,12 @@
 //   page's scripts read whatever local file it loads (a frame's text, a
 //   picture's pixels), and then send it out as a picture's address. Only
 //   plain files there are parts: a FIFO, a socket or a device is refused
-//   unopened (an open FIFO would hold the engine, and the program's end);
+//   unopened (an open FIFO would hold the engine, and the program's end),
+//   and so is a file larger than any real page's part (kMostOwnPartBytes),
+//   or one that would take the parts of one showing of the page past what
+//   no real page's parts weigh together (kMostOwnPartsBytes): the engine
+//   would read it whole into the page's process. A part that grows after it
+//   was judged reaches the engine cut to what was judged;
 // - its remote pictures, style sheets, fonts, media and scripts still load:
 //   the program fetches them (fetched_part_scheme.h), from the very
 //   addresses it looked up and found outside this machine, following each
@@ -51,6 +56,20 @@
 class QWebEnginePage;
 
 namespace ff {
+
+// The most one of a file page's own saved parts may weigh, and all those of
+// one showing of the page together; its media (a video or a sound, which the
+// engine reads by ranges as it plays) weigh nothing. The engine reads every
+// other part whole into the page's process. The largest parts real listing
+// pages carry are script bundles and photos of 10 to 25 MB and fonts of up
+// to 20 MB (a font of Chinese, Japanese or Korean letters), and a page's
+// remote parts are fetched up to 20 MB each (checked_fetch.h): over three
+// times that keeps every real part. A saved listing's parts together, its
+// photos as the page showed them and the site's scripts, sheets and fonts,
+// come to some tens of MB, a gallery of a hundred large photos to 100 to 150
+// MB. The page's process then holds about as much again as what it read.
+inline constexpr qint64 kMostOwnPartBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kMostOwnPartsBytes = 256 * 1024 * 1024;
 
 // Puts the page under the rules above.
 void KeepLocalFilesPrivate(QWebEnginePage* page);

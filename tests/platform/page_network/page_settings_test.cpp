@@ -197,6 +197,19 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
     std::memcpy(socketAddress.sun_path, socketPath.constData(), size_t(socketPath.size()));
     ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&socketAddress), sizeof socketAddress), 0);
     ::close(listening);
+    // Plain files larger than any real page's part, taking no room on the
+    // disk (an archive brings one in a few hundred KB), and one at the bound.
+    const qint64 hundredGb = qint64(100) * 1024 * 1024 * 1024;
+    const std::pair<const char*, qint64> sized[] = {
+        {"bundle.js", kMostOwnPartBytes}, {"over.js", kMostOwnPartBytes + 1}, {"huge.css", hundredGb},
+        {"huge.htm", hundredGb},          {"huge.jpg", hundredGb},            {"huge.woff2", hundredGb},
+        {"walkthrough.mp4", hundredGb},
+    };
+    for (const auto& [name, size] : sized) {
+        QFile file(QFile::decodeName(parts + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size)) << name;
+    }
+    ASSERT_EQ(::symlink((parts + "huge.jpg").constData(), (parts + "linked.jpg").constData()), 0);
     const struct {
         const char* address; // under the saved folder's address
         R::ResourceType kind;
@@ -229,6 +242,17 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
         {"/Listing_files/back.jpg", R::ResourceTypeImage, true},
         {"/Listing_files/agent.htm", R::ResourceTypeSubFrame, true},
         {"/Listing_files/gallery", R::ResourceTypeSubFrame, true},
+        // Nor one larger than the bound, whatever it is named as, nor a link
+        // to one; save media, which the engine reads by ranges as it plays.
+        {"/Listing_files/bundle.js", R::ResourceTypeScript, false},
+        {"/Listing_files/over.js", R::ResourceTypeScript, true},
+        {"/Listing_files/huge.css", R::ResourceTypeStylesheet, true},
+        {"/Listing_files/huge.htm", R::ResourceTypeSubFrame, true},
+        {"/Listing_files/huge.jpg", R::ResourceTypeImage, true},
+        {"/Listing_files/linked.jpg", R::ResourceTypeImage, true},
+        {"/Listing_files/huge.woff2", R::ResourceTypeFontResource, true},
+        {"/Listing_files/huge.jpg", R::ResourceTypeFavicon, true},
+        {"/Listing_files/walkthrough.mp4", R::ResourceTypeMedia, false},
     };
     const QString folderAddress = QUrl::fromLocalFile(saved.path()).toString();
     for (const auto& c : onDisk) {

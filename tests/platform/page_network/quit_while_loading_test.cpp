@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <ostream>
 
 namespace ff {
 namespace {
@@ -27,24 +28,72 @@ TEST(QuitWhileLoading, QuittingWhileTwoHundredNamesAreLookedUpEndsWithoutAFault)
     }
 }
 
-// A saved page whose sheet, head script, a picture and a frame are FIFOs in
-// its parts folder: they are never opened, so nothing waits on them; the
-// page's load ends with its plain parts shown, and the program ends at once
-// when it quits.
-TEST(QuitWhileLoading, APageWithFifosAmongItsPartsEndsItsLoadAndTheProgramEnds)
+// A saved page whose parts folder holds what no real page's parts are: FIFOs
+// where it names its sheet, head script, a picture, a video and a frame,
+// plain files of 100 GB there (sparse), small files that grow to 100 GB once
+// the page's filter has judged them, or a gallery of photos each under the
+// bound of one part and together far over what a page's parts weigh. No FIFO
+// is opened, no huge file is read whole, what grew reaches the engine cut to
+// what was judged, and the photos past the page's bound are not read; so
+// nothing waits on them and the memory of the page's process and of the
+// program stays bounded: the page's load ends with its plain parts shown (an
+// empty script and a font among them load as such), it and the next page
+// are captured, and the program ends at once when it quits.
+struct OddParts {
+    const char* kind;
+    const char* shown;
+};
+
+void PrintTo(const OddParts& p, std::ostream* out) { *out << p.kind; }
+
+class PageWithOddParts : public ::testing::TestWithParam<OddParts> {};
+
+TEST_P(PageWithOddParts, IsCapturedWithItsMemoryBoundedAndTheProgramEnds)
 {
+    // The page's process holds about 100 MB for these pages, and the heavy
+    // photos the page's bound lets through (four) about 450 MB more, as the
+    // engine decodes them; all twelve took it past 1.5 GB, and the parts
+    // that grew after they were judged, read whole, past 1.7 GB in 16 s.
+    constexpr long kMostPeakMb = 1024;
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(FF_BINARY_DIR "/tests/fifo_parts_page"));
-    // The page's load is given 20 s; the program's end a little more.
-    ASSERT_TRUE(program.waitForFinished(60000))
+    program.start(QStringLiteral(FF_BINARY_DIR "/tests/odd_parts_page"), {QString::fromLatin1(GetParam().kind)});
+    // Each page is given 30 s; the program's end a little more.
+    ASSERT_TRUE(program.waitForFinished(90000))
         << "the program did not end; it said: " << program.readAllStandardOutput().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().right(2000).toStdString();
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(program.readAllStandardOutput().trimmed(), QByteArray("own parts: 3 17px"));
+    const QList<QByteArray> said = program.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(said.size(), 3) << said.join(" | ").toStdString();
+    EXPECT_EQ(said[0].toStdString(), GetParam().shown);
+    EXPECT_EQ(said[1].toStdString(), "next page captured, margin 17px, photo 4000");
+    const QList<QByteArray> peaks = said[2].split(' ');
+    ASSERT_EQ(peaks.size(), 4) << said[2].toStdString();
+    EXPECT_EQ((peaks[0] + ' ' + peaks[1]).toStdString(), "peak MB:");
+    for (const QByteArray& peak : peaks.mid(2)) {
+        EXPECT_GT(peak.toLong(), 0) << said[2].toStdString();
+        EXPECT_LT(peak.toLong(), kMostPeakMb) << said[2].toStdString();
+    }
 }
+
+// What the page shows of its own parts, of each kind (odd_parts_page.cpp).
+const char kOddPartsLeft[] =
+    "own parts: picture 3, margin 17px, heading normal, empty script loaded, font loaded, map none, photos 12";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PageWithOddParts,
+    ::testing::Values(
+        OddParts{"fifo", kOddPartsLeft}, OddParts{"huge", kOddPartsLeft},
+        // What grew comes cut: its last bytes, ending with the rule and the
+        // paragraph it grew by.
+        OddParts{"grown", "own parts: picture 3, margin 17px, heading 5px, empty script loaded, font loaded,"
+                          " map end, photos 12"},
+        // Four photos of 63 MB, and none past the page's bound.
+        OddParts{"heavy", "own parts: picture 3, margin 17px, heading 3px, empty script loaded, font loaded,"
+                          " map start, photos 4"}),
+    [](const ::testing::TestParamInfo<OddParts>& info) { return std::string(info.param.kind); });
 
 } // namespace
 } // namespace ff

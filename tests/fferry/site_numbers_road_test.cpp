@@ -1,0 +1,251 @@
+// A site that writes its numbers the European way: Pisos del Duero shows a
+// price of one hundred and eighty-four thousand five hundred euros as
+// "184.500 €" and a home's age as a range, "30 a 50 años". The program reads
+// "." as the decimal point and joins a text's digits (as US pages and the
+// layouts stored for them need), so those values would be stored as 184.5
+// and 3050. Taught the plain way (each value the field after its label), W
+// asks before it stores such values, and the mass transfer over a results
+// page of the site, split into record pages, stores them as read and names
+// their records when it ends; on a Databook file and on an office's server.
+// Taught as docs/teaching-tips.md says (the rule that drops the dots, and
+// one end of the range), W stores what the site means without a question;
+// the grids after W and how to bring their values back are as the README
+// says.
+#include "road_fixture.h"
+
+#include "mining/page_clicks.h"
+#include "support/postgres_test_server.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace ff::test {
+namespace {
+
+const QString kListing = QStringLiteral("calle_mayor_listing");
+const QString kResults = QStringLiteral("pisos_benavente_results");
+const QString kLabels = QStringLiteral(".dato__etiqueta");
+const QString kSite = QStringLiteral("WWW.PISOSDUERO.EXAMPLE");
+const QString kRecordBreak = QStringLiteral("<hr class=\"separador-anuncio\">");
+
+class SiteNumbersRoad : public RoadTest {
+protected:
+    // The program started on a new user's drive root, its Databook a file
+    // or, with `server`, an empty database of the office's server named in
+    // the comparables program's settings as the README says (the start
+    // makes it a Databook and says so); the listing handed over with its
+    // style sheet, capture mode on.
+    void startOn(bool server)
+    {
+        if (server) {
+            PostgresTestServer* postgres = PostgresTestServer::instance();
+            if (!postgres)
+                GTEST_SKIP() << "No PostgreSQL server for this test: "
+                             << PostgresTestServer::unavailableReason().toStdString();
+            postgres->createDatabase(QStringLiteral("pisos_office"));
+            root.write(QStringLiteral("Appraise/zolt700.ini"),
+                       QStringLiteral("[DIRECTORIES]\nDATADIR=%1\nDATAFILE=pisos_office\nTABLE=COMPS\n")
+                           .arg(postgres->serverFolder())
+                           .toUtf8());
+        }
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        dialogs.clear();
+        handOverSaved(kListing, [] { return bool(cellReading(QStringLiteral("Antigüedad"))); });
+        ASSERT_NO_FATAL_FAILURE(switchCaptureOn());
+    }
+
+    void handOverSaved(const QString& name, const std::function<bool()>& walked)
+    {
+        RoadTest::handOverSaved(name + QStringLiteral(".htm"), name + QStringLiteral("_files/site.css"), walked);
+    }
+
+    // The label clicked, its Databook field picked, "Next cell" (the field
+    // after the label), and `more` (rules) given to the field's data cell,
+    // clicked in the list (SELLINGPR's companion PRICEFLD, made with it, is
+    // the one shown after the pick): the value the dialog then shows.
+    QString teachNextCell(const QString& label, const QString& field,
+                          const std::function<void(frmPromptCellDialog&)>& more = {})
+    {
+        QString shown;
+        inPromptDialog(kLabels, label, [&](frmPromptCellDialog& dialog) {
+            pickDatabookField(dialog, field);
+            QTest::mouseClick(dialog.dataCompass()[kIndexImage], Qt::LeftButton);
+            if (more) {
+                chooseDataCell(dialog, field);
+                more(dialog);
+            }
+            shown = dialog.ui().lblDataCellApply->text().trimmed();
+            QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
+        });
+        return shown;
+    }
+
+    // The layout saved and the site linked to it, capture mode off, the
+    // page captured with it.
+    void saveAndLink()
+    {
+        ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/pisosduero.mdb"))));
+        linkTheNewSite();
+        QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
+        ASSERT_FALSE(gCaptureMode);
+        ASSERT_TRUE(captureAgain(QStringLiteral("SELLINGPR")));
+        dialogs.clear();
+    }
+
+    QStringList stored() const
+    {
+        QStringList records = comps({"CENTRALKEY", "SELLINGPR", "AGE"});
+        records.sort();
+        return records;
+    }
+
+    FlexGrid& book() const { return form->msfDatabook(); }
+    // The Databook grid's column (2 the page's values, 3 the values W saves)
+    // as "FIELD=value" of its non-blank cells.
+    QStringList bookColumn(int column) const
+    {
+        QStringList cells;
+        for (int row = 0; row < book().Rows(); ++row)
+            if (!book().TextMatrix(row, column).trimmed().isEmpty())
+                cells << book().TextMatrix(row, 0) + QLatin1Char('=') + book().TextMatrix(row, column);
+        return cells;
+    }
+};
+
+class SiteNumbersOnEachEngine : public SiteNumbersRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransferNamesTheirRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(startOn(GetParam()));
+    EXPECT_EQ(teachNextCell(QStringLiteral("Dirección"), QStringLiteral("ADDRESS")),
+              QStringLiteral("CALLE MAYOR, 7, BENAVENTE"));
+    // The no-break space before "€" goes with the rule steps the settings add.
+    EXPECT_EQ(teachNextCell(QStringLiteral("Precio"), QStringLiteral("SELLINGPR")), QStringLiteral("184.500€"));
+    EXPECT_EQ(teachNextCell(QStringLiteral("Antigüedad"), QStringLiteral("AGE")), QStringLiteral("30 A 50 AÑOS"));
+    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+
+    // W names both values before it saves; No stores nothing and keeps the
+    // values to be changed.
+    const QString question =
+        QStringLiteral("These values may not be the numbers the page means:\n"
+                       "SELLINGPR: \"184.500€\" reads as 184.5 (its dots group thousands)\n"
+                       "AGE: \"30 A 50 AÑOS\" reads as 3050 (it holds several numbers)\n\n"
+                       "Store them as read?  No saves nothing: change them in the grid's last column, or give "
+                       "their fields a rule, and save again.");
+    dialogs.answer(Answer::No);
+    writeDatabook();
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(bookColumn(3).contains(QStringLiteral("SELLINGPR=184.500€"))) << bookColumn(3).join(u' ').toStdString();
+
+    // Yes stores them as read.
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    writeDatabook();
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050")});
+
+    // The site's results page, split into a record page a listing at the
+    // line between its listings (the page break of the site's link).
+    {
+        auto edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("site_numbers_links"));
+        edit.setDatabaseName(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")));
+        ASSERT_TRUE(edit.open());
+        QSqlQuery q(edit);
+        q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
+        q.addBindValue(kRecordBreak);
+        q.addBindValue(kSite);
+        ASSERT_TRUE(q.exec());
+        EXPECT_EQ(q.numRowsAffected(), 1);
+        edit.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("site_numbers_links"));
+    const qsizetype handled = handledPages.size();
+    // The site's one style sheet, saved with each of its pages.
+    QFile sheet(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + kListing + QStringLiteral("_files/site.css"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    root.write(QStringLiteral("Downloads/") + kResults + QStringLiteral("_files/site.css"), sheet.readAll());
+    liftFixture(kResults + QStringLiteral(".htm"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return handledPages.mid(handled).join(u' ').contains(QLatin1String("/PAGE1.htm"))
+                   && captured(QStringLiteral("CENTRALKEY")).startsWith(u"PLAZA SANTA")
+                   && !form->pageArrival().busy();
+        },
+        kRoadWaitMs))
+        << handledPages.mid(handled).join(u' ').toStdString() << " " << dialogs.texts().join(u'|').toStdString();
+    ASSERT_EQ(labelText(QStringLiteral("lblRecordCount")), QStringLiteral("3"));
+
+    // The transfer asks nothing on its way and names, once it ends, each
+    // record it stored with a value in doubt.
+    dialogs.clear();
+    find<QAction>(QStringLiteral("FieldferryMenuItem_5"))->trigger();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral(
+                  "Stored, but these records hold values their pages may mean as other numbers; check them in the "
+                  "Databook:\n"
+                  "PLAZA SANTA MARÍA, 3, BENAVENTE - SELLINGPR: \"1.250.000€\" reads as 0 (its dots group "
+                  "thousands)\n"
+                  "AVENIDA EL FERIAL, 21, BENAVENTE - SELLINGPR: \"92.750€\" reads as 92.75 (its dots group "
+                  "thousands); AGE: \"10 A 20 AÑOS\" reads as 1020 (it holds several numbers)")});
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("AVENIDA EL FERIAL, 21, BENAVENTE|92.75|1020"),
+                                     QStringLiteral("CALLE HERREROS, 14, BENAVENTE|950|5"),
+                                     QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050"),
+                                     QStringLiteral("PLAZA SANTA MARÍA, 3, BENAVENTE|0|50")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SiteNumbersOnEachEngine, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Server" : "File";
+                         });
+
+// The tips' road: the price given REMOVE SPECIFIED CHARACTER(S) "." (the
+// dots dropped), the age REMOVE RIGHT OF CHARACTER(S) " a" (the range's
+// lower end). W then stores what the site means and asks nothing. After W
+// the grid's page and value columns are empty: a second W finds no key;
+// another tab and back, or the first button over the Fieldferry column,
+// brings the page's values back into both.
+TEST_F(SiteNumbersRoad, TaughtAsTheTipsSayWStoresWhatTheSiteMeans)
+{
+    ASSERT_NO_FATAL_FAILURE(startOn(false));
+    teachNextCell(QStringLiteral("Dirección"), QStringLiteral("ADDRESS"));
+    const QString price =
+        teachNextCell(QStringLiteral("Precio"), QStringLiteral("SELLINGPR"), [&](frmPromptCellDialog& dialog) {
+            addRule(dialog, RuleKind::Data, kRemoveCategory, QStringLiteral("REMOVE SPECIFIED CHARACTER(S)"),
+                    QStringLiteral("."));
+        });
+    EXPECT_EQ(price, QStringLiteral("184500€")); // the blank before "€" is a no-break space, which goes too
+    EXPECT_EQ(teachNextCell(QStringLiteral("Antigüedad"), QStringLiteral("AGE"),
+                            [&](frmPromptCellDialog& dialog) {
+                                addRule(dialog, RuleKind::Data, kRemoveCategory,
+                                        QStringLiteral("REMOVE RIGHT OF CHARACTER(S)"), QStringLiteral(" a"));
+                            }),
+              QStringLiteral("30"));
+    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+
+    writeDatabook();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184500|30")});
+    EXPECT_TRUE(bookColumn(2).isEmpty()) << bookColumn(2).join(u' ').toStdString();
+    EXPECT_TRUE(bookColumn(3).isEmpty()) << bookColumn(3).join(u' ').toStdString();
+
+    QTest::mouseClick(button("imaDataWrite_1"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No address was present.  Nothing to Save")});
+
+    // Another tab and back fills the emptied columns from the page; so
+    // does the first button over the Fieldferry column.
+    const QStringList values = {QStringLiteral("CENTRALKEY=CALLE MAYOR, 7, BENAVENTE"), QStringLiteral("AGE=30")};
+    tabs()->setCurrentIndex(0);
+    tabs()->setCurrentIndex(2);
+    for (const QString& value : values)
+        EXPECT_TRUE(bookColumn(3).contains(value)) << bookColumn(3).join(u' ').toStdString();
+    QTest::mouseClick(button("imaDataWrite_0"), Qt::LeftButton);
+    QTest::mouseClick(button("imaDataFieldferry_4"), Qt::LeftButton);
+    ASSERT_TRUE(bookColumn(3).isEmpty());
+    QTest::mouseClick(button("imaDataFieldferry_0"), Qt::LeftButton);
+    for (const QString& value : values)
+        EXPECT_TRUE(bookColumn(3).contains(value)) << bookColumn(3).join(u' ').toStdString();
+}
+
+} // namespace
+} // namespace ff::test

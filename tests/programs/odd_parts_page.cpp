@@ -1,0 +1,364 @@
+// Shows a saved page whose parts folder holds something no real page's part
+// is (an unpacked archive can leave it there), beside plain parts of its
+// own, among them an empty script and a font; then the next page; then
+// quits, as
+// File > Exit does:
+//   odd_parts_page fifo|huge|grown|heavy
+// fifo:  FIFOs, whose open waits for a writer that never comes, where the
+//        page names its style sheet, head script, a picture, a video and a
+//        frame;
+// huge:  plain files of 100 GB there, sparse, so that they take no room on
+//        the disk (a tar made with --sparse, or a zip of zeros, brings one
+//        in a few hundred KB); the video the engine reads as it plays;
+// grown: small plain parts there that become such files right after the
+//        page's request filter has judged them, as a file appended to while
+//        the page loads does; the sheet and the frame then end with a rule
+//        and a paragraph of their own;
+// heavy: the photos of the page's gallery, each under the bound of one
+//        part but together far more than a page's parts weigh: a real
+//        photo's head, then zeros.
+// Once each page has been captured and its load has ended, or at a bound,
+// it prints what the page shows of its parts
+//   own parts: picture <width>, margin <left>, heading <letter spacing>,
+//   empty script <loaded|failed>, font <its status>, map <start|end|none>,
+//   photos <shown>
+// (on one line: the map frame shows its first paragraph, its end, or no
+// document of its own), then
+//   next page captured, margin <its sheet's left margin>, photo <width>
+//   peak MB: <the page process's> <this process's>
+// (the most memory each process ever held), or "the load did not end"; and
+// returns from main() as Fferry does: the program must end at once, with
+// status 0.
+#include "platform/browser/browser_environment.h"
+#include "platform/page_network/capture_moment.h"
+#include "platform/page_network/page_settings.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char kPage[] = R"(<!DOCTYPE html>
+<html lang="en">
+  <head>
+    <meta charset="utf-8">
+    <title>14 Heron Close | Listing</title>
+    <link rel="stylesheet" href="Listing_files/site.css">
+    <link rel="stylesheet" href="Listing_files/print.css">
+    <link rel="preload" href="Listing_files/heron-sans.ttf" as="font" type="font/ttf" crossorigin>
+    <link rel="stylesheet" href="Listing_files/facts.css">
+    <script src="Listing_files/gallery.js"></script>
+    <script src="Listing_files/consent.js" onload="window.consent = 'loaded'"
+            onerror="window.consent = 'failed'"></script>
+  </head>
+  <body>
+    <main id="listing" class="listing">
+      <h1 id="address" class="listing__address">14 Heron Close</h1>
+      <ul class="listing__gallery">
+        <li><img id="front" src="Listing_files/front.jpg" alt="Front"></li>
+        <li><img id="back" src="Listing_files/back.png" alt="Back"></li>
+        <li><img class="photo" src="Listing_files/kitchen.jpg" alt="Kitchen"></li>
+        <li><img class="photo" src="Listing_files/living.jpg" alt="Living room"></li>
+        <li><img class="photo" src="Listing_files/dining.jpg" alt="Dining room"></li>
+        <li><img class="photo" src="Listing_files/bedroom.jpg" alt="Main bedroom"></li>
+        <li><img class="photo" src="Listing_files/bedroom2.jpg" alt="Second bedroom"></li>
+        <li><img class="photo" src="Listing_files/bath.jpg" alt="Bathroom"></li>
+        <li><img class="photo" src="Listing_files/ensuite.jpg" alt="En suite"></li>
+        <li><img class="photo" src="Listing_files/study.jpg" alt="Study"></li>
+        <li><img class="photo" src="Listing_files/garden.jpg" alt="Garden"></li>
+        <li><img class="photo" src="Listing_files/patio.jpg" alt="Patio"></li>
+        <li><img class="photo" src="Listing_files/garage.jpg" alt="Garage"></li>
+        <li><img class="photo" src="Listing_files/street.jpg" alt="Street view"></li>
+      </ul>
+      <dl class="listing__facts">
+        <dt>Price</dt>
+        <dd>$412,000</dd>
+        <dt>Living area</dt>
+        <dd>1,840 sq ft</dd>
+      </dl>
+      <video id="tour" src="Listing_files/tour.mp4" preload="auto" muted></video>
+      <iframe id="map" class="listing__map" src="Listing_files/map.htm" title="Map"></iframe>
+    </main>
+  </body>
+</html>
+)";
+
+const char kNextPage[] = R"(<!DOCTYPE html>
+<html lang="en">
+  <head>
+    <meta charset="utf-8">
+    <title>9 Aspen Way | Listing</title>
+    <link rel="stylesheet" href="Next_files/site.css">
+  </head>
+  <body>
+    <main id="listing" class="listing">
+      <h1 class="listing__address">9 Aspen Way</h1>
+      <img id="front" src="Next_files/front.jpg" alt="Front">
+      <p class="listing__price">$389,500</p>
+    </main>
+  </body>
+</html>
+)";
+
+const char kPrintSheet[] = R"(.listing {
+  margin-left: 17px;
+  font-family: Georgia, serif;
+}
+.listing__gallery li {
+  display: inline-block;
+}
+)";
+
+// The page's own sheet and the font it brings.
+const char kFactsSheet[] = R"(@font-face {
+  font-family: "Heron Sans";
+  src: url(heron-sans.ttf) format("truetype");
+}
+.listing__facts {
+  font-family: "Heron Sans", sans-serif;
+}
+)";
+
+// The parts that are odd in the kinds fifo, huge and grown: what each holds
+// as a plain part, and the end it is given as it grows (after the zeros,
+// whatever they make is ended: a rule without a body, a line).
+struct OddPart {
+    const char* name;
+    const char* plain;
+    const char* end;
+};
+const OddPart kOddParts[] = {
+    {"site.css", "/* The listing's heading, as the site sets it. */\n.listing__address {\n  letter-spacing: 3px;\n}\n",
+     "{}\n.listing__address { letter-spacing: 5px; }\n"},
+    {"gallery.js", "window.galleryReady = true;\n", "\n"},
+    {"front.jpg", "\xff\xd8\xff\xe0", ""},
+    {"tour.mp4", "", ""},
+    {"map.htm", "<!DOCTYPE html>\n<p id=\"start\">Map of Heron Close</p>\n", "<p id=\"end\">End of the map</p>\n"},
+};
+
+const char* const kPhotos[] = {
+    "kitchen.jpg", "living.jpg", "dining.jpg", "bedroom.jpg", "bedroom2.jpg", "bath.jpg",
+    "ensuite.jpg", "study.jpg",   "garden.jpg", "patio.jpg",   "garage.jpg",   "street.jpg",
+};
+
+constexpr off_t kHugeBytes = off_t(100) * 1024 * 1024 * 1024;
+
+bool Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Makes the file `size` bytes long, taking no room for its zeros: `start`
+// is written at its start and `end` at its end.
+bool MakeSparse(const QString& path, off_t size, const QByteArray& start, const QByteArray& end)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0)
+        return false;
+    const bool made = ::ftruncate(fd, size) == 0 &&
+                      ::pwrite(fd, start.constData(), size_t(start.size()), 0) == start.size() &&
+                      ::pwrite(fd, end.constData(), size_t(end.size()), size - end.size()) == end.size();
+    return ::close(fd) == 0 && made;
+}
+
+QByteArray Picture(int width, int height, const char* format)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 120, 150));
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    picture.save(&bytes, format);
+    return bytes.data();
+}
+
+// The page's own request filter; and once it has judged a part named among
+// those to grow, the part grows: the engine opens a file that is no longer
+// the one judged.
+class GrowAfterJudged final : public QWebEngineUrlRequestInterceptor {
+public:
+    GrowAfterJudged(QWebEngineUrlRequestInterceptor* filter, QHash<QString, QByteArray> toGrow)
+        : filter_(filter), toGrow_(std::move(toGrow))
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        filter_->interceptRequest(info);
+        const QString path = info.requestUrl().toLocalFile();
+        if (toGrow_.contains(path) && !MakeSparse(path, kHugeBytes, {}, toGrow_.take(path)))
+            std::fprintf(stderr, "%s could not grow\n", qPrintable(path));
+    }
+
+private:
+    QWebEngineUrlRequestInterceptor* filter_;
+    QHash<QString, QByteArray> toGrow_;
+};
+
+// The most memory the process has held, in MB: its peak resident set.
+long PeakMegabytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    }
+    return -1;
+}
+
+// Writes the page, the next one and their parts as the kind has them.
+bool WritePages(const QDir& folder, const QString& kind)
+{
+    const QString parts = folder.filePath(QStringLiteral("Listing_files/"));
+    bool made = QDir().mkpath(parts) && QDir().mkpath(folder.filePath(QStringLiteral("Next_files"))) &&
+                Write(folder.filePath(QStringLiteral("Listing.htm")), kPage) &&
+                Write(folder.filePath(QStringLiteral("Next.htm")), kNextPage) &&
+                Write(folder.filePath(QStringLiteral("Next_files/site.css")), kPrintSheet) &&
+                Write(parts + QStringLiteral("print.css"), kPrintSheet) &&
+                Write(parts + QStringLiteral("consent.js"), QByteArray()) &&
+                Write(parts + QStringLiteral("facts.css"), kFactsSheet) &&
+                QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                            parts + QStringLiteral("heron-sans.ttf")) &&
+                Write(parts + QStringLiteral("back.png"), Picture(3, 2, "PNG"));
+    for (const OddPart& part : kOddParts) {
+        const QString path = parts + QLatin1String(part.name);
+        if (kind == QLatin1String("fifo"))
+            made = made && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        else if (kind == QLatin1String("huge"))
+            made = made && MakeSparse(path, kHugeBytes, {}, part.end);
+        else
+            made = made && Write(path, part.plain);
+    }
+    // A photo as a camera saves it, whose head tells the engine to read on;
+    // the heavy ones are such a head and then zeros, each within the bound
+    // of one part: four of them and the page's other parts weigh less than
+    // the page's bound, five more.
+    // The next page's photo is one too: it is a showing of its own, whatever
+    // the page before it weighed.
+    const QByteArray photo = Picture(4000, 3000, "JPEG");
+    QStringList photos{folder.filePath(QStringLiteral("Next_files/front.jpg"))};
+    for (const char* name : kPhotos)
+        photos << parts + QLatin1String(name);
+    for (const QString& path : photos) {
+        made = made && (kind == QLatin1String("heavy")
+                            ? MakeSparse(path, ff::kMostOwnPartsBytes / 4 - 1024 * 1024, photo.left(4096), {})
+                            : Write(path, photo));
+    }
+    return made;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ff::PrepareBrowserEnvironment(/*offscreen=*/true);
+    QApplication app(argc, argv);
+    const QString kind = QApplication::arguments().value(1);
+    if (!QStringList{QStringLiteral("fifo"), QStringLiteral("huge"), QStringLiteral("grown"), QStringLiteral("heavy")}
+             .contains(kind)) {
+        std::fprintf(stderr, "usage: odd_parts_page fifo|huge|grown|heavy\n");
+        return 2;
+    }
+    QTemporaryDir folder;
+    if (!folder.isValid() || !WritePages(QDir(folder.path()), kind)) {
+        std::fprintf(stderr, "the page could not be written\n");
+        return 2;
+    }
+
+    QWebEngineView view;
+    view.resize(800, 600);
+    ff::KeepLocalFilesPrivate(view.page());
+    QHash<QString, QByteArray> toGrow;
+    for (const OddPart& part : kOddParts)
+        toGrow.insert(folder.filePath(QStringLiteral("Listing_files/") + QLatin1String(part.name)), part.end);
+    GrowAfterJudged growing(
+        view.page()->findChild<QWebEngineUrlRequestInterceptor*>(QStringLiteral("fieldferryLocalPageFilter")), toGrow);
+    if (kind == QLatin1String("grown"))
+        view.page()->setUrlRequestInterceptor(&growing);
+
+    const auto say = [](const QString& said) {
+        std::printf("%s\n", qPrintable(said));
+        std::fflush(stdout);
+    };
+    const auto quit = [&](const QString& said) {
+        say(said);
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    };
+    // Each page: captured, and its load ended, within the bound.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &app, [&] { quit(QStringLiteral("the load did not end")); });
+    bool captured = false;
+    bool loaded = false;
+    std::function<void()> shown;
+    const auto show = [&](const QString& name, std::function<void()> then) {
+        captured = loaded = false;
+        shown = std::move(then);
+        bound.start(30000);
+        view.setUrl(QUrl::fromLocalFile(folder.filePath(name)));
+    };
+    const auto both = [&] {
+        if (captured && loaded && bound.isActive()) {
+            bound.stop();
+            shown();
+        }
+    };
+    QObject::connect(ff::CaptureMoment::of(view.page()), &ff::CaptureMoment::ready, &app, [&](bool) {
+        captured = true;
+        both();
+    });
+    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&](bool) {
+        loaded = true;
+        both();
+    });
+    const auto nextShown = [&] {
+        view.page()->runJavaScript(
+            QStringLiteral("getComputedStyle(document.getElementById('listing')).marginLeft + ', photo ' +"
+                           " document.getElementById('front').naturalWidth"),
+            [&](const QVariant& shown) {
+                say(QStringLiteral("next page captured, margin ") + shown.toString());
+                rusage own {};
+                ::getrusage(RUSAGE_SELF, &own);
+                quit(QStringLiteral("peak MB: %1 %2")
+                         .arg(PeakMegabytes(view.page()->renderProcessPid()))
+                         .arg(own.ru_maxrss / 1024));
+            });
+    };
+    show(QStringLiteral("Listing.htm"), [&] {
+        view.page()->runJavaScript(QStringLiteral(R"JS(
+            (function () {
+              var map = document.getElementById('map').contentDocument;
+              var shows = function (id) { return map && map.getElementById(id); };
+              return 'own parts: picture ' + document.getElementById('back').naturalWidth +
+                  ', margin ' + getComputedStyle(document.getElementById('listing')).marginLeft +
+                  ', heading ' + getComputedStyle(document.getElementById('address')).letterSpacing +
+                  ', empty script ' + window.consent +
+                  ', font ' + Array.from(document.fonts).map(function (font) { return font.status; }) +
+                  ', map ' + (shows('start') ? 'start' : shows('end') ? 'end' : 'none') +
+                  ', photos ' + [].filter.call(document.querySelectorAll('.photo'),
+                                               function (photo) { return photo.naturalWidth > 0; }).length;
+            })()
+        )JS"),
+                                   [&](const QVariant& seen) {
+                                       say(seen.toString());
+                                       show(QStringLiteral("Next.htm"), [&] { nextShown(); });
+                                   });
+    });
+    return app.exec();
+}
