@@ -2,6 +2,20 @@
 // records one by one and then selecting each by its key must cost the same
 // per record at 10k records as at 1k (the key is indexed; a save touches
 // one record), on a Databook file and on a Databook on a PostgreSQL server.
+//
+// BM_WSave/ENGINE/KEYS: W's save (SaveDatabookGrid) of 1,000 listings whose
+// keys hold "ss" six times, written with "ß" (KEYS ss; plain: keys without
+// any, as long, for comparison), each a new record and then each again in
+// lower case, found, asked about (Yes) and overwritten, in a Databook of
+// 10,000 records, half of them with "ß" in their keys; counters save_ms (a
+// save, both rounds), new_ms and again_ms. Target: save_ms of ss keys
+// within 1.2x of 9877e94 on both engines, this program built there and
+// paired with today's (README, "For developers"):
+//   export FF_BASELINE_BENCH=$(scripts/bench_baseline --bench databook 9877e94)
+//   FF_PAIR_FIRST=$FF_BASELINE_BENCH scripts/bench_pairs build/bench/bench_databook
+//       'BM_WSave/server/ss' 'BM_WSave/server/ss' 9 save_ms,new_ms,again_ms
+// (one command line; likewise BM_WSave/file/ss, and /plain for what any key
+// costs).
 
 #include "databook/data_control.h"
 #include "databook/databook_host.h"
@@ -9,10 +23,12 @@
 #include "databook/databook_schema.h"
 #include "databook/db_connection.h"
 #include "databook/ado_connect.h"
+#include "platform/dialogs/dialogs.h"
 #include "support/postgres_test_server.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -81,5 +97,135 @@ void BM_DatabookServer(benchmark::State& state)
     SaveAndSelect(state, source);
 }
 BENCHMARK(BM_DatabookServer)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Answers W's overwrite question Yes and keeps any other box's text: a
+// benchmark has nobody to answer one, and a save that shows one failed.
+class YesToOverwrite final : public ff::Dialogs {
+public:
+    void message(const QString& text, const QString&) override { unexpected = text; }
+    ff::Answer ask(const QString& text, const QString&, ff::Buttons, std::optional<ff::Answer>) override
+    {
+        if (!text.startsWith(QLatin1String("Overwrite ")))
+            unexpected = text;
+        return ff::Answer::Yes;
+    }
+    std::optional<QString> input(const QString& prompt, const QString&, const QString&) override
+    {
+        unexpected = prompt;
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFile(const ff::FileDialogRequest& request) override
+    {
+        unexpected = request.title;
+        return std::nullopt;
+    }
+    QString unexpected;
+};
+
+QString WKey(int n, bool plain)
+{
+    return (plain ? QStringLiteral("%1 Grand Street, Castle Lane, Eden-Greenfield")
+                  : QStringLiteral("%1 Große Straße, Schloßgasse, Essen-Grossrosseln"))
+        .arg(n);
+}
+
+ff::FieldValueRows WListing(const QString& key, int n)
+{
+    return ff::FieldValueRows({{QStringLiteral("FRONT"), QString()},
+                               {QStringLiteral("CENTRALKEY"), key},
+                               {QStringLiteral("ADDRESS"), key.section(QLatin1Char(','), 0, 0)},
+                               {QStringLiteral("CITY"), QStringLiteral("Essen")},
+                               {QStringLiteral("SELLINGPR"), QString::number(250000 + n * 7)},
+                               {QStringLiteral("SALEDATE"), QStringLiteral("3/%1/2004").arg(1 + n % 28)},
+                               {QStringLiteral("GLA"), QString::number(1200 + n % 900)},
+                               {QStringLiteral("NOTES"), QStringLiteral("Listing page %1").arg(n)}});
+}
+
+// A Databook of `records` records, half of them with "ß" in their keys,
+// made by this build's schema; its data source.
+QString FilledDatabook(bool server, const QString& folder, int records)
+{
+    QString source = folder + QStringLiteral("/Comps.mdb");
+    if (server) {
+        static int databases = 0;
+        source = ff::test::PostgresTestServer::instance()->createDatabase(QStringLiteral("wsave%1").arg(++databases));
+        ff::DbConnection db;
+        db.openDataSource(source);
+        ff::WriteDatabookSchema(db);
+    } else {
+        ff::WriteDatabookTemplate(source);
+    }
+    ff::DbConnection db;
+    db.openDataSource(source);
+    const QString comps = ff::DbConnection::quoted(db.resolveTable(QStringLiteral("COMPS")));
+    db.begin();
+    for (int i = 0; i < records; ++i) {
+        const QString key = i % 2 ? QStringLiteral("%1 Großmannstraße, Essen").arg(i)
+                                  : QStringLiteral("%1 Elm St, Dover").arg(i);
+        db.exec(QStringLiteral("INSERT INTO %1 (\"CENTRALKEY\", \"ADDRESS\", \"CITY\") VALUES (?, ?, ?)").arg(comps),
+                {key, key.section(QLatin1Char(','), 0, 0), key.section(QLatin1String(", "), 1)});
+    }
+    db.commit();
+    if (server)
+        db.exec(QStringLiteral("ANALYZE %1").arg(comps));
+    return source;
+}
+
+void BM_WSave(benchmark::State& state, bool server, bool plain)
+{
+    constexpr int kRecords = 10000;
+    constexpr int kSaves = 1000;
+    if (server && !ff::test::PostgresTestServer::instance()) {
+        state.SkipWithError(("no PostgreSQL server: " + ff::test::PostgresTestServer::unavailableReason()).toStdString().c_str());
+        return;
+    }
+    QTemporaryDir dir;
+    QString source;
+    try {
+        source = FilledDatabook(server, dir.path(), kRecords);
+    } catch (const ff::AppError& e) {
+        state.SkipWithError(("the Databook could not be made: " + e.description()).toStdString().c_str());
+        return;
+    }
+    YesToOverwrite dialogs;
+    ff::Dialogs* const before = ff::InstallDialogs(&dialogs);
+    double newMs = 0;
+    double againMs = 0;
+    int stored = 0;
+    for (auto _ : state) {
+        ff::DataControl dc;
+        ff::Adoconnect(dc, QString(), source, QStringLiteral("COMPS"));
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kSaves && dialogs.unexpected.isEmpty(); ++i)
+            ff::SaveDatabookGrid(dc, WListing(WKey(i, plain), i));
+        newMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        for (int i = 0; i < kSaves && dialogs.unexpected.isEmpty(); ++i)
+            ff::SaveDatabookGrid(dc, WListing(WKey(i, plain).toLower(), i + 1));
+        againMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        stored = dc.connection().scalar(QStringLiteral("SELECT count(*) FROM %1")
+                                            .arg(ff::DbConnection::quoted(QStringLiteral("COMPS"))))
+                     .toInt();
+        state.ResumeTiming();
+    }
+    ff::InstallDialogs(before);
+    if (!dialogs.unexpected.isEmpty()) {
+        state.SkipWithError(("a save showed: " + dialogs.unexpected).toStdString().c_str());
+        return;
+    }
+    if (stored != kRecords + kSaves) {
+        state.SkipWithError("a save over a key stored before added a record");
+        return;
+    }
+    state.counters["save_ms"] = (newMs + againMs) / (2.0 * kSaves);
+    state.counters["new_ms"] = newMs / kSaves;
+    state.counters["again_ms"] = againMs / kSaves;
+}
+BENCHMARK_CAPTURE(BM_WSave, file/ss, false, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WSave, server/ss, true, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WSave, file/plain, false, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WSave, server/plain, true, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

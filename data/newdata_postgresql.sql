@@ -89,6 +89,11 @@ CREATE TABLE "COMPS" (
 -- both sides), so these indexes are on that text; the search sorts by the
 -- sale date.
 CREATE INDEX "COMPS_CENTRALKEY" ON "COMPS" (lower("CENTRALKEY"));
+-- The collation tells "ß" from "ss" where a file does not, so a key with
+-- "ss" in it is found by its fold with every "ß" and "ẞ" written "ss"
+-- (Fferry writes this expression itself: keep the two alike). Fferry adds
+-- this index to a Databook made before it.
+CREATE INDEX "COMPS_CENTRALKEY_SS" ON "COMPS" ((replace(replace(lower("CENTRALKEY") COLLATE "C", 'ẞ', 'ss'), 'ß', 'ss') COLLATE nocase));
 CREATE INDEX "COMPS_ADDRESS" ON "COMPS" (lower("ADDRESS"));
 CREATE INDEX "COMPS_CITY" ON "COMPS" (lower("CITY"));
 CREATE INDEX "COMPS_SALEDATE" ON "COMPS" ("SALEDATE");

@@ -45,4 +45,24 @@ QString RunInTransaction(DataControl& dc, Work work, bool forWriting = false)
     }
 }
 
+// One transaction on a connection around `work`, for a caller that handles
+// the failure itself: committed when it returns, undone and thrown on when
+// it throws.
+template <class Work>
+void InOneTransaction(DbConnection& db, Work work, bool forWriting = false)
+{
+    if (forWriting)
+        db.beginWrite();
+    else
+        db.begin();
+    try {
+        work();
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        db.refreshSchema(); // a schema change may have been undone
+        throw;
+    }
+}
+
 } // namespace ff

@@ -15,6 +15,7 @@
 #include "databook/data_control_transaction.h"
 #include "databook/databook_schema.h"
 #include "databook/databook_target.h"
+#include "databook/nocase_collation.h"
 #include "databook/number_converters.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -189,6 +190,11 @@ bool Check4NewListingFields(DataControl& dc, const QString& refusedNote)
     // A Databook file made before the address-part search had its index
     // gets it now (once; quietly: without it the search is only slower).
     EnsureAddressSearchIndex(dc.connection());
+    // A file's indexes built under an older folding of keys are rebuilt
+    // once, so every key is found again where the folding now puts it; a
+    // server's key gets the index its "ss" look-up uses.
+    RebuildNoCaseIndexes(dc.connection());
+    EnsureKeySpellingIndex(dc.connection());
     if (HasField(dc, "ORIGLISTPRICE"))
         return true;
 

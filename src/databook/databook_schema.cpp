@@ -1,6 +1,7 @@
 #include "databook/databook_schema.h"
 
 #include "databook/address_search.h"
+#include "databook/data_control_transaction.h"
 #include "databook/db_errors.h"
 
 #include <QFile>
@@ -105,6 +106,37 @@ void WriteDatabookSchema(DbConnection& db)
     } catch (...) {
         db.rollback();
         throw;
+    }
+}
+
+bool EnsureKeySpellingIndex(DbConnection& db)
+{
+    if (db.dialect() != SqlDialect::Postgres)
+        return true;
+    const QString index = QStringLiteral("COMPS_CENTRALKEY_SS");
+    try {
+        if (db.scalar(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {DbConnection::quoted(index)}).toBool())
+            return true;
+        const QString table = db.resolveTable(QStringLiteral("COMPS"));
+        QString key;
+        for (const ColumnInfo& c : db.columns(table)) {
+            if (c.name.compare(QStringLiteral("CENTRALKEY"), Qt::CaseInsensitive) == 0)
+                key = c.name;
+        }
+        if (key.isEmpty())
+            return false;
+        InOneTransaction(db, [&] {
+            ActAsDatabaseOwner(db);
+            // Building it waits for every write under way; a start that
+            // meets one goes on without it and the next start tries again.
+            db.exec(QStringLiteral("SET LOCAL lock_timeout = '2s'"));
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 ((%3))")
+                        .arg(DbConnection::quoted(index), DbConnection::quoted(table),
+                             db.sharpSFold(DbConnection::quoted(key))));
+        });
+        return true;
+    } catch (const AppError&) {
+        return false;
     }
 }
 

@@ -33,6 +33,14 @@ QStringList DatabookSchemaStatements(SqlDialect dialect);
 // office's group role), that role owns them, so every member may use them.
 void WriteDatabookSchema(DbConnection& db);
 
+// A server Databook made before its key had an index on its fold with "ß"
+// as "ss" (DbConnection::sharpSFold) gets it, as the database's owner,
+// quietly: without it a key with "ss" is still found, only more slowly. A
+// file, a Databook that has it, and one where it cannot be made now (the
+// user may not, another program's write holds the table) are left as they
+// are. True when the index is there afterwards.
+bool EnsureKeySpellingIndex(DbConnection& db);
+
 // Writes a new Databook file (the template newdata.mdb) at `path`, which
 // must not exist yet or be empty. A failure leaves no file behind.
 void WriteDatabookTemplate(const QString& path);

@@ -326,24 +326,43 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
 QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const
 {
     // The server's comparison tells "ß" from "ss" where a file's does not
-    // ("Große" is "GROSSE" there): it is asked for the value as given, so
-    // whatever it found before it finds still, and for each spelling of its
-    // fold with "ß" in place of "ss", each served by the index on lower().
-    QStringList spellings{value.toString()};
-    if (dialect_ == SqlDialect::Postgres && !value.isNull()) {
-        for (const QString& s : SharpSSpellings(spellings.constFirst())) {
-            if (s.compare(spellings.constFirst(), Qt::CaseInsensitive) != 0)
-                spellings << s;
-        }
-    }
-    if (spellings.size() == 1) {
+    // ("Große" is "GROSSE" there). A value whose fold holds no "ss" has no
+    // other spelling, and a text equal to it holds no "ß": the plain
+    // comparison finds it, through the index on lower(). Any other is
+    // compared by the fold that writes each "ß" as "ss", however many.
+    const QString fold = value.isNull() ? QString() : FoldNoCase(value.toString());
+    if (dialect_ != SqlDialect::Postgres || !fold.contains(u"ss")) {
         values << value;
         return textEquals(quotedColumn);
     }
-    for (const QString& s : std::as_const(spellings))
-        values << s;
-    QStringList marks(spellings.size(), QStringLiteral("lower(?)"));
-    return QStringLiteral("lower(%1) IN (%2)").arg(quotedColumn, marks.join(QStringLiteral(", ")));
+    // The value's side is an expression the server need not work out
+    // (working it out there made W's save of such a key on a server as
+    // installed some 40% slower: it grew and shrank the server process's
+    // heap at every look-up). Under nocase the value goes as this program
+    // folds it (no "ß" in it): the collation ignores whatever case the two
+    // foldings leave apart. Without nocase, text compares byte for byte, so
+    // the server's own lower() folds the value, as it folds the column,
+    // once "ß" and "ẞ" are written "ss" (which lower() leaves so).
+    if (serverHasNoCase()) {
+        values << fold;
+        return QStringLiteral("%1 = (CAST(? AS text) COLLATE nocase)").arg(sharpSFold(quotedColumn));
+    }
+    QString spelled = value.toString();
+    spelled.replace(QChar(0x00DF), QStringLiteral("ss")).replace(QChar(0x1E9E), QStringLiteral("ss"));
+    values << spelled;
+    return QStringLiteral("%1 = lower(CAST(? AS text))").arg(sharpSFold(quotedColumn));
+}
+
+QString DbConnection::sharpSFold(const QString& textExpression) const
+{
+    // lower() folds under the text's own collation (ICU's, under nocase,
+    // which makes "ẞ" "ß"); replace() cannot search under a collation that
+    // counts unequal bytes equal, so it runs on the folded bytes. Under
+    // nocase the result compares through it again, so text it counts equal
+    // otherwise (a letter composed or decomposed) stays equal.
+    const QString fold = QStringLiteral("replace(replace(lower(%1) COLLATE \"C\", '\u1E9E', 'ss'), '\u00DF', 'ss')")
+                             .arg(textExpression);
+    return serverHasNoCase() ? QStringLiteral("(%1 COLLATE nocase)").arg(fold) : fold;
 }
 
 QString DbConnection::textLike(const QString& quotedColumn) const
@@ -522,10 +541,14 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
     return held;
 }
 
-bool DbConnection::serverHasNoCase()
+bool DbConnection::serverHasNoCase() const
 {
-    if (!serverNoCase_)
-        serverNoCase_ = scalar(QStringLiteral("SELECT to_regcollation(?) IS NOT NULL"), {QStringLiteral("nocase")}).toBool();
+    if (!serverNoCase_) {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        RunBound(q, QStringLiteral("SELECT to_regcollation(?) IS NOT NULL"), {QStringLiteral("nocase")});
+        serverNoCase_ = q.next() && q.value(0).toBool();
+    }
     return *serverNoCase_;
 }
 

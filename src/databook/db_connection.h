@@ -80,9 +80,15 @@ public:
     // ignores case, in the engine's words.
     QString textEquals(const QString& quotedColumn) const;
     // The same comparison with `value`, as the keys compare on either
-    // engine (a server asked for each way of writing "ss" as "ß"), its
-    // bound values appended to `values`.
+    // engine (every spelling of "ss" as "ß" or "ẞ" one), its bound values
+    // appended to `values`.
     QString textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const;
+    // A server's fold of a text expression with every "ß" and "ẞ" written
+    // "ss", compared as its keys compare: through the collation nocase
+    // where the server has it, else as the database's own lower() folds.
+    // Two texts whose folds are equal differ only in case and in how they
+    // write "ss". The Databook's key has an index on it.
+    QString sharpSFold(const QString& textExpression) const;
     // The same for a LIKE with one bound pattern ("\" escapes "%" and "_"),
     // every letter compared without case as the keys compare.
     QString textLike(const QString& quotedColumn) const;
@@ -154,7 +160,7 @@ private:
     void forgetSchema() const;
     bool lockKey(const QString& table, const QString& key, bool wait);
     void checkSchemaVersion() const;
-    bool serverHasNoCase();
+    bool serverHasNoCase() const;
     QString name_;
     QString path_;
     SqlDialect dialect_ = SqlDialect::Sqlite;

@@ -1,5 +1,7 @@
 #include "databook/nocase_collation.h"
 
+#include "databook/data_control_transaction.h"
+
 #include <QSqlDriver>
 #include <QVariant>
 #include <algorithm>
@@ -72,46 +74,23 @@ void FoldFunction(sqlite3_context* context, int, sqlite3_value** args)
 
 } // namespace
 
+namespace {
+constexpr QChar kCapitalSharpS(0x1E9E);
+} // namespace
+
 QString FoldNoCase(QStringView text)
 {
-    return text.toString().toUpper().toLower();
+    // Upper-casing writes "ß" as "SS" but keeps a capital "ẞ", which
+    // lower-casing would make "ß" again.
+    QString upper = text.toString().toUpper();
+    if (upper.contains(kCapitalSharpS))
+        upper.replace(kCapitalSharpS, QStringLiteral("SS"));
+    return upper.toLower();
 }
-
-namespace {
-constexpr QChar kSharpS(0x00DF);
-} // namespace
 
 QString FoldSharpS(QStringView text)
 {
-    QString folded = FoldNoCase(text); // "ß" is "ss" already; a capital "ẞ" folds to "ß"
-    return folded.replace(kSharpS, QStringLiteral("ss"));
-}
-
-QStringList SharpSSpellings(QStringView text, qsizetype limit)
-{
-    const QString folded = FoldSharpS(text);
-    QStringList out;
-    QString spelling;
-    // Depth first, "s" before "ß", so the plain fold comes first.
-    const auto spell = [&](const auto& self, qsizetype at) -> void {
-        if (out.size() >= limit)
-            return;
-        if (at == folded.size()) {
-            out << spelling;
-            return;
-        }
-        const qsizetype mark = spelling.size();
-        spelling += folded.at(at);
-        self(self, at + 1);
-        spelling.truncate(mark);
-        if (folded.at(at) == u's' && at + 1 < folded.size() && folded.at(at + 1) == u's') {
-            spelling += kSharpS;
-            self(self, at + 2);
-            spelling.truncate(mark);
-        }
-    };
-    spell(spell, 0);
-    return out;
+    return FoldNoCase(text);
 }
 
 int CompareNoCase(QStringView a, QStringView b)
@@ -132,6 +111,25 @@ void InstallNoCaseCollation(const QSqlDatabase& db)
     sqlite3_create_collation_v2(engine, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
     sqlite3_create_function_v2(engine, "nocase_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, FoldFunction, nullptr, nullptr, nullptr);
+}
+
+bool RebuildNoCaseIndexes(DbConnection& db)
+{
+    if (db.dialect() != SqlDialect::Sqlite)
+        return true;
+    try {
+        if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= kNoCaseFolding)
+            return true;
+        // Only the indexes that compare through NOCASE change order; the
+        // engine finds them by the collation's name.
+        InOneTransaction(db, [&] {
+            db.exec(QStringLiteral("REINDEX NOCASE"));
+            db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kNoCaseFolding));
+        }, /*forWriting=*/true);
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
 }
 
 } // namespace ff

@@ -1,10 +1,18 @@
 #include "common/settings_files.h"
 #include "databook/ado_fields.h"
 #include "databook/databook_check.h"
+#include "databook/databook_save.h"
+#include "databook/nocase_collation.h"
 #include "databook_engines.h"
 
 #include <QFile>
+#include <QSqlDriver>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace ff;
 using namespace ff::test;
@@ -316,4 +324,138 @@ TEST(DatabookTemplate, IsUpgradedInTheSamePassAsADatabook)
     EXPECT_TRUE(names.contains(QStringLiteral("LISTCANCELDATE")));
     EXPECT_EQ(dialogs.messages().size(), 2); // the template's upgrade says nothing
     ResetDatabookGlobals();
+}
+
+namespace {
+
+// How an older build folded the keys of a Databook file's NOCASE indexes:
+// the engine's own NOCASE (every letter beyond A-Z compared by its bytes),
+// or the fold that made a capital "ẞ" "ß".
+enum class OlderFolding { EnginesOwn, CapitalSharpSAsSharpS };
+
+int CollateCapitalSharpSAsSharpS(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto fold = [](const void* p, int n) {
+        return QString::fromUtf8(static_cast<const char*>(p), n).toUpper().toLower().toUtf8();
+    };
+    const QByteArray a = fold(p1, n1), b = fold(p2, n2);
+    const int c = std::memcmp(a.constData(), b.constData(), static_cast<size_t>(std::min(a.size(), b.size())));
+    return c != 0 ? c : static_cast<int>(a.size() - b.size());
+}
+
+// A Databook file as an older build wrote it: the shipped schema and its
+// records, stored under that build's folding.
+void WriteOlderDatabook(const QString& path, OlderFolding folding, const QStringList& keys)
+{
+    const QString name = QStringLiteral("older-build");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        if (folding == OlderFolding::CapitalSharpSAsSharpS) {
+            sqlite3* engine = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+            sqlite3_create_collation_v2(engine, "NOCASE", SQLITE_UTF8, nullptr, CollateCapitalSharpSAsSharpS, nullptr);
+        }
+        QSqlQuery q(db);
+        for (const QString& statement : DatabookSchemaStatements())
+            ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+        for (const QString& key : keys) {
+            q.prepare(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, ADDRESS) VALUES (?, ?)"));
+            q.addBindValue(key);
+            q.addBindValue(key);
+            ASSERT_TRUE(q.exec());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+// A Databook file written before "ẞ" folded as "ss" keeps every record
+// found: its first check rebuilds the indexes that compare keys without
+// case, once, so a key stands where today's folding looks for it.
+TEST(DatabookFileOfAnOlderBuild, KeepsEveryKeyFoundAndItsIndexesSound)
+{
+    TempDriveRoot root;
+    ScriptedDialogs dialogs;
+    ResetDatabookGlobals();
+    // Keys about the one that moves, so a look-up walks past where it was.
+    const QStringList keys{QStringLiteral("GROSSE STRASSE 8"), QStringLiteral("GROSSE STRASSE 9"),
+                           QStringLiteral("GROT 1"),           QStringLiteral("GROU 2"),
+                           QString::fromUtf8("GROẞE STRAẞE 7"), QString::fromUtf8("12 RUE DE L'ÉCOLE"),
+                           QStringLiteral("HAMMER 3")};
+    for (const OlderFolding folding : {OlderFolding::EnginesOwn, OlderFolding::CapitalSharpSAsSharpS}) {
+        SCOPED_TRACE(folding == OlderFolding::EnginesOwn ? "the engine's own" : "capital sharp s as sharp s");
+        dialogs.clear();
+        QTemporaryDir dir;
+        const QString book = dir.filePath(QStringLiteral("older.mdb"));
+        WriteOlderDatabook(book, folding, keys);
+
+        DataControl dc;
+        Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
+        ASSERT_TRUE(Check4NewListingFields(dc));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        {
+            DbConnection db;
+            db.openFile(book);
+            EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), kNoCaseFolding);
+        }
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            SelectCompByKey(dc, key.toLower());
+            EXPECT_EQ(dc.recordset().RecordCount(), 1);
+        }
+        // W's save of the key in another spelling finds the record and asks.
+        dialogs.answer(Answer::Yes);
+        ASSERT_TRUE(SaveDatabookGrid(dc, FieldValueRows({{QStringLiteral("FRONT"), QString()},
+                                                         {QStringLiteral("CENTRALKEY"), QString::fromUtf8("Große Straße 7")}})));
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Overwrite Große Straße 7,  Are you sure?")});
+        DbConnection db;
+        db.openFile(book);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM COMPS")).toInt(), keys.size());
+    }
+    ResetDatabookGlobals();
+}
+
+// A server Databook made before its key had the index of its fold with "ß"
+// as "ss" gets it at its check, with the collation nocase and without. A key
+// with "ss" is looked up through it, any other key through the index on
+// lower(), as before.
+using ServerKeySpellingIndex = OnEachEngine;
+INSTANTIATE_TEST_SUITE_P(Server, ServerKeySpellingIndex, ::testing::Values(Engine::Postgres), EngineName);
+
+TEST_P(ServerKeySpellingIndex, ADatabookMadeBeforeGetsItAndEveryKeyIsLookedUpThroughAnIndex)
+{
+    for (const QString& book : {newDatabook(), newServerDatabookWithoutNoCase()}) {
+        SCOPED_TRACE(book.toStdString());
+        DbConnection db;
+        db.openDataSource(book);
+        db.exec(QStringLiteral("SET enable_seqscan = off")); // an index wherever one serves, however few rows
+        // The index the look-up of a key goes through, as the program writes it.
+        const auto indexOf = [&](const char* key) {
+            QVariantList values;
+            QString where = db.textEquals(QStringLiteral("\"CENTRALKEY\""), QString::fromUtf8(key), values);
+            for (const QVariant& v : values)
+                where.replace(where.indexOf(u'?'), 1, QStringLiteral("'%1'").arg(v.toString()));
+            QSqlQuery q(db.database());
+            EXPECT_TRUE(q.exec(QStringLiteral("EXPLAIN SELECT * FROM \"COMPS\" WHERE ") + where)) << where.toStdString();
+            QString plan;
+            while (q.next())
+                plan += q.value(0).toString() + QLatin1Char('\n');
+            static const QRegularExpression index(QStringLiteral("\"(COMPS_CENTRALKEY\\w*)\""));
+            return index.match(plan).captured(1);
+        };
+        EXPECT_EQ(indexOf("9 ELM ST"), QStringLiteral("COMPS_CENTRALKEY"));
+        EXPECT_EQ(indexOf("1 ßßßßßßßßßß St"), QStringLiteral("COMPS_CENTRALKEY_SS"));
+
+        db.exec(QStringLiteral("DROP INDEX \"COMPS_CENTRALKEY_SS\""));
+        DataControl dc;
+        connect(dc, book);
+        ASSERT_TRUE(Check4NewListingFields(dc));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_EQ(indexOf("GROẞE STRAẞE 7"), QStringLiteral("COMPS_CENTRALKEY_SS"));
+        EXPECT_EQ(indexOf("9 Elm St"), QStringLiteral("COMPS_CENTRALKEY"));
+    }
 }

@@ -88,30 +88,49 @@ protected:
         EXPECT_TRUE(dialogs.allAnswered());
     }
 
-    // A key typed again in another spelling finds the record stored under
+    // A key saved again in another spelling finds the record stored under
     // the first wherever either engine counts the two equal: a file folds
-    // "ß" as "ss", so a server does too, whichever spelling came first.
+    // "ß" and "ẞ" as "ss", so a server does too, whichever spelling came
+    // first and however many "ss" the key holds. The first is stored by W
+    // (upper-cased: "ß" stays "ß", "ẞ" stays "ẞ") or as the mass transfer
+    // stores a key, as its page gave it; the second by W.
     void keySpellingsEitherEngineCountsEqualAreOneRecord(const QString& book)
     {
         DataControl dc;
         connect(dc, book);
+        enum By { W, Transfer };
         const struct {
             const char* first;
+            By by;
             const char* second;
             bool oneRecord;
         } cases[] = {
-            {"9 Große Straße", "9 GROSSE STRASSE", true},
-            {"10 GROSSE STRASSE", "10 große straße", true},
-            {"11 Großmann Strasse, Lassen", "11 grossmann straße, laßen", true},
-            {"12 Rue Émile", "12 RUE ÉMILE", true},
-            {"14 Rue Émile", "14 Rue Emile", false},
-            {"15 Große Straße", "15 Grose Strase", false},
+            {"9 Große Straße", W, "9 GROSSE STRASSE", true},
+            {"10 GROSSE STRASSE", W, "10 große straße", true},
+            {"11 Großmann Strasse, Lassen", Transfer, "11 grossmann straße, laßen", true},
+            {"12 Rue Émile", W, "12 RUE ÉMILE", true},
+            {"13 Große Straße", W, "13 GROẞE STRAẞE", true},
+            {"16 GROẞE STRAẞE", Transfer, "16 grosse strasse", true},
+            {"17 Schloßstraße", Transfer, "17 SCHLOẞSTRASSE", true},
+            // More "ss" than a look-up could ask for each spelling of.
+            {"1 ßßßßßßßßßß St", Transfer, "1 SSSSSSSSSSSSSSSSSSSS ST", true},
+            {"3 SSSSSSSSSSSSSSSSSSSS ST", W, "3 ßßßßßßßßßß St", true},
+            {"Großgasse 9, Grossmessestrasse Schlossstrasse Essen Grossrosseln", Transfer,
+             "GROSSGASSE 9, GROSSMESSESTRASSE SCHLOSSSTRASSE ESSEN GROSSROSSELN", true},
+            {"14 Rue Émile", W, "14 Rue Emile", false},
+            {"15 Große Straße", W, "15 Grose Strase", false},
+            {"2 ßßßßßßßßßß St", Transfer, "2 ßßßßßßßßßß Rd", false},
         };
         int records = count(book);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.second);
             dialogs.clear();
-            ASSERT_TRUE(SaveDatabookGrid(dc, ListingRows(QString::fromUtf8(c.first))));
+            const QString first = QString::fromUtf8(c.first);
+            if (c.by == W)
+                ASSERT_TRUE(SaveDatabookGrid(dc, ListingRows(first)));
+            else
+                ASSERT_TRUE(SaveCompRecord(dc, ListingRows(first), first, false, KeySelection::SelectFirst,
+                                           StoredKey::AsTheRowsGiveIt));
             if (c.oneRecord)
                 dialogs.answer(Answer::Yes);
             ASSERT_TRUE(SaveDatabookGrid(dc, ListingRows(QString::fromUtf8(c.second))));
@@ -119,7 +138,7 @@ protected:
             EXPECT_EQ(count(book), records);
             EXPECT_EQ(dialogs.texts().size(), c.oneRecord ? 1 : 0) << dialogs.texts().join(u'\n').toStdString();
             EXPECT_TRUE(dialogs.allAnswered());
-            SelectCompByKey(dc, QString::fromUtf8(c.first));
+            SelectCompByKey(dc, first);
             EXPECT_EQ(dc.recordset().RecordCount(), 1);
         }
     }

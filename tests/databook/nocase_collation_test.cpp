@@ -39,18 +39,27 @@ TEST(NoCaseCollation, FoldsAsTheFindsDo)
     }
 }
 
-// A server tells "ß" from "ss"; it is asked for each spelling the folding
-// counts equal, however the "s" run.
-TEST(NoCaseCollation, SharpSSpellingsAreEveryWayOfWritingTheFold)
+// Every way of writing "ss" is one key: "ß", a capital "ẞ" (which
+// upper-casing keeps), "SS", however many of them.
+TEST(NoCaseCollation, FoldsEverySpellingOfSharpSAsSs)
 {
-    const auto spellings = [](const char* text, qsizetype limit = 64) {
-        return SharpSSpellings(QString::fromUtf8(text), limit).join(u'|').toStdString();
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"GROẞE STRAẞE 7", "Große Straße 7", true},
+        {"GROẞE", "grosse", true},
+        {"1 ßßßßßßßßßß St", "1 SSSSSSSSSSSSSSSSSSSS ST", true},
+        {"Schloßstraße", "SCHLOSSSTRASSE", true},
+        {"Straße", "Strase", false},
+        {"ẞ", "s", false},
     };
-    EXPECT_EQ(spellings("9 ELM ST"), "9 elm st");
-    EXPECT_EQ(spellings("9 Große Straße"), "9 grosse strasse|9 grosse straße|9 große strasse|9 große straße");
-    EXPECT_EQ(spellings("GROẞE"), "grosse|große");
-    EXPECT_EQ(spellings("Sss"), "sss|sß|ßs");
-    EXPECT_EQ(spellings("Mississippi Strasse", 2), "mississippi strasse|mississippi straße");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(CompareNoCase(QString::fromUtf8(c.a), QString::fromUtf8(c.b)) == 0, c.same);
+    }
+    EXPECT_EQ(FoldNoCase(QString::fromUtf8("GROẞE Straße")), QStringLiteral("grosse strasse"));
 }
 
 using NoCaseSelection = test::DatabookFile;

@@ -153,6 +153,8 @@ TEST_P(ServerKeyHold, KeysEqualWithoutCaseWaitForEachOtherAndOtherKeysGoOn)
                      {"12 Elm St, Montréal", "14 Elm St, Montréal", false},
                      {"9 Große Straße", "9 GROSSE STRASSE", true},
                      {"9 GROSSE STRASSE", "9 große straße", true},
+                     {"9 GROẞE STRAẞE", "9 Große Straße", true},
+                     {"1 ßßßßßßßßßß St", "1 SSSSSSSSSSSSSSSSSSSS ST", true},
                      {"9 Große Straße", "9 Grose Strase", false}};
         for (const auto& c : cases) {
             SCOPED_TRACE(book.toStdString() + ": " + c.held + " / " + c.key);
