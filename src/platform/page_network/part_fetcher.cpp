@@ -188,10 +188,13 @@ void PartFetch::run()
     if (host.isEmpty() || !QHostAddress(host).isNull())
         return askTurn();
     waitingForName_ = true;
-    WhenHostAnswers(host, this, kHostLookupWaitMs, [this](HostAnswer) {
-        waitingForName_ = false;
-        askTurn();
-    });
+    WhenHostAnswers(
+        host, this, kHostLookupWaitMs,
+        [this](HostAnswer) {
+            waitingForName_ = false;
+            askTurn();
+        },
+        blocksRendering_);
 }
 
 void PartFetch::askTurn()
