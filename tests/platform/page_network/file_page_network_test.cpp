@@ -243,6 +243,9 @@ TEST_F(FilePageNetwork, EveryPictureOfAPageOfManySitesArrivesAndItsLoadEnds)
         << "the load never ended";
     EXPECT_EQ(shownParts(), QStringLiteral("64 31px"));
     EXPECT_EQ(slow.answered, 64);
+    // A few pictures in flight at a time, as a browser's loader keeps them:
+    // a slow link carries them all the sooner.
+    EXPECT_LE(slow.mostAtOnce, 10);
     // The next page's 64 sites are all new, while those of the last are
     // idle now: they give way, and every picture arrives again.
     ASSERT_TRUE(show(writtenPage(ListingPage(sites(QStringLiteral("pictures")), site_.base()),
