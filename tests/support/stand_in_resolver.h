@@ -5,9 +5,10 @@
 // starting "nxdomain" is answered at once that it does not exist; any
 // other gets `address` after `delayMs` (a slow resolver's time, on the
 // lookup's thread). Like a home router's resolver it may answer only so
-// many questions at once (`mostAtOnce`) and drop the rest, or drop each
-// name's first question (`dropsFirstQuestions`, a lossy link): the asker of
-// a dropped question hears nothing for `dropHeardMs`, then no answer.
+// many questions at once (`mostAtOnce`) and drop the rest, or lose the
+// first question of each name with a label starting "lossy"
+// (`dropsFirstQuestions`, a lossy link): the asker of a dropped question
+// hears nothing for `dropHeardMs`, then no answer.
 // Shared with the lookups' threads, which may outlive a test.
 
 #include "platform/page_network/host_lookup.h"
@@ -74,7 +75,7 @@ private:
     // Whether the question is dropped; one that is not is being answered.
     bool drops(const QString& host)
     {
-        if (dropsFirstQuestions) {
+        if (dropsFirstQuestions && (host.startsWith(QLatin1String("lossy")) || host.contains(QLatin1String(".lossy")))) {
             std::lock_guard lock(mutex_);
             if (!heard_.contains(host)) {
                 heard_.insert(host);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <netdb.h>
 #include <sys/socket.h>
@@ -30,20 +31,27 @@ namespace {
 // once the network is back finds its parts.
 constexpr qint64 kFoundKeptMs = 60 * 1000;
 constexpr qint64 kNothingKeptMs = 3 * 1000;
+// A name the resolver never answered is kept longer: asking it again costs
+// the resolver's whole silence (some ten seconds), and a page's parts ask
+// for their names one after another.
+constexpr qint64 kNoAnswerKeptMs = 30 * 1000;
 // Questions asked of the resolver at once, as a browser asks: a home
 // router or an office resolver answers only so many at once (a few dozen
 // to a hundred and fifty, each name being two questions, its IPv4 and IPv6
-// addresses) and drops the rest. Names beyond them wait for a turn, those a
-// part waits for first.
+// addresses) and drops the rest. Names beyond them wait for a turn. The
+// names a page's style sheets, fonts and scripts wait for have as many
+// turns again of their own: its capture waits for them, never behind its
+// pictures' names.
 constexpr int kMostQuestionsAtOnce = 8;
-// Of the turns, the most that a page's names looked up ahead of its parts
-// take, so that a part's name never waits behind them.
+// Of the pictures' turns, the most that a page's names looked up ahead of
+// its parts take, so that a part's name never waits behind them.
 constexpr int kMostAheadAtOnce = 6;
 // A question still unanswered this long after it was asked, and four times
 // the resolver's usual time to answer, gives its turn up: it was dropped,
 // or the name's own servers are silent, and it loads the resolver no more
 // (a resolver answers in tens of milliseconds, a slow one in a few
-// hundred). Its name is asked again then.
+// hundred). Its name is asked again then, if the resolver has answered
+// other questions meanwhile.
 constexpr qint64 kFewestAskAgainMs = 500;
 constexpr qint64 kFirstAskAgainMs = 1000; // before the resolver has shown its pace
 constexpr qint64 kMostAskAgainMs = 5000;
@@ -81,6 +89,7 @@ struct Lookup {
     int pending = 0;       // of them, those not back from the resolver yet
     qint64 firstAskedMs = -1; // -1: not asked yet
     qint64 answeredMs = -1;   // -1: no answer yet
+    bool unanswered = false;  // none of its questions was answered
     QList<QHostAddress> addresses;
     QList<QObject*> waiters; // HostWaits to tell of news (under the lock)
 };
@@ -90,7 +99,7 @@ struct Lookup {
 struct Question {
     std::shared_ptr<Lookup> lookup;
     qint64 askedMs = 0;
-    bool ahead = false; // asked for a name no part waited for yet
+    int rank = 0; // whose turn it holds: its name's rank when asked
     bool holdsTurn = true;
 };
 
@@ -103,10 +112,14 @@ struct Lookups {
     // part); the first of its places to come up takes it.
     std::deque<std::shared_ptr<Lookup>> queues[kRanks];
     std::list<std::shared_ptr<Question>> turns; // questions holding a turn, the oldest first
-    int aheadTurns = 0;
+    int turnsHeld[kRanks] = {}; // by the rank they were given to
     int running = 0;           // questions under way, each on a thread
     bool dispatching = false;  // the dispatcher's thread runs
     qint64 typicalAnswerMs = 0; // the resolver's pace, from its answers (0: none yet)
+    qint64 lastAnswerMs = -1;   // when it last answered a question (-1: not yet)
+    // Names whose question gave its turn up while the resolver answered
+    // nothing at all: asked again once it answers another.
+    std::vector<std::shared_ptr<Lookup>> unheard;
     HostResolver resolver;
     // False once the application object is gone: from then on a lookup's
     // thread tells no one and touches nothing of Qt.
@@ -170,7 +183,8 @@ bool Kept(const Lookup& lookup, qint64 now)
 {
     if (lookup.answeredMs < 0)
         return true;
-    return now - lookup.answeredMs < (lookup.addresses.isEmpty() ? kNothingKeptMs : kFoundKeptMs);
+    const qint64 keptMs = !lookup.addresses.isEmpty() ? kFoundKeptMs : lookup.unanswered ? kNoAnswerKeptMs : kNothingKeptMs;
+    return now - lookup.answeredMs < keptMs;
 }
 
 // How long a question waits for its answer before its name is asked again.
@@ -209,15 +223,27 @@ void Queue(Lookups& state, const std::shared_ptr<Lookup>& lookup, bool first = f
         queue.push_back(lookup);
 }
 
-// The next name to ask, or null: the most urgent first, the page's names
-// looked up ahead while they hold fewer than their share of the turns.
-// Called with the lock held.
-std::shared_ptr<Lookup> TakeNext(Lookups& state, bool& ahead)
+// Whether a name of the rank has a turn free.
+bool TurnFree(const Lookups& state, int rank)
 {
-    for (int rank = 0; rank < kRanks; ++rank) {
+    if (rank == kRendering)
+        return state.turnsHeld[kRendering] < kMostQuestionsAtOnce;
+    return state.turnsHeld[kPart] + state.turnsHeld[kAhead] < kMostQuestionsAtOnce &&
+           (rank != kAhead || state.turnsHeld[kAhead] < kMostAheadAtOnce);
+}
+
+bool NamesWait(const Lookups& state)
+{
+    return std::any_of(std::begin(state.queues), std::end(state.queues), [](const auto& queue) { return !queue.empty(); });
+}
+
+// The next name to ask, or null: the most urgent with a turn free first.
+// Called with the lock held.
+std::shared_ptr<Lookup> TakeNext(Lookups& state, int& rank)
+{
+    for (rank = 0; rank < kRanks; ++rank) {
         auto& queue = state.queues[rank];
-        ahead = rank == kAhead;
-        while (!queue.empty() && (!ahead || state.aheadTurns < kMostAheadAtOnce)) {
+        while (!queue.empty() && TurnFree(state, rank)) {
             auto next = std::move(queue.front());
             queue.pop_front();
             if (next->waiting && next->answeredMs < 0) {
@@ -241,9 +267,9 @@ void AskOnThread(std::shared_ptr<Question> question)
 
 // Starts a question for a name. Called with the lock held; false when no
 // thread was to be had now.
-bool Ask(Lookups& state, const std::shared_ptr<Lookup>& lookup, bool ahead, qint64 now)
+bool Ask(Lookups& state, const std::shared_ptr<Lookup>& lookup, int rank, qint64 now)
 {
-    auto question = std::make_shared<Question>(Question{lookup, now, ahead});
+    auto question = std::make_shared<Question>(Question{lookup, now, rank});
     try {
         std::thread(AskOnThread, question).detach();
     } catch (const std::system_error&) {
@@ -253,8 +279,7 @@ bool Ask(Lookups& state, const std::shared_ptr<Lookup>& lookup, bool ahead, qint
     ++lookup->asks;
     ++lookup->pending;
     state.turns.push_back(question);
-    if (ahead)
-        ++state.aheadTurns;
+    ++state.turnsHeld[rank];
     if (lookup->firstAskedMs < 0) {
         lookup->firstAskedMs = now;
         TellWaiters(state, *lookup);
@@ -266,8 +291,7 @@ void GiveTurnUp(Lookups& state, Question& question)
 {
     if (!std::exchange(question.holdsTurn, false))
         return;
-    if (question.ahead)
-        --state.aheadTurns;
+    --state.turnsHeld[question.rank];
     state.turns.remove_if([&](const auto& one) { return one.get() == &question; });
 }
 
@@ -285,25 +309,33 @@ void Answered(Lookups& state, const std::shared_ptr<Question>& question, HostAns
     Lookup& lookup = *question->lookup;
     --lookup.pending;
     const qint64 now = NowMs();
+    const qint64 took = now - question->askedMs;
+    // Whether the resolver has spoken since the question went out: it
+    // answered it or another, or said at once to try again. Only then is a
+    // name that got no answer asked again.
+    const bool spoke = answer || took < AskAgainAfterMs(state) || state.lastAnswerMs > question->askedMs;
     if (answer) {
-        const qint64 took = now - question->askedMs;
-        state.typicalAnswerMs = state.typicalAnswerMs <= 0 ? std::max<qint64>(took, 1)
-                                                           : (7 * state.typicalAnswerMs + took) / 8;
+        state.typicalAnswerMs =
+            state.typicalAnswerMs <= 0 ? std::max<qint64>(took, 1) : (7 * state.typicalAnswerMs + took) / 8;
+        state.lastAnswerMs = now;
+        for (const std::shared_ptr<Lookup>& lost : std::exchange(state.unheard, {})) {
+            if (AskAgain(*lost))
+                Queue(state, lost);
+        }
     }
     if (lookup.answeredMs < 0) {
-        if (!answer && AskAgain(lookup)) {
+        if (!answer && spoke && AskAgain(lookup)) {
             Queue(state, question->lookup);
-            return Dispatching(state);
-        }
-        // Answered; or unanswered, with no question left to wait for.
-        if (answer || (lookup.pending == 0 && !lookup.waiting)) {
+        } else if (answer || (lookup.pending == 0 && !lookup.waiting)) {
+            // Answered; or unanswered, with no question left to wait for.
             lookup.addresses = answer.value_or(QList<QHostAddress>{});
+            lookup.unanswered = !answer;
             lookup.answeredMs = now;
             TellWaiters(state, lookup);
         }
     }
-    if (state.dispatching)
-        state.news.notify_one();
+    if (state.dispatching || NamesWait(state))
+        Dispatching(state);
 }
 
 // The dispatcher's thread, while names wait or questions hold turns: gives
@@ -319,24 +351,29 @@ void Dispatch()
         while (!state.turns.empty() && now - state.turns.front()->askedMs >= askAgainMs) {
             const std::shared_ptr<Question> late = state.turns.front();
             GiveTurnUp(state, *late);
-            if (AskAgain(*late->lookup))
-                Queue(state, late->lookup);
+            // Asked again only once the resolver has answered others since:
+            // then this question was lost, not the resolver, whose silence
+            // another question would only wait out again.
+            if (AskAgain(*late->lookup)) {
+                if (state.lastAnswerMs > late->askedMs)
+                    Queue(state, late->lookup);
+                else
+                    state.unheard.push_back(late->lookup);
+            }
         }
         bool noThread = false;
-        while (int(state.turns.size()) < kMostQuestionsAtOnce && state.running < kMostLookupThreads) {
-            bool ahead = false;
-            const std::shared_ptr<Lookup> next = TakeNext(state, ahead);
+        while (state.running < kMostLookupThreads) {
+            int rank = 0;
+            const std::shared_ptr<Lookup> next = TakeNext(state, rank);
             if (!next)
                 break;
-            if (!Ask(state, next, ahead, now)) {
+            if (!Ask(state, next, rank, now)) {
                 Queue(state, next, true);
                 noThread = true;
                 break;
             }
         }
-        const bool namesWait = std::any_of(std::begin(state.queues), std::end(state.queues),
-                                           [](const auto& queue) { return !queue.empty(); });
-        if (state.turns.empty() && !namesWait) {
+        if (state.turns.empty() && !NamesWait(state)) {
             state.dispatching = false;
             return;
         }
@@ -507,6 +544,8 @@ void SetHostResolver(HostResolver resolver)
     // Lookups under way still answer their waiters; no one new finds them.
     state.byName.clear();
     state.typicalAnswerMs = 0;
+    state.lastAnswerMs = -1;
+    state.unheard.clear();
 }
 
 void PassHostLookupTimeForTests(qint64 ms) { clockOffsetMs += ms; }

@@ -15,9 +15,11 @@
 // names; here its names wait their turn, those that parts wait for first.
 // A question unanswered well past the resolver's usual pace (it was
 // dropped, or the name's own servers are silent) gives its turn up to the
-// next name and its name is asked again, a few times at most; a name none
-// of whose questions were answered has no address. A name the resolver
-// says does not exist is not asked again.
+// next name, and its name is asked again if the resolver answered other
+// questions meanwhile (a resolver that answers nothing is not asked the
+// same again); so is a name whose resolver said to try again. A few
+// questions at most: a name none of whose questions were answered has no
+// address. A name the resolver says does not exist is not asked again.
 //
 // A name found is kept a minute, a name that found nothing a few seconds
 // (the network may be back). A page's names are looked up ahead as soon as

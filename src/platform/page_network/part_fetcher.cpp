@@ -211,8 +211,12 @@ void PartFetch::run()
     waitingForName_ = true;
     WhenHostAnswers(
         host, this, kHostLookupWaitMs,
-        [this](HostAnswer) {
+        [this](HostAnswer found) {
             waitingForName_ = false;
+            // A name with no address fails its part at once, without a
+            // turn among the fetches.
+            if (found && found->isEmpty())
+                return fail(FetchRefusal::Failed);
             askTurn();
         },
         blocksRendering_);

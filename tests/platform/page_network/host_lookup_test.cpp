@@ -117,23 +117,50 @@ TEST_F(HostLookup, AResolverThatAnswersOnlySoManyAtOnceLosesNoNameOfAPageOfHundr
     EXPECT_EQ(resolver_->asked, 600);
 }
 
-TEST_F(HostLookup, AQuestionThatGetsNoAnswerIsAskedAgain)
+TEST_F(HostLookup, AQuestionThatGetsNoAnswerIsAskedAgainWhileTheResolverAnswersOthers)
 {
-    // Each name's first question is lost: once the resolver says at once to
-    // try again, once it is never heard of (the asker would wait seconds).
+    // A lossy link loses the first question of twenty names among forty:
+    // once the resolver says at once to try again, once the question is
+    // never heard of (its asker would wait many seconds).
     resolver_->dropsFirstQuestions = true;
     for (const int heardMs : {0, 20000}) {
         SetHostResolver(resolver_->resolver());
         resolver_->dropHeardMs = heardMs;
         resolver_->asked = 0;
         QList<std::shared_ptr<Answer>> answers;
-        for (int i = 1; i <= 20; ++i)
-            answers << Ask(QStringLiteral("img%1.lossy%2.example").arg(i).arg(heardMs), &context_);
-        ASSERT_TRUE(test::WaitFor([&] { return AllCame(answers); }, 30000)) << heardMs;
+        for (int i = 1; i <= 20; ++i) {
+            answers << Ask(QStringLiteral("lossy%1.photos%2.example").arg(i).arg(heardMs), &context_);
+            answers << Ask(QStringLiteral("img%1.photos%2.example").arg(i).arg(heardMs), &context_);
+        }
+        ASSERT_TRUE(test::WaitFor([&] { return AllCame(answers); }, 15000)) << heardMs;
         EXPECT_TRUE(std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->found == kFound; }))
             << heardMs;
-        EXPECT_EQ(resolver_->asked, 40) << heardMs;
+        EXPECT_EQ(resolver_->asked, 60) << heardMs;
     }
+}
+
+TEST_F(HostLookup, AResolverThatAnswersNothingIsNotAskedTheSameAgain)
+{
+    // Every name of the page is silent: another question would only wait
+    // the resolver's silence out again (some ten seconds).
+    QList<std::shared_ptr<Answer>> held;
+    for (int i = 1; i <= 12; ++i)
+        held << Ask(QStringLiteral("silent%1.hotel-dns.example").arg(i), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return resolver_->asked == 12; }, 30000));
+    // Their questions give their turns up, and the resolver gives up on
+    // them at last: each name has no address, asked once.
+    ASSERT_TRUE(test::WaitFor([] { return CurrentHostLookupLoad().asking == 0; }, 30000));
+    resolver_->release();
+    ASSERT_TRUE(test::WaitFor([&] { return AllCame(held); }, 30000));
+    EXPECT_EQ(held.first()->found, HostAnswer(QList<QHostAddress>{}));
+    EXPECT_EQ(resolver_->asked, 12);
+    // The page's next part at one of those names, seconds later, is not
+    // made to wait the silence out again.
+    PassHostLookupTimeForTests(5000);
+    const auto later = Ask(QStringLiteral("silent7.hotel-dns.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return later->came; }, 30000));
+    EXPECT_EQ(later->found, HostAnswer(QList<QHostAddress>{}));
+    EXPECT_EQ(resolver_->asked, 12);
 }
 
 TEST_F(HostLookup, NamesThatNeverAnswerHoldAFewTurnsAndAStyleSheetsNameGoesFirst)
