@@ -33,10 +33,16 @@
 //                        blocking the parser: its markup is read at once
 //   pictures:50          the small site's listing, its 50 gallery pictures
 //                        each at a name of its own
+//   sites:N              the small site's listing with a gallery of N
+//                        pictures (30 KB each), one at each of N sites
 //
 // Benchmarks (the figure compared is a counter; all in milliseconds):
 //   BM_SavedPage/hosts:N/SIDE (N 15, 30, 50; 64, 128, 256: more sites than
 //   the fetcher keeps idle connections for), BM_OneSitePage/sheets:6_pictures:60/SIDE,
+//   BM_ManySites/sites:N/SIDE (N 128, 256, 1024: more sites than the
+//   resolver answers questions at once, and on a hotel's link more
+//   pictures than it carries at once; its view shown, as the user's
+//   window shows it, so that the engine asks for them all together),
 //   BM_LateSheet/after:6000/SIDE   a first load in a new process
 //       capture_ms    navigation start to the page's snapshot taken
 //       ready_ms      navigation start to the word that it may be captured
@@ -80,6 +86,9 @@
 //   silent too);
 // - defaults and SINET_DNS_MS=300, BM_SavedPage: capture_ms within 1.0x, as
 //   many pictures loaded, captured styled;
+// - defaults, BM_ManySites/sites:1024, and SINET_DNS_MS=300 SINET_RATE=2mbit,
+//   BM_ManySites/sites:128 and sites:256: every picture loaded, the load
+//   ended, load_ms within 1.5x;
 // - max_stall_ms at most 50 in every run; offline, no capture held past the
 //   engine's.
 //
@@ -106,6 +115,10 @@
 //   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 $F
 //   (a silent run takes 20 s to minutes: its pictures wait for the resolver to give up before its load ends)
 //   $NET scripts/bench_pairs $B 'BM_NewNames/hosts:30/baseline' 'BM_NewNames/hosts:30/guarded' 7 again_ms
+//   M=capture_ms,load_ms,images_loaded,images,max_stall_ms
+//   $NET scripts/bench_pairs $B 'BM_ManySites/sites:1024/baseline' 'BM_ManySites/sites:1024/guarded' 7 $M
+//   with SINET_DNS_MS=300 SINET_RATE=2mbit (a hotel's network), likewise
+//   BM_ManySites/sites:128 and sites:256
 //   with SINET_RATE=2mbit:
 //   $NET scripts/bench_pairs $B 'BM_OneSitePage/sheets:6_pictures:60/baseline' 'BM_OneSitePage/sheets:6_pictures:60/guarded' 7 $F
 //   unshare -n scripts/bench_pairs $B 'BM_Offline/listing30/baseline' 'BM_Offline/listing30/guarded' 5 capture_ms
@@ -234,9 +247,14 @@ std::optional<Probe> ProbeOf(const QString& side, QString& error)
 
 // The probe's lines, one a load; nullopt (and `error`) when it failed.
 std::optional<QList<QJsonObject>> RunProbe(const Probe& side, const QString& page, int loads, int limitMs,
-                                           QString& error, const QString& nextPage = {})
+                                           QString& error, const QString& nextPage = {}, bool shown = false)
 {
     QProcess probe;
+    if (shown) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FF_PROBE_VIEW"), QStringLiteral("shown"));
+        probe.setProcessEnvironment(environment);
+    }
     QStringList arguments{page, side.mode, QString::number(loads), QString::number(limitMs)};
     if (!nextPage.isEmpty())
         arguments << nextPage;
@@ -324,6 +342,10 @@ struct Loads {
     QString nextFile;
     Network network = Network::StandIn;
     int limitMs = kLoadLimitMs;
+    // The probe shows its view, as the user's window shows its page: the
+    // engine then asks for the page's pictures all together (a hidden
+    // view's a few at a time).
+    bool shown = false;
 };
 
 // Loads the page in a new process per iteration, `loads` times in a row,
@@ -346,7 +368,7 @@ void Measure(benchmark::State& state, const Loads& page, const QString& side, in
     std::vector<double> stalls;
     for (auto _ : state) {
         QString error;
-        const auto lines = RunProbe(*probe, page.file, loads, page.limitMs, error, page.nextFile);
+        const auto lines = RunProbe(*probe, page.file, loads, page.limitMs, error, page.nextFile, page.shown);
         if (!lines)
             return Skip(state, error);
         for (size_t f = 0; f < figures.size(); ++f)
@@ -366,12 +388,12 @@ void Measure(benchmark::State& state, const Loads& page, const QString& side, in
 // A generated page (and another after it), behind the stand-in internet.
 void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& side, int loads,
                  std::vector<Figure> figures, const Figure& timed, int limitMs = kLoadLimitMs,
-                 const SavedListingPage* nextPage = nullptr)
+                 const SavedListingPage* nextPage = nullptr, bool shown = false)
 {
     if (!StandInMissing().isEmpty())
         return Skip(state, StandInMissing());
     QString error;
-    Loads files{PageFile(page, error), {}, Network::StandIn, limitMs};
+    Loads files{PageFile(page, error), {}, Network::StandIn, limitMs, shown};
     if (nextPage)
         files.nextFile = PageFile(*nextPage, error);
     if (files.file.isEmpty() || (nextPage && files.nextFile.isEmpty()))
@@ -426,9 +448,26 @@ SavedListingPage PicturesAtNamesPage(const QString& prefix)
     return page;
 }
 
+// The small site's listing with a gallery of `sites` pictures, each at a
+// site of its own: a page that names more sites than a resolver answers
+// questions at once, and more pictures than a slow link carries at once.
+SavedListingPage ManySitesPage(int sites)
+{
+    SavedListingPage page = PicturesAtNamesPage(QStringLiteral("site-"));
+    page.pictures = sites;
+    return page;
+}
+
 void SavedPage(benchmark::State& state, const SavedListingPage& page, const QString& side)
 {
     MeasurePage(state, page, side, 1, {kLoad, kCapture}, kCapture);
+}
+
+// A page of many sites in a shown view, as the user's window shows it: its
+// pictures asked for all together.
+void ManySites(benchmark::State& state, int sites, const QString& side)
+{
+    MeasurePage(state, ManySitesPage(sites), side, 1, {kLoad, kCapture}, kCapture, kLoadLimitMs, nullptr, true);
 }
 
 // The page shown twice in a row in the same view: the second finds the
@@ -502,6 +541,8 @@ const char* const kSides[] = {"guarded", "engine", "baseline"};
     for (const char* side : kSides) {
         for (int hosts : {15, 30, 50, 64, 128, 256})
             Register("BM_SavedPage", "hosts:" + std::to_string(hosts), side, std::bind(SavedPage, _1, Page(hosts), _2));
+        for (int sites : {128, 256, 1024})
+            Register("BM_ManySites", "sites:" + std::to_string(sites), side, std::bind(ManySites, _1, sites, _2));
         Register("BM_OneSitePage", "sheets:6_pictures:60", side, std::bind(SavedPage, _1, OneSitePage(), _2));
         Register("BM_LateSheet", "after:6000", side, std::bind(SavedPage, _1, LateSheetPage(6000), _2));
         Register("BM_SavedPageAgain", "hosts:30", side, std::bind(SavedPageAgain, _1, Page(30), _2));

@@ -11,6 +11,9 @@
 // (a page of other names after one of known ones). Each load is captured
 // when the program would capture it (PageLoader: loaded, or a file page's
 // markup and style sheets in, capture_moment.h), and then left to end.
+// Its view is hidden, unless FF_PROBE_VIEW=shown is in its environment: then
+// it is shown (on no screen), as the user's window shows its page, and the
+// engine asks for the page's pictures all together.
 // It compiles against older trees too (scripts/bench_baseline), where the
 // loader captures a page at the end of its load. Each load prints one JSON
 // line:
@@ -276,6 +279,10 @@ int main(int argc, char** argv)
     loader.setTimeoutMs(limitMs);
     if (mode == QLatin1String("engine"))
         UseEngineNetwork(loader.view()->page());
+    // The user's window shows its page, and the engine asks for a shown
+    // page's pictures all together (a hidden one's a few at a time).
+    if (qEnvironmentVariable("FF_PROBE_VIEW") == QLatin1String("shown"))
+        loader.view()->show();
     NoteSheetTimes(loader.view()->page());
     StallWatch stalls;
     for (int load = 1; load <= loads; ++load) {

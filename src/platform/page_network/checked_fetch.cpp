@@ -41,7 +41,7 @@ CheckedFetch::CheckedFetch(QNetworkAccessManager* manager, const QUrl& address, 
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] { refuse(FetchRefusal::TooSlow); });
     idle_.setSingleShot(true);
-    connect(&idle_, &QTimer::timeout, this, [this] { refuse(FetchRefusal::TooSlow); });
+    connect(&idle_, &QTimer::timeout, this, &CheckedFetch::idleTooLong);
 }
 
 void CheckedFetch::start()
@@ -55,6 +55,17 @@ void CheckedFetch::restartIdleWatch()
 {
     if (bounds_.mostIdleMs > 0)
         idle_.start(bounds_.mostIdleMs);
+}
+
+// The site has sent nothing for the idle bound. While the link brought
+// other fetches' bytes in that time, they may be what kept this one's from
+// coming: it is given up only once the link too has been quiet as long.
+void CheckedFetch::idleTooLong()
+{
+    const qint64 linkQuietMs = bounds_.link ? bounds_.link->quietMs() : bounds_.mostIdleMs;
+    if (linkQuietMs < bounds_.mostIdleMs)
+        return idle_.start(int(bounds_.mostIdleMs - linkQuietMs));
+    refuse(FetchRefusal::TooSlow);
 }
 
 QByteArray CheckedFetch::answerHeader(const QByteArray& name) const
@@ -179,6 +190,8 @@ void CheckedFetch::readBody()
     }
     const QByteArray chunk = reply->readAll();
     bodySize_ += chunk.size();
+    if (bounds_.link)
+        bounds_.link->brought(chunk.size());
     if (bodySize_ > bounds_.mostBytes)
         return refuse(FetchRefusal::TooLarge);
     if (chunk.isEmpty())

@@ -15,6 +15,7 @@
 // whole at the end (a picture saved).
 
 #include "platform/page_network/host_lookup.h"
+#include "platform/page_network/link_activity.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -48,10 +49,15 @@ struct FetchBounds {
     // How long the answer may bring nothing (its head, or more of its
     // body) once its request has gone to the site, before the fetch is
     // given up; 0: no such bound. The wait for the name and for one of the
-    // site's connections does not count.
+    // site's connections does not count, nor, with `link`, a time in which
+    // other fetches over the link brought anything.
     int mostIdleMs = 0;
     // How long a name's answer is waited for (host_lookup.h).
     int mostLookupMs = kHostLookupWaitMs;
+    // The activity of the fetches that share the link with this one (on
+    // its thread), which it adds its own bytes to; none: it is judged on
+    // its own bytes alone.
+    LinkActivity* link = nullptr;
 };
 
 class CheckedFetch final : public QObject {
@@ -102,6 +108,7 @@ private:
     void ended();
     void refuse(FetchRefusal why);
     void restartIdleWatch();
+    void idleTooLong();
 
     QPointer<QNetworkAccessManager> manager_;
     QUrl address_; // where the current request goes, by its name

@@ -1,6 +1,7 @@
 #include "platform/page_network/part_fetcher.h"
 
 #include "platform/page_network/host_lookup.h"
+#include "platform/page_network/link_activity.h"
 #include "platform/page_network/site_connections.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,14 @@ constexpr int kMostSiteManagers = 32;
 // rather than open a connection to each. Style sheets, fonts and scripts
 // go first.
 constexpr int kMostPartsAtOnce = 128;
+// Of them, the most that pictures (and the other parts a page is painted
+// without) take, as a browser's loader keeps only a few of a page's
+// pictures in flight. A hotel's or a phone's link carries a few pictures a
+// second: a hundred fetched together overrun its queue, and some of them
+// then get no byte through for many seconds, or ever, while the site
+// answered each at once. A few at a time share the link evenly, and on a
+// good network each takes a fraction of a second.
+constexpr int kMostPicturesAtOnce = 10;
 
 QString PageKey(const QUrl& page) { return page.adjusted(QUrl::RemoveFragment).toString(); }
 
@@ -55,6 +64,8 @@ public:
 
     // The connections for each site by its name (fetch thread only).
     SiteConnections& sites() { return sites_; }
+    // What all the fetches have brought of late (fetch thread only).
+    LinkActivity& link() { return link_; }
 
     // The fetches under way for each page (fetch thread only).
     void add(PartFetch* part) { parts_[PageKey(part->page())].insert(part); }
@@ -73,7 +84,8 @@ public:
     bool stopped() const { return stopped_; }
 
     // A fetch's turn to go out: at once while fewer than kMostPartsAtOnce
-    // are out, else once one of them has come back (fetch thread only).
+    // are out (and, for a picture, fewer than kMostPicturesAtOnce
+    // pictures), else once one of them has come back (fetch thread only).
     // It hears of its turn through fetchInTurn(), from the event loop.
     void askTurn(PartFetch* part, bool blocksRendering)
     {
@@ -81,10 +93,12 @@ public:
         giveTurns();
     }
     // A fetch is through with its turn, or no longer waits for one.
-    void turnOver(PartFetch* part, bool hadTurn)
+    void turnOver(PartFetch* part, bool hadTurn, bool blocksRendering)
     {
         if (hadTurn) {
             --fetching_;
+            if (!blocksRendering)
+                --fetchingPictures_;
             giveTurns();
         } else {
             waitingFirst_.removeOne(part);
@@ -121,12 +135,18 @@ private:
     std::mutex cacheMutex_;
     FetchedPartCache cache_;
     SiteConnections sites_{kMostSiteManagers};
+    LinkActivity link_;
     QHash<QString, QSet<PartFetch*>> parts_;
     void giveTurns()
     {
-        while (fetching_ < kMostPartsAtOnce && !(waitingFirst_.isEmpty() && waiting_.isEmpty())) {
-            PartFetch* next = (waitingFirst_.isEmpty() ? waiting_ : waitingFirst_).takeFirst();
+        while (fetching_ < kMostPartsAtOnce) {
+            const bool picture = waitingFirst_.isEmpty();
+            if (picture && (waiting_.isEmpty() || fetchingPictures_ >= kMostPicturesAtOnce))
+                return;
+            PartFetch* next = (picture ? waiting_ : waitingFirst_).takeFirst();
             ++fetching_;
+            if (picture)
+                ++fetchingPictures_;
             // Counted from now on, and given back as it goes, also should
             // it go before its turn comes (a page left).
             next->turnGiven();
@@ -135,6 +155,7 @@ private:
     }
 
     int fetching_ = 0;
+    int fetchingPictures_ = 0; // of them, those that do not block rendering
     QList<PartFetch*> waitingFirst_, waiting_;
     bool stopped_ = false;
 };
@@ -172,7 +193,7 @@ PartFetch::~PartFetch()
     if (!site_.isEmpty())
         fetchThread.sites().done(site_);
     if (asked_)
-        fetchThread.turnOver(this, turn_);
+        fetchThread.turnOver(this, turn_, blocksRendering_);
 }
 
 void PartFetch::start() { QMetaObject::invokeMethod(this, &PartFetch::run, Qt::QueuedConnection); }
@@ -188,10 +209,17 @@ void PartFetch::run()
     if (host.isEmpty() || !QHostAddress(host).isNull())
         return askTurn();
     waitingForName_ = true;
-    WhenHostAnswers(host, this, kHostLookupWaitMs, [this](HostAnswer) {
-        waitingForName_ = false;
-        askTurn();
-    });
+    WhenHostAnswers(
+        host, this, kHostLookupWaitMs,
+        [this](HostAnswer found) {
+            waitingForName_ = false;
+            // A name with no address fails its part at once, without a
+            // turn among the fetches.
+            if (found && found->isEmpty())
+                return fail(FetchRefusal::Failed);
+            askTurn();
+        },
+        blocksRendering_);
 }
 
 void PartFetch::askTurn()
@@ -213,6 +241,7 @@ void PartFetch::fetch()
     FetchBounds bounds;
     bounds.mostMs = 0;
     bounds.mostIdleMs = kPartIdleMs;
+    bounds.link = &FetchThread::instance().link();
     site_ = fetchFrom_.host().toLower();
     fetch_ = new CheckedFetch(FetchThread::instance().sites().take(site_), fetchFrom_, headers_ + validators_, bounds,
                               this);

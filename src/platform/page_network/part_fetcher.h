@@ -8,13 +8,15 @@
 //
 // Like a browser, it keeps a set of connections for each site by its name
 // (not only by the address the name stands for, which many sites share),
-// and sends a page's style sheets, fonts and scripts ahead of its pictures.
-// A part that is arriving, however slowly, is kept until it ends: it is
+// and sends a page's style sheets, fonts and scripts ahead of its pictures,
+// of which it keeps only a few in flight, as a browser's loader does. A
+// part that is arriving, however slowly, is kept until it ends: it is
 // given up only when the site has sent nothing at all for kPartIdleMs once
-// its request has gone out (the wait for its name and for a connection does
-// not count), when its name has no address, or when it is a style sheet,
-// font or script whose name has not answered by its page's capture bound
-// (GiveUpRenderingPartsWaitingForNames). What keeps a page quick on a bad
+// its request has gone out (the wait for its name, for a turn and for a
+// connection does not count, nor a time in which the link brought other
+// parts' bytes: link_activity.h), when its name has no address, or when it
+// is a style sheet, font or script whose name has not answered by its
+// page's capture bound (GiveUpRenderingPartsWaitingForNames). What keeps a page quick on a bad
 // network is the capture's own rule (capture_moment.h), never dropping a
 // part the network can still deliver. A fetch waits for its name before
 // it takes one of the turns that bound the fetches out at once, so that
@@ -92,12 +94,14 @@ private:
 };
 
 // How long a shown page's part may bring nothing at all once asked of the
-// site, before it is given up. A web server or proxy closes a connection
-// that has gone quiet for about a minute itself (the usual send and read
-// time-outs), so a site silent that long has gone; the engine's own network
-// would wait on the system's TCP time-outs instead, minutes, holding one of
-// the site's six connections all the while. A part that brings a byte now
-// and then is never given up. The capture does not wait for any of it.
+// site, while nothing came over the link for any other part either, before
+// it is given up. A web server or proxy closes a connection that has gone
+// quiet for about a minute itself (the usual send and read time-outs), so
+// a site silent that long on a quiet link has gone; the engine's own
+// network would wait on the system's TCP time-outs instead, minutes,
+// holding one of the site's six connections all the while. A part that
+// brings a byte now and then is never given up. The capture does not wait
+// for any of it.
 inline constexpr int kPartIdleMs = 60000;
 
 // What the program's cache holds for a request of `address`: a fresh answer

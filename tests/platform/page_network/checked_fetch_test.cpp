@@ -1,11 +1,13 @@
 // The program's fetch of a page's remote parts: it goes only to addresses it
 // looked up and found outside this machine, follows redirects itself and
-// judges each the same way, and keeps to its bounds.
+// judges each the same way, and keeps to its bounds; a site silent while
+// the link brings other fetches' bytes is not taken for one that stopped.
 #include "platform/page_network/checked_fetch.h"
 
 #include "platform/page_network/host_lookup.h"
 #include "platform/page_network/address_judge.h"
 #include "support/http_test_server.h"
+#include "support/slow_site.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,57 @@ TEST_F(CheckedFetchTest, AStreamedBodyIsHandedOverAsItComesAfterItsAnswer)
     EXPECT_EQ(events, (QList<QByteArray>{"redirected /hop/1 302 /hop/0 /hop/0", "answered 200 text/css",
                                          "received .listing { margin: 0 }", "fetched "}));
     EXPECT_EQ(fetch.finalAddress(), named(QStringLiteral("/hop/0")));
+}
+
+// A fetch under way beside others: how it ended, once it has.
+struct Running {
+    Running(QNetworkAccessManager* manager, const QUrl& address, FetchBounds bounds)
+        : fetch(manager, address, {}, bounds)
+    {
+        QObject::connect(&fetch, &CheckedFetch::fetched, [this](const QByteArray&, const QByteArray& body) {
+            outcome.body = body;
+            over = true;
+        });
+        QObject::connect(&fetch, &CheckedFetch::refused, [this](FetchRefusal why) {
+            outcome.refused = why;
+            over = true;
+        });
+        fetch.start();
+    }
+    CheckedFetch fetch;
+    Outcome outcome;
+    bool over = false;
+};
+
+TEST_F(CheckedFetchTest, ASiteSilentWhileTheLinkBringsOtherBytesIsWaitedForAndGivenUpOnceAllIsQuiet)
+{
+    // A large style sheet arrives in pieces over three seconds, while a
+    // picture's site says nothing for two and a half: on a busy slow link
+    // that silence may be the link's, and the picture is waited for.
+    test::SlowSite site([](const QByteArray& path) {
+        return HttpReply("200 OK", path.startsWith("/css/") ? "Content-Type: text/css\r\n" : "Content-Type: image/png\r\n",
+                         QByteArray(24000, 'x'));
+    });
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    LinkActivity link;
+    const FetchBounds bounds{.mostMs = 0, .mostIdleMs = 1000, .link = &link};
+    Running sheet(&manager_, QUrl(site.base() + QStringLiteral("/trickle/3000/css/site.css")), bounds);
+    Running picture(&manager_, QUrl(site.base() + QStringLiteral("/slow/2500/photo.png")), bounds);
+    ASSERT_TRUE(test::WaitFor([&] { return sheet.over && picture.over; }, 30000));
+    EXPECT_EQ(sheet.outcome.refused, std::nullopt);
+    EXPECT_EQ(picture.outcome.refused, std::nullopt) << "given up while the sheet's bytes came";
+    EXPECT_EQ(picture.outcome.body.size(), 24000);
+
+    // A site that has stopped answering is given up once nothing has come
+    // over the link for as long, however long a picture that drips a byte
+    // now and then goes on.
+    Running dripping(&manager_, QUrl(site.base() + QStringLiteral("/drip/photo.png")), bounds);
+    Running stopped(&manager_, QUrl(site_.base() + QStringLiteral("/slow")), bounds);
+    ASSERT_TRUE(test::WaitFor([&] { return stopped.over; }, 30000));
+    EXPECT_EQ(stopped.outcome.refused, FetchRefusal::TooSlow);
+    EXPECT_FALSE(dripping.over);
+    TakeServerAsSite(QUrl(site.base()), false);
 }
 
 // The test root that signed the site's certificate, for "cdn.listings.test".

@@ -170,9 +170,10 @@ TEST_F(FilePageNetwork, APageWhoseHostsNeverAnswerIsCapturedWhileItsPicturesWait
     EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("22 Cedar Court"));
     EXPECT_EQ(shownParts(), QStringLiteral("0 0px"));
     EXPECT_TRUE(view_.page()->isLoading()) << "its pictures still wait for their names";
-    // Every name the page names is looked up, each once.
+    // Every name the page names is looked up, and one that gets no answer
+    // is asked again, a few times at most.
     EXPECT_TRUE(test::WaitFor([&] { return resolver_->asked >= 14; }, 30000));
-    EXPECT_EQ(resolver_->asked, 14);
+    EXPECT_LE(resolver_->asked, 14 * 3);
     // The resolver gives up at last: the load ends.
     bool finished = false;
     QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { finished = true; });
@@ -242,6 +243,9 @@ TEST_F(FilePageNetwork, EveryPictureOfAPageOfManySitesArrivesAndItsLoadEnds)
         << "the load never ended";
     EXPECT_EQ(shownParts(), QStringLiteral("64 31px"));
     EXPECT_EQ(slow.answered, 64);
+    // A few pictures in flight at a time, as a browser's loader keeps them:
+    // a slow link carries them all the sooner.
+    EXPECT_LE(slow.mostAtOnce, 10);
     // The next page's 64 sites are all new, while those of the last are
     // idle now: they give way, and every picture arrives again.
     ASSERT_TRUE(show(writtenPage(ListingPage(sites(QStringLiteral("pictures")), site_.base()),
@@ -250,6 +254,23 @@ TEST_F(FilePageNetwork, EveryPictureOfAPageOfManySitesArrivesAndItsLoadEnds)
         << "the load never ended";
     EXPECT_EQ(shownParts(), QStringLiteral("64 31px"));
     EXPECT_EQ(slow.answered, 128);
+}
+
+TEST_F(FilePageNetwork, EveryPictureOfAPageOfAThousandSitesArrivesThroughAResolverThatDropsQuestions)
+{
+    // One picture at each of 1,024 sites, behind a home router's resolver:
+    // it answers ten questions at once, each in 30 ms, and drops the rest
+    // (the asker hears "try again" a moment later).
+    resolver_->mostAtOnce = 10;
+    resolver_->delayMs = 30;
+    resolver_->dropHeardMs = 100;
+    view_.show();
+    QStringList hosts;
+    for (int i = 1; i <= 1024; ++i)
+        hosts << named(QStringLiteral("img.site%1.example").arg(i), site_.port());
+    ASSERT_TRUE(show(writtenPage(ListingPage(hosts, site_.base())), /*toTheEnd=*/true)) << "the load never ended";
+    EXPECT_EQ(shownParts(), QStringLiteral("1024 31px"));
+    EXPECT_EQ(site_.heard.count(), 1025);
 }
 
 TEST_F(FilePageNetwork, APictureThatDripsDoesNotHoldTheCapture)

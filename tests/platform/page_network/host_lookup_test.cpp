@@ -1,7 +1,8 @@
 // Looking names up for the program's fetches: nothing waits on the asker's
-// thread, one lookup per name, a slow resolver is waited for, names that
-// never answer keep no other name from being looked up, and what found
-// nothing is asked again soon.
+// thread, one lookup per name, a slow resolver is waited for, the resolver
+// is asked a few questions at a time and again when one gets no answer,
+// names that never answer keep a style sheet's name from waiting long, and
+// what found nothing is asked again soon.
 #include "platform/page_network/host_lookup.h"
 
 #include "support/stand_in_resolver.h"
@@ -25,14 +26,23 @@ struct Answer {
     HostAnswer found;
 };
 
-std::shared_ptr<Answer> Ask(const QString& host, QObject* context, int waitMs = kHostLookupWaitMs)
+std::shared_ptr<Answer> Ask(const QString& host, QObject* context, int waitMs = kHostLookupWaitMs,
+                            bool blocksRendering = false)
 {
     auto answer = std::make_shared<Answer>();
-    WhenHostAnswers(host, context, waitMs, [answer](HostAnswer found) {
-        answer->found = std::move(found);
-        answer->came = true;
-    });
+    WhenHostAnswers(
+        host, context, waitMs,
+        [answer](HostAnswer found) {
+            answer->found = std::move(found);
+            answer->came = true;
+        },
+        blocksRendering);
     return answer;
+}
+
+bool AllCame(const QList<std::shared_ptr<Answer>>& answers)
+{
+    return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a->came; });
 }
 
 const HostAnswer kFound = QList<QHostAddress>{kSiteAddress};
@@ -87,60 +97,113 @@ TEST_F(HostLookup, ASlowResolverIsWaitedForAsTheEngineWouldFirstAndAfterManyQuic
     EXPECT_EQ(late->found, kFound);
 }
 
-TEST_F(HostLookup, NamesThatNeverAnswerKeepNoOtherNameFromBeingLookedUp)
+TEST_F(HostLookup, AResolverThatAnswersOnlySoManyAtOnceLosesNoNameOfAPageOfHundreds)
+{
+    // A home router's resolver: ten questions at once, 30 ms each; those
+    // past ten are dropped. A page names 600 sites and its parts ask for
+    // each of them.
+    resolver_->mostAtOnce = 10;
+    resolver_->delayMs = 30;
+    QStringList names;
+    for (int i = 1; i <= 600; ++i)
+        names << QStringLiteral("img%1.site%1.example").arg(i);
+    LookUpHosts(names);
+    QList<std::shared_ptr<Answer>> answers;
+    for (const QString& name : names)
+        answers << Ask(name, &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return AllCame(answers); }, 60000));
+    EXPECT_TRUE(std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->found == kFound; }));
+    EXPECT_EQ(resolver_->dropped, 0) << "asked a few at a time";
+    EXPECT_EQ(resolver_->asked, 600);
+}
+
+TEST_F(HostLookup, AQuestionThatGetsNoAnswerIsAskedAgainWhileTheResolverAnswersOthers)
+{
+    // A lossy link loses the first question of twenty names among forty:
+    // once the resolver says at once to try again, once the question is
+    // never heard of (its asker would wait many seconds).
+    resolver_->dropsFirstQuestions = true;
+    for (const int heardMs : {0, 20000}) {
+        SetHostResolver(resolver_->resolver());
+        resolver_->dropHeardMs = heardMs;
+        resolver_->asked = 0;
+        QList<std::shared_ptr<Answer>> answers;
+        for (int i = 1; i <= 20; ++i) {
+            answers << Ask(QStringLiteral("lossy%1.photos%2.example").arg(i).arg(heardMs), &context_);
+            answers << Ask(QStringLiteral("img%1.photos%2.example").arg(i).arg(heardMs), &context_);
+        }
+        ASSERT_TRUE(test::WaitFor([&] { return AllCame(answers); }, 15000)) << heardMs;
+        EXPECT_TRUE(std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->found == kFound; }))
+            << heardMs;
+        EXPECT_EQ(resolver_->asked, 60) << heardMs;
+    }
+}
+
+TEST_F(HostLookup, AResolverThatAnswersNothingIsNotAskedTheSameAgain)
+{
+    // Every name of the page is silent: another question would only wait
+    // the resolver's silence out again (some ten seconds).
+    QList<std::shared_ptr<Answer>> held;
+    for (int i = 1; i <= 12; ++i)
+        held << Ask(QStringLiteral("silent%1.hotel-dns.example").arg(i), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return resolver_->asked == 12; }, 30000));
+    // Their questions give their turns up, and the resolver gives up on
+    // them at last: each name has no address, asked once.
+    ASSERT_TRUE(test::WaitFor([] { return CurrentHostLookupLoad().asking == 0; }, 30000));
+    resolver_->release();
+    ASSERT_TRUE(test::WaitFor([&] { return AllCame(held); }, 30000));
+    EXPECT_EQ(held.first()->found, HostAnswer(QList<QHostAddress>{}));
+    EXPECT_EQ(resolver_->asked, 12);
+    // The page's next part at one of those names, seconds later, is not
+    // made to wait the silence out again.
+    PassHostLookupTimeForTests(5000);
+    const auto later = Ask(QStringLiteral("silent7.hotel-dns.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return later->came; }, 30000));
+    EXPECT_EQ(later->found, HostAnswer(QList<QHostAddress>{}));
+    EXPECT_EQ(resolver_->asked, 12);
+}
+
+TEST_F(HostLookup, NamesThatNeverAnswerHoldAFewTurnsAndAStyleSheetsNameGoesFirst)
 {
     // A page naming hundreds of hosts its resolver never answers, and a
-    // hundred of them asked for by its parts.
+    // gallery of 200 of them waited for by their pictures.
     QStringList silent;
     for (int i = 1; i <= 400; ++i)
         silent << QStringLiteral("silent%1.trackers.example").arg(i);
     LookUpHosts(silent);
     QList<std::shared_ptr<Answer>> held;
-    for (int i = 1; i <= 90; ++i)
-        held << Ask(silent[i * 4 - 1], &context_);
-    // Work stays bounded: the page's names wait their turn.
-    EXPECT_TRUE(test::WaitFor([] { return CurrentHostLookupLoad().running >= 90; }, 30000));
-    EXPECT_LE(CurrentHostLookupLoad().running, 128);
-    EXPECT_GT(CurrentHostLookupLoad().queued, 200);
-    // A name that answers is still looked up, and answered.
-    const auto good = Ask(QStringLiteral("static.listing.example"), &context_);
-    ASSERT_TRUE(test::WaitFor([&] { return good->came; }, 30000));
-    EXPECT_EQ(good->found, kFound);
+    for (int i = 1; i <= 200; ++i)
+        held << Ask(silent[i * 2 - 1], &context_);
+    // A few questions at a time; the rest wait their turn.
+    ASSERT_TRUE(test::WaitFor([] { return CurrentHostLookupLoad().asking == 8; }, 30000));
+    EXPECT_GT(CurrentHostLookupLoad().queued, 300);
+    // The next page's style sheet is looked up before them, and answered.
+    const auto sheet = Ask(QStringLiteral("static.next-listing.example"), &context_, kHostLookupWaitMs, true);
+    ASSERT_TRUE(test::WaitFor([&] { return sheet->came; }, 30000));
+    EXPECT_EQ(sheet->found, kFound);
+    const HostLookupLoad load = CurrentHostLookupLoad();
+    EXPECT_LE(load.asking, 8);
+    EXPECT_LE(load.running, 128);
     EXPECT_TRUE(std::none_of(held.begin(), held.end(), [](auto& a) { return a->came; }));
     // Once the resolver gives up on them, every waiter hears that the name
     // has no address.
     resolver_->release();
-    ASSERT_TRUE(test::WaitFor([&] { return std::all_of(held.begin(), held.end(), [](auto& a) { return a->came; }); },
-                              60000));
+    ASSERT_TRUE(test::WaitFor([&] { return AllCame(held); }, 60000));
     EXPECT_EQ(held.first()->found, HostAnswer(QList<QHostAddress>{}));
-}
-
-TEST_F(HostLookup, ANameAPartWaitsForIsLookedUpAtOnceWhileHundredsOfSilentOnesPend)
-{
-    // A gallery of two hundred pictures at names that never answer, every
-    // one of them waited for by its part; then the next page's style sheet.
-    QList<std::shared_ptr<Answer>> held;
-    for (int i = 1; i <= 200; ++i)
-        held << Ask(QStringLiteral("silent%1.gallery.example").arg(i), &context_);
-    ASSERT_TRUE(test::WaitFor([] { return CurrentHostLookupLoad().running >= 200; }, 30000));
-    const auto sheet = Ask(QStringLiteral("static.next-listing.example"), &context_);
-    ASSERT_TRUE(test::WaitFor([&] { return sheet->came; }, 30000));
-    EXPECT_EQ(sheet->found, kFound);
-    EXPECT_TRUE(std::none_of(held.begin(), held.end(), [](auto& a) { return a->came; }));
+    EXPECT_EQ(held.last()->found, HostAnswer(QList<QHostAddress>{}));
 }
 
 TEST_F(HostLookup, ANameThatFoundNothingIsAskedAgainAfterAFewSeconds)
 {
-    resolver_->release(); // "silent" names answer at once, with nothing
-    const auto nothing = Ask(QStringLiteral("silent.offline.example"), &context_);
+    const auto nothing = Ask(QStringLiteral("nxdomain.offline.example"), &context_);
     ASSERT_TRUE(test::WaitFor([&] { return nothing->came; }, 30000));
     EXPECT_EQ(nothing->found, HostAnswer(QList<QHostAddress>{}));
-    const auto soon = Ask(QStringLiteral("silent.offline.example"), &context_);
+    const auto soon = Ask(QStringLiteral("nxdomain.offline.example"), &context_);
     ASSERT_TRUE(test::WaitFor([&] { return soon->came; }, 30000));
     EXPECT_EQ(resolver_->asked, 1) << "kept a moment";
     // The network may be back: a page shown again a few seconds on asks.
     PassHostLookupTimeForTests(5000);
-    const auto again = Ask(QStringLiteral("silent.offline.example"), &context_);
+    const auto again = Ask(QStringLiteral("nxdomain.offline.example"), &context_);
     ASSERT_TRUE(test::WaitFor([&] { return again->came; }, 30000));
     EXPECT_EQ(resolver_->asked, 2);
     // A name found is kept longer.
