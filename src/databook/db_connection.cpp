@@ -518,10 +518,10 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
         return true;
     }
     // The key's own lock, for the rest of the transaction, hashed alike for
-    // every two keys the look-up counts equal: folded with "ß" as "ss" (the
-    // look-up finds either spelling), then through the key columns'
-    // collation nocase, which hashes alike every two texts it counts equal
-    // ("Main St" and "MAIN ST"). A Databook made without that collation (an
+    // every two keys the look-up counts equal: folded as a file folds them,
+    // every "ß" and "ẞ" as "ss" (the look-up finds every spelling), then
+    // through the key columns' collation nocase, which hashes alike every
+    // two texts it counts equal ("Main St" and "MAIN ST"). A Databook made without that collation (an
     // office's own script, an older load of the schema) compares lower() of
     // both sides byte for byte, and the key is hashed so. The wait is
     // bounded (set first, for this transaction, in the same round trip: the
@@ -533,7 +533,7 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
     const QString lock = wait ? QStringLiteral("pg_advisory_xact_lock") : QStringLiteral("pg_try_advisory_xact_lock");
     RunBound(q, QStringLiteral("SELECT %2(hashtext(?), hashtext(%1)) "
                                "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed, lock),
-             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), FoldSharpS(key.trimmed()),
+             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), FoldNoCase(key.trimmed()),
               QStringLiteral("%1s").arg(kLockWaitSeconds)});
     const bool held = wait || (q.next() && q.value(0).toBool());
     if (held)

@@ -88,11 +88,6 @@ QString FoldNoCase(QStringView text)
     return upper.toLower();
 }
 
-QString FoldSharpS(QStringView text)
-{
-    return FoldNoCase(text);
-}
-
 int CompareNoCase(QStringView a, QStringView b)
 {
     return CompareBytes(FoldNoCase(a).toUtf8(), FoldNoCase(b).toUtf8());

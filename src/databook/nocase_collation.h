@@ -32,13 +32,9 @@ class DbConnection;
 
 // The text as compared without case: upper-cased as the finds do ("ß" as
 // "SS"; a capital "ẞ" too, which upper-casing keeps), then lower-cased, so
-// plain letters fold as the engine's NOCASE folds them.
+// plain letters fold as the engine's NOCASE folds them. It holds no "ß":
+// one text for every spelling of a key, as the server's key lock hashes it.
 QString FoldNoCase(QStringView text);
-
-// The fold of `text` with every "ß" written "ss", one text for all its
-// spellings, as the server's key lock hashes it: FoldNoCase, which holds no
-// "ß".
-QString FoldSharpS(QStringView text);
 
 // <0, 0, >0 as `a` sorts before, with or after `b` under NOCASE: the folded
 // texts compared by code point.
