@@ -133,7 +133,7 @@ const char kFactsSheet[] = R"(@font-face {
 }
 )";
 
-// The parts that are odd in the kinds fifo, huge and grown: what each holds
+// Parts that are odd in the kinds fifo, huge and grown: what each holds
 // as a plain part, and the end it is given as it grows (after the zeros,
 // whatever they make is ended: a rule without a body, a line).
 struct OddPart {
@@ -187,7 +187,7 @@ QByteArray Picture(int width, int height, const char* format)
 }
 
 // The page's own request filter; and once it has judged a part named among
-// those to grow, the part grows: the engine opens a file that is no longer
+// those to grow, that part grows: the engine opens a file that is no longer
 // the one judged.
 class GrowAfterJudged final : public QWebEngineUrlRequestInterceptor {
 public:

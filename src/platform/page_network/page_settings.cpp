@@ -40,7 +40,7 @@ bool Blocked(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initi
 // The engine opens a part after the filter judged it, and reads it whole, as
 // large as the file is then: a file that grew in between (appended to while
 // the page loads) would be read past what was judged, past any bound. So
-// the engine is asked for the part as a range of as many bytes as were
+// the engine is asked for each such part as a range of as many bytes as were
 // judged, its last ones: the whole part as judged, and no more of a file
 // that grew since, which comes cut (its end, the bytes appended). A range
 // from the first byte would do the same, but the engine fails one that an
@@ -176,7 +176,7 @@ QByteArray RealPathBytes(const QByteArray& path)
 // ends, so the program would never end. Its kind is looked at without
 // opening it, and so is its size (what a part may weigh: OwnPartWeighs).
 //
-// The part's size when it is a plain file among the page's own; none when
+// A part's size when it is a plain file among the page's own; none when
 // it is not one.
 std::optional<qint64> OwnPartSize(const QUrl& page, const QUrl& request)
 {
@@ -215,7 +215,7 @@ std::optional<qint64> OwnPartSize(const QUrl& page, const QUrl& request)
 // at its first bytes; but a photo's head before the zeros is read on, and
 // twelve such files of 63 MB took the process past 1.5 GB. So a part larger
 // than kMostOwnPartBytes is refused unopened, as a FIFO is, and so is one
-// that would take the parts of the page's showing past kMostOwnPartsBytes.
+// that would take a showing's own parts past kMostOwnPartsBytes.
 // Media weigh nothing: the engine reads a video or a sound by ranges as it
 // plays, holding only a little of it, and a saved walk-through may well be
 // larger.

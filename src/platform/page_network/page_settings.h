@@ -18,7 +18,7 @@
 //   plain files there are parts: a FIFO, a socket or a device is refused
 //   unopened (an open FIFO would hold the engine, and the program's end),
 //   and so is a file larger than any real page's part (kMostOwnPartBytes),
-//   or one that would take the parts of one showing of the page past what
+//   or one that would take one showing's own parts past what
 //   no real page's parts weigh together (kMostOwnPartsBytes): the engine
 //   would read it whole into the page's process. A part that grows after it
 //   was judged reaches the engine cut to what was judged;

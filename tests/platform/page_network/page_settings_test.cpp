@@ -182,7 +182,7 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
     };
     for (const auto& [name, target] : links)
         ASSERT_EQ(::symlink(target.constData(), (parts + name).constData()), 0) << target.constData();
-    // What an unpacked archive can leave among the parts besides files: a
+    // What an unpacked archive can leave among a page's parts besides files: a
     // FIFO (whose open waits for a writer that never comes) under the names
     // the page gives its sheet, script, picture and frame, a link to one,
     // and a socket.

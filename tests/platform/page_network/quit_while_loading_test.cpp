@@ -1,5 +1,5 @@
 // Quitting at any moment of a saved page's load ends the program cleanly:
-// nothing the lookups or the part fetches leave running touches the
+// nothing the lookups or part fetches leave running touches the
 // toolkit once the application object is gone, and nothing a saved page
 // holds keeps the program from ending.
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST_P(PageWithOddParts, IsCapturedWithItsMemoryBoundedAndTheProgramEnds)
 {
     // The page's process holds about 100 MB for these pages, and the heavy
     // photos the page's bound lets through (four) about 450 MB more, as the
-    // engine decodes them; all twelve took it past 1.5 GB, and the parts
+    // engine decodes them; all twelve took it past 1.5 GB, and parts
     // that grew after they were judged, read whole, past 1.7 GB in 16 s.
     constexpr long kMostPeakMb = 1024;
     QProcess program;
