@@ -1,15 +1,16 @@
 // Shows a saved page whose parts folder holds something no real page's part
 // is (an unpacked archive can leave it there), beside plain parts of its
-// own, among them an empty script and a font; then the next page; then
-// quits, as
-// File > Exit does:
+// own, among them an empty script, a font and a real sound of 3 GB (its
+// silence sparse), which its video names as a track too; then the next
+// page; then quits, as File > Exit does:
 //   odd_parts_page fifo|huge|grown|heavy
 // fifo:  FIFOs, whose open waits for a writer that never comes, where the
-//        page names its style sheet, head script, a picture, a video and a
-//        frame;
+//        page names its style sheet, head script, a picture, a video, a
+//        frame, its video's captions and the chapters it preloads;
 // huge:  plain files of 100 GB there, sparse, so that they take no room on
 //        the disk (a tar made with --sparse, or a zip of zeros, brings one
-//        in a few hundred KB); the video the engine reads as it plays;
+//        in a few hundred KB): the video a video's file of nothing but
+//        zeros, the captions and chapters caption files;
 // grown: small plain parts there that become such files right after the
 //        page's request filter has judged them, as a file appended to while
 //        the page loads does; the sheet and the frame then end with a rule
@@ -21,9 +22,11 @@
 // it prints what the page shows of its parts
 //   own parts: picture <width>, margin <left>, heading <letter spacing>,
 //   empty script <loaded|failed>, font <its status>, map <start|end|none>,
-//   photos <shown>
+//   photos <shown>, captions <loaded|failed>, sound as a track
+//   <loaded|failed>, sound <its length> s <seeked to its end|failed>
 // (on one line: the map frame shows its first paragraph, its end, or no
-// document of its own), then
+// document of its own; the sound is played from near its end, which the
+// engine reads by a range), then
 //   next page captured, margin <its sheet's left margin>, photo <width>
 //   peak MB: <the page process's> <this process's>
 // (the most memory each process ever held), or "the load did not end"; and
@@ -35,6 +38,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -60,6 +64,7 @@ const char kPage[] = R"(<!DOCTYPE html>
     <link rel="stylesheet" href="Listing_files/site.css">
     <link rel="stylesheet" href="Listing_files/print.css">
     <link rel="preload" href="Listing_files/heron-sans.ttf" as="font" type="font/ttf" crossorigin>
+    <link rel="preload" href="Listing_files/tour-chapters.vtt" as="track">
     <link rel="stylesheet" href="Listing_files/facts.css">
     <script src="Listing_files/gallery.js"></script>
     <script src="Listing_files/consent.js" onload="window.consent = 'loaded'"
@@ -90,7 +95,12 @@ const char kPage[] = R"(<!DOCTYPE html>
         <dt>Living area</dt>
         <dd>1,840 sq ft</dd>
       </dl>
-      <video id="tour" src="Listing_files/tour.mp4" preload="auto" muted></video>
+      <video id="tour" src="Listing_files/tour.mp4" preload="auto" muted>
+        <track id="captions" default kind="captions" srclang="en" label="English"
+               src="Listing_files/tour-captions.vtt">
+        <track id="narration-track" default kind="metadata" src="Listing_files/narration.wav">
+      </video>
+      <audio id="narration" src="Listing_files/narration.wav" preload="metadata"></audio>
       <iframe id="map" class="listing__map" src="Listing_files/map.htm" title="Map"></iframe>
     </main>
   </body>
@@ -148,6 +158,10 @@ const OddPart kOddParts[] = {
     {"front.jpg", "\xff\xd8\xff\xe0", ""},
     {"tour.mp4", "", ""},
     {"map.htm", "<!DOCTYPE html>\n<p id=\"start\">Map of Heron Close</p>\n", "<p id=\"end\">End of the map</p>\n"},
+    {"tour-captions.vtt", "WEBVTT\n\n00:00.000 --> 00:04.000\nThe front door of 14 Heron Close\n",
+     "\n00:04.000 --> 00:08.000\nThe hall\n"},
+    {"tour-chapters.vtt", "WEBVTT\n\nchapter-1\n00:00.000 --> 00:30.000\nOutside\n",
+     "\nchapter-2\n00:30.000 --> 01:00.000\nInside\n"},
 };
 
 const char* const kPhotos[] = {
@@ -156,6 +170,26 @@ const char* const kPhotos[] = {
 };
 
 constexpr off_t kHugeBytes = off_t(100) * 1024 * 1024 * 1024;
+
+// A sound as a recorder saves it: a WAV file's head (44.1 kHz, 16 bits,
+// stereo), then its samples, `dataBytes` of them.
+QByteArray WaveHead(quint32 dataBytes)
+{
+    QByteArray head;
+    QDataStream out(&head, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(44100) << quint32(44100 * 4) << quint16(4)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    return head;
+}
+
+// Over 5 hours of silence: far larger than any part the engine reads whole.
+constexpr quint32 kSoundDataBytes = 3u * 1024 * 1024 * 1024;
 
 bool Write(const QString& path, const QByteArray& bytes)
 {
@@ -235,7 +269,9 @@ bool WritePages(const QDir& folder, const QString& kind)
                 Write(parts + QStringLiteral("facts.css"), kFactsSheet) &&
                 QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
                             parts + QStringLiteral("heron-sans.ttf")) &&
-                Write(parts + QStringLiteral("back.png"), Picture(3, 2, "PNG"));
+                Write(parts + QStringLiteral("back.png"), Picture(3, 2, "PNG")) &&
+                MakeSparse(parts + QStringLiteral("narration.wav"), off_t(44) + kSoundDataBytes,
+                           WaveHead(kSoundDataBytes), {});
     for (const OddPart& part : kOddParts) {
         const QString path = parts + QLatin1String(part.name);
         if (kind == QLatin1String("fifo"))
@@ -340,25 +376,69 @@ int main(int argc, char** argv)
                          .arg(own.ru_maxrss / 1024));
             });
     };
+    // The page's sound is sought to near its end once the engine knows its
+    // length; its tracks load, or fail, after the page's load. What the page
+    // shows is told once they have, and the seek has, within the bound.
+    const QString seekSound = QStringLiteral(R"JS(
+        (function () {
+          var sound = document.getElementById('narration');
+          window.soundSays = '';
+          var seek = function () { sound.currentTime = sound.duration - 2; };
+          sound.addEventListener('seeked', function () {
+            window.soundSays = Math.round(sound.duration) + ' s seeked to its end';
+          });
+          sound.addEventListener('error', function () { window.soundSays = 'failed'; });
+          if (sound.error)
+            window.soundSays = 'failed';
+          else if (sound.readyState >= 1)
+            seek();
+          else
+            sound.addEventListener('loadedmetadata', seek);
+        })()
+    )JS");
+    const QString shownOnceSettled = QStringLiteral(R"JS(
+        (function () {
+          var track = function (id) {
+            var state = document.getElementById(id).readyState;
+            return state == 2 ? 'loaded' : state == 3 ? 'failed' : '';
+          };
+          if (!window.soundSays || !track('captions') || !track('narration-track'))
+            return '';
+          var map = document.getElementById('map').contentDocument;
+          var shows = function (id) { return map && map.getElementById(id); };
+          return 'own parts: picture ' + document.getElementById('back').naturalWidth +
+              ', margin ' + getComputedStyle(document.getElementById('listing')).marginLeft +
+              ', heading ' + getComputedStyle(document.getElementById('address')).letterSpacing +
+              ', empty script ' + window.consent +
+              ', font ' + Array.from(document.fonts).map(function (font) { return font.status; }) +
+              ', map ' + (shows('start') ? 'start' : shows('end') ? 'end' : 'none') +
+              ', photos ' + [].filter.call(document.querySelectorAll('.photo'),
+                                           function (photo) { return photo.naturalWidth > 0; }).length +
+              ', captions ' + track('captions') + ', sound as a track ' + track('narration-track') +
+              ', sound ' + window.soundSays;
+        })()
+    )JS");
+    QTimer settling;
+    settling.setInterval(100);
+    bool asking = false;
+    QObject::connect(&settling, &QTimer::timeout, &app, [&] {
+        if (asking)
+            return;
+        asking = true;
+        view.page()->runJavaScript(shownOnceSettled, [&](const QVariant& seen) {
+            asking = false;
+            if (seen.toString().isEmpty() || !bound.isActive())
+                return;
+            settling.stop();
+            bound.stop();
+            say(seen.toString());
+            show(QStringLiteral("Next.htm"), [&] { nextShown(); });
+        });
+    });
     show(QStringLiteral("Listing.htm"), [&] {
-        view.page()->runJavaScript(QStringLiteral(R"JS(
-            (function () {
-              var map = document.getElementById('map').contentDocument;
-              var shows = function (id) { return map && map.getElementById(id); };
-              return 'own parts: picture ' + document.getElementById('back').naturalWidth +
-                  ', margin ' + getComputedStyle(document.getElementById('listing')).marginLeft +
-                  ', heading ' + getComputedStyle(document.getElementById('address')).letterSpacing +
-                  ', empty script ' + window.consent +
-                  ', font ' + Array.from(document.fonts).map(function (font) { return font.status; }) +
-                  ', map ' + (shows('start') ? 'start' : shows('end') ? 'end' : 'none') +
-                  ', photos ' + [].filter.call(document.querySelectorAll('.photo'),
-                                               function (photo) { return photo.naturalWidth > 0; }).length;
-            })()
-        )JS"),
-                                   [&](const QVariant& seen) {
-                                       say(seen.toString());
-                                       show(QStringLiteral("Next.htm"), [&] { nextShown(); });
-                                   });
+        bound.start(30000);
+        view.page()->runJavaScript(seekSound);
+        settling.start();
     });
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "platform/page_network/host_lookup.h"
 #include "platform/page_network/no_peer_connections.h"
 #include "platform/page_network/page_markup_scan.h"
+#include "platform/page_network/streamed_media.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ff {
 
@@ -33,9 +35,24 @@ namespace {
 
 using Kind = QWebEngineUrlRequestInfo::ResourceType;
 
-// What the filter decides of a request (BlockedForLocalPage); of a local
-// part it lets through that weighs, `ownPartBytes` gets its size.
-bool Blocked(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator, qint64* ownPartBytes);
+// What the filter decides of a request.
+struct Verdict {
+    bool blocked = false;
+    // A page's own part that the engine reads whole: its size.
+    qint64 weighs = -1;
+    // A page's own video or sound: the program's address for it, which it
+    // streams from the file judged (streamed_media.h).
+    QUrl streamedAt;
+    JudgedPartFile streamed;
+
+    static Verdict BlockedIf(bool blocked)
+    {
+        Verdict verdict;
+        verdict.blocked = blocked;
+        return verdict;
+    }
+};
+Verdict Judge(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator);
 
 // The engine opens a part after the filter judged it, and reads it whole, as
 // large as the file is then: a file that grew in between (appended to while
@@ -66,16 +83,23 @@ public:
         // page's (the document it leaves is still the one shown).
         const bool usersStep =
             kind == Kind::ResourceTypeMainFrame && page_ && HistoryStepLoads(page_, info.requestUrl());
-        qint64 partBytes = -1;
-        if (!usersStep && Blocked(info.firstPartyUrl(), info.requestUrl(), kind, info.initiator(), &partBytes))
+        const Verdict verdict =
+            usersStep ? Verdict{} : Judge(info.firstPartyUrl(), info.requestUrl(), kind, info.initiator());
+        if (verdict.blocked)
             return info.block(true);
         if (kind == Kind::ResourceTypeMainFrame)
             showingBytes_ = 0; // another showing
-        if (partBytes >= 0) {
-            if (partBytes > kMostOwnPartsBytes - showingBytes_)
+        if (verdict.weighs >= 0) {
+            if (verdict.weighs > kMostOwnPartsBytes - showingBytes_)
                 return info.block(true);
-            showingBytes_ += partBytes;
-            info.setHttpHeader("Range", JudgedRange(partBytes));
+            showingBytes_ += verdict.weighs;
+            info.setHttpHeader("Range", JudgedRange(verdict.weighs));
+        }
+        if (!verdict.streamedAt.isEmpty()) {
+            StreamJudgedMedia(verdict.streamedAt, verdict.streamed);
+            if (info.requestUrl() != verdict.streamedAt)
+                info.redirect(verdict.streamedAt);
+            return;
         }
         const QUrl fetched = FetchedForLocalPage(info.firstPartyUrl(), info.requestUrl(), kind);
         if (!fetched.isEmpty())
@@ -156,6 +180,12 @@ QByteArray RealPathBytes(const QByteArray& path)
     return resolved;
 }
 
+// One of a page's own saved parts, as its judge found it.
+struct OwnPart {
+    qint64 size = 0;
+    JudgedPartFile file;
+};
+
 // Whether the local file is one of the page's own saved parts: a browser
 // saves a page "complete" as NAME.htm beside a folder NAME_files that holds
 // its pictures, style sheets, scripts and frames, and names them relative to
@@ -174,11 +204,11 @@ QByteArray RealPathBytes(const QByteArray& path)
 // socket or a device in the folder: the engine's open of a FIFO waits for a
 // writer that never comes, on a thread the engine joins as the program
 // ends, so the program would never end. Its kind is looked at without
-// opening it, and so is its size (what a part may weigh: OwnPartWeighs).
+// opening it, and so is its size (what a part may weigh: WeighsWhole).
 //
-// A part's size when it is a plain file among the page's own; none when
-// it is not one.
-std::optional<qint64> OwnPartSize(const QUrl& page, const QUrl& request)
+// The part when it is a plain file among the page's own; none when it is
+// not one.
+std::optional<OwnPart> JudgeOwnPart(const QUrl& page, const QUrl& request)
 {
     const QByteArray pagePath = EnginePathBytes(page);
     const QByteArray file = EnginePathBytes(request);
@@ -204,7 +234,7 @@ std::optional<qint64> OwnPartSize(const QUrl& page, const QUrl& request)
     struct stat info {};
     if (::stat(realFile.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
-    return qint64(info.st_size);
+    return OwnPart{qint64(info.st_size), JudgedPartFile{realFile, info.st_dev, info.st_ino}};
 }
 
 // The engine reads a style sheet, script, frame, font or picture whole into
@@ -216,10 +246,28 @@ std::optional<qint64> OwnPartSize(const QUrl& page, const QUrl& request)
 // twelve such files of 63 MB took the process past 1.5 GB. So a part larger
 // than kMostOwnPartBytes is refused unopened, as a FIFO is, and so is one
 // that would take a showing's own parts past kMostOwnPartsBytes.
-// Media weigh nothing: the engine reads a video or a sound by ranges as it
+// A video or a sound weighs nothing: the engine reads it by ranges as it
 // plays, holding only a little of it, and a saved walk-through may well be
-// larger.
-bool OwnPartWeighs(Kind kind) { return kind != Kind::ResourceTypeMedia; }
+// larger. But the engine files a track's captions, and a preload of them,
+// as media too, and reads them whole; so a part asked for as media is a
+// video or a sound only when its name and its first bytes say so, and it
+// then reaches the engine only by ranges (streamed_media.h). Every other
+// part weighs, whatever asks for it.
+bool WeighsWhole(const OwnPart& part, const QByteArray& enginePath, Kind kind)
+{
+    if (kind != Kind::ResourceTypeMedia)
+        return true;
+    // Opened only now that its judge found it a plain file: no FIFO, no
+    // device.
+    const int descriptor = OpenJudgedPartFile(part.file);
+    if (descriptor < 0)
+        return true;
+    QByteArray head(kStreamedMediaHeadBytes, '\0');
+    const ssize_t read = ::pread(descriptor, head.data(), size_t(head.size()), 0);
+    ::close(descriptor);
+    head.truncate(std::max<ssize_t>(read, 0));
+    return !IsStreamedMedia(enginePath.mid(enginePath.lastIndexOf('/') + 1), head);
+}
 
 // The most of a page's file read as its navigation starts: a page larger
 // than this is read no further (its frames are then watched for, and the
@@ -304,44 +352,64 @@ void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
     scan->setFuture(QtConcurrent::run(ScanPageFile, path));
 }
 
-bool Blocked(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator, qint64* ownPartBytes)
+Verdict Judge(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator)
 {
+    const Verdict blocked = Verdict::BlockedIf(true);
     if (!IsFilePageDocument(page)) {
         // A site's own page keeps the engine's rules; a navigation a page
-        // shown from a file started itself never reaches the network.
-        return initiator.scheme() == QLatin1String("file") && kind == Kind::ResourceTypeMainFrame &&
-               OnTheNetwork(request);
+        // shown from a file started itself never reaches the network; and
+        // only a file page's own videos stream from the program.
+        const bool leavesAFilePage = initiator.scheme() == QLatin1String("file") &&
+                                     kind == Kind::ResourceTypeMainFrame && OnTheNetwork(request);
+        return Verdict::BlockedIf(leavesAFilePage || IsStreamedMediaAddress(request));
     }
     if (kind == Kind::ResourceTypeMainFrame)
-        return OnTheNetwork(request); // the page itself, or another local file the user opens
+        return Verdict::BlockedIf(OnTheNetwork(request)); // the page itself, or another local file the user opens
     if (!IsPagePart(kind))
-        return true;
-    if (request.isLocalFile()) {
-        const std::optional<qint64> size = OwnPartSize(page, request);
-        if (!size || (OwnPartWeighs(kind) && *size > kMostOwnPartBytes))
-            return true;
-        if (ownPartBytes && OwnPartWeighs(kind))
-            *ownPartBytes = *size;
-        return false;
+        return blocked;
+    // A page's own video or sound comes again at the program's address
+    // each time the engine reads on, and is judged again.
+    const bool streamedAddress = IsStreamedMediaAddress(request);
+    if (request.isLocalFile() || streamedAddress) {
+        const QUrl file = streamedAddress ? FileOfStreamedMedia(request) : request;
+        const std::optional<OwnPart> part = JudgeOwnPart(page, file);
+        if (!part)
+            return blocked;
+        Verdict verdict;
+        if (!WeighsWhole(*part, EnginePathBytes(file), kind)) {
+            verdict.streamedAt = StreamedMediaAddress(file);
+            verdict.streamed = part->file;
+            return verdict;
+        }
+        if (streamedAddress || part->size > kMostOwnPartBytes)
+            return blocked;
+        verdict.weighs = part->size;
+        return verdict;
     }
     if (!OnTheNetwork(request))
-        return false;
+        return {};
     if (kind == Kind::ResourceTypeSubFrame)
-        return true;
+        return blocked;
     // The fetcher judges every address it goes to itself.
     if (IsFetchedPartAddress(request))
-        return false;
+        return {};
     // What plainly is this machine's needs no trip through the fetcher; a
     // name is looked up there, off the window's thread.
     const QString scheme = request.scheme().toLower();
-    return PlainlyThisMachine(request) || (scheme != QLatin1String("http") && scheme != QLatin1String("https"));
+    return Verdict::BlockedIf(PlainlyThisMachine(request) ||
+                              (scheme != QLatin1String("http") && scheme != QLatin1String("https")));
 }
 
 } // namespace
 
 bool BlockedForLocalPage(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator)
 {
-    return Blocked(page, request, kind, initiator, nullptr);
+    return Judge(page, request, kind, initiator).blocked;
+}
+
+QUrl StreamedForLocalPage(const QUrl& page, const QUrl& request, Kind kind)
+{
+    return Judge(page, request, kind, {}).streamedAt;
 }
 
 QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, Kind kind)
@@ -359,6 +427,7 @@ void KeepLocalFilesPrivate(QWebEnginePage* page)
     }
     page->setUrlRequestInterceptor(filter);
     ServeFetchedParts(page->profile());
+    ServeStreamedMedia(page->profile());
     QWebEngineSettings* settings = page->settings();
     // Both on so that the page's own pictures load (off, the engine loads
     // no local part at all); the filter keeps every other local file and

@@ -21,7 +21,11 @@
 //   or one that would take one showing's own parts past what
 //   no real page's parts weigh together (kMostOwnPartsBytes): the engine
 //   would read it whole into the page's process. A part that grows after it
-//   was judged reaches the engine cut to what was judged;
+//   was judged reaches the engine cut to what was judged. Only a video or a
+//   sound, which the engine reads by ranges as it plays, may be larger: a
+//   part asked for as media counts as one by its name and first bytes (the
+//   engine asks for a track's captions as media too, and reads them whole),
+//   and reaches the engine only by ranges (streamed_media.h);
 // - its remote pictures, style sheets, fonts, media and scripts still load:
 //   the program fetches them (fetched_part_scheme.h), from the very
 //   addresses it looked up and found outside this machine, following each
@@ -58,9 +62,10 @@ class QWebEnginePage;
 namespace ff {
 
 // The most one of a file page's own saved parts may weigh, and all those of
-// one showing of the page together; its media (a video or a sound, which the
-// engine reads by ranges as it plays) weigh nothing. The engine reads every
-// other part whole into the page's process. The largest parts real listing
+// one showing of the page together; its videos and sounds, which the engine
+// reads by ranges as it plays, weigh nothing. The engine reads every other
+// part whole into the page's process, whatever asks for it (captions asked
+// for as media among them). The largest parts real listing
 // pages carry are script bundles and photos of 10 to 25 MB and fonts of up
 // to 20 MB (a font of Chinese, Japanese or Korean letters), and a page's
 // remote parts are fetched up to 20 MB each (checked_fetch.h): over three
@@ -87,5 +92,9 @@ bool BlockedForLocalPage(const QUrl& page, const QUrl& request,
 // and scripts go to the program's fetcher (fetched_part_scheme.h); empty
 // when the engine fetches the request itself.
 QUrl FetchedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlRequestInfo::ResourceType kind);
+
+// Where a page's own video or sound is sent instead: the program's address
+// that streams it (streamed_media.h); empty for any other request.
+QUrl StreamedForLocalPage(const QUrl& page, const QUrl& request, QWebEngineUrlRequestInfo::ResourceType kind);
 
 } // namespace ff

@@ -5,6 +5,7 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/fetched_part_scheme.h"
 #include "platform/page_network/host_lookup.h"
+#include "platform/page_network/streamed_media.h"
 #include "support/named_hosts.h"
 #include "support/navigation_tries.h"
 #include "support/wait_for.h"
@@ -198,16 +199,28 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
     ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&socketAddress), sizeof socketAddress), 0);
     ::close(listening);
     // Plain files larger than any real page's part, taking no room on the
-    // disk (an archive brings one in a few hundred KB), and one at the bound.
+    // disk (an archive brings one in a few hundred KB), and one at the bound;
+    // among them videos and sounds, and caption files of a video's tracks
+    // (one of them a sound's first bytes, then zeros).
     const qint64 hundredGb = qint64(100) * 1024 * 1024 * 1024;
-    const std::pair<const char*, qint64> sized[] = {
-        {"bundle.js", kMostOwnPartBytes}, {"over.js", kMostOwnPartBytes + 1}, {"huge.css", hundredGb},
-        {"huge.htm", hundredGb},          {"huge.jpg", hundredGb},            {"huge.woff2", hundredGb},
-        {"walkthrough.mp4", hundredGb},
+    const QByteArray mp4("\x00\x00\x00\x20" "ftypisom\x00\x00\x02\x00", 16);
+    const QByteArray wave("RIFF\x24\x00\x00\x80WAVEfmt ", 16);
+    const QByteArray captions("WEBVTT\n\n00:00.000 --> 00:04.000\nThe front door\n");
+    const struct {
+        const char* name;
+        qint64 size;
+        QByteArray head;
+    } sized[] = {
+        {"bundle.js", kMostOwnPartBytes, {}}, {"over.js", kMostOwnPartBytes + 1, {}}, {"huge.css", hundredGb, {}},
+        {"huge.htm", hundredGb, {}},          {"huge.jpg", hundredGb, {}},            {"huge.woff2", hundredGb, {}},
+        {"walkthrough.mp4", hundredGb, mp4},  {"narration.wav", hundredGb, wave},     {"zeros.mp4", hundredGb, {}},
+        {"captions.vtt", hundredGb, captions}, {"captions-sound.vtt", hundredGb, wave},
+        {"captions-bound.vtt", kMostOwnPartBytes, captions}, {"captions-over.vtt", kMostOwnPartBytes + 1, captions},
+        {"subtitles.vtt", captions.size(), captions},         {"clip.mp4", mp4.size(), mp4},
     };
-    for (const auto& [name, size] : sized) {
+    for (const auto& [name, size, head] : sized) {
         QFile file(QFile::decodeName(parts + name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size)) << name;
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(head) == head.size() && file.resize(size)) << name;
     }
     ASSERT_EQ(::symlink((parts + "huge.jpg").constData(), (parts + "linked.jpg").constData()), 0);
     const struct {
@@ -252,12 +265,53 @@ TEST(LocalPageRequests, ScriptsReadNothingAndLocalFilesComeOnlyFromThePagesOwnPa
         {"/Listing_files/linked.jpg", R::ResourceTypeImage, true},
         {"/Listing_files/huge.woff2", R::ResourceTypeFontResource, true},
         {"/Listing_files/huge.jpg", R::ResourceTypeFavicon, true},
-        {"/Listing_files/walkthrough.mp4", R::ResourceTypeMedia, false},
     };
     const QString folderAddress = QUrl::fromLocalFile(saved.path()).toString();
     for (const auto& c : onDisk) {
         const QUrl request(folderAddress + QString::fromLatin1(c.address));
         EXPECT_EQ(BlockedForLocalPage(listing, request, c.kind), c.blocked) << c.address;
+        EXPECT_TRUE(StreamedForLocalPage(listing, request, c.kind).isEmpty()) << c.address;
+    }
+
+    // Asked for as media, only a video or a sound, of any size, streams: it
+    // goes to the program's address for it, which the engine reads by
+    // ranges. The engine asks for a track's captions (and a preload of
+    // them) as media too and reads them whole: they, and whatever else is
+    // no video or sound, weigh as every part the engine reads whole,
+    // whatever asks for them, and stay the page's own address. A video
+    // asked for as anything else is read whole too. The program's address
+    // is judged again each time the engine reads on, and only for the
+    // page's own videos and sounds asked for as media.
+    const struct {
+        const char* address; // under the saved folder's address
+        R::ResourceType kind;
+        bool blocked;
+        bool streamed;
+    } media[] = {
+        {"/Listing_files/walkthrough.mp4", R::ResourceTypeMedia, false, true},
+        {"/Listing_files/narration.wav", R::ResourceTypeMedia, false, true},
+        {"/Listing_files/clip.mp4", R::ResourceTypeMedia, false, true},
+        {"/Listing_files/zeros.mp4", R::ResourceTypeMedia, true, false},
+        {"/Listing_files/captions.vtt", R::ResourceTypeMedia, true, false},
+        {"/Listing_files/captions-sound.vtt", R::ResourceTypeMedia, true, false},
+        {"/Listing_files/captions-bound.vtt", R::ResourceTypeMedia, false, false},
+        {"/Listing_files/captions-over.vtt", R::ResourceTypeMedia, true, false},
+        {"/Listing_files/subtitles.vtt", R::ResourceTypeMedia, false, false},
+        {"/Listing_files/site-fifo.css", R::ResourceTypeMedia, true, false},
+        {"/Listing_files/walkthrough.mp4", R::ResourceTypeImage, true, false},
+        {"/Listing_files/walkthrough.mp4", R::ResourceTypeSubFrame, true, false},
+        {"/Listing_files/clip.mp4", R::ResourceTypeImage, false, false},
+    };
+    for (const auto& c : media) {
+        const QUrl file(folderAddress + QString::fromLatin1(c.address));
+        const QUrl streamedAt = StreamedMediaAddress(file);
+        EXPECT_EQ(BlockedForLocalPage(listing, file, c.kind), c.blocked) << c.address;
+        EXPECT_EQ(StreamedForLocalPage(listing, file, c.kind), c.streamed ? streamedAt : QUrl()) << c.address;
+        EXPECT_EQ(BlockedForLocalPage(listing, streamedAt, c.kind), !c.streamed) << c.address;
+        EXPECT_EQ(StreamedForLocalPage(listing, streamedAt, c.kind), c.streamed ? streamedAt : QUrl()) << c.address;
+        // Another page's, or a site's page.
+        EXPECT_TRUE(BlockedForLocalPage(linked, streamedAt, c.kind)) << c.address;
+        EXPECT_TRUE(BlockedForLocalPage(site, streamedAt, c.kind)) << c.address;
     }
 
     // A link followed from a local page: the new page is the top address, the

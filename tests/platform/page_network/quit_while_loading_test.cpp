@@ -29,16 +29,20 @@ TEST(QuitWhileLoading, QuittingWhileTwoHundredNamesAreLookedUpEndsWithoutAFault)
 }
 
 // A saved page whose parts folder holds what no real page's parts are: FIFOs
-// where it names its sheet, head script, a picture, a video and a frame,
-// plain files of 100 GB there (sparse), small files that grow to 100 GB once
-// the page's filter has judged them, or a gallery of photos each under the
-// bound of one part and together far over what a page's parts weigh. No FIFO
-// is opened, no huge file is read whole, what grew reaches the engine cut to
-// what was judged, and the photos past the page's bound are not read; so
+// where it names its sheet, head script, a picture, a video, a frame, its
+// video's captions and the chapters it preloads, plain files of 100 GB there
+// (sparse), small files that grow to 100 GB once the page's filter has
+// judged them, or a gallery of photos each under the bound of one part and
+// together far over what a page's parts weigh; and beside them, in each, a
+// real sound of 3 GB that its video names as a track too. No FIFO is opened,
+// no huge file is read whole (captions the engine asks for as media among
+// them, and the sound asked for as a track), what grew reaches the engine cut
+// to what was judged, and the photos past the page's bound are not read; so
 // nothing waits on them and the memory of the page's process and of the
 // program stays bounded: the page's load ends with its plain parts shown (an
-// empty script and a font among them load as such), it and the next page
-// are captured, and the program ends at once when it quits.
+// empty script and a font among them load as such), the sound plays from
+// near its end, it and the next page are captured, and the program ends at
+// once when it quits.
 struct OddParts {
     const char* kind;
     const char* shown;
@@ -80,19 +84,23 @@ TEST_P(PageWithOddParts, IsCapturedWithItsMemoryBoundedAndTheProgramEnds)
 
 // What the page shows of its own parts, of each kind (odd_parts_page.cpp).
 const char kOddPartsLeft[] =
-    "own parts: picture 3, margin 17px, heading normal, empty script loaded, font loaded, map none, photos 12";
+    "own parts: picture 3, margin 17px, heading normal, empty script loaded, font loaded, map none, photos 12,"
+    " captions failed, sound as a track failed, sound 18261 s seeked to its end";
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PageWithOddParts,
     ::testing::Values(
         OddParts{"fifo", kOddPartsLeft}, OddParts{"huge", kOddPartsLeft},
         // What grew comes cut: its last bytes, ending with the rule and the
-        // paragraph it grew by.
+        // paragraph it grew by (and captions that no longer start as
+        // captions do).
         OddParts{"grown", "own parts: picture 3, margin 17px, heading 5px, empty script loaded, font loaded,"
-                          " map end, photos 12"},
+                          " map end, photos 12, captions failed, sound as a track failed,"
+                          " sound 18261 s seeked to its end"},
         // Four photos of 63 MB, and none past the page's bound.
         OddParts{"heavy", "own parts: picture 3, margin 17px, heading 3px, empty script loaded, font loaded,"
-                          " map start, photos 4"}),
+                          " map start, photos 4, captions loaded, sound as a track failed,"
+                          " sound 18261 s seeked to its end"}),
     [](const ::testing::TestParamInfo<OddParts>& info) { return std::string(info.param.kind); });
 
 } // namespace
