@@ -1,7 +1,8 @@
 // Shows a saved page whose parts folder holds something no real page's part
 // is (an unpacked archive can leave it there), beside plain parts of its
 // own, among them an empty script, a font and a real sound of 3 GB (its
-// silence sparse), which its video names as a track too; then the next
+// silence sparse), which its video names as a track too, and another sound
+// element as a track it asks for in CORS mode; then the next
 // page; then quits, as File > Exit does:
 //   odd_parts_page fifo|huge|grown|heavy
 // fifo:  FIFOs, whose open waits for a writer that never comes, where the
@@ -23,7 +24,8 @@
 //   own parts: picture <width>, margin <left>, heading <letter spacing>,
 //   empty script <loaded|failed>, font <its status>, map <start|end|none>,
 //   photos <shown>, captions <loaded|failed>, sound as a track
-//   <loaded|failed>, sound <its length> s <seeked to its end|failed>
+//   <loaded|failed>, as a CORS track <loaded|failed>, sound <its length> s
+//   <seeked to its end|failed>
 // (on one line: the map frame shows its first paragraph, its end, or no
 // document of its own; the sound is played from near its end, which the
 // engine reads by a range), then
@@ -101,6 +103,9 @@ const char kPage[] = R"(<!DOCTYPE html>
         <track id="narration-track" default kind="metadata" src="Listing_files/narration.wav">
       </video>
       <audio id="narration" src="Listing_files/narration.wav" preload="metadata"></audio>
+      <audio id="narration-shared" crossorigin="anonymous">
+        <track id="narration-cors-track" default kind="metadata" src="Listing_files/narration.wav">
+      </audio>
       <iframe id="map" class="listing__map" src="Listing_files/map.htm" title="Map"></iframe>
     </main>
   </body>
@@ -402,7 +407,7 @@ int main(int argc, char** argv)
             var state = document.getElementById(id).readyState;
             return state == 2 ? 'loaded' : state == 3 ? 'failed' : '';
           };
-          if (!window.soundSays || !track('captions') || !track('narration-track'))
+          if (!window.soundSays || !track('captions') || !track('narration-track') || !track('narration-cors-track'))
             return '';
           var map = document.getElementById('map').contentDocument;
           var shows = function (id) { return map && map.getElementById(id); };
@@ -415,6 +420,7 @@ int main(int argc, char** argv)
               ', photos ' + [].filter.call(document.querySelectorAll('.photo'),
                                            function (photo) { return photo.naturalWidth > 0; }).length +
               ', captions ' + track('captions') + ', sound as a track ' + track('narration-track') +
+              ', as a CORS track ' + track('narration-cors-track') +
               ', sound ' + window.soundSays;
         })()
     )JS");

@@ -85,7 +85,8 @@ TEST_P(PageWithOddParts, IsCapturedWithItsMemoryBoundedAndTheProgramEnds)
 // What the page shows of its own parts, of each kind (odd_parts_page.cpp).
 const char kOddPartsLeft[] =
     "own parts: picture 3, margin 17px, heading normal, empty script loaded, font loaded, map none, photos 12,"
-    " captions failed, sound as a track failed, sound 18261 s seeked to its end";
+    " captions failed, sound as a track failed, as a CORS track failed,"
+    " sound 18261 s seeked to its end";
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PageWithOddParts,
@@ -95,11 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         // paragraph it grew by (and captions that no longer start as
         // captions do).
         OddParts{"grown", "own parts: picture 3, margin 17px, heading 5px, empty script loaded, font loaded,"
-                          " map end, photos 12, captions failed, sound as a track failed,"
+                          " map end, photos 12, captions failed, sound as a track failed, as a CORS track failed,"
                           " sound 18261 s seeked to its end"},
         // Four photos of 63 MB, and none past the page's bound.
         OddParts{"heavy", "own parts: picture 3, margin 17px, heading 3px, empty script loaded, font loaded,"
-                          " map start, photos 4, captions loaded, sound as a track failed,"
+                          " map start, photos 4, captions loaded, sound as a track failed, as a CORS track failed,"
                           " sound 18261 s seeked to its end"}),
     [](const ::testing::TestParamInfo<OddParts>& info) { return std::string(info.param.kind); });
 
