@@ -8,7 +8,8 @@
 // engine files some of those as media too: a `<track>`'s captions and a
 // `<link rel=preload as=track>` come as media requests and are read whole,
 // whatever the file holds (a sparse caption file of 100 GB grew the page's
-// process past 2 GB, and so did a track naming the walk-through itself). So
+// process past 2 GB, and a track naming a real sound read the sound whole,
+// at some 100 MB a second). So
 // a local part asked for as media counts as a video or a sound only when it
 // is one, by its name and its first bytes (StreamedMediaKind), and it then
 // reaches the engine through an address of ours ("fferry-stream:///...")
