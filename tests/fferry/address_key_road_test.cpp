@@ -10,6 +10,8 @@
 // made.
 #include "road_fixture.h"
 
+#include "mining/page_clicks.h"
+
 #include <QListWidget>
 
 namespace ff::test {
