@@ -85,7 +85,10 @@ TEST_F(AddressKeyRoad, TheKeyCutOutOfATitleIsTheAddressAndTheHouseIsOneRecordFro
     ASSERT_NO_FATAL_FAILURE(restart());
     handOver(kOtherSite, [] { return bool(cellReading(QStringLiteral("Dirección"))); });
     ASSERT_NO_FATAL_FAILURE(switchCaptureOn());
-    teach(QStringLiteral("td"), {"Dirección", "", "ADDRESS", nullptr});
+    inPromptDialog(QStringLiteral("td"), QStringLiteral("Dirección"), [&](frmPromptCellDialog& dialog) {
+        pickDatabookField(dialog, QStringLiteral("ADDRESS"));
+        QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
+    });
     dialogs.answer(Answer::Yes);
     ASSERT_NO_FATAL_FAILURE(saveLinkAndWrite(QStringLiteral("pisoscentro.mdb")));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Overwrite ") + kHouse + QStringLiteral(",  Are you sure?")});
