@@ -14,15 +14,18 @@ bool VrnRunning();
 
 // True when the appraisal program answers, also after opening the active
 // report. Otherwise asks "... Launch it?" and on Yes starts it; the result
-// is then false either way (the started program is not waited for).
+// is then false either way (the started program is not waited for). Where
+// there is no program to launch (VrnLaunch would only say so), Return
+// answers No: the user goes on without it.
 bool VrnEnsureRunning(DdeLink& link);
 
 // Starts the appraisal program: "vrn32/vrn.exe", else "vrn.exe", under the
 // folder APPDIR of [DIRECTORIES] in the Windows folder's vrn.ini, by its
 // absolute path with no arguments. A folder that is not set, or is not a
-// full path, is reported as not set up (never taken as the current
-// folder). Neither file there: nothing happens. Returns the file started,
-// or "".
+// full path (never taken as the current folder), or that holds neither
+// file, is named in a message that tells the user what to do instead: start
+// the program (or the report peer) themselves. Returns the file started, or
+// "".
 QString VrnLaunch();
 
 // The form type of the active report (its first form code), or "" (after

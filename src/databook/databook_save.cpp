@@ -65,7 +65,8 @@ bool MayStoreMisreadNumbers(DataControl& dc, const DatabookGridRows& rows)
                                     + lines.join(QLatin1Char('\n'))
                                     + QStringLiteral("\n\nStore them as read?  No saves nothing: change them in the "
                                                      "grid's last column, or give their fields a rule, and save "
-                                                     "again."),
+                                                     "again.  (A rule reads a value as the page writes it, "
+                                                     "whatever capitals show here.)"),
                                 QString(), Buttons::YesNo, Answer::No)
         == Answer::Yes;
 }

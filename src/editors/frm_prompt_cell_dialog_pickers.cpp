@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <functional>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -72,6 +73,41 @@ void PlaceRightOf(QFrame* frame, QWidget* beside)
     holder->insertLayout(at, row);
 }
 
+// Hears a list's double clicks wherever in its box they land, as a list
+// box's DblClick does: on a line, that line; elsewhere in the box (below a
+// short list's lines, where a double click naturally lands), the line
+// selected. The item view's own double-click signal comes only for a click
+// on a line that its press also hit, so a double click beside the lines
+// opened nothing.
+class ListDoubleClicks final : public QObject {
+public:
+    ListDoubleClicks(QListWidget* list, std::function<void(int)> onRow)
+        : QObject(list), list_(list), onRow_(std::move(onRow))
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const QModelIndex at = list_->indexAt(mouse->position().toPoint());
+        const int row = at.isValid() ? at.row() : list_->currentRow();
+        if (row >= 0)
+            onRow_(row);
+        // Handled here: the view's own double click would start nothing more.
+        return true;
+    }
+
+private:
+    QListWidget* list_;
+    std::function<void(int)> onRow_;
+};
+
 } // namespace
 
 void frmPromptCellDialog::buildRulePickers()
@@ -126,12 +162,11 @@ void frmPromptCellDialog::buildRulePickers()
                                                            &PromptEditorSession::lstDataRules,
                                                            &PromptEditorSession::lstOrvRules};
     for (int i = 0; i < 3; ++i) {
-        QListWidget* list = ruleLists[i].first;
         const auto edit = ruleLists[i].second;
         const auto state = states[i];
-        connect(list, &QListWidget::itemDoubleClicked, this, [this, list, edit, state](QListWidgetItem* item) {
+        new ListDoubleClicks(ruleLists[i].first, [this, edit, state](int row) {
             act("RuleList_DblClick", [&] {
-                (session_.*state).selected = list->row(item);
+                (session_.*state).selected = row;
                 (session_.*edit)();
             });
         });

@@ -94,6 +94,23 @@ bool CanMove(const RuleListState& list, bool up)
     return up ? i >= 1 && i < list.lines.size() : i >= 0 && i < list.lines.size() - 1;
 }
 
+bool IsCaseRule(const Rule& rule)
+{
+    const QString name = UTrim(rule.Description);
+    return name == u"UPPERCASE" || name == u"PROPERCASE" || name == u"LOWERCASE";
+}
+
+// The list's line of a rule just stored: added at the end where the rule
+// stands last; the list shown anew where it went above the case rules.
+void ListStoredRule(RuleListState& list, const rules& cellRules, const Rule& rule,
+                    const std::shared_ptr<Rule>& holder)
+{
+    if (holder && UTrim(holder->Name) != UTrim(rule.Name))
+        list = {RuleListLines(cellRules), -1};
+    else
+        list.lines.append({BuiltRuleLine(rule, true), UTrim(rule.Name)});
+}
+
 void RefuseOrphanTarget(const QString& side, const QString& name)
 {
     CurrentDialogs().message(QStringLiteral("The rule was not added: ") + name + QStringLiteral(" is not a ") + side
@@ -135,6 +152,22 @@ void StoreDataCellRule(datacell& cell, const Rule& rule) { StoreCellRule(*cell.r
 void StoreOrvCellRule(orvcell& cell, const Rule& rule) { StoreCellRule(*cell.rules(), rule); }
 
 void ClearDataCellRules(datacell& cell) { ClearRules(*cell.rules()); }
+
+std::shared_ptr<Rule> KeepCaseRulesLast(rules& list, const QString& addedKey)
+{
+    const std::shared_ptr<Rule> added = list.Item(addedKey);
+    if (!added || IsCaseRule(*added))
+        return added;
+    QList<std::shared_ptr<Rule>> order;
+    for (const auto& rule : list)
+        order.append(rule);
+    qsizetype at = order.indexOf(added);
+    while (at > 0 && IsCaseRule(*order[at - 1])) {
+        SwapContents(*order[at - 1], *order[at]);
+        --at;
+    }
+    return at < 0 ? added : order[at];
+}
 
 void ClearOrvCellRules(orvcell& cell) { ClearRules(*cell.rules()); }
 
@@ -324,12 +357,14 @@ bool RuleListEditing::AddOrEditDataRule(const std::shared_ptr<Rule>& rule)
     }
     gDataCell = cell;
     gDataRules = cell->rules();
-    if (!gDataRules->Item(rule->Name))
+    const bool added = !gDataRules->Item(rule->Name);
+    if (added)
         gDataRules->Add(rule->Name);
     gDataRule = rule;
     rule->PromptCellName = UTrim(s_.lblPromptCellName);
     StoreDataCellRule(*cell, *rule);
-    s_.lstDataRules.lines.append({BuiltRuleLine(*rule, true), UTrim(rule->Name)});
+    const std::shared_ptr<Rule> holder = added ? KeepCaseRulesLast(*gDataRules, rule->Name) : nullptr;
+    ListStoredRule(s_.lstDataRules, *gDataRules, *rule, holder);
     return true;
 }
 
@@ -343,12 +378,15 @@ bool RuleListEditing::AddOrEditOrvRule(const std::shared_ptr<Rule>& rule)
     }
     gOrvCell = cell;
     gOrvRules = cell->rules();
-    if (!gOrvRules->Item(rule->Name))
+    const bool added = !gOrvRules->Item(rule->Name);
+    if (added)
         gOrvRules->Add(rule->Name);
     // The rule belongs to this prompt, as its data rules do.
     rule->PromptCellName = UTrim(s_.lblPromptCellName);
     gOrvRule = cell->rules()->AddEditRule(rule);
-    s_.lstOrvRules.lines.append({BuiltRuleLine(*rule, true), UTrim(rule->Name)});
+    if (added)
+        gOrvRule = KeepCaseRulesLast(*gOrvRules, rule->Name);
+    ListStoredRule(s_.lstOrvRules, *gOrvRules, *rule, added ? gOrvRule.peek() : nullptr);
     return true;
 }
 

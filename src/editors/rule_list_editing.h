@@ -52,6 +52,16 @@ void PasteRules(rules& target, const std::shared_ptr<rules>& source);
 void StoreDataCellRule(datacell& cell, const Rule& rule);
 void StoreOrvCellRule(orvcell& cell, const Rule& rule);
 void ClearDataCellRules(datacell& cell);
+// A target whose rules end with a case rule (UPPERCASE, PROPERCASE or
+// LOWERCASE; the key CENTRALKEY is given UPPERCASE when it is made) puts
+// its value in that case once its other rules have read it, as the
+// settings' case step does after every target's rules. The rule of
+// `addedKey`, just added at the end of `list`, is moved above those case
+// rules (its contents go up as the Up image moves them; the keys stay in
+// place), so that it reads the value as the page writes it, which is how a
+// user types a rule's characters. A case rule added stays last. Gives the
+// rule that holds the added contents afterwards.
+std::shared_ptr<Rule> KeepCaseRulesLast(rules& list, const QString& addedKey);
 void ClearOrvCellRules(orvcell& cell);
 bool DataCellHasRules(const datacell& cell);
 bool OrvCellHasRules(const orvcell& cell);

@@ -230,18 +230,31 @@ void PromptEditorSession::lstPromptRules_DblClick()
         EditRuleParameters(*rule, false);
 }
 
+// A target's rule changed by its editor shows its new parameters in the
+// list, and the value its rules now give, at once: the user changed a
+// number to see what it takes.
 void PromptEditorSession::lstDataRules_DblClick()
 {
-    if (const std::shared_ptr<datacell> cell = gDataCell.peek())
-        if (const auto rule = SelectedRule(lstDataRules, cell->rules()))
-            EditRuleParameters(*rule, true);
+    const std::shared_ptr<datacell> cell = gDataCell.peek();
+    if (!cell)
+        return;
+    const int line = lstDataRules.selected;
+    if (const auto rule = SelectedRule(lstDataRules, cell->rules()); rule && EditRuleParameters(*rule, true)) {
+        DisplayDataCell(cell);
+        lstDataRules.selected = line;
+    }
 }
 
 void PromptEditorSession::lstOrvRules_DblClick()
 {
-    if (const std::shared_ptr<orvcell> cell = gOrvCell.peek())
-        if (const auto rule = SelectedRule(lstOrvRules, cell->rules()))
-            EditRuleParameters(*rule, true);
+    const std::shared_ptr<orvcell> cell = gOrvCell.peek();
+    if (!cell)
+        return;
+    const int line = lstOrvRules.selected;
+    if (const auto rule = SelectedRule(lstOrvRules, cell->rules()); rule && EditRuleParameters(*rule, true)) {
+        DisplayOrvCell(cell);
+        lstOrvRules.selected = line;
+    }
 }
 
 } // namespace ff

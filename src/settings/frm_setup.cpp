@@ -199,6 +199,8 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
         QCheckBox* box = control<QCheckBox>(flag.box);
         OnClick(box, [this, box, field = flag.field] { linkFlagClick(box, field); });
     }
+    connect(ui_->txtPageBreak, &QLineEdit::editingFinished, this,
+            [this] { RunEvent("txtPageBreak_LostFocus", [this] { txtPageBreak_LostFocus(); }); });
 
     Form_Load();
 }
@@ -500,6 +502,8 @@ void frmSetup::grdlayoutlink_RowColChange()
     const QModelIndex at = ui_->grdlayoutlink->currentIndex();
     linkPage_.setCurrent(at.isValid() ? at.row() : linkPage_.current());
     ui_->lblWebSite->setText(linkPage_.webSite());
+    ui_->txtPageBreak->setText(linkPage_.pageBreak());
+    ui_->txtPageBreak->setEnabled(linkPage_.hasCurrent());
     LstFillFromLines(ui_->lstLayouts, linkPage_.layoutLinks());
     // Showing a record's flags writes nothing back.
     showingLinkRecord_ = true;
@@ -522,6 +526,16 @@ void frmSetup::linkFlagClick(QCheckBox* box, const char* field)
         }
         showLinkList();
     });
+}
+
+void frmSetup::txtPageBreak_LostFocus()
+{
+    // Stored as soon as the box is left (or Return pressed), as the page's
+    // other writes are; a text left as it was writes nothing.
+    if (!linkPage_.hasCurrent() || ui_->txtPageBreak->text() == linkPage_.pageBreak())
+        return;
+    linkPage_.setPageBreak(ui_->txtPageBreak->text());
+    showLinkList();
 }
 
 void frmSetup::Command1_Click()

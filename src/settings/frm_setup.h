@@ -76,6 +76,7 @@ public slots:
     // Links page.
     void grdlayoutlink_RowColChange();
     void Command1_Click();            // Show Layouts
+    void txtPageBreak_LostFocus();    // the record's page-break text
     void cmdDelete_Click();           // Delete Record
     void cmdDeleteLayoutLink_Click(); // Delete Layout
     void done(int result) override;

@@ -118,6 +118,8 @@ QString LayoutLinkPage::webSite() const { return TrimBlanks(value(QStringLiteral
 
 QString LayoutLinkPage::layoutLinks() const { return value(QStringLiteral("LAYOUTlinkS")).toString(); }
 
+QString LayoutLinkPage::pageBreak() const { return value(QStringLiteral("PageBreak")).toString(); }
+
 bool LayoutLinkPage::flag(const QString& field) const { return value(field).toInt() != 0; }
 
 void LayoutLinkPage::setFlag(const QString& field, bool on)
@@ -141,6 +143,16 @@ void LayoutLinkPage::setLayoutLinks(const QStringList& layouts)
                  + DbConnection::quoted(resolvedField(QStringLiteral("LAYOUTlinkS")))
                  + QStringLiteral(" = ? WHERE rowid = ?"),
              {memo, currentRowId()});
+    select();
+}
+
+void LayoutLinkPage::setPageBreak(const QString& text)
+{
+    if (!hasCurrent())
+        return;
+    db_.exec(QStringLiteral("UPDATE ") + DbConnection::quoted(table_) + QStringLiteral(" SET ")
+                 + DbConnection::quoted(resolvedField(QStringLiteral("PageBreak"))) + QStringLiteral(" = ? WHERE rowid = ?"),
+             {text, currentRowId()});
     select();
 }
 

@@ -56,12 +56,17 @@ public:
     // The current record's fields ("" / false when there is none).
     QString webSite() const; // trimmed
     QString layoutLinks() const;
+    // The text at which a page of the site is split into record pages.
+    QString pageBreak() const;
     bool flag(const QString& field) const;
 
     // Writes one yes/no field of the current record; nothing without one.
     void setFlag(const QString& field, bool on);
     // The current record's layout files, each line ended by CR LF.
     void setLayoutLinks(const QStringList& layouts);
+    // The current record's page-break text, stored as typed (the page road
+    // compares it without case).
+    void setPageBreak(const QString& text);
     // Deletes the current record; the next one (else the last) becomes current.
     void deleteCurrent();
     // Lists only the records of one site (compared without case) until

@@ -13,6 +13,7 @@
 #include "support/wait_for.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <functional>
 #include <gtest/gtest.h>
@@ -269,15 +270,29 @@ TEST_F(VrnConversationTest, NotRunningAsksToLaunchAndAnswersFalseEitherWay)
     EXPECT_EQ(VrnGetFormType(link), QString());
     EXPECT_EQ(dialogs.texts(), QStringList{question});
 
-    // Yes launches; with no program folder set that says so and starts nothing.
+    // With no program folder set there is nothing to launch: Return answers
+    // No. Yes says so, and what to do instead, and starts nothing.
     gWinDir = root.path() + QStringLiteral("/Windows/");
     dialogs.clear();
     dialogs.answer(Answer::Yes);
     EXPECT_FALSE(VrnEnsureRunning(link));
     ASSERT_EQ(dialogs.texts().size(), 2);
     EXPECT_EQ(dialogs.texts()[0], question);
+    EXPECT_EQ(dialogs.shown()[0].defaultButton, std::optional<Answer>(Answer::No));
     EXPECT_TRUE(dialogs.texts()[1].contains(QStringLiteral("APPDIR")));
+    EXPECT_TRUE(dialogs.texts()[1].contains(QStringLiteral("Start it yourself (or the report peer")));
     EXPECT_FALSE(VrnRunning());
+
+    // A program that can be launched is launched by Return.
+    const QString program = root.write(QStringLiteral("Apps/VRN/vrn.exe"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    root.write(QStringLiteral("Windows/vrn.ini"),
+               "[DIRECTORIES]\nAPPDIR=" + root.file(QStringLiteral("Apps/VRN")).toUtf8() + "\n");
+    dialogs.clear();
+    dialogs.answer(Answer::No);
+    EXPECT_FALSE(VrnEnsureRunning(link));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].defaultButton, std::optional<Answer>(Answer::Yes));
     gWinDir.clear();
 }
 

@@ -81,6 +81,7 @@ TEST_F(VrnLaunchTest, AFolderNotSetOrNotFullIsReportedAndNothingStarts)
         EXPECT_EQ(VrnLaunch(), QString());
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("APPDIR")));
+        EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("Start it yourself")));
     }
     QDir::setCurrent(here);
     EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("started.txt"))));
@@ -104,11 +105,17 @@ TEST_F(VrnLaunchTest, TheProgramIsFoundWhateverTheCaseOfItsName)
     EXPECT_TRUE(startedAs().startsWith(program));
 }
 
-TEST_F(VrnLaunchTest, NoProgramInTheFolderDoesNothingAndSaysNothing)
+// A folder that holds no program starts nothing and says so, naming the
+// folder and what the user can do instead, as a folder not set does.
+TEST_F(VrnLaunchTest, NoProgramInTheFolderStartsNothingAndSaysWhatToDoInstead)
 {
     setAppDir(root.file(QStringLiteral("Apps/VRN")));
     EXPECT_EQ(VrnLaunch(), QString());
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString said = dialogs.messages()[0];
+    EXPECT_TRUE(said.contains(root.file(QStringLiteral("Apps/VRN/")))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Start it yourself (or the report peer that stands in for it)")))
+        << said.toStdString();
 }
 
 } // namespace

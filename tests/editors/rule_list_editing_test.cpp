@@ -256,3 +256,74 @@ TEST_F(RuleListEditingTest, ARuleForATargetThePromptDoesNotHaveIsRefused)
 
 } // namespace
 } // namespace ff
+
+namespace ff {
+namespace {
+
+// A rule added to a target whose list ends with case rules goes above them
+// (so it reads the value as the page writes it); a case rule added, and a
+// list whose case rule is not last, keep the order of the adding. The
+// keys stay in place: the contents move, as the Up image moves them.
+TEST(KeepCaseRulesLast, AnAddedRuleGoesAboveTheCaseRulesThatEndTheList)
+{
+    const struct {
+        QStringList before;
+        const char* added;
+        QStringList after;
+    } cases[] = {
+        {{"UPPERCASE"}, "REMOVE LEFT OF CHARACTER(S)", {"REMOVE LEFT OF CHARACTER(S)", "UPPERCASE"}},
+        {{"SKIP THIS MANY FIELDS", "UPPERCASE", "lowercase "},
+         "TRANSLATE CHARACTERS",
+         {"SKIP THIS MANY FIELDS", "TRANSLATE CHARACTERS", "UPPERCASE", "lowercase "}},
+        {{"UPPERCASE"}, "PROPERCASE", {"UPPERCASE", "PROPERCASE"}},
+        {{"UPPERCASE", "SKIP THIS MANY FIELDS"},
+         "REMOVE SPECIFIED CHARACTER(S)",
+         {"UPPERCASE", "SKIP THIS MANY FIELDS", "REMOVE SPECIFIED CHARACTER(S)"}},
+        {{}, "REMOVE SPECIFIED CHARACTER(S)", {"REMOVE SPECIFIED CHARACTER(S)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added);
+        rules own;
+        for (int i = 0; i < c.before.size(); ++i)
+            AddRule(own, QStringLiteral("K%1").arg(i + 1), c.before[i]);
+        const QString key = QStringLiteral("NEW");
+        AddRule(own, key, QLatin1String(c.added), QStringLiteral("en venta en "));
+        const std::shared_ptr<Rule> holder = KeepCaseRulesLast(own, key);
+        EXPECT_EQ(Descriptions(own), c.after);
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(holder->Description, QLatin1String(c.added));
+        EXPECT_EQ(holder->Parameter1, QStringLiteral("en venta en "));
+        EXPECT_EQ(Keys(own).last(), key);
+    }
+}
+
+// Through the dialog's store: a new rule for the key goes above its
+// UPPERCASE, and the list shows it there; a rule edited under its own key
+// stays where it is.
+TEST_F(RuleListEditingTest, ARuleAddedToTheKeyGoesAboveItsUppercaseAndAnEditedOneStays)
+{
+    PromptEditorSession& s = *session;
+    rules& own = dataRules({QStringLiteral("UPPERCASE")});
+    s.txtdataCellname = QString(gDataCell->Name);
+    auto rule = std::make_shared<Rule>();
+    rule->Name = QStringLiteral("ABCDE");
+    rule->Description = QStringLiteral("REMOVE LEFT OF CHARACTER(S)");
+    rule->Parameter1 = QStringLiteral("en venta en ");
+    ASSERT_TRUE(edit().AddOrEditDataRule(rule));
+    EXPECT_EQ(Descriptions(own), (QStringList{QStringLiteral("REMOVE LEFT OF CHARACTER(S)"), QStringLiteral("UPPERCASE")}));
+    ASSERT_EQ(s.lstDataRules.lines.size(), 2);
+    EXPECT_EQ(s.lstDataRules.lines[0].text, QStringLiteral("REMOVE LEFT OF CHARACTER(S) en venta en "));
+    EXPECT_EQ(s.lstDataRules.lines[0].key, QStringLiteral("K1"));
+
+    // K2 now holds UPPERCASE; editing the rule under K1 changes it in place.
+    auto edited = std::make_shared<Rule>();
+    edited->Name = QStringLiteral("K1");
+    edited->Description = QStringLiteral("REMOVE LEFT OF CHARACTER(S)");
+    edited->Parameter1 = QStringLiteral("venta en ");
+    ASSERT_TRUE(edit().AddOrEditDataRule(edited));
+    EXPECT_EQ(Descriptions(own), (QStringList{QStringLiteral("REMOVE LEFT OF CHARACTER(S)"), QStringLiteral("UPPERCASE")}));
+    EXPECT_EQ(own.Item(QStringLiteral("K1"))->Parameter1, QStringLiteral("venta en "));
+}
+
+} // namespace
+} // namespace ff

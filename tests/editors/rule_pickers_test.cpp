@@ -125,7 +125,8 @@ TEST_F(RulePickers, AFailingPickEndsAfterOneReport)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(RulePickers, ADoubleClickEditsTheSelectedRuleButNotItsLine)
+// The list and the value show the edited parameters at once.
+TEST_F(RulePickers, ADoubleClickEditsTheSelectedRuleAndShowsItsNewLine)
 {
     PromptEditorSession& s = open(price);
     const QString CRLF = QStringLiteral("\r\n");
@@ -145,12 +146,13 @@ TEST_F(RulePickers, ADoubleClickEditsTheSelectedRuleButNotItsLine)
     EXPECT_EQ(gDataCell->rules()->itemnumber(1)->ParameterMemo,
               QStringLiteral("Oil|OFWA") + CRLF + QStringLiteral("Gas|GFWA") + CRLF);
 
-    const QList<RuleListLine> before = s.lstDataRules.lines;
     s.lstDataRules.selected = 1;
     ruleForms.rule(RuleParameters{QStringLiteral("$,"), QString(), QString()});
     s.lstDataRules_DblClick();
     EXPECT_EQ(gDataCell->rules()->itemnumber(2)->Parameter1, QStringLiteral("$,"));
-    EXPECT_EQ(s.lstDataRules.lines, before);
+    ASSERT_EQ(s.lstDataRules.lines.size(), 2);
+    EXPECT_EQ(s.lstDataRules.lines[1].text, QStringLiteral("REMOVE SPECIFIED CHARACTER(S) $,"));
+    EXPECT_EQ(s.lstDataRules.selected, 1);
 
     s.lstDataRules.selected = -1;
     s.lstDataRules_DblClick();

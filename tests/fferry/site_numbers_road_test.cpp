@@ -16,8 +16,12 @@
 #include "mining/page_clicks.h"
 #include "support/postgres_test_server.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include "settings/frm_setup.h"
+#include "ui_frm_setup.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTimer>
 
 namespace ff::test {
 namespace {
@@ -92,6 +96,50 @@ protected:
         dialogs.clear();
     }
 
+    // Setup > Configuration, Layout Links: the site's line clicked in the
+    // list, the text typed into "Page break:", Return, Ok.
+    void typePageBreak(const QString& site, const QString& text)
+    {
+        bool done = false;
+        QString problem;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* setup = qobject_cast<frmSetup*>(QApplication::activeModalWidget());
+            if (!setup || done)
+                return;
+            done = true;
+            Ui::frmSetup& ui = setup->ui();
+            ui.TabSetup->setCurrentWidget(ui.tabLayoutLinks);
+            QTableView* grid = ui.grdlayoutlink;
+            QAbstractItemModel* links = grid->model();
+            int siteColumn = -1;
+            for (int c = 0; links && c < links->columnCount(); ++c)
+                if (links->headerData(c, Qt::Horizontal).toString().compare(u"WebSite", Qt::CaseInsensitive) == 0)
+                    siteColumn = c;
+            QModelIndex line;
+            for (int r = 0; siteColumn >= 0 && r < links->rowCount(); ++r)
+                if (links->index(r, siteColumn).data().toString() == site)
+                    line = links->index(r, siteColumn);
+            if (!line.isValid()) {
+                problem = QStringLiteral("no line for the site");
+            } else {
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(line).center());
+                if (ui.lblWebSite->text() != site)
+                    problem = QStringLiteral("the line clicked shows ") + ui.lblWebSite->text();
+                ui.txtPageBreak->selectAll();
+                QTest::keyClicks(ui.txtPageBreak, text);
+                QTest::keyClick(ui.txtPageBreak, Qt::Key_Return);
+            }
+            if (setup->isVisible())
+                ui.cmdOk->click();
+        });
+        watch.start(20);
+        find<QAction>(QStringLiteral("SetupMenuItem_1"))->trigger();
+        watch.stop();
+        ASSERT_TRUE(done);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    }
+
     QStringList stored() const
     {
         QStringList records = comps({"CENTRALKEY", "SELLINGPR", "AGE"});
@@ -131,7 +179,8 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
                        "SELLINGPR: \"184.500€\" reads as 184.5 (its dots group thousands)\n"
                        "AGE: \"30 A 50 AÑOS\" reads as 3050 (it holds several numbers)\n\n"
                        "Store them as read?  No saves nothing: change them in the grid's last column, or give "
-                       "their fields a rule, and save again.");
+                       "their fields a rule, and save again.  (A rule reads a value as the page writes it, whatever "
+                       "capitals show here.)");
     dialogs.answer(Answer::No);
     writeDatabook();
     EXPECT_EQ(dialogs.texts(), QStringList{question});
@@ -146,20 +195,9 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
     EXPECT_EQ(stored(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050")});
 
     // The site's results page, split into a record page a listing at the
-    // line between its listings (the page break of the site's link).
-    {
-        auto edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("site_numbers_links"));
-        edit.setDatabaseName(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")));
-        ASSERT_TRUE(edit.open());
-        QSqlQuery q(edit);
-        q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
-        q.addBindValue(kRecordBreak);
-        q.addBindValue(kSite);
-        ASSERT_TRUE(q.exec());
-        EXPECT_EQ(q.numRowsAffected(), 1);
-        edit.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("site_numbers_links"));
+    // line between its listings: the page break typed for the site's link
+    // in Setup > Configuration, Layout Links, as the README says.
+    ASSERT_NO_FATAL_FAILURE(typePageBreak(kSite, kRecordBreak));
     const qsizetype handled = handledPages.size();
     // The site's one style sheet, saved with each of its pages.
     QFile sheet(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + kListing + QStringLiteral("_files/site.css"));

@@ -538,7 +538,7 @@ TEST_F(DatabookSave, WAsksBeforeStoringNumbersThePageMeansOtherwise)
         "SELLINGPR: \"184.500 €\" reads as 184.5 (its dots group thousands)\n"
         "AGE: \"30 a 50 años\" reads as 3050 (it holds several numbers)\n\n"
         "Store them as read?  No saves nothing: change them in the grid's last column, or give their fields a "
-        "rule, and save again.");
+        "rule, and save again.  (A rule reads a value as the page writes it, whatever capitals show here.)");
     const auto records = [&] { return stored("CENTRALKEY, SELLINGPR, AGE, GLA, PRICEGLA"); };
 
     fill();

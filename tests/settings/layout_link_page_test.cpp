@@ -1,6 +1,7 @@
 // The link table as the settings form's links page reads and writes it.
 #include "databook/db_connection.h"
 #include "layouts/layout_link_table.h"
+#include "layouts/layout_links.h"
 #include "settings/layout_link_page.h"
 
 #include <QSqlQuery>
@@ -67,6 +68,28 @@ TEST_F(LinkPageTest, LayoutListIsWrittenEachLineEndedByCrLf)
               "/layouts/homes2.mdb\r\n/layouts/homes.mdb\r\n");
     page.setLayoutLinks({});
     EXPECT_EQ(stored("WWW.HOMES.EXAMPLE", "LAYOUTlinkS").toString(), "");
+}
+
+// The page-break text typed on the page is the one the page road splits a
+// results page of the site at; emptied, the site's pages are not split.
+TEST_F(LinkPageTest, APageBreakTypedForASiteIsTheOneThePageRoadReads)
+{
+    LayoutLinkPage page;
+    ASSERT_TRUE(page.Connect(file));
+    page.setCurrent(1);
+    const QString typed = QStringLiteral("<hr class=\"separador-anuncio\">");
+    page.setPageBreak(typed);
+    EXPECT_EQ(page.pageBreak(), typed);
+    EXPECT_EQ(page.current(), 1);
+    EXPECT_EQ(stored("O'BRIEN-REALTY.EXAMPLE", "PageBreak").toString(), typed);
+    EXPECT_TRUE(stored("WWW.HOMES.EXAMPLE", "PageBreak").toString().isEmpty());
+    {
+        LayoutLinkTable table(file, /*create=*/false);
+        EXPECT_EQ(ReadPageBreak(table, QStringLiteral("o'brien-realty.example")), typed.toUpper());
+    }
+    page.setPageBreak(QString());
+    LayoutLinkTable table(file, /*create=*/false);
+    EXPECT_TRUE(ReadPageBreak(table, QStringLiteral("O'BRIEN-REALTY.EXAMPLE")).isEmpty());
 }
 
 TEST_F(LinkPageTest, ASiteKeyWithAQuoteNarrowsTheListAndIsDeletedAlone)
