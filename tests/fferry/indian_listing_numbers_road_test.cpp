@@ -1,0 +1,128 @@
+// An Indian listing site: Ghar Angan writes a price of forty-five lakh
+// rupees "₹ 45 Lac" and the area "1800 Sq.ft.". The converters read the
+// price as 45 (the word that multiplies it is no digit) and the area as no
+// number (the unit's dots join the number's: "1800.."), so W would store a
+// price of 45 and an area of 0. Taught the plain way (each value the field
+// after its label), W names both before it stores anything: No saves
+// nothing and keeps the values in the grid, Yes stores them as read and
+// tells nothing more after (the area was asked about, not found out).
+// Taught as docs/teaching-tips.md says (the unit cut off at the blank), the
+// area is stored as 1800 and only the price is named.
+#include "road_fixture.h"
+
+namespace ff::test {
+namespace {
+
+const QString kListing = QStringLiteral("kharadi_flat_listing");
+const QString kLabels = QStringLiteral(".fact__label");
+
+class IndianListingRoad : public RoadTest {
+protected:
+    void startOn()
+    {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        RoadTest::handOverSaved(kListing + QStringLiteral(".htm"), kListing + QStringLiteral("_files/site.css"),
+                                [] { return bool(cellReading(QStringLiteral("Super Built-up Area"))); });
+        ASSERT_NO_FATAL_FAILURE(switchCaptureOn());
+        EXPECT_EQ(teachNextCell(QStringLiteral("Address"), QStringLiteral("ADDRESS")),
+                  QStringLiteral("FLAT 704, GANGA RESIDENCY, KHARADI, PUNE"));
+        EXPECT_EQ(teachNextCell(QStringLiteral("Price"), QStringLiteral("SELLINGPR")), QStringLiteral("₹ 45 LAC"));
+    }
+
+    // The value the prompt dialog shows for the field after `label`, given
+    // to `field` and then `more` (rules) in the list of the prompt's data
+    // cells.
+    QString teachNextCell(const QString& label, const QString& field,
+                          const std::function<void(frmPromptCellDialog&)>& more = {})
+    {
+        QString shown;
+        inPromptDialog(kLabels, label, [&](frmPromptCellDialog& dialog) {
+            pickDatabookField(dialog, field);
+            QTest::mouseClick(dialog.dataCompass()[kIndexImage], Qt::LeftButton);
+            if (more) {
+                chooseDataCell(dialog, field);
+                more(dialog);
+            }
+            shown = dialog.ui().lblDataCellApply->text().trimmed();
+            QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
+        });
+        return shown;
+    }
+
+    // The layout saved and linked to the site, capture mode off, the page
+    // captured with it.
+    void saveAndLink()
+    {
+        ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/gharangan.mdb"))));
+        linkTheNewSite();
+        QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
+        ASSERT_FALSE(gCaptureMode);
+        ASSERT_TRUE(captureAgain(QStringLiteral("GLA")));
+        dialogs.clear();
+    }
+
+    QStringList bookValues() const
+    {
+        QStringList cells;
+        FlexGrid& book = form->msfDatabook();
+        for (int row = 0; row < book.Rows(); ++row)
+            if (!book.TextMatrix(row, 3).trimmed().isEmpty())
+                cells << book.TextMatrix(row, 0) + QLatin1Char('=') + book.TextMatrix(row, 3);
+        return cells;
+    }
+};
+
+const QString kPriceLine = QStringLiteral("SELLINGPR: \"₹ 45 LAC\" reads as 45 (\"LAC\" multiplies it)\n");
+
+QString Question(const QString& lines)
+{
+    return QStringLiteral("These values may not be the numbers the page means:\n") + lines
+        + QStringLiteral("\nStore them as read?  No saves nothing: change them in the grid's last column, or give "
+                         "their fields a rule, and save again.");
+}
+
+TEST_F(IndianListingRoad, WNamesALakhPriceAndADottedAreaBeforeItStoresThem)
+{
+    ASSERT_NO_FATAL_FAILURE(startOn());
+    EXPECT_EQ(teachNextCell(QStringLiteral("Super Built-up Area"), QStringLiteral("GLA")),
+              QStringLiteral("1800 SQ.FT."));
+    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+
+    const QString question = Question(
+        kPriceLine
+        + QStringLiteral("GLA: \"1800 SQ.FT.\" reads as 0 (the dots or dashes in \"SQ.FT.\" are read with it)\n"));
+    dialogs.answer(Answer::No);
+    writeDatabook();
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_TRUE(comps({"CENTRALKEY"}).isEmpty());
+    EXPECT_TRUE(bookValues().contains(QStringLiteral("GLA=1800 SQ.FT."))) << bookValues().join(u' ').toStdString();
+
+    // Yes stores them as read, and the area's 0 is not told of again.
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    writeDatabook();
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(comps({"CENTRALKEY", "SELLINGPR", "GLA"}),
+              QStringList{QStringLiteral("FLAT 704, GANGA RESIDENCY, KHARADI, PUNE|45|0")});
+}
+
+TEST_F(IndianListingRoad, TheAreaTaughtAsTheTipsSayIsStoredAsThePageMeansIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startOn());
+    EXPECT_EQ(teachNextCell(QStringLiteral("Super Built-up Area"), QStringLiteral("GLA"),
+                            [&](frmPromptCellDialog& dialog) {
+                                addRule(dialog, RuleKind::Data, kRemoveCategory,
+                                        QStringLiteral("REMOVE RIGHT OF CHARACTER(S)"), QStringLiteral(" "));
+                            }),
+              QStringLiteral("1800"));
+    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+
+    dialogs.answer(Answer::Yes);
+    writeDatabook();
+    EXPECT_EQ(dialogs.texts(), QStringList{Question(kPriceLine)});
+    EXPECT_EQ(comps({"CENTRALKEY", "SELLINGPR", "GLA"}),
+              QStringList{QStringLiteral("FLAT 704, GANGA RESIDENCY, KHARADI, PUNE|45|1800")});
+}
+
+} // namespace
+} // namespace ff::test
