@@ -10,6 +10,8 @@
 // area is stored as 1800 and only the price is named.
 #include "road_fixture.h"
 
+#include "mining/page_clicks.h"
+
 namespace ff::test {
 namespace {
 
