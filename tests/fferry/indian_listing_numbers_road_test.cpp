@@ -5,18 +5,27 @@
 // price of 45 and an area of 0. Taught the plain way (each value the field
 // after its label), W names both before it stores anything: No saves
 // nothing and keeps the values in the grid, Yes stores them as read and
-// tells nothing more after (the area was asked about, not found out).
+// tells nothing more after (the area was asked about, not found out). The
+// mass transfer over the site's results page, split into record pages,
+// stores such values as read and names their records when it ends, and
+// says nothing of a listing written "₹ 85,00,000", "1,200 sq ft".
 // Taught as docs/teaching-tips.md says (the unit cut off at the blank), the
 // area is stored as 1800 and only the price is named.
 #include "road_fixture.h"
 
 #include "mining/page_clicks.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace ff::test {
 namespace {
 
 const QString kListing = QStringLiteral("kharadi_flat_listing");
+const QString kResults = QStringLiteral("kharadi_results");
 const QString kLabels = QStringLiteral(".fact__label");
+const QString kSite = QStringLiteral("WWW.GHARANGAN.EXAMPLE");
+const QString kRecordBreak = QStringLiteral("<hr class=\"listing-break\">");
 
 class IndianListingRoad : public RoadTest {
 protected:
@@ -106,6 +115,51 @@ TEST_F(IndianListingRoad, WNamesALakhPriceAndADottedAreaBeforeItStoresThem)
     EXPECT_EQ(dialogs.texts(), QStringList{question});
     EXPECT_EQ(comps({"CENTRALKEY", "SELLINGPR", "GLA"}),
               QStringList{QStringLiteral("FLAT 704, GANGA RESIDENCY, KHARADI, PUNE|45|0")});
+
+    // The site's results page, a record page a listing at the line between
+    // its listings (the page break of the site's link).
+    {
+        auto edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("indian_listing_links"));
+        edit.setDatabaseName(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")));
+        ASSERT_TRUE(edit.open());
+        QSqlQuery q(edit);
+        q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
+        q.addBindValue(kRecordBreak);
+        q.addBindValue(kSite);
+        ASSERT_TRUE(q.exec());
+        EXPECT_EQ(q.numRowsAffected(), 1);
+        edit.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("indian_listing_links"));
+    const qsizetype handled = handledPages.size();
+    QFile sheet(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + kListing + QStringLiteral("_files/site.css"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    root.write(QStringLiteral("Downloads/") + kResults + QStringLiteral("_files/site.css"), sheet.readAll());
+    liftFixture(kResults + QStringLiteral(".htm"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return handledPages.mid(handled).join(u' ').contains(QLatin1String("/PAGE1.htm"))
+                   && captured(QStringLiteral("CENTRALKEY")).startsWith(u"FLAT 1102")
+                   && !form->pageArrival().busy();
+        },
+        kRoadWaitMs))
+        << handledPages.mid(handled).join(u' ').toStdString() << " " << dialogs.texts().join(u'|').toStdString();
+    ASSERT_EQ(labelText(QStringLiteral("lblRecordCount")), QStringLiteral("2"));
+
+    dialogs.clear();
+    find<QAction>(QStringLiteral("FieldferryMenuItem_5"))->trigger();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral(
+                  "Stored, but these records hold values their pages may mean as other numbers; check them in the "
+                  "Databook:\n"
+                  "FLAT 1102, EON HEIGHTS, KHARADI, PUNE - SELLINGPR: \"₹ 1.25 CRORE\" reads as 1.25 (\"CRORE\" "
+                  "multiplies it); GLA: \"2,450 SQ.FT.\" reads as 0 (the dots or dashes in \"SQ.FT.\" are read "
+                  "with it)")});
+    QStringList records = comps({"CENTRALKEY", "SELLINGPR", "GLA"});
+    records.sort();
+    EXPECT_EQ(records, (QStringList{QStringLiteral("FLAT 1102, EON HEIGHTS, KHARADI, PUNE|1.25|0"),
+                                    QStringLiteral("FLAT 305, SAI KRIPA APARTMENTS, KHARADI, PUNE|8500000|1200"),
+                                    QStringLiteral("FLAT 704, GANGA RESIDENCY, KHARADI, PUNE|45|0")}));
 }
 
 TEST_F(IndianListingRoad, TheAreaTaughtAsTheTipsSayIsStoredAsThePageMeansIt)
