@@ -15,9 +15,6 @@
 
 #include "mining/page_clicks.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
 namespace ff::test {
 namespace {
 
@@ -29,6 +26,9 @@ const QString kRecordBreak = QStringLiteral("<hr class=\"listing-break\">");
 
 class IndianListingRoad : public RoadTest {
 protected:
+    // The program started on a new user's drive root, the listing handed
+    // over with its style sheet, capture mode on, its address and price
+    // taught (each the field after its label).
     void startOn()
     {
         ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -40,24 +40,10 @@ protected:
         EXPECT_EQ(teachNextCell(QStringLiteral("Price"), QStringLiteral("SELLINGPR")), QStringLiteral("₹ 45 LAC"));
     }
 
-    // The value the prompt dialog shows for the field after `label`, given
-    // to `field` and then `more` (rules) in the list of the prompt's data
-    // cells.
     QString teachNextCell(const QString& label, const QString& field,
                           const std::function<void(frmPromptCellDialog&)>& more = {})
     {
-        QString shown;
-        inPromptDialog(kLabels, label, [&](frmPromptCellDialog& dialog) {
-            pickDatabookField(dialog, field);
-            QTest::mouseClick(dialog.dataCompass()[kIndexImage], Qt::LeftButton);
-            if (more) {
-                chooseDataCell(dialog, field);
-                more(dialog);
-            }
-            shown = dialog.ui().lblDataCellApply->text().trimmed();
-            QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
-        });
-        return shown;
+        return RoadTest::teachNextCell(kLabels, label, field, more);
     }
 
     // The layout saved and linked to the site, capture mode off, the page
@@ -70,16 +56,6 @@ protected:
         ASSERT_FALSE(gCaptureMode);
         ASSERT_TRUE(captureAgain(QStringLiteral("GLA")));
         dialogs.clear();
-    }
-
-    QStringList bookValues() const
-    {
-        QStringList cells;
-        FlexGrid& book = form->msfDatabook();
-        for (int row = 0; row < book.Rows(); ++row)
-            if (!book.TextMatrix(row, 3).trimmed().isEmpty())
-                cells << book.TextMatrix(row, 0) + QLatin1Char('=') + book.TextMatrix(row, 3);
-        return cells;
     }
 };
 
@@ -106,7 +82,7 @@ TEST_F(IndianListingRoad, WNamesALakhPriceAndADottedAreaBeforeItStoresThem)
     writeDatabook();
     EXPECT_EQ(dialogs.texts(), QStringList{question});
     EXPECT_TRUE(comps({"CENTRALKEY"}).isEmpty());
-    EXPECT_TRUE(bookValues().contains(QStringLiteral("GLA=1800 SQ.FT."))) << bookValues().join(u' ').toStdString();
+    EXPECT_TRUE(bookColumn(3).contains(QStringLiteral("GLA=1800 SQ.FT."))) << bookColumn(3).join(u' ').toStdString();
 
     // Yes stores them as read, and the area's 0 is not told of again.
     dialogs.clear();
@@ -118,32 +94,9 @@ TEST_F(IndianListingRoad, WNamesALakhPriceAndADottedAreaBeforeItStoresThem)
 
     // The site's results page, a record page a listing at the line between
     // its listings (the page break of the site's link).
-    {
-        auto edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("indian_listing_links"));
-        edit.setDatabaseName(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")));
-        ASSERT_TRUE(edit.open());
-        QSqlQuery q(edit);
-        q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
-        q.addBindValue(kRecordBreak);
-        q.addBindValue(kSite);
-        ASSERT_TRUE(q.exec());
-        EXPECT_EQ(q.numRowsAffected(), 1);
-        edit.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("indian_listing_links"));
-    const qsizetype handled = handledPages.size();
-    QFile sheet(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + kListing + QStringLiteral("_files/site.css"));
-    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-    root.write(QStringLiteral("Downloads/") + kResults + QStringLiteral("_files/site.css"), sheet.readAll());
-    liftFixture(kResults + QStringLiteral(".htm"));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return handledPages.mid(handled).join(u' ').contains(QLatin1String("/PAGE1.htm"))
-                   && captured(QStringLiteral("CENTRALKEY")).startsWith(u"FLAT 1102")
-                   && !form->pageArrival().busy();
-        },
-        kRoadWaitMs))
-        << handledPages.mid(handled).join(u' ').toStdString() << " " << dialogs.texts().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(setPageBreak(kSite, kRecordBreak));
+    ASSERT_NO_FATAL_FAILURE(liftRecordPages(kResults + QStringLiteral(".htm"), kListing + QStringLiteral("_files/site.css"),
+                                            QStringLiteral("FLAT 1102")));
     ASSERT_EQ(labelText(QStringLiteral("lblRecordCount")), QStringLiteral("2"));
 
     dialogs.clear();

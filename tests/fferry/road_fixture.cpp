@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -127,13 +128,55 @@ void RoadTest::handOverPage(const QString& name, const QByteArray& markup, const
         << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
-void RoadTest::handOverSaved(const QString& page, const QString& sheet, const std::function<bool()>& walked)
+void RoadTest::saveSheetOf(const QString& page, const QString& sheet)
 {
     QFile saved(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + sheet);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QString name = QFileInfo(page).completeBaseName();
     root.write(QStringLiteral("Downloads/") + name + QStringLiteral("_files/site.css"), saved.readAll());
+}
+
+void RoadTest::handOverSaved(const QString& page, const QString& sheet, const std::function<bool()>& walked)
+{
+    ASSERT_NO_FATAL_FAILURE(saveSheetOf(page, sheet));
     handOver(page, walked);
+}
+
+void RoadTest::liftSaved(const QString& page, const QString& sheet)
+{
+    ASSERT_NO_FATAL_FAILURE(saveSheetOf(page, sheet));
+    liftFixture(page);
+}
+
+void RoadTest::liftRecordPages(const QString& page, const QString& sheet, const QString& firstKey)
+{
+    const qsizetype handled = handledPages.size();
+    ASSERT_NO_FATAL_FAILURE(liftSaved(page, sheet));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return handledPages.mid(handled).join(u' ').contains(QLatin1String("/PAGE1.htm"))
+                   && captured(QStringLiteral("CENTRALKEY")).startsWith(firstKey) && !form->pageArrival().busy();
+        },
+        kRoadWaitMs))
+        << handledPages.mid(handled).join(u' ').toStdString() << " " << dialogs.texts().join(u'|').toStdString();
+}
+
+void RoadTest::setPageBreak(const QString& site, const QString& pageBreak)
+{
+    const QString connection = QStringLiteral("road_page_break");
+    {
+        auto edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        edit.setDatabaseName(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")));
+        ASSERT_TRUE(edit.open());
+        QSqlQuery q(edit);
+        q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
+        q.addBindValue(pageBreak);
+        q.addBindValue(site);
+        ASSERT_TRUE(q.exec());
+        EXPECT_EQ(q.numRowsAffected(), 1);
+        edit.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void RoadTest::handOverTheListing()
@@ -369,6 +412,23 @@ QString RoadTest::teach(const QString& selectors, const Taught& t)
     return shown;
 }
 
+QString RoadTest::teachNextCell(const QString& selectors, const QString& label, const QString& field,
+                               const std::function<void(frmPromptCellDialog&)>& more)
+{
+    QString shown;
+    inPromptDialog(selectors, label, [&](frmPromptCellDialog& dialog) {
+        pickDatabookField(dialog, field);
+        QTest::mouseClick(dialog.dataCompass()[kIndexImage], Qt::LeftButton);
+        if (more) {
+            chooseDataCell(dialog, field);
+            more(dialog);
+        }
+        shown = dialog.ui().lblDataCellApply->text().trimmed();
+        QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
+    });
+    return shown;
+}
+
 void RoadTest::saveLayout(const QString& file)
 {
     dialogs.pickFile(file);
@@ -429,6 +489,16 @@ void RoadTest::writeDatabook()
     tabs()->setCurrentIndex(2);
     ASSERT_EQ(tabs()->currentIndex(), 2);
     QTest::mouseClick(button("imaDataWrite_1"), Qt::LeftButton);
+}
+
+QStringList RoadTest::bookColumn(int column) const
+{
+    const FlexGrid& book = form->msfDatabook();
+    QStringList cells;
+    for (int row = 0; row < book.Rows(); ++row)
+        if (!book.TextMatrix(row, column).trimmed().isEmpty())
+            cells << book.TextMatrix(row, 0) + QLatin1Char('=') + book.TextMatrix(row, column);
+    return cells;
 }
 
 QList<QVariantList> RoadTest::compsRecords(const QStringList& columns)

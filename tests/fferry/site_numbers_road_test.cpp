@@ -16,9 +16,6 @@
 #include "mining/page_clicks.h"
 #include "support/postgres_test_server.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
 namespace ff::test {
 namespace {
 
@@ -59,25 +56,13 @@ protected:
         RoadTest::handOverSaved(name + QStringLiteral(".htm"), name + QStringLiteral("_files/site.css"), walked);
     }
 
-    // The label clicked, its Databook field picked, "Next cell" (the field
-    // after the label), and `more` (rules) given to the field's data cell,
-    // clicked in the list (SELLINGPR's companion PRICEFLD, made with it, is
-    // the one shown after the pick): the value the dialog then shows.
+    // The field after a label taught (SELLINGPR's companion PRICEFLD, made
+    // with it, is the data cell shown after the pick, so `more` clicks
+    // SELLINGPR in the list).
     QString teachNextCell(const QString& label, const QString& field,
                           const std::function<void(frmPromptCellDialog&)>& more = {})
     {
-        QString shown;
-        inPromptDialog(kLabels, label, [&](frmPromptCellDialog& dialog) {
-            pickDatabookField(dialog, field);
-            QTest::mouseClick(dialog.dataCompass()[kIndexImage], Qt::LeftButton);
-            if (more) {
-                chooseDataCell(dialog, field);
-                more(dialog);
-            }
-            shown = dialog.ui().lblDataCellApply->text().trimmed();
-            QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
-        });
-        return shown;
+        return RoadTest::teachNextCell(kLabels, label, field, more);
     }
 
     // The layout saved and the site linked to it, capture mode off, the
@@ -97,18 +82,6 @@ protected:
         QStringList records = comps({"CENTRALKEY", "SELLINGPR", "AGE"});
         records.sort();
         return records;
-    }
-
-    FlexGrid& book() const { return form->msfDatabook(); }
-    // The Databook grid's column (2 the page's values, 3 the values W saves)
-    // as "FIELD=value" of its non-blank cells.
-    QStringList bookColumn(int column) const
-    {
-        QStringList cells;
-        for (int row = 0; row < book().Rows(); ++row)
-            if (!book().TextMatrix(row, column).trimmed().isEmpty())
-                cells << book().TextMatrix(row, 0) + QLatin1Char('=') + book().TextMatrix(row, column);
-        return cells;
     }
 };
 
@@ -146,34 +119,11 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
     EXPECT_EQ(stored(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050")});
 
     // The site's results page, split into a record page a listing at the
-    // line between its listings (the page break of the site's link).
-    {
-        auto edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("site_numbers_links"));
-        edit.setDatabaseName(root.file(QStringLiteral("Fieldferry/LayoutLink.mdb")));
-        ASSERT_TRUE(edit.open());
-        QSqlQuery q(edit);
-        q.prepare(QStringLiteral("UPDATE LayoutLink SET PageBreak = ? WHERE WebSite = ?"));
-        q.addBindValue(kRecordBreak);
-        q.addBindValue(kSite);
-        ASSERT_TRUE(q.exec());
-        EXPECT_EQ(q.numRowsAffected(), 1);
-        edit.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("site_numbers_links"));
-    const qsizetype handled = handledPages.size();
-    // The site's one style sheet, saved with each of its pages.
-    QFile sheet(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + kListing + QStringLiteral("_files/site.css"));
-    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-    root.write(QStringLiteral("Downloads/") + kResults + QStringLiteral("_files/site.css"), sheet.readAll());
-    liftFixture(kResults + QStringLiteral(".htm"));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return handledPages.mid(handled).join(u' ').contains(QLatin1String("/PAGE1.htm"))
-                   && captured(QStringLiteral("CENTRALKEY")).startsWith(u"PLAZA SANTA")
-                   && !form->pageArrival().busy();
-        },
-        kRoadWaitMs))
-        << handledPages.mid(handled).join(u' ').toStdString() << " " << dialogs.texts().join(u'|').toStdString();
+    // line between its listings (the page break of the site's link), saved
+    // with the site's one style sheet.
+    ASSERT_NO_FATAL_FAILURE(setPageBreak(kSite, kRecordBreak));
+    ASSERT_NO_FATAL_FAILURE(liftRecordPages(kResults + QStringLiteral(".htm"), kListing + QStringLiteral("_files/site.css"),
+                                            QStringLiteral("PLAZA SANTA")));
     ASSERT_EQ(labelText(QStringLiteral("lblRecordCount")), QStringLiteral("3"));
 
     // The transfer asks nothing on its way and names, once it ends, each
