@@ -13,8 +13,6 @@
 // area is stored as 1800 and only the price is named.
 #include "road_fixture.h"
 
-#include "mining/page_clicks.h"
-
 namespace ff::test {
 namespace {
 
@@ -35,27 +33,10 @@ protected:
         RoadTest::handOverSaved(kListing + QStringLiteral(".htm"), kListing + QStringLiteral("_files/site.css"),
                                 [] { return bool(cellReading(QStringLiteral("Super Built-up Area"))); });
         ASSERT_NO_FATAL_FAILURE(switchCaptureOn());
-        EXPECT_EQ(teachNextCell(QStringLiteral("Address"), QStringLiteral("ADDRESS")),
+        EXPECT_EQ(teachNextCell(kLabels, QStringLiteral("Address"), QStringLiteral("ADDRESS")),
                   QStringLiteral("FLAT 704, GANGA RESIDENCY, KHARADI, PUNE"));
-        EXPECT_EQ(teachNextCell(QStringLiteral("Price"), QStringLiteral("SELLINGPR")), QStringLiteral("₹ 45 LAC"));
-    }
-
-    QString teachNextCell(const QString& label, const QString& field,
-                          const std::function<void(frmPromptCellDialog&)>& more = {})
-    {
-        return RoadTest::teachNextCell(kLabels, label, field, more);
-    }
-
-    // The layout saved and linked to the site, capture mode off, the page
-    // captured with it.
-    void saveAndLink()
-    {
-        ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/gharangan.mdb"))));
-        linkTheNewSite();
-        QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
-        ASSERT_FALSE(gCaptureMode);
-        ASSERT_TRUE(captureAgain(QStringLiteral("GLA")));
-        dialogs.clear();
+        EXPECT_EQ(teachNextCell(kLabels, QStringLiteral("Price"), QStringLiteral("SELLINGPR")),
+                  QStringLiteral("₹ 45 LAC"));
     }
 };
 
@@ -71,9 +52,9 @@ QString Question(const QString& lines)
 TEST_F(IndianListingRoad, WNamesALakhPriceAndADottedAreaBeforeItStoresThem)
 {
     ASSERT_NO_FATAL_FAILURE(startOn());
-    EXPECT_EQ(teachNextCell(QStringLiteral("Super Built-up Area"), QStringLiteral("GLA")),
+    EXPECT_EQ(teachNextCell(kLabels, QStringLiteral("Super Built-up Area"), QStringLiteral("GLA")),
               QStringLiteral("1800 SQ.FT."));
-    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+    ASSERT_NO_FATAL_FAILURE(saveAndLink(QStringLiteral("gharangan.mdb"), QStringLiteral("GLA")));
 
     const QString question = Question(
         kPriceLine
@@ -95,8 +76,8 @@ TEST_F(IndianListingRoad, WNamesALakhPriceAndADottedAreaBeforeItStoresThem)
     // The site's results page, a record page a listing at the line between
     // its listings (the page break of the site's link).
     ASSERT_NO_FATAL_FAILURE(setPageBreak(kSite, kRecordBreak));
-    ASSERT_NO_FATAL_FAILURE(liftRecordPages(kResults + QStringLiteral(".htm"), kListing + QStringLiteral("_files/site.css"),
-                                            QStringLiteral("FLAT 1102")));
+    ASSERT_NO_FATAL_FAILURE(liftRecordPages(kResults + QStringLiteral(".htm"),
+                                            kListing + QStringLiteral("_files/site.css"), QStringLiteral("FLAT 1102")));
     ASSERT_EQ(labelText(QStringLiteral("lblRecordCount")), QStringLiteral("2"));
 
     dialogs.clear();
@@ -118,13 +99,13 @@ TEST_F(IndianListingRoad, WNamesALakhPriceAndADottedAreaBeforeItStoresThem)
 TEST_F(IndianListingRoad, TheAreaTaughtAsTheTipsSayIsStoredAsThePageMeansIt)
 {
     ASSERT_NO_FATAL_FAILURE(startOn());
-    EXPECT_EQ(teachNextCell(QStringLiteral("Super Built-up Area"), QStringLiteral("GLA"),
+    EXPECT_EQ(teachNextCell(kLabels, QStringLiteral("Super Built-up Area"), QStringLiteral("GLA"),
                             [&](frmPromptCellDialog& dialog) {
                                 addRule(dialog, RuleKind::Data, kRemoveCategory,
                                         QStringLiteral("REMOVE RIGHT OF CHARACTER(S)"), QStringLiteral(" "));
                             }),
               QStringLiteral("1800"));
-    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+    ASSERT_NO_FATAL_FAILURE(saveAndLink(QStringLiteral("gharangan.mdb"), QStringLiteral("GLA")));
 
     dialogs.answer(Answer::Yes);
     writeDatabook();

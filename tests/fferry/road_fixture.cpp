@@ -442,6 +442,16 @@ void RoadTest::linkTheNewSite()
     find<QAction>(QStringLiteral("MaintenaceMenuItem_9"))->trigger();
 }
 
+void RoadTest::saveAndLink(const QString& layout, const QString& field)
+{
+    ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/") + layout)));
+    linkTheNewSite();
+    QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
+    ASSERT_FALSE(gCaptureMode);
+    ASSERT_TRUE(captureAgain(field));
+    dialogs.clear();
+}
+
 std::shared_ptr<webcell> RoadTest::cellReading(const QString& text)
 {
     for (const auto& c : *gWebCells)

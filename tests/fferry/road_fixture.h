@@ -180,6 +180,11 @@ protected:
     // Maintenance > Save Association(s): the shown page's site, new to the
     // link table, is added to it with the current layout.
     void linkTheNewSite();
+    // The layout taught saved as Fieldferry/`layout`, the shown page's site
+    // linked to it, capture mode off and the page captured again with it
+    // (until the data cell of `field` has its value); the dialogs shown so
+    // far forgotten.
+    void saveAndLink(const QString& layout, const QString& field);
 
     // The web cell whose text reads `text`.
     static std::shared_ptr<webcell> cellReading(const QString& text);

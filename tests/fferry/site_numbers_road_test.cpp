@@ -13,7 +13,6 @@
 // says.
 #include "road_fixture.h"
 
-#include "mining/page_clicks.h"
 #include "support/postgres_test_server.h"
 
 namespace ff::test {
@@ -65,18 +64,6 @@ protected:
         return RoadTest::teachNextCell(kLabels, label, field, more);
     }
 
-    // The layout saved and the site linked to it, capture mode off, the
-    // page captured with it.
-    void saveAndLink()
-    {
-        ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/pisosduero.mdb"))));
-        linkTheNewSite();
-        QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
-        ASSERT_FALSE(gCaptureMode);
-        ASSERT_TRUE(captureAgain(QStringLiteral("SELLINGPR")));
-        dialogs.clear();
-    }
-
     QStringList stored() const
     {
         QStringList records = comps({"CENTRALKEY", "SELLINGPR", "AGE"});
@@ -95,7 +82,7 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
     // The no-break space before "€" goes with the rule steps the settings add.
     EXPECT_EQ(teachNextCell(QStringLiteral("Precio"), QStringLiteral("SELLINGPR")), QStringLiteral("184.500€"));
     EXPECT_EQ(teachNextCell(QStringLiteral("Antigüedad"), QStringLiteral("AGE")), QStringLiteral("30 A 50 AÑOS"));
-    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+    ASSERT_NO_FATAL_FAILURE(saveAndLink(QStringLiteral("pisosduero.mdb"), QStringLiteral("SELLINGPR")));
 
     // W names both values before it saves; No stores nothing and keeps the
     // values to be changed.
@@ -122,8 +109,8 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
     // line between its listings (the page break of the site's link), saved
     // with the site's one style sheet.
     ASSERT_NO_FATAL_FAILURE(setPageBreak(kSite, kRecordBreak));
-    ASSERT_NO_FATAL_FAILURE(liftRecordPages(kResults + QStringLiteral(".htm"), kListing + QStringLiteral("_files/site.css"),
-                                            QStringLiteral("PLAZA SANTA")));
+    ASSERT_NO_FATAL_FAILURE(liftRecordPages(kResults + QStringLiteral(".htm"),
+                                            kListing + QStringLiteral("_files/site.css"), QStringLiteral("PLAZA SANTA")));
     ASSERT_EQ(labelText(QStringLiteral("lblRecordCount")), QStringLiteral("3"));
 
     // The transfer asks nothing on its way and names, once it ends, each
@@ -171,7 +158,7 @@ TEST_F(SiteNumbersRoad, TaughtAsTheTipsSayWStoresWhatTheSiteMeans)
                                         QStringLiteral("REMOVE RIGHT OF CHARACTER(S)"), QStringLiteral(" a"));
                             }),
               QStringLiteral("30"));
-    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+    ASSERT_NO_FATAL_FAILURE(saveAndLink(QStringLiteral("pisosduero.mdb"), QStringLiteral("SELLINGPR")));
 
     writeDatabook();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
