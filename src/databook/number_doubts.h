@@ -4,8 +4,10 @@
 // of a text (number_converters.h), which is what US pages and stored
 // layouts rely on ("1.5" baths, "$1,250,000"). A site that writes numbers
 // another way is read otherwise than it means: "184.500 €" (thousands
-// grouped by dots) reads 184.5, "30 a 50 años" (a range) reads 3050. The
-// save names such values rather than store them without a word.
+// grouped by dots) reads 184.5, "30 a 50 años" (a range) reads 3050, "$1.2M"
+// and "₹ 45 Lac" (a word that multiplies) read 1.2 and 45, "1800 Sq.ft."
+// (the unit's dots joined to the number) reads as no number. The save names
+// such values rather than store them without a word.
 
 #include "databook/column_info.h"
 
@@ -18,17 +20,26 @@ class DatabookGridRows;
 
 enum class NumberDoubt {
     None,           // read as written, or blank
-    NoNumber,       // no number at all to the converters: "AREA UNIT", "-"; stored as 0
+    NoNumber,       // no number at all: "AREA UNIT", "-"; stored as 0
     GroupingDots,   // dots that group digits by threes, read as a decimal point: "184.500 €", "1.250.000 €"
     DecimalComma,   // a comma that is the decimal point, left out: "85,5 m²" reads 855
     SeveralNumbers, // several numbers read as one: "30 a 50 años" reads 3050, "3 - 4" reads 0
+    ShortForm,      // a word that multiplies the number, left out: "$1.2M" reads 1.2, "₹ 45 Lac" 45
+    OtherMinus,     // a minus other than "-", left out: "−450" reads 450
+    Parenthesized,  // a number in parentheses, which its writer means as negative: "(5,000)" reads 5000
+    Fraction,       // a fraction, left out or joined: "2½" reads 2, "1 1/2" reads 112
+    StrayMarks,     // dots or dashes of the words beside the number read with it: "1800 Sq.ft." reads 0,
+                    // "Rs. 45,00,000" reads 0.45
+    Unreadable,     // a number the converters read as none: "1.2.3", digits other than 0-9; stored as 0
 };
 
 // How the converters' reading of a number field's text may differ from the
 // number its writer meant. Commas that group digits ("$1,250,000",
 // "1,500 sq ft", "1,25,000") and blanks or apostrophes that do so
-// ("1 850 000 €", "1'250'000") read as written; so do "2.5", "0.25" and
-// "$975,000".
+// ("1 850 000 €", "1'250'000") read as written; so do "2.5", "0.25",
+// "$975,000", "-17" and a unit whose dots leave the reading as it is
+// ("1,850 sq.ft", "120 m.²"). Only NoNumber is a text without any number:
+// every other doubt is of a text that holds one.
 NumberDoubt DoubtOfNumberText(const QString& text);
 
 // A value a number field was given whose reading is in doubt.
@@ -60,11 +71,12 @@ private:
 };
 
 // The rows whose field is a number column of `columns` and whose text reads
-// otherwise than it is written (no NoNumber: a text without a number is
-// told of once it is stored).
+// otherwise than it is written, a number read as 0 included (no NoNumber: a
+// text without any number is told of once it is stored).
 QList<DoubtfulNumber> MisreadNumbersOfRows(const QList<ColumnInfo>& columns, const DatabookGridRows& rows);
 
-// `SELLINGPR: "184.500 €" reads as 184.5 (its dots group thousands)`.
+// `SELLINGPR: "184.500 €" reads as 184.5 (its dots group thousands)`,
+// `GLA: "1800 Sq.ft." reads as 0 (the dots or dashes in "Sq.ft." are read with it)`.
 QString DoubtfulNumberLine(const DoubtfulNumber& value);
 
 } // namespace ff

@@ -3,7 +3,8 @@
 // pages cannot stop at each to ask, so it stores a number field's value as
 // the converters read it and, once it ends, names each record stored with a
 // value the page may mean as another number ("184.500 €" stored as 184.5,
-// "30 a 50 años" as 3050) or that is no number (stored as 0).
+// "30 a 50 años" as 3050, "₹ 45 Lac" as 45, "1800 Sq.ft." as 0) or that is
+// no number (stored as 0).
 
 #include "databook/number_doubts.h"
 

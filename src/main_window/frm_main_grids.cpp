@@ -487,10 +487,11 @@ void frmMain::imaDataFieldferry_Click(int index)
 
 namespace {
 
-// A number field given a text that is no number stores 0 for it; the user
+// A number field given a text without any number stores 0 for it; the user
 // hears which fields those were and what they held, so that a value taken
 // from the wrong place on the page does not pass as a price of 0. (Values
-// read as other numbers than written were asked about before the save.)
+// that hold a number read otherwise than written, 0 included, were asked
+// about before the save.)
 void TellUnreadNumbers(const QList<DoubtfulNumber>& noted)
 {
     QStringList lines;

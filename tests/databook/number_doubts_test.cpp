@@ -16,15 +16,24 @@ const char* DoubtName(NumberDoubt d)
     case NumberDoubt::GroupingDots: return "GroupingDots";
     case NumberDoubt::DecimalComma: return "DecimalComma";
     case NumberDoubt::SeveralNumbers: return "SeveralNumbers";
+    case NumberDoubt::ShortForm: return "ShortForm";
+    case NumberDoubt::OtherMinus: return "OtherMinus";
+    case NumberDoubt::Parenthesized: return "Parenthesized";
+    case NumberDoubt::Fraction: return "Fraction";
+    case NumberDoubt::StrayMarks: return "StrayMarks";
+    case NumberDoubt::Unreadable: return "Unreadable";
     }
     return "?";
 }
 
 } // namespace
 
-// What listing sites write in number fields, and whether the converters'
-// reading ("." the decimal point, every digit joined) may not be the number
-// meant. US writings, and groupings that read right, raise no doubt.
+// What listing sites of several countries write in number fields, and
+// whether the converters' reading ("." the decimal point, every digit
+// joined) may not be the number meant. What reads right (US writings,
+// groupings, a unit whose dot leaves the reading as it is) raises no doubt;
+// a text that holds a number but reads 0 always does, and only a text
+// without any number is NoNumber (told of after the save).
 TEST(NumberDoubts, SitesWritingsAndTheirDoubts)
 {
     const struct {
@@ -32,33 +41,51 @@ TEST(NumberDoubts, SitesWritingsAndTheirDoubts)
         NumberDoubt doubt;
     } cases[] = {
         // Read as written.
-        {"$1,250,000", NumberDoubt::None},
+        {"$1,250,000", NumberDoubt::None},    // US
         {"2.5", NumberDoubt::None},
-        {"1.5", NumberDoubt::None},
+        {"1.5", NumberDoubt::None},           // baths
         {"0.25", NumberDoubt::None},
+        {"0.25 acres", NumberDoubt::None},
         {"0.250 acres", NumberDoubt::None}, // a lone "0" before the dot: a fraction
         {"1,500 sq ft", NumberDoubt::None},
+        {"1,850 sqft", NumberDoubt::None},
         {"$975,000", NumberDoubt::None},
         {"$1,234.50", NumberDoubt::None},
-        {"AED 2,520,000", NumberDoubt::None},
-        {"1,25,00,000", NumberDoubt::None},           // India's grouping
-        {"1\u00A0850\u00A0000\u00A0€", NumberDoubt::None}, // blanks that group
-        {"1 850 000 €", NumberDoubt::None},
-        {"1'250'000 CHF", NumberDoubt::None},
-        {"85 m²", NumberDoubt::None}, // "²" is no digit
+        {"3 beds", NumberDoubt::None},
         {"Built 1998", NumberDoubt::None},
         {"-17", NumberDoubt::None},
+        {"$-450", NumberDoubt::None},
+        {"£450,000", NumberDoubt::None},      // UK
+        {"Offers over £1,250,000", NumberDoubt::None},
+        {"C$899,900", NumberDoubt::None},     // Canada
+        {"650 m²", NumberDoubt::None},         // Australia
+        {"AED 2,520,000", NumberDoubt::None}, // UAE
+        {"1,25,00,000", NumberDoubt::None},           // India's grouping
+        {"₹ 1,25,00,000", NumberDoubt::None},
+        {"1,200 sq.ft", NumberDoubt::None},   // its one dot ends the number: 1200
+        {"3 BHK", NumberDoubt::None},
+        {"1\u00A0850\u00A0000\u00A0€", NumberDoubt::None}, // France: blanks that group
+        {"1 850 000 €", NumberDoubt::None},
+        {"1'250'000 CHF", NumberDoubt::None}, // Switzerland
+        {"85 m²", NumberDoubt::None}, // "²" is no digit, "m" a metre
+        {"96 M²", NumberDoubt::None},
+        {"120 m.²", NumberDoubt::None}, // reads 120.
+        {"5 m", NumberDoubt::None},       // a frontage, not millions: no currency beside it
+        {"Baujahr 1998", NumberDoubt::None}, // Germany
         {"", NumberDoubt::None},
         {"   ", NumberDoubt::None},
         // Dots that group thousands, read as a decimal point (or, twice,
         // as no number).
-        {"184.500 €", NumberDoubt::GroupingDots},
+        {"184.500 €", NumberDoubt::GroupingDots}, // Spain
         {"1.250.000 €", NumberDoubt::GroupingDots},
         {"92.750", NumberDoubt::GroupingDots},
         {"1.250,50 €", NumberDoubt::GroupingDots},
+        {"€ 250.000", NumberDoubt::GroupingDots}, // Italy
+        {"1.850 sq. ft.", NumberDoubt::GroupingDots},
         // A decimal comma, left out.
         {"85,5 m²", NumberDoubt::DecimalComma},
         {"1,25", NumberDoubt::DecimalComma},
+        {"3,5 Zimmer", NumberDoubt::DecimalComma}, // Germany
         // Several numbers joined, or read as no number.
         {"30 a 50 años", NumberDoubt::SeveralNumbers},
         {"3 - 4", NumberDoubt::SeveralNumbers},
@@ -66,18 +93,119 @@ TEST(NumberDoubts, SitesWritingsAndTheirDoubts)
         {"3 beds, 2 baths", NumberDoubt::SeveralNumbers},
         {"1998 2005", NumberDoubt::SeveralNumbers},
         {"30 50", NumberDoubt::SeveralNumbers}, // a blank before two digits groups nothing
+        {"3/2", NumberDoubt::SeveralNumbers},   // beds and baths, no fraction
+        {"12/05/2020", NumberDoubt::SeveralNumbers},
+        {"05/2020", NumberDoubt::SeveralNumbers},
+        {"85 m2", NumberDoubt::SeveralNumbers},
+        {"₹ 45 Lac - 50 Lac", NumberDoubt::SeveralNumbers},
+        // A word or letter that multiplies the number, left out.
+        {"$1.2M", NumberDoubt::ShortForm},       // US
+        {"$850K", NumberDoubt::ShortForm},
+        {"$850k", NumberDoubt::ShortForm},
+        {"$1.5B", NumberDoubt::ShortForm},
+        {"$2.3MM", NumberDoubt::ShortForm},
+        {"5 Mil", NumberDoubt::ShortForm},
+        {"2K sq ft", NumberDoubt::ShortForm},
+        {"£1.2m", NumberDoubt::ShortForm},       // UK
+        {"£1.2 million", NumberDoubt::ShortForm},
+        {"$1.2m", NumberDoubt::ShortForm},       // Australia
+        {"AUD 1.2M", NumberDoubt::ShortForm},
+        {"C$1.2 mn", NumberDoubt::ShortForm},    // Canada
+        {"150 mil €", NumberDoubt::ShortForm},   // Spain
+        {"1,2 millones €", NumberDoubt::ShortForm},
+        {"1,2 Mio. €", NumberDoubt::ShortForm},  // Germany
+        {"250 T€", NumberDoubt::ShortForm},
+        {"1,2 Mrd. €", NumberDoubt::ShortForm},
+        {"CHF 1.25 Mio.", NumberDoubt::ShortForm}, // Switzerland
+        {"1,2 M€", NumberDoubt::ShortForm},      // France
+        {"250 k€", NumberDoubt::ShortForm},
+        {"1,2 mln", NumberDoubt::ShortForm},     // Italy
+        {"₹ 45 Lac", NumberDoubt::ShortForm},    // India
+        {"₹ 45 LAC", NumberDoubt::ShortForm},
+        {"₹ 1.25 Crore", NumberDoubt::ShortForm},
+        {"₹ 1.2 Cr", NumberDoubt::ShortForm},
+        {"Rs. 45 Lakh", NumberDoubt::ShortForm},
+        {"₹45L", NumberDoubt::ShortForm},
+        {"INR 2.5 Cr.", NumberDoubt::ShortForm},
+        {"AED 2.5M", NumberDoubt::ShortForm},    // UAE
+        {"3 bn", NumberDoubt::ShortForm},
+        // A minus written otherwise, left out.
+        {"−450", NumberDoubt::OtherMinus}, // U+2212
+        {"–450", NumberDoubt::OtherMinus}, // an en dash
+        {"−$5,000", NumberDoubt::OtherMinus},
+        {"$ –5,000", NumberDoubt::OtherMinus},
+        // Parentheses: a negative number to its writer.
+        {"(5,000)", NumberDoubt::Parenthesized},
+        {"($5,000)", NumberDoubt::Parenthesized},
+        {"$(5,000)", NumberDoubt::Parenthesized},
+        // A fraction, left out or joined.
+        {"½", NumberDoubt::Fraction},
+        {"2½", NumberDoubt::Fraction},
+        {"2 ½ baths", NumberDoubt::Fraction},
+        {"1 1/2", NumberDoubt::Fraction},
+        {"2-1/2 baths", NumberDoubt::Fraction},
+        {"3/4 acre", NumberDoubt::Fraction},
+        // Dots or dashes of the words beside the number, read with it.
+        {"1800 Sq.ft.", NumberDoubt::StrayMarks}, // India: reads 0
+        {"1800 SQ.FT.", NumberDoubt::StrayMarks},
+        {"1,850 sq. ft.", NumberDoubt::StrayMarks}, // US, Canada: reads 0
+        {"1,200 Sq. Ft.", NumberDoubt::StrayMarks},
+        {"111.5 sq. m.", NumberDoubt::StrayMarks},   // UK
+        {"1.5 m.²", NumberDoubt::StrayMarks},
+        {"0.25 ac.", NumberDoubt::StrayMarks},
+        {"Rs. 45,00,000", NumberDoubt::StrayMarks}, // reads 0.45
+        {"₹ 45,00,000/-", NumberDoubt::StrayMarks}, // reads 0
+        {"Approx. 1,850", NumberDoubt::StrayMarks},
+        {"Price - 450,000", NumberDoubt::StrayMarks}, // reads -450000
+        {"450-", NumberDoubt::StrayMarks}, // a minus after it: reads 0
+        // A number the converters read as none.
+        {"1.2.3", NumberDoubt::Unreadable},
+        {"४५", NumberDoubt::Unreadable},   // Devanagari digits
+        {"١٢٠٠", NumberDoubt::Unreadable}, // Arabic-Indic digits
         // No number at all.
         {"AREA UNIT", NumberDoubt::NoNumber},
         {"-", NumberDoubt::NoNumber},
-        {"1.2.3", NumberDoubt::NoNumber},
+        {"Price on request", NumberDoubt::NoNumber},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(DoubtName(DoubtOfNumberText(QString::fromUtf8(c.text))), DoubtName(c.doubt)) << c.text;
 }
 
+// Each doubt's line names what the converters read and why; a word that
+// multiplies, a minus, or the words whose dots are joined are named as
+// written.
+TEST(NumberDoubts, EachDoubtsLineSaysWhatItReadsAsAndWhy)
+{
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"$1.2M", "SELLINGPR: \"$1.2M\" reads as 1.2 (\"M\" multiplies it)"},
+        {"₹ 45 LAC", "SELLINGPR: \"₹ 45 LAC\" reads as 45 (\"LAC\" multiplies it)"},
+        {"1,2 Mio. €", "SELLINGPR: \"1,2 Mio. €\" reads as 12 (\"Mio\" multiplies it)"},
+        {"−450", "SELLINGPR: \"−450\" reads as 450 (its minus \"−\" is not read)"},
+        {"(5,000)", "SELLINGPR: \"(5,000)\" reads as 5000 (in parentheses it may be negative)"},
+        {"1 1/2", "SELLINGPR: \"1 1/2\" reads as 112 (its fraction is not read as one)"},
+        {"½", "SELLINGPR: \"½\" reads as 0 (its fraction is not read as one)"},
+        {"1800 Sq.ft.", "SELLINGPR: \"1800 Sq.ft.\" reads as 0 (the dots or dashes in \"Sq.ft.\" are read with it)"},
+        {"Rs. 45,00,000/-",
+         "SELLINGPR: \"Rs. 45,00,000/-\" reads as 0 (the dots or dashes in \"Rs.\", \"/-\" are read with it)"},
+        {"Approx. 1,850", "SELLINGPR: \"Approx. 1,850\" reads as 0.185 (the dots or dashes in \"Approx.\" are read "
+                          "with it)"},
+        {"1.2.3", "SELLINGPR: \"1.2.3\" reads as 0 (its marks make it no number)"},
+        {"४५", "SELLINGPR: \"४५\" reads as 0 (its digits are not 0 to 9)"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(DoubtfulNumberLine({QStringLiteral("SELLINGPR"), text, DoubtOfNumberText(text)}),
+                  QString::fromUtf8(c.line));
+    }
+}
+
 // The save's question names only number fields, each with what the
-// converters read; a field the grid names twice counts by its later value,
-// as it is the one written.
+// converters read, a number read as 0 among them; a field the grid names
+// twice counts by its later value, as it is the one written; a text without
+// any number is left to the words after the save.
 TEST(NumberDoubts, MisreadRowsAreNumberFieldsWithWhatTheyReadAs)
 {
     const QList<ColumnInfo> columns = {
@@ -85,6 +213,8 @@ TEST(NumberDoubts, MisreadRowsAreNumberFieldsWithWhatTheyReadAs)
         ColumnFromDeclaredType(QStringLiteral("SELLINGPR"), QStringLiteral("DOUBLE")),
         ColumnFromDeclaredType(QStringLiteral("AGE"), QStringLiteral("INTEGER")),
         ColumnFromDeclaredType(QStringLiteral("GLA"), QStringLiteral("DOUBLE")),
+        ColumnFromDeclaredType(QStringLiteral("TAXES"), QStringLiteral("DOUBLE")),
+        ColumnFromDeclaredType(QStringLiteral("BEDROOM"), QStringLiteral("INTEGER")),
     };
     const FieldValueRows rows({
         {QStringLiteral("CENTRALKEY"), QStringLiteral("Calle Mayor 3 - 5")},
@@ -93,11 +223,15 @@ TEST(NumberDoubts, MisreadRowsAreNumberFieldsWithWhatTheyReadAs)
         {QStringLiteral("GLA"), QStringLiteral("AREA UNIT")}, // told of after the save
         {QStringLiteral("GLA"), QStringLiteral("85,5")},
         {QStringLiteral("AGE"), QStringLiteral("40")},
+        {QStringLiteral("TAXES"), QStringLiteral("₹ 45,000/-")},
+        {QStringLiteral("BEDROOM"), QStringLiteral("N/A")},
     });
     const QList<DoubtfulNumber> misread = MisreadNumbersOfRows(columns, rows);
     QStringList lines;
     for (const DoubtfulNumber& d : misread)
         lines << DoubtfulNumberLine(d);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("SELLINGPR: \"184.500 €\" reads as 184.5 (its dots group thousands)"),
-                                  QStringLiteral("GLA: \"85,5\" reads as 855 (its comma is a decimal point)")}));
+                                  QStringLiteral("GLA: \"85,5\" reads as 855 (its comma is a decimal point)"),
+                                  QStringLiteral("TAXES: \"₹ 45,000/-\" reads as 0 (the dots or dashes in "
+                                                 "\"/-\" are read with it)")}));
 }

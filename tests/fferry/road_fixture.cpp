@@ -10,8 +10,10 @@
 #include "editors/prompt_editor_session.h"
 #include "mining/page_clicks.h"
 #include "platform/controls/flex_grid.h"
+#include "settings/frm_setup.h"
 #include "support/form_child.h"
 #include "ui_frm_prompt_edit.h"
+#include "ui_frm_setup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,8 +28,10 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 
 #include <optional>
@@ -127,13 +131,79 @@ void RoadTest::handOverPage(const QString& name, const QByteArray& markup, const
         << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
-void RoadTest::handOverSaved(const QString& page, const QString& sheet, const std::function<bool()>& walked)
+void RoadTest::saveSheetOf(const QString& page, const QString& sheet)
 {
     QFile saved(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + sheet);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QString name = QFileInfo(page).completeBaseName();
     root.write(QStringLiteral("Downloads/") + name + QStringLiteral("_files/site.css"), saved.readAll());
+}
+
+void RoadTest::handOverSaved(const QString& page, const QString& sheet, const std::function<bool()>& walked)
+{
+    ASSERT_NO_FATAL_FAILURE(saveSheetOf(page, sheet));
     handOver(page, walked);
+}
+
+void RoadTest::liftSaved(const QString& page, const QString& sheet)
+{
+    ASSERT_NO_FATAL_FAILURE(saveSheetOf(page, sheet));
+    liftFixture(page);
+}
+
+void RoadTest::liftRecordPages(const QString& page, const QString& sheet, const QString& firstKey)
+{
+    const qsizetype handled = handledPages.size();
+    ASSERT_NO_FATAL_FAILURE(liftSaved(page, sheet));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return handledPages.mid(handled).join(u' ').contains(QLatin1String("/PAGE1.htm"))
+                   && captured(QStringLiteral("CENTRALKEY")).startsWith(firstKey) && !form->pageArrival().busy();
+        },
+        kRoadWaitMs))
+        << handledPages.mid(handled).join(u' ').toStdString() << " " << dialogs.texts().join(u'|').toStdString();
+}
+
+void RoadTest::setPageBreak(const QString& site, const QString& pageBreak)
+{
+    bool done = false;
+    QString problem;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* setup = qobject_cast<frmSetup*>(QApplication::activeModalWidget());
+        if (!setup || done)
+            return;
+        done = true;
+        Ui::frmSetup& ui = setup->ui();
+        ui.TabSetup->setCurrentWidget(ui.tabLayoutLinks);
+        QTableView* grid = ui.grdlayoutlink;
+        QAbstractItemModel* links = grid->model();
+        int siteColumn = -1;
+        for (int c = 0; links && c < links->columnCount(); ++c)
+            if (links->headerData(c, Qt::Horizontal).toString().compare(u"WebSite", Qt::CaseInsensitive) == 0)
+                siteColumn = c;
+        QModelIndex line;
+        for (int r = 0; siteColumn >= 0 && r < links->rowCount(); ++r)
+            if (links->index(r, siteColumn).data().toString() == site)
+                line = links->index(r, siteColumn);
+        if (!line.isValid()) {
+            problem = QStringLiteral("no line for the site");
+        } else {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(line).center());
+            if (ui.lblWebSite->text() != site)
+                problem = QStringLiteral("the line clicked shows ") + ui.lblWebSite->text();
+            ui.txtPageBreak->selectAll();
+            QTest::keyClicks(ui.txtPageBreak, pageBreak);
+            QTest::keyClick(ui.txtPageBreak, Qt::Key_Return);
+        }
+        if (setup->isVisible())
+            ui.cmdOk->click();
+    });
+    watch.start(20);
+    find<QAction>(QStringLiteral("SetupMenuItem_1"))->trigger();
+    watch.stop();
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 }
 
 void RoadTest::handOverTheListing()
@@ -369,6 +439,23 @@ QString RoadTest::teach(const QString& selectors, const Taught& t)
     return shown;
 }
 
+QString RoadTest::teachNextCell(const QString& selectors, const QString& label, const QString& field,
+                               const std::function<void(frmPromptCellDialog&)>& more)
+{
+    QString shown;
+    inPromptDialog(selectors, label, [&](frmPromptCellDialog& dialog) {
+        pickDatabookField(dialog, field);
+        QTest::mouseClick(dialog.dataCompass()[kIndexImage], Qt::LeftButton);
+        if (more) {
+            chooseDataCell(dialog, field);
+            more(dialog);
+        }
+        shown = dialog.ui().lblDataCellApply->text().trimmed();
+        QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
+    });
+    return shown;
+}
+
 void RoadTest::saveLayout(const QString& file)
 {
     dialogs.pickFile(file);
@@ -380,6 +467,16 @@ void RoadTest::linkTheNewSite()
 {
     dialogs.answer(Answer::Yes); // the site is new to the link table: add it
     find<QAction>(QStringLiteral("MaintenaceMenuItem_9"))->trigger();
+}
+
+void RoadTest::saveAndLink(const QString& layout, const QString& field)
+{
+    ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/") + layout)));
+    linkTheNewSite();
+    QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
+    ASSERT_FALSE(gCaptureMode);
+    ASSERT_TRUE(captureAgain(field));
+    dialogs.clear();
 }
 
 std::shared_ptr<webcell> RoadTest::cellReading(const QString& text)
@@ -429,6 +526,16 @@ void RoadTest::writeDatabook()
     tabs()->setCurrentIndex(2);
     ASSERT_EQ(tabs()->currentIndex(), 2);
     QTest::mouseClick(button("imaDataWrite_1"), Qt::LeftButton);
+}
+
+QStringList RoadTest::bookColumn(int column) const
+{
+    const FlexGrid& book = form->msfDatabook();
+    QStringList cells;
+    for (int row = 0; row < book.Rows(); ++row)
+        if (!book.TextMatrix(row, column).trimmed().isEmpty())
+            cells << book.TextMatrix(row, 0) + QLatin1Char('=') + book.TextMatrix(row, column);
+    return cells;
 }
 
 QList<QVariantList> RoadTest::compsRecords(const QStringList& columns)

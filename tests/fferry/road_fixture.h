@@ -100,6 +100,17 @@ protected:
     // holding its style sheet: the fixture `page`, with the fixture
     // `sheet` as NAME_files/site.css, handed over.
     void handOverSaved(const QString& page, const QString& sheet, const std::function<bool()>& walked);
+    // Only the page catcher's part of that: the page saved whole and handed
+    // over, not yet taken.
+    void liftSaved(const QString& page, const QString& sheet);
+    // A site's results page saved whole (as liftSaved) and split into record
+    // pages by its link's page break: waits until the first record page is
+    // taken and captured, its key starting `firstKey`.
+    void liftRecordPages(const QString& page, const QString& sheet, const QString& firstKey);
+    // The link of `site` (the link table's WebSite) splits the site's pages
+    // into record pages at `pageBreak`, typed as an appraiser does: Setup >
+    // Configuration, Layout Links, the site's line, "Page break:", Return, Ok.
+    void setPageBreak(const QString& site, const QString& pageBreak);
     // The harbor-view listing handed over and walked (its "Year Built:" is a
     // web cell), with the address it was saved from.
     void handOverTheListing();
@@ -150,6 +161,12 @@ protected:
     // Maintenance > Edit Prompt Cell(s), which opens on the prompt last
     // taught: `text` typed into its Name: and its Data:, Ok.
     void editLastPrompt(const QString& text);
+    // A click on `label` (CSS `selectors`), its Databook field `field`
+    // picked, "Next cell" (the field after the label), and `more` (rules)
+    // given to the field's data cell, clicked in the list of the prompt's
+    // data cells: the value the dialog then shows, its rules applied.
+    QString teachNextCell(const QString& selectors, const QString& label, const QString& field,
+                          const std::function<void(frmPromptCellDialog&)>& more = {});
     // What the appraiser does in the prompt dialog a click on `t.label`
     // opens: the Databook field double-clicked, the report field (if any)
     // clicked, then Ok. Answers the value the dialog showed.
@@ -164,6 +181,11 @@ protected:
     // Maintenance > Save Association(s): the shown page's site, new to the
     // link table, is added to it with the current layout.
     void linkTheNewSite();
+    // The layout taught saved as Fieldferry/`layout`, the shown page's site
+    // linked to it, capture mode off and the page captured again with it
+    // (until the data cell of `field` has its value); the dialogs shown so
+    // far forgotten.
+    void saveAndLink(const QString& layout, const QString& field);
 
     // The web cell whose text reads `text`.
     static std::shared_ptr<webcell> cellReading(const QString& text);
@@ -178,6 +200,9 @@ protected:
     static QString captured(const QString& field);
     // W (Write Databook) on the Databook tab.
     void writeDatabook();
+    // The Databook grid's column (2 the page's values, 3 the values W saves)
+    // as "FIELD=value" of its non-blank cells.
+    QStringList bookColumn(int column) const;
 
     // The Databook's COMPS records, each the values of `columns` (fields or
     // expressions over them) in order.
@@ -189,6 +214,10 @@ protected:
     std::unique_ptr<ReportPeerProcess> peer;
 
 private:
+    // The fixture `sheet` saved as the style sheet of the page `page`
+    // (NAME_files/site.css in the user's downloads).
+    void saveSheetOf(const QString& page, const QString& sheet);
+
     Appraisal appraisal_;
 };
 

@@ -13,15 +13,7 @@
 // says.
 #include "road_fixture.h"
 
-#include "mining/page_clicks.h"
 #include "support/postgres_test_server.h"
-
-#include "settings/frm_setup.h"
-#include "ui_frm_setup.h"
-
-#include <QApplication>
-#include <QTableView>
-#include <QTimer>
 
 namespace ff::test {
 namespace {
@@ -63,81 +55,13 @@ protected:
         RoadTest::handOverSaved(name + QStringLiteral(".htm"), name + QStringLiteral("_files/site.css"), walked);
     }
 
-    // The label clicked, its Databook field picked, "Next cell" (the field
-    // after the label), and `more` (rules) given to the field's data cell,
-    // clicked in the list (SELLINGPR's companion PRICEFLD, made with it, is
-    // the one shown after the pick): the value the dialog then shows.
+    // The field after a label taught (SELLINGPR's companion PRICEFLD, made
+    // with it, is the data cell shown after the pick, so `more` clicks
+    // SELLINGPR in the list).
     QString teachNextCell(const QString& label, const QString& field,
                           const std::function<void(frmPromptCellDialog&)>& more = {})
     {
-        QString shown;
-        inPromptDialog(kLabels, label, [&](frmPromptCellDialog& dialog) {
-            pickDatabookField(dialog, field);
-            QTest::mouseClick(dialog.dataCompass()[kIndexImage], Qt::LeftButton);
-            if (more) {
-                chooseDataCell(dialog, field);
-                more(dialog);
-            }
-            shown = dialog.ui().lblDataCellApply->text().trimmed();
-            QTest::mouseClick(dialog.ui().imaOk, Qt::LeftButton);
-        });
-        return shown;
-    }
-
-    // The layout saved and the site linked to it, capture mode off, the
-    // page captured with it.
-    void saveAndLink()
-    {
-        ASSERT_NO_FATAL_FAILURE(saveLayout(root.file(QStringLiteral("Fieldferry/pisosduero.mdb"))));
-        linkTheNewSite();
-        QTest::mouseClick(button("imaFieldferry_0"), Qt::LeftButton);
-        ASSERT_FALSE(gCaptureMode);
-        ASSERT_TRUE(captureAgain(QStringLiteral("SELLINGPR")));
-        dialogs.clear();
-    }
-
-    // Setup > Configuration, Layout Links: the site's line clicked in the
-    // list, the text typed into "Page break:", Return, Ok.
-    void typePageBreak(const QString& site, const QString& text)
-    {
-        bool done = false;
-        QString problem;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* setup = qobject_cast<frmSetup*>(QApplication::activeModalWidget());
-            if (!setup || done)
-                return;
-            done = true;
-            Ui::frmSetup& ui = setup->ui();
-            ui.TabSetup->setCurrentWidget(ui.tabLayoutLinks);
-            QTableView* grid = ui.grdlayoutlink;
-            QAbstractItemModel* links = grid->model();
-            int siteColumn = -1;
-            for (int c = 0; links && c < links->columnCount(); ++c)
-                if (links->headerData(c, Qt::Horizontal).toString().compare(u"WebSite", Qt::CaseInsensitive) == 0)
-                    siteColumn = c;
-            QModelIndex line;
-            for (int r = 0; siteColumn >= 0 && r < links->rowCount(); ++r)
-                if (links->index(r, siteColumn).data().toString() == site)
-                    line = links->index(r, siteColumn);
-            if (!line.isValid()) {
-                problem = QStringLiteral("no line for the site");
-            } else {
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(line).center());
-                if (ui.lblWebSite->text() != site)
-                    problem = QStringLiteral("the line clicked shows ") + ui.lblWebSite->text();
-                ui.txtPageBreak->selectAll();
-                QTest::keyClicks(ui.txtPageBreak, text);
-                QTest::keyClick(ui.txtPageBreak, Qt::Key_Return);
-            }
-            if (setup->isVisible())
-                ui.cmdOk->click();
-        });
-        watch.start(20);
-        find<QAction>(QStringLiteral("SetupMenuItem_1"))->trigger();
-        watch.stop();
-        ASSERT_TRUE(done);
-        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        return RoadTest::teachNextCell(kLabels, label, field, more);
     }
 
     QStringList stored() const
@@ -145,18 +69,6 @@ protected:
         QStringList records = comps({"CENTRALKEY", "SELLINGPR", "AGE"});
         records.sort();
         return records;
-    }
-
-    FlexGrid& book() const { return form->msfDatabook(); }
-    // The Databook grid's column (2 the page's values, 3 the values W saves)
-    // as "FIELD=value" of its non-blank cells.
-    QStringList bookColumn(int column) const
-    {
-        QStringList cells;
-        for (int row = 0; row < book().Rows(); ++row)
-            if (!book().TextMatrix(row, column).trimmed().isEmpty())
-                cells << book().TextMatrix(row, 0) + QLatin1Char('=') + book().TextMatrix(row, column);
-        return cells;
     }
 };
 
@@ -170,7 +82,7 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
     // The no-break space before "€" goes with the rule steps the settings add.
     EXPECT_EQ(teachNextCell(QStringLiteral("Precio"), QStringLiteral("SELLINGPR")), QStringLiteral("184.500€"));
     EXPECT_EQ(teachNextCell(QStringLiteral("Antigüedad"), QStringLiteral("AGE")), QStringLiteral("30 A 50 AÑOS"));
-    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+    ASSERT_NO_FATAL_FAILURE(saveAndLink(QStringLiteral("pisosduero.mdb"), QStringLiteral("SELLINGPR")));
 
     // W names both values before it saves; No stores nothing and keeps the
     // values to be changed.
@@ -196,22 +108,11 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
 
     // The site's results page, split into a record page a listing at the
     // line between its listings: the page break typed for the site's link
-    // in Setup > Configuration, Layout Links, as the README says.
-    ASSERT_NO_FATAL_FAILURE(typePageBreak(kSite, kRecordBreak));
-    const qsizetype handled = handledPages.size();
-    // The site's one style sheet, saved with each of its pages.
-    QFile sheet(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + kListing + QStringLiteral("_files/site.css"));
-    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-    root.write(QStringLiteral("Downloads/") + kResults + QStringLiteral("_files/site.css"), sheet.readAll());
-    liftFixture(kResults + QStringLiteral(".htm"));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return handledPages.mid(handled).join(u' ').contains(QLatin1String("/PAGE1.htm"))
-                   && captured(QStringLiteral("CENTRALKEY")).startsWith(u"PLAZA SANTA")
-                   && !form->pageArrival().busy();
-        },
-        kRoadWaitMs))
-        << handledPages.mid(handled).join(u' ').toStdString() << " " << dialogs.texts().join(u'|').toStdString();
+    // in Setup > Configuration, Layout Links, as the README says; the page
+    // saved with the site's one style sheet.
+    ASSERT_NO_FATAL_FAILURE(setPageBreak(kSite, kRecordBreak));
+    ASSERT_NO_FATAL_FAILURE(liftRecordPages(kResults + QStringLiteral(".htm"),
+                                            kListing + QStringLiteral("_files/site.css"), QStringLiteral("PLAZA SANTA")));
     ASSERT_EQ(labelText(QStringLiteral("lblRecordCount")), QStringLiteral("3"));
 
     // The transfer asks nothing on its way and names, once it ends, each
@@ -259,7 +160,7 @@ TEST_F(SiteNumbersRoad, TaughtAsTheTipsSayWStoresWhatTheSiteMeans)
                                         QStringLiteral("REMOVE RIGHT OF CHARACTER(S)"), QStringLiteral(" a"));
                             }),
               QStringLiteral("30"));
-    ASSERT_NO_FATAL_FAILURE(saveAndLink());
+    ASSERT_NO_FATAL_FAILURE(saveAndLink(QStringLiteral("pisosduero.mdb"), QStringLiteral("SELLINGPR")));
 
     writeDatabook();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
