@@ -262,7 +262,11 @@ TEST_F(HostLookup, APageLeftGivesItsPlaceInLineToTheNextPage)
         answers << Ask(name, &context_, kHostLookupWaitMs, name.startsWith(QLatin1String("static")));
     ASSERT_TRUE(test::WaitFor([&] { return AllCame(answers); }, 30000));
     EXPECT_TRUE(std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->found == kFound; }));
-    EXPECT_EQ(resolver_->asked, askedAtLeaving + 13) << "the left page's names are asked no more";
+    // Of the left page's names, only questions started before it was left
+    // may still have reached the resolver since (their threads were on
+    // their way): a turn's worth, not its hundreds of names in line.
+    EXPECT_GE(resolver_->asked, askedAtLeaving + 13);
+    EXPECT_LE(resolver_->asked, askedAtLeaving + 13 + 16) << "the left page's names are asked no more";
 }
 
 TEST_F(HostLookup, NamesThatNeverAnswerHoldAFewTurnsAndAStyleSheetsNameGoesFirst)
