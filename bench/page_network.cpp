@@ -56,6 +56,10 @@
 //       event: when its last part had come); max_stall_ms over both loads
 //   BM_NewNames/hosts:30/SIDE   a page of 30 names none of which has been
 //       looked up, shown after a page of 30 known ones: again_ms
+//   BM_LeftPage/silent:300/SIDE   a page of 300 pictures at names the DNS
+//       never answers, its view shown (every picture asked for at once),
+//       left as soon as it is captured for a listing of 30 other hosts:
+//       again_load_ms (the next page's load_ms), again_ms
 //   BM_UnansweredHosts/hosts:50/{silent,nxdomain}   guarded both: every name
 //       of the page never answered by the DNS, against answered "no such
 //       name" at once
@@ -89,6 +93,8 @@
 // - defaults, BM_ManySites/sites:1024, and SINET_DNS_MS=300 SINET_RATE=2mbit,
 //   BM_ManySites/sites:128 and sites:256: every picture loaded, the load
 //   ended, load_ms within 1.5x;
+// - defaults, BM_LeftPage: again_load_ms of the next page as with no page
+//   before it (its names asked at the resolver's own pace);
 // - max_stall_ms at most 50 in every run; offline, no capture held past the
 //   engine's.
 //
@@ -115,6 +121,7 @@
 //   $NET scripts/bench_pairs $B 'BM_UnansweredHosts/hosts:50/nxdomain' 'BM_UnansweredHosts/hosts:50/silent' 5 $F
 //   (a silent run takes 20 s to minutes: its pictures wait for the resolver to give up before its load ends)
 //   $NET scripts/bench_pairs $B 'BM_NewNames/hosts:30/baseline' 'BM_NewNames/hosts:30/guarded' 7 again_ms
+//   $NET scripts/bench_pairs $B 'BM_LeftPage/silent:300/baseline' 'BM_LeftPage/silent:300/guarded' 5 again_load_ms,again_ms,images_loaded,images
 //   M=capture_ms,load_ms,images_loaded,images,max_stall_ms
 //   $NET scripts/bench_pairs $B 'BM_ManySites/sites:1024/baseline' 'BM_ManySites/sites:1024/guarded' 7 $M
 //   with SINET_DNS_MS=300 SINET_RATE=2mbit (a hotel's network), likewise
@@ -247,14 +254,16 @@ std::optional<Probe> ProbeOf(const QString& side, QString& error)
 
 // The probe's lines, one a load; nullopt (and `error`) when it failed.
 std::optional<QList<QJsonObject>> RunProbe(const Probe& side, const QString& page, int loads, int limitMs,
-                                           QString& error, const QString& nextPage = {}, bool shown = false)
+                                           QString& error, const QString& nextPage = {}, bool shown = false,
+                                           bool leftAtCapture = false)
 {
     QProcess probe;
-    if (shown) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (shown)
         environment.insert(QStringLiteral("FF_PROBE_VIEW"), QStringLiteral("shown"));
-        probe.setProcessEnvironment(environment);
-    }
+    if (leftAtCapture)
+        environment.insert(QStringLiteral("FF_PROBE_LEAVE"), QStringLiteral("captured"));
+    probe.setProcessEnvironment(environment);
     QStringList arguments{page, side.mode, QString::number(loads), QString::number(limitMs)};
     if (!nextPage.isEmpty())
         arguments << nextPage;
@@ -346,6 +355,9 @@ struct Loads {
     // engine then asks for the page's pictures all together (a hidden
     // view's a few at a time).
     bool shown = false;
+    // A load before the last is left as soon as it is captured, as a user
+    // goes on to the next page.
+    bool leftAtCapture = false;
 };
 
 // Loads the page in a new process per iteration, `loads` times in a row,
@@ -368,7 +380,8 @@ void Measure(benchmark::State& state, const Loads& page, const QString& side, in
     std::vector<double> stalls;
     for (auto _ : state) {
         QString error;
-        const auto lines = RunProbe(*probe, page.file, loads, page.limitMs, error, page.nextFile, page.shown);
+        const auto lines =
+            RunProbe(*probe, page.file, loads, page.limitMs, error, page.nextFile, page.shown, page.leftAtCapture);
         if (!lines)
             return Skip(state, error);
         for (size_t f = 0; f < figures.size(); ++f)
@@ -388,12 +401,12 @@ void Measure(benchmark::State& state, const Loads& page, const QString& side, in
 // A generated page (and another after it), behind the stand-in internet.
 void MeasurePage(benchmark::State& state, const SavedListingPage& page, const QString& side, int loads,
                  std::vector<Figure> figures, const Figure& timed, int limitMs = kLoadLimitMs,
-                 const SavedListingPage* nextPage = nullptr, bool shown = false)
+                 const SavedListingPage* nextPage = nullptr, bool shown = false, bool leftAtCapture = false)
 {
     if (!StandInMissing().isEmpty())
         return Skip(state, StandInMissing());
     QString error;
-    Loads files{PageFile(page, error), {}, Network::StandIn, limitMs, shown};
+    Loads files{PageFile(page, error), {}, Network::StandIn, limitMs, shown, leftAtCapture};
     if (nextPage)
         files.nextFile = PageFile(*nextPage, error);
     if (files.file.isEmpty() || (nextPage && files.nextFile.isEmpty()))
@@ -497,6 +510,17 @@ void NewNames(benchmark::State& state, int hosts, const QString& side)
     MeasurePage(state, Page(hosts), side, 2, {kLoad, kCapture, kAgainLoad, kAgain}, kAgain, kLoadLimitMs, &next);
 }
 
+// A page of `silent` pictures at names the DNS never answers, in a shown
+// view, left as soon as it is captured for a listing of 30 hosts: whether
+// the left page's names hold the next page's.
+void LeftPage(benchmark::State& state, int silent, const QString& side)
+{
+    SavedListingPage left = PicturesAtNamesPage(QStringLiteral("silent-"));
+    left.pictures = silent;
+    const SavedListingPage next = Page(30, QStringLiteral("after-"));
+    MeasurePage(state, left, side, 2, {kAgainLoad, kAgain}, kAgainLoad, kLoadLimitMs, &next, true, true);
+}
+
 // Real-shaped pages with no network at all: the generated listing page and
 // the listing pages the road tests hand over.
 const char* const kOfflinePages[] = {"listing30", "pinecrest_listing", "birch_lane_listing",
@@ -548,6 +572,7 @@ const char* const kSides[] = {"guarded", "engine", "baseline"};
         Register("BM_SavedPageAgain", "hosts:30", side, std::bind(SavedPageAgain, _1, Page(30), _2));
         Register("BM_SavedPageAgain", "sheets:6_pictures:60", side, std::bind(SavedPageAgain, _1, OneSitePage(), _2));
         Register("BM_NewNames", "hosts:30", side, std::bind(NewNames, _1, 30, _2));
+        Register("BM_LeftPage", "silent:300", side, std::bind(LeftPage, _1, 300, _2));
     }
     for (const char* dns : {"nxdomain", "silent"}) {
         Register("BM_UnansweredHosts", "hosts:50", dns, std::bind(UnansweredHosts, _1, 50, _2));

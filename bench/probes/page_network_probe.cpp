@@ -13,7 +13,10 @@
 // markup and style sheets in, capture_moment.h), and then left to end.
 // Its view is hidden, unless FF_PROBE_VIEW=shown is in its environment: then
 // it is shown (on no screen), as the user's window shows its page, and the
-// engine asks for the page's pictures all together.
+// engine asks for the page's pictures all together. With FF_PROBE_LEAVE=
+// captured, a load before the last is left as soon as it is captured, as a
+// user goes on to the next page (its figures are then those at the capture;
+// load_ms 0 when its load had not ended).
 // It compiles against older trees too (scripts/bench_baseline), where the
 // loader captures a page at the end of its load. Each load prints one JSON
 // line:
@@ -307,8 +310,11 @@ int main(int argc, char** argv)
         if (!doc)
             Fail(load, loader.lastError(), 1);
         const QJsonArray missing = Missing(loader.view()->page());
-        // What the page loads in the end is what it is measured by.
-        if (loadedNs < 0 && !LoadEnds(*loader.view(), limitMs))
+        // What the page loads in the end is what it is measured by, unless
+        // the user goes on from it at once.
+        const bool leftAtCapture =
+            load < loads && qEnvironmentVariable("FF_PROBE_LEAVE") == QLatin1String("captured");
+        if (loadedNs < 0 && !leftAtCapture && !LoadEnds(*loader.view(), limitMs))
             Fail(load,
                  QStringLiteral("the page's load did not end within %1 s of its capture (captured after %2 ms)")
                      .arg(limitMs / 1000)

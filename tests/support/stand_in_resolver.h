@@ -8,7 +8,12 @@
 // many questions at once (`mostAtOnce`) and drop the rest, or lose the
 // first question of each name with a label starting "lossy"
 // (`dropsFirstQuestions`, a lossy link): the asker of a dropped question
-// hears nothing for `dropHeardMs`, then no answer.
+// hears nothing for `dropHeardMs`, then no answer. While `deaf`, it
+// answers nothing at all, not even whether it answers (kResolverProbe): a
+// network just joined, or one whose resolver has gone; the asker hears
+// nothing for `deafHeardMs` (the system's resolver giving up after its
+// tries), then no answer. `asked` counts the questions for names, `probed`
+// those asking whether it answers at all.
 // Shared with the lookups' threads, which may outlive a test.
 
 #include "platform/page_network/host_lookup.h"
@@ -33,8 +38,12 @@ struct StandInResolver : std::enable_shared_from_this<StandInResolver> {
     std::atomic<int> mostAtOnce{0}; // 0: any number
     std::atomic<bool> dropsFirstQuestions{false};
     std::atomic<int> dropHeardMs{0};
+    std::atomic<bool> deaf{false};
+    std::atomic<int> deafHeardMs{0};
     std::atomic<int> asked{0};
+    std::atomic<int> probed{0};
     std::atomic<int> dropped{0};
+    std::atomic<int> unheard{0}; // questions for names back unanswered while deaf
     std::atomic<int> mostAnswering{0}; // the most questions it answered at once
 
     static bool Silent(const QString& host)
@@ -45,7 +54,17 @@ struct StandInResolver : std::enable_shared_from_this<StandInResolver> {
     HostResolver resolver()
     {
         return [self = shared_from_this()](const QString& host) -> HostAnswer {
-            ++self->asked;
+            const bool probe = host == QLatin1String(kResolverProbe);
+            ++(probe ? self->probed : self->asked);
+            if (self->deaf) {
+                std::unique_lock lock(self->mutex_);
+                self->released_.wait_for(lock, std::chrono::milliseconds(self->deafHeardMs), [&] { return self->letGo_; });
+                if (!probe)
+                    ++self->unheard;
+                return std::nullopt;
+            }
+            if (probe)
+                return QList<QHostAddress>{}; // the root's servers: kept, answered at once
             if (Silent(host)) {
                 std::unique_lock lock(self->mutex_);
                 self->released_.wait(lock, [&] { return self->letGo_; });
@@ -55,7 +74,8 @@ struct StandInResolver : std::enable_shared_from_this<StandInResolver> {
                 return QList<QHostAddress>{};
             if (self->drops(host)) {
                 ++self->dropped;
-                std::this_thread::sleep_for(std::chrono::milliseconds(self->dropHeardMs));
+                std::unique_lock lock(self->mutex_);
+                self->released_.wait_for(lock, std::chrono::milliseconds(self->dropHeardMs), [&] { return self->letGo_; });
                 return std::nullopt;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(self->delayMs));
@@ -63,7 +83,8 @@ struct StandInResolver : std::enable_shared_from_this<StandInResolver> {
             return QList<QHostAddress>{self->address};
         };
     }
-    // The silent names answer from now on (with no answer).
+    // The silent names answer from now on (with no answer), and so do the
+    // questions it dropped or was deaf to: the lookups' threads end.
     void release()
     {
         std::lock_guard lock(mutex_);

@@ -1,6 +1,7 @@
 #include "platform/page_network/capture_moment.h"
 
 #include "platform/page_network/document_script.h"
+#include "platform/page_network/host_lookup.h"
 #include "platform/page_network/part_fetcher.h"
 
 #include <QPointer>
@@ -280,8 +281,11 @@ void CaptureMoment::lookedAt(const Look& seen)
     if (waited >= kCaptureOuterBoundMs)
         return boundReached();
     // Again each look: a style sheet or script may have been asked for
-    // since the last (an import, a written script).
-    if (thisShowing && waited >= kCaptureBoundMs)
+    // since the last (an import, a written script). A time in which the
+    // resolver answered nothing at all does not count: a network just
+    // joined answers every name after a while, as the engine's own network
+    // would wait for it.
+    if (thisShowing && waited - ResolverSilentMs(waited) >= kCaptureBoundMs)
         GiveUpRenderingPartsWaitingForNames(address_);
     if (waited < kLookAtMostMs)
         lookAgain();

@@ -15,7 +15,9 @@
 //   rest go on loading and show when they come;
 // - a style sheet, font or script whose name the resolver has not answered
 //   kCaptureBoundMs after the load started fails then, so that names that
-//   never answer hold neither the markup nor the capture for long;
+//   never answer hold neither the markup nor the capture for long; a time
+//   in which the resolver answered nothing at all (a network just joined,
+//   host_lookup.h) does not count;
 // - should the markup or a style sheet still be arriving
 //   kCaptureOuterBoundMs after the load started (a link that drips, a site
 //   that answers and then stalls), the page is captured as it is shown, and
@@ -53,7 +55,8 @@ class QWebEnginePage;
 namespace ff {
 
 // How long after the start of its load a page shown from a file waits for
-// the names of its style sheets, fonts and scripts before they fail.
+// the names of its style sheets, fonts and scripts before they fail, the
+// resolver's silences aside.
 inline constexpr int kCaptureBoundMs = 3000;
 // How long after the start of its load a page shown from a file waits for
 // its markup and style sheets at the most before it is captured as shown.

@@ -302,24 +302,37 @@ struct MarkupFacts {
 // The names a page's markup holds are looked up off the window's thread:
 // starting the lookups of a page naming hundreds of hosts (threads to start,
 // names to convert) would hold it for tens of milliseconds on a busy machine.
-void LookUpHostsNamedIn(const QByteArray& markup)
+// They are the names of the showing `showing` of the browser page `page`.
+void LookUpHostsNamedIn(const QByteArray& markup, const QWebEnginePage* page, quint64 showing)
 {
     if (markup.isEmpty())
         return;
-    (void)QtConcurrent::run([markup] { LookUpHosts(HostsNamedIn(markup)); });
+    (void)QtConcurrent::run([markup, page, showing] { LookUpHosts(HostsNamedIn(markup), page, showing); });
 }
 
 // Reads the file (at most kMostMarkupRead of it) and has the hosts it names
 // looked up.
-MarkupFacts ScanPageFile(const QString& path)
+MarkupFacts ScanPageFile(const QString& path, const QWebEnginePage* page, quint64 showing)
 {
     QFile file(path);
     QByteArray markup;
     if (file.open(QIODevice::ReadOnly))
         markup = file.read(kMostMarkupRead);
     const bool whole = file.atEnd();
-    LookUpHostsNamedIn(markup);
+    LookUpHostsNamedIn(markup, page, showing);
     return MarkupFacts{whole && !markup.isEmpty() && !MarkupMayMakeFrames(markup)};
+}
+
+// The page's showing of a file about to start, counted over every page
+// (the window's thread only): the names the page looked up ahead for its
+// earlier showings, which no part of it waits for any more, leave the
+// resolver's line at once, so that the page now shown goes first.
+quint64 NextShowingOfNames(const QWebEnginePage* page)
+{
+    static quint64 showings = 0;
+    const quint64 showing = ++showings;
+    LookUpHosts({}, page, showing);
+    return showing;
 }
 
 // A page's file up to this size is read on the spot: well under a
@@ -337,8 +350,9 @@ void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
 {
     page->setProperty(kFileUnderWay, address);
     const QString path = address.toLocalFile();
+    const quint64 showing = NextShowingOfNames(page);
     if (QFileInfo(path).size() <= kMostMarkupReadOnTheSpot) {
-        GuardPeerConnections(page, ScanPageFile(path).frameless ? address : QUrl());
+        GuardPeerConnections(page, ScanPageFile(path, page, showing).frameless ? address : QUrl());
         return;
     }
     GuardPeerConnections(page, {});
@@ -349,7 +363,7 @@ void PrepareFilePage(QWebEnginePage* page, const QUrl& address)
         if (scan->result().frameless && page->property(kFileUnderWay).toUrl() == address)
             GuardPeerConnections(page, address);
     });
-    scan->setFuture(QtConcurrent::run(ScanPageFile, path));
+    scan->setFuture(QtConcurrent::run(ScanPageFile, path, page, showing));
 }
 
 Verdict Judge(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator)
@@ -441,6 +455,8 @@ void KeepLocalFilesPrivate(QWebEnginePage* page)
     GuardPeerConnections(page, {});
     CaptureMoment::of(page);
     KeepFilePagesInPlace(page, [page](const QUrl& file) { PrepareFilePage(page, file); });
+    // A page that goes looks nothing up ahead any more.
+    QObject::connect(page, &QObject::destroyed, [page] { NextShowingOfNames(page); });
 }
 
 } // namespace ff

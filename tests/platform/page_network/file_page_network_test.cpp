@@ -1,7 +1,7 @@
 // A page shown from a file gets its remote parts through the program, as
 // the engine's own network would get them, and nothing of it waits on the
-// network: a slow resolver and a site's busy connections still bring every
-// style sheet and picture; names that never answer and a picture that drips
+// network: a slow resolver, one silent for a while and a site's busy
+// connections still bring every style sheet and picture; names that never answer and a picture that drips
 // hold neither the window nor the page's capture; a page shown again takes
 // its parts from the program's cache (but asks again where a photo's
 // address redirects); a part that never finishes is dropped, and a
@@ -179,6 +179,34 @@ TEST_F(FilePageNetwork, APageWhoseHostsNeverAnswerIsCapturedWhileItsPicturesWait
     QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { finished = true; });
     resolver_->release();
     EXPECT_TRUE(test::WaitFor([&] { return finished; }, 60000));
+}
+
+TEST_F(FilePageNetwork, APageBehindAResolverSilentForAWhileIsCapturedWithItsStyleSheetAndEveryPicture)
+{
+    // A hotel's network just joined: its resolver drops every question for
+    // some seconds (the system's resolver gives each up after its tries),
+    // then answers.
+    resolver_->deaf = true;
+    resolver_->deafHeardMs = 1500;
+    QStringList hosts;
+    for (int i = 1; i <= 8; ++i)
+        hosts << named(QStringLiteral("img%1.hotel-photos.example").arg(i), site_.port());
+    const QString page =
+        writtenPage(ListingPage(hosts, named(QStringLiteral("static.hotel-assets.example"), site_.port())));
+    bool ready = false;
+    bool finished = false;
+    QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] { ready = true; });
+    QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { finished = true; });
+    view_.setUrl(QUrl::fromLocalFile(page));
+    // Asked whether it answers at all, once a second, well past the bound
+    // on a style sheet's name: the page waits for its sheet meanwhile.
+    ASSERT_TRUE(test::WaitFor([&] { return resolver_->probed >= 5; }, 30000));
+    EXPECT_FALSE(ready) << "its style sheet was given up while the resolver was silent";
+    resolver_->deaf = false;
+    ASSERT_TRUE(test::WaitFor([&] { return ready && finished; }, 60000));
+    EXPECT_TRUE(CaptureMoment::of(view_.page())->missing().isEmpty())
+        << CaptureMoment::of(view_.page())->missing().join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(shownParts(), QStringLiteral("8 31px"));
 }
 
 TEST_F(FilePageNetwork, ASlowResolverStillBringsEveryStyleSheetAndPicture)

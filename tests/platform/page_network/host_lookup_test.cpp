@@ -1,8 +1,10 @@
 // Looking names up for the program's fetches: nothing waits on the asker's
 // thread, one lookup per name, a slow resolver is waited for, the resolver
 // is asked a few questions at a time and again when one gets no answer,
-// names that never answer keep a style sheet's name from waiting long, and
-// what found nothing is asked again soon.
+// names that never answer keep a style sheet's name from waiting long, a
+// resolver silent for a while is waited for and one silent for good is not
+// asked the same again, a page left gives its place in line to the next,
+// and what found nothing is asked again soon.
 #include "platform/page_network/host_lookup.h"
 
 #include "support/stand_in_resolver.h"
@@ -139,28 +141,132 @@ TEST_F(HostLookup, AQuestionThatGetsNoAnswerIsAskedAgainWhileTheResolverAnswersO
     }
 }
 
-TEST_F(HostLookup, AResolverThatAnswersNothingIsNotAskedTheSameAgain)
+TEST_F(HostLookup, NamesLeftUnansweredWhileTheResolverWasSilentAreAskedAgainOnceItAnswers)
 {
-    // Every name of the page is silent: another question would only wait
-    // the resolver's silence out again (some ten seconds).
+    // A hotel's network just joined: its resolver drops every question for
+    // a while, and the system's resolver gives each up after its tries.
+    // The page's pictures, its style sheets and its names looked up ahead.
+    resolver_->deaf = true;
+    resolver_->deafHeardMs = 1500;
+    QList<std::shared_ptr<Answer>> answers;
+    QStringList ahead;
+    for (int i = 1; i <= 16; ++i)
+        answers << Ask(QStringLiteral("img%1.listing-photos.example").arg(i), &context_);
+    for (int i = 1; i <= 4; ++i)
+        answers << Ask(QStringLiteral("static%1.listing-assets.example").arg(i), &context_, kHostLookupWaitMs, true);
+    for (int i = 1; i <= 10; ++i)
+        ahead << QStringLiteral("cdn%1.listing-maps.example").arg(i);
+    LookUpHosts(ahead);
+    // Every name's question comes back unanswered, and the resolver is
+    // asked whether it answers at all, in vain.
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return resolver_->unheard >= 30 && resolver_->probed >= 2 && CurrentHostLookupLoad().unheard == 30; },
+        30000));
+    EXPECT_EQ(resolver_->asked, 30) << "not asked the same again while it answers nothing";
+    EXPECT_TRUE(std::none_of(answers.begin(), answers.end(), [](auto& a) { return a->came; }))
+        << "their parts wait for it";
+    EXPECT_GT(ResolverSilentMs(kMostResolverSilenceMs), 0);
+    // It answers: every name is asked again and found.
+    resolver_->deaf = false;
+    ASSERT_TRUE(test::WaitFor([&] { return AllCame(answers); }, 30000));
+    EXPECT_TRUE(std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->found == kFound; }));
+    ASSERT_TRUE(test::WaitFor([] { return CurrentHostLookupLoad().queued == 0 && CurrentHostLookupLoad().asking == 0; }));
+    EXPECT_EQ(resolver_->asked, 60);
+    // The next page of the same sites finds every name kept.
+    const auto next = Ask(QStringLiteral("cdn7.listing-maps.example"), &context_, 0);
+    ASSERT_TRUE(test::WaitFor([&] { return next->came; }, 30000));
+    EXPECT_EQ(next->found, kFound);
+    EXPECT_EQ(resolver_->asked, 60);
+}
+
+TEST_F(HostLookup, AResolverThatAnswersNothingIsNotAskedTheSameAgainAndIsForgivenOnceItAnswers)
+{
+    // Every question is dropped, for good: another would only wait the
+    // resolver's silence out again (some ten seconds).
+    resolver_->deaf = true;
+    resolver_->deafHeardMs = 1500;
     QList<std::shared_ptr<Answer>> held;
     for (int i = 1; i <= 12; ++i)
-        held << Ask(QStringLiteral("silent%1.hotel-dns.example").arg(i), &context_);
-    ASSERT_TRUE(test::WaitFor([&] { return resolver_->asked == 12; }, 30000));
-    // Their questions give their turns up, and the resolver gives up on
-    // them at last: each name has no address, asked once.
-    ASSERT_TRUE(test::WaitFor([] { return CurrentHostLookupLoad().asking == 0; }, 30000));
-    resolver_->release();
+        held << Ask(QStringLiteral("img%1.hotel-photos.example").arg(i), &context_);
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return resolver_->unheard >= 12 && resolver_->probed >= 1 && CurrentHostLookupLoad().unheard == 12; },
+        30000));
+    EXPECT_TRUE(std::none_of(held.begin(), held.end(), [](auto& a) { return a->came; }));
+    // Silent past its bound: taken to have gone, each name has no address,
+    // asked once.
+    PassHostLookupTimeForTests(kMostResolverSilenceMs);
     ASSERT_TRUE(test::WaitFor([&] { return AllCame(held); }, 30000));
     EXPECT_EQ(held.first()->found, HostAnswer(QList<QHostAddress>{}));
     EXPECT_EQ(resolver_->asked, 12);
     // The page's next part at one of those names, seconds later, is not
     // made to wait the silence out again.
     PassHostLookupTimeForTests(5000);
-    const auto later = Ask(QStringLiteral("silent7.hotel-dns.example"), &context_);
+    const auto later = Ask(QStringLiteral("img7.hotel-photos.example"), &context_);
     ASSERT_TRUE(test::WaitFor([&] { return later->came; }, 30000));
     EXPECT_EQ(later->found, HostAnswer(QList<QHostAddress>{}));
     EXPECT_EQ(resolver_->asked, 12);
+    // Once the resolver answers a question, the names it never answered are
+    // asked again.
+    resolver_->deaf = false;
+    const auto fresh = Ask(QStringLiteral("img13.hotel-photos.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return fresh->came; }, 30000));
+    EXPECT_EQ(fresh->found, kFound);
+    const auto again = Ask(QStringLiteral("img7.hotel-photos.example"), &context_);
+    ASSERT_TRUE(test::WaitFor([&] { return again->came; }, 30000));
+    EXPECT_EQ(again->found, kFound);
+    EXPECT_EQ(resolver_->asked, 14);
+}
+
+TEST_F(HostLookup, APageLeftGivesItsPlaceInLineToTheNextPage)
+{
+    // A page naming 300 hosts that never answer, a hundred of them waited
+    // for by its pictures, its questions under way filling every thread the
+    // lookups take.
+    int browserPage = 0; // the asker
+    QStringList silent;
+    for (int i = 1; i <= 300; ++i)
+        silent << QStringLiteral("silent%1.trackers.example").arg(i);
+    LookUpHosts(silent, &browserPage, 1);
+    auto pictures = std::make_unique<QObject>();
+    for (int i = 0; i < 100; ++i)
+        Ask(silent[i * 3], pictures.get());
+    ASSERT_TRUE(test::WaitFor(
+        [] {
+            if (CurrentHostLookupLoad().threads >= 128)
+                return true;
+            PassHostLookupTimeForTests(1000); // their turns pass
+            return false;
+        },
+        30000));
+    EXPECT_GT(CurrentHostLookupLoad().queued, 100);
+    // The user goes on to the next page: the left page's pictures are
+    // dropped, and its names looked up ahead with them.
+    pictures.reset();
+    LookUpHosts({}, &browserPage, 2);
+    HostLookupLoad load = CurrentHostLookupLoad();
+    EXPECT_EQ(load.queued, 0);
+    EXPECT_EQ(load.asking, 0);
+    EXPECT_LE(load.running, 1) << "their questions still under way hold no thread of the next page's";
+    const int askedAtLeaving = resolver_->asked;
+    // Its list of names, come late from the thread that read it, is
+    // dropped too.
+    LookUpHosts(silent.mid(200), &browserPage, 1);
+    // The next page's names are asked at once and answered.
+    QStringList next;
+    for (int i = 1; i <= 12; ++i)
+        next << QStringLiteral("img%1.next-listing.example").arg(i);
+    next << QStringLiteral("static.next-listing.example");
+    LookUpHosts(next, &browserPage, 2);
+    QList<std::shared_ptr<Answer>> answers;
+    for (const QString& name : next)
+        answers << Ask(name, &context_, kHostLookupWaitMs, name.startsWith(QLatin1String("static")));
+    ASSERT_TRUE(test::WaitFor([&] { return AllCame(answers); }, 30000));
+    EXPECT_TRUE(std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->found == kFound; }));
+    // Of the left page's names, only questions started before it was left
+    // may still have reached the resolver since (their threads were on
+    // their way): a turn's worth, not its hundreds of names in line.
+    EXPECT_GE(resolver_->asked, askedAtLeaving + 13);
+    EXPECT_LE(resolver_->asked, askedAtLeaving + 13 + 16) << "the left page's names are asked no more";
 }
 
 TEST_F(HostLookup, NamesThatNeverAnswerHoldAFewTurnsAndAStyleSheetsNameGoesFirst)
