@@ -18,6 +18,7 @@
 // costs).
 
 #include "databook/data_control.h"
+#include "databook/databook_check.h"
 #include "databook/databook_host.h"
 #include "databook/databook_save.h"
 #include "databook/databook_schema.h"
@@ -30,6 +31,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
 #include <QTemporaryDir>
 
 namespace {
@@ -298,5 +301,57 @@ void BM_WithoutSpellingIndex(benchmark::State& state, bool plain)
 }
 BENCHMARK_CAPTURE(BM_WithoutSpellingIndex, ss, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WithoutSpellingIndex, plain, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_CheckWhileAnotherWrites/INDEX: the start-up's Databook check
+// (Check4NewListingFields) of a server Databook of 100,000 records, by its
+// owner, while another program's write is open; INDEX built: the key's
+// spelling index is there, so the check has nothing to build (as a start
+// before that index existed); missing: it is not, and each check tries to
+// add it (the first build gives up, the later ones drop what it left).
+// check_ms, the median of 5 checks. Target: missing within 1.2x of built.
+void BM_CheckWhileAnotherWrites(benchmark::State& state, bool built)
+{
+    constexpr int kChecks = 5;
+    if (!ff::test::PostgresTestServer::instance()) {
+        state.SkipWithError(("no PostgreSQL server: " + ff::test::PostgresTestServer::unavailableReason()).toStdString().c_str());
+        return;
+    }
+    QString owner;
+    ff::bench::DatabookWithoutSpellingIndex(100000, nullptr, &owner);
+    if (built) {
+        ff::DbConnection db;
+        db.openDataSource(owner);
+        db.exec(QStringLiteral("CREATE INDEX \"COMPS_CENTRALKEY_SS\" ON \"COMPS\" ((%1))")
+                    .arg(db.sharpSFold(QStringLiteral("\"CENTRALKEY\""))));
+    }
+    ff::DbConnection writer;
+    writer.openDataSource(owner);
+    writer.begin();
+    writer.exec(QStringLiteral("INSERT INTO \"COMPS\" (\"CENTRALKEY\") VALUES ('5 OTHER WAY')"));
+    YesToOverwrite dialogs;
+    ff::Dialogs* const before = ff::InstallDialogs(&dialogs);
+    std::vector<double> ms;
+    bool checked = true;
+    for (auto _ : state) {
+        for (int i = 0; i < kChecks; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            ff::DataControl dc;
+            ff::Adoconnect(dc, QString(), owner, QStringLiteral("COMPS"));
+            checked = ff::Check4NewListingFields(dc) && checked;
+            ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+    ff::InstallDialogs(before);
+    writer.rollback();
+    if (!checked || !dialogs.unexpected.isEmpty()) {
+        state.SkipWithError(("the check failed: " + dialogs.unexpected).toStdString().c_str());
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["check_ms"] = ms[ms.size() / 2];
+}
+BENCHMARK_CAPTURE(BM_CheckWhileAnotherWrites, built, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckWhileAnotherWrites, missing, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

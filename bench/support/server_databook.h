@@ -18,14 +18,18 @@ inline QString GladeRoadKey(int n) { return QStringLiteral("%1 Glade Road, Dover
 
 // A Databook of `records` records on the server (the tests' fast one unless
 // given): GlassRoadKey(N) for odd N, GladeRoadKey(N) for even N, without the
-// spelling index; its data source as a role with the table's rights only.
-inline QString DatabookWithoutSpellingIndex(int records, ff::test::PostgresTestServer* server = nullptr)
+// spelling index; its data source as a role with the table's rights only
+// (and in `owner`, when given, as the role that made it).
+inline QString DatabookWithoutSpellingIndex(int records, ff::test::PostgresTestServer* server = nullptr,
+                                            QString* owner = nullptr)
 {
     static int databases = 0;
     if (!server)
         server = ff::test::PostgresTestServer::instance();
     const QString name = QStringLiteral("nossindex%1").arg(++databases);
     const QString admin = server->createDatabase(name);
+    if (owner)
+        *owner = admin;
     ff::DbConnection db;
     db.openDataSource(admin);
     ff::WriteDatabookSchema(db);
