@@ -166,13 +166,14 @@ BENCHMARK(BM_MassTransferOnServer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(ben
 BENCHMARK(BM_MassTransferOnDurableServer)->Arg(250)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferWithProgress)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// BM_MassTransferWithoutSpellingIndex: 1,000 record pages "N Glass Road,
-// Dover" (every other one stored already) into a Databook of 100,000
-// records without the spelling index, as a role with the table's rights
-// only (support/server_databook.h), on a server as installed. Target:
-// per_record (real time) within 2 ms, paired against an older build as
-// BM_MassTransferOnDurableServer is.
-void BM_MassTransferWithoutSpellingIndex(benchmark::State& state)
+// BM_MassTransferWithoutSpellingIndex/KEYS: 1,000 record pages "N Glass
+// Road, Dover" (KEYS ss; plain: "N Glade Road, Dover"), every other one
+// stored already, into a Databook of 100,000 records without the spelling
+// index, as a role with the table's rights only (support/server_databook.h),
+// on a server as installed. Target: per_record (real time) within 2 ms,
+// paired against an older build as BM_MassTransferOnDurableServer is, and
+// ss as plain.
+void BM_MassTransferWithoutSpellingIndex(benchmark::State& state, bool plain)
 {
     const int n = static_cast<int>(state.range(0));
     using Server = ff::test::PostgresTestServer;
@@ -186,7 +187,7 @@ void BM_MassTransferWithoutSpellingIndex(benchmark::State& state)
         const QString source = ff::bench::DatabookWithoutSpellingIndex(100000, server);
         ff::DataControl dc;
         ff::Adoconnect(dc, QString(), source, QStringLiteral("COMPS"));
-        PlayedListing pages(n, false, ff::bench::GlassRoadKey);
+        PlayedListing pages(n, false, plain ? ff::bench::GladeRoadKey : ff::bench::GlassRoadKey);
         state.ResumeTiming();
         const ff::MassTransferResult result = ff::MassFieldferry(pages, dc);
         state.PauseTiming();
@@ -198,6 +199,7 @@ void BM_MassTransferWithoutSpellingIndex(benchmark::State& state)
     state.counters["per_record"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MassTransferWithoutSpellingIndex)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MassTransferWithoutSpellingIndex, ss, false)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MassTransferWithoutSpellingIndex, plain, true)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
