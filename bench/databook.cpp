@@ -18,6 +18,7 @@
 // costs).
 
 #include "databook/data_control.h"
+#include "databook/databook_check.h"
 #include "databook/databook_host.h"
 #include "databook/databook_save.h"
 #include "databook/databook_schema.h"
@@ -25,10 +26,13 @@
 #include "databook/ado_connect.h"
 #include "platform/dialogs/dialogs.h"
 #include "support/postgres_test_server.h"
+#include "support/server_databook.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
 #include <QTemporaryDir>
 
 namespace {
@@ -227,5 +231,127 @@ BENCHMARK_CAPTURE(BM_WSave, file/ss, false, false)->Iterations(1)->Unit(benchmar
 BENCHMARK_CAPTURE(BM_WSave, server/ss, true, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WSave, file/plain, false, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WSave, server/plain, true, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+QString RoadKey(int n, bool plain)
+{
+    return plain ? ff::bench::GladeRoadKey(n) : ff::bench::GlassRoadKey(n);
+}
+
+// BM_WithoutSpellingIndex/KEYS: in a Databook of 100,000 records without
+// the spelling index, used by a role with the table's rights only (above),
+// finding 1,000 stored keys one by one (lookup_ms, a look-up: KEYS ss, keys
+// "N Glass Road, Dover"; plain, "N Glade Road, Dover"), then W's save of
+// 200 new listings and of each again in lower case (asked, overwritten):
+// save_ms, new_ms, again_ms. Targets: lookup_ms of ss keys within 5 ms,
+// save_ms of ss keys within 1.2x of plain keys; paired against an older
+// build as BM_WSave is.
+void BM_WithoutSpellingIndex(benchmark::State& state, bool plain)
+{
+    constexpr int kRecords = 100000;
+    constexpr int kLookUps = 1000;
+    constexpr int kSaves = 200;
+    if (!ff::test::PostgresTestServer::instance()) {
+        state.SkipWithError(("no PostgreSQL server: " + ff::test::PostgresTestServer::unavailableReason()).toStdString().c_str());
+        return;
+    }
+    QString source;
+    try {
+        source = ff::bench::DatabookWithoutSpellingIndex(kRecords);
+    } catch (const ff::AppError& e) {
+        state.SkipWithError(("the Databook could not be made: " + e.description()).toStdString().c_str());
+        return;
+    }
+    YesToOverwrite dialogs;
+    ff::Dialogs* const before = ff::InstallDialogs(&dialogs);
+    double lookUpMs = 0, newMs = 0, againMs = 0;
+    int found = 0;
+    for (auto _ : state) {
+        ff::DataControl dc;
+        ff::Adoconnect(dc, QString(), source, QStringLiteral("COMPS"));
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kLookUps; ++i) {
+            // Spread over the table, each key of its kind.
+            ff::SelectCompByKey(dc, RoadKey(2 * ((i * 97) % (kRecords / 2)) + (plain ? 2 : 1), plain));
+            found += dc.recordset().RecordCount();
+        }
+        lookUpMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        for (int i = 0; i < kSaves && dialogs.unexpected.isEmpty(); ++i)
+            ff::SaveDatabookGrid(dc, WListing(RoadKey(kRecords + 1 + i, plain), i));
+        newMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        for (int i = 0; i < kSaves && dialogs.unexpected.isEmpty(); ++i)
+            ff::SaveDatabookGrid(dc, WListing(RoadKey(kRecords + 1 + i, plain).toLower(), i + 1));
+        againMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+    ff::InstallDialogs(before);
+    if (!dialogs.unexpected.isEmpty()) {
+        state.SkipWithError(("a save showed: " + dialogs.unexpected).toStdString().c_str());
+        return;
+    }
+    if (found != kLookUps) {
+        state.SkipWithError("a look-up did not find its one record");
+        return;
+    }
+    state.counters["lookup_ms"] = lookUpMs / kLookUps;
+    state.counters["save_ms"] = (newMs + againMs) / (2.0 * kSaves);
+    state.counters["new_ms"] = newMs / kSaves;
+    state.counters["again_ms"] = againMs / kSaves;
+}
+BENCHMARK_CAPTURE(BM_WithoutSpellingIndex, ss, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WithoutSpellingIndex, plain, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_CheckWhileAnotherWrites/INDEX: the start-up's Databook check
+// (Check4NewListingFields) of a server Databook of 100,000 records, by its
+// owner, while another program's write is open; INDEX built: the key's
+// spelling index is there, so the check has nothing to build (as a start
+// before that index existed); missing: it is not, and each check tries to
+// add it (the first build gives up, the later ones drop what it left).
+// check_ms, the median of 5 checks. Target: missing within 1.2x of built.
+void BM_CheckWhileAnotherWrites(benchmark::State& state, bool built)
+{
+    constexpr int kChecks = 5;
+    if (!ff::test::PostgresTestServer::instance()) {
+        state.SkipWithError(("no PostgreSQL server: " + ff::test::PostgresTestServer::unavailableReason()).toStdString().c_str());
+        return;
+    }
+    QString owner;
+    ff::bench::DatabookWithoutSpellingIndex(100000, nullptr, &owner);
+    if (built) {
+        ff::DbConnection db;
+        db.openDataSource(owner);
+        db.exec(QStringLiteral("CREATE INDEX \"COMPS_CENTRALKEY_SS\" ON \"COMPS\" ((%1))")
+                    .arg(db.sharpSFold(QStringLiteral("\"CENTRALKEY\""))));
+    }
+    ff::DbConnection writer;
+    writer.openDataSource(owner);
+    writer.begin();
+    writer.exec(QStringLiteral("INSERT INTO \"COMPS\" (\"CENTRALKEY\") VALUES ('5 OTHER WAY')"));
+    YesToOverwrite dialogs;
+    ff::Dialogs* const before = ff::InstallDialogs(&dialogs);
+    std::vector<double> ms;
+    bool checked = true;
+    for (auto _ : state) {
+        for (int i = 0; i < kChecks; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            ff::DataControl dc;
+            ff::Adoconnect(dc, QString(), owner, QStringLiteral("COMPS"));
+            checked = ff::Check4NewListingFields(dc) && checked;
+            ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+    ff::InstallDialogs(before);
+    writer.rollback();
+    if (!checked || !dialogs.unexpected.isEmpty()) {
+        state.SkipWithError(("the check failed: " + dialogs.unexpected).toStdString().c_str());
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["check_ms"] = ms[ms.size() / 2];
+}
+BENCHMARK_CAPTURE(BM_CheckWhileAnotherWrites, built, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckWhileAnotherWrites, missing, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "main_window/mass_transfer.h"
 #include "main_window/mass_transfer_progress.h"
 #include "support/postgres_test_server.h"
+#include "support/server_databook.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ QString Key(int n) { return QStringLiteral("%1 Elm St, Dover").arg(n); }
 
 class PlayedListing final : public ff::MassTransferHost {
 public:
-    PlayedListing(int pages, bool withProgress) : pages_(pages)
+    PlayedListing(int pages, bool withProgress, QString (*keyOf)(int) = Key) : pages_(pages), keyOf_(keyOf)
     {
         if (withProgress)
             progress_ = std::make_unique<ff::MassTransferProgress>(nullptr, pages);
@@ -60,7 +61,7 @@ public:
         auto prompts = std::make_shared<ff::PromptCells>();
         auto key = prompts->Add(QStringLiteral("KEY"))->datacells()->Add(QStringLiteral("CENTRALKEY"));
         key->TargetField = QStringLiteral("CENTRALKEY");
-        key->DataRulesApplied = Key(n);
+        key->DataRulesApplied = keyOf_(n);
         for (const char* field : kFields) {
             auto cell = prompts->Add(QLatin1String(field))->datacells()->Add(QLatin1String(field));
             cell->TargetField = QLatin1String(field);
@@ -78,6 +79,7 @@ public:
 
 private:
     int pages_;
+    QString (*keyOf_)(int);
     std::unique_ptr<ff::MassTransferProgress> progress_;
 };
 
@@ -163,5 +165,41 @@ BENCHMARK(BM_MassTransferOnServer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(ben
 // it cost the walk time, not processor time.
 BENCHMARK(BM_MassTransferOnDurableServer)->Arg(250)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferWithProgress)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_MassTransferWithoutSpellingIndex/KEYS: 1,000 record pages "N Glass
+// Road, Dover" (KEYS ss; plain: "N Glade Road, Dover"), every other one
+// stored already, into a Databook of 100,000 records without the spelling
+// index, as a role with the table's rights only (support/server_databook.h),
+// on a server as installed. Target: per_record (real time) within 2 ms,
+// paired against an older build as BM_MassTransferOnDurableServer is, and
+// ss as plain.
+void BM_MassTransferWithoutSpellingIndex(benchmark::State& state, bool plain)
+{
+    const int n = static_cast<int>(state.range(0));
+    using Server = ff::test::PostgresTestServer;
+    Server* server = Server::instance(Server::Commits::Durable);
+    if (!server) {
+        state.SkipWithError(("no PostgreSQL server: " + Server::unavailableReason()).toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString source = ff::bench::DatabookWithoutSpellingIndex(100000, server);
+        ff::DataControl dc;
+        ff::Adoconnect(dc, QString(), source, QStringLiteral("COMPS"));
+        PlayedListing pages(n, false, plain ? ff::bench::GladeRoadKey : ff::bench::GlassRoadKey);
+        state.ResumeTiming();
+        const ff::MassTransferResult result = ff::MassFieldferry(pages, dc);
+        state.PauseTiming();
+        if (result.added + result.overwritten != n)
+            state.SkipWithError("not every record page was saved");
+        dc.Close();
+        state.ResumeTiming();
+    }
+    state.counters["per_record"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_MassTransferWithoutSpellingIndex, ss, false)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MassTransferWithoutSpellingIndex, plain, true)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

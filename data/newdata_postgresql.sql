@@ -92,7 +92,9 @@ CREATE INDEX "COMPS_CENTRALKEY" ON "COMPS" (lower("CENTRALKEY"));
 -- The collation tells "ß" from "ss" where a file does not, so a key with
 -- "ss" in it is found by its fold with every "ß" and "ẞ" written "ss"
 -- (Fferry writes this expression itself: keep the two alike). Fferry adds
--- this index to a Databook made before it.
+-- this index to a Databook made before it where its user may act as the
+-- table's owner; without it such a key is found through the index above,
+-- a little more slowly.
 CREATE INDEX "COMPS_CENTRALKEY_SS" ON "COMPS" ((replace(replace(lower("CENTRALKEY") COLLATE "C", 'ẞ', 'ss'), 'ß', 'ss') COLLATE nocase));
 CREATE INDEX "COMPS_ADDRESS" ON "COMPS" (lower("ADDRESS"));
 CREATE INDEX "COMPS_CITY" ON "COMPS" (lower("CITY"));

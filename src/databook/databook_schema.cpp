@@ -1,7 +1,6 @@
 #include "databook/databook_schema.h"
 
 #include "databook/address_search.h"
-#include "databook/data_control_transaction.h"
 #include "databook/db_errors.h"
 
 #include <QFile>
@@ -109,13 +108,50 @@ void WriteDatabookSchema(DbConnection& db)
     }
 }
 
+namespace {
+
+// A session's statements wait for another's locks at most this long while
+// it lasts (a statement built beside the work of others runs outside any
+// transaction, so the bound cannot be a transaction's own).
+class SessionLockWait {
+public:
+    SessionLockWait(DbConnection& db, int milliseconds) : db_(db)
+    {
+        db_.exec(QStringLiteral("SET lock_timeout = %1").arg(milliseconds));
+    }
+    ~SessionLockWait()
+    {
+        try {
+            db_.exec(QStringLiteral("RESET lock_timeout"));
+        } catch (const AppError&) {
+            // A connection that is lost takes the setting with it.
+        }
+    }
+    SessionLockWait(const SessionLockWait&) = delete;
+    SessionLockWait& operator=(const SessionLockWait&) = delete;
+
+private:
+    DbConnection& db_;
+};
+
+} // namespace
+
 bool EnsureKeySpellingIndex(DbConnection& db)
 {
     if (db.dialect() != SqlDialect::Postgres)
         return true;
-    const QString index = QStringLiteral("COMPS_CENTRALKEY_SS");
+    // Built concurrently, which no transaction may hold.
+    if (db.transactionDepth() > 0)
+        return false;
+    const QString index = DbConnection::quoted(QStringLiteral("COMPS_CENTRALKEY_SS"));
+    // Null where there is no such index; false where a build that did not
+    // end left it (the planner never reads such an index; it is dropped).
+    const auto valid = [&] {
+        return db.scalar(QStringLiteral("SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass(?)"), {index});
+    };
     try {
-        if (db.scalar(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {DbConnection::quoted(index)}).toBool())
+        const QVariant before = valid();
+        if (!before.isNull() && before.toBool())
             return true;
         const QString table = db.resolveTable(QStringLiteral("COMPS"));
         QString key;
@@ -123,18 +159,25 @@ bool EnsureKeySpellingIndex(DbConnection& db)
             if (c.name.compare(QStringLiteral("CENTRALKEY"), Qt::CaseInsensitive) == 0)
                 key = c.name;
         }
-        if (key.isEmpty())
+        // Only the table's owner and those who act with its rights may add
+        // an index; anyone else asks for no lock at all.
+        if (key.isEmpty()
+            || !db.scalar(QStringLiteral("SELECT pg_has_role(relowner, 'USAGE') FROM pg_class WHERE oid = to_regclass(?)"),
+                          {DbConnection::quoted(table)})
+                    .toBool())
             return false;
-        InOneTransaction(db, [&] {
-            ActAsDatabaseOwner(db);
-            // Building it waits for every write under way; a start that
-            // meets one goes on without it and the next start tries again.
-            db.exec(QStringLiteral("SET LOCAL lock_timeout = '2s'"));
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 ((%3))")
-                        .arg(DbConnection::quoted(index), DbConnection::quoted(table),
-                             db.sharpSFold(DbConnection::quoted(key))));
-        });
-        return true;
+        // Built beside every other program's work: a concurrent build and
+        // drop take a lock that no save waits for, and wait for the writes
+        // under way only briefly. One that meets a longer write gives up
+        // (leaving the index unfinished, which the next try drops), and the
+        // next start tries again.
+        const SessionLockWait bounded(db, kSchemaLockWaitMilliseconds);
+        if (!before.isNull())
+            db.exec(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(index));
+        db.exec(QStringLiteral("CREATE INDEX CONCURRENTLY IF NOT EXISTS %1 ON %2 ((%3))")
+                    .arg(index, DbConnection::quoted(table), db.sharpSFold(DbConnection::quoted(key))));
+        // Another program's build of it may still be under way.
+        return valid().toBool();
     } catch (const AppError&) {
         return false;
     }

@@ -34,12 +34,17 @@ QStringList DatabookSchemaStatements(SqlDialect dialect);
 void WriteDatabookSchema(DbConnection& db);
 
 // A server Databook made before its key had an index on its fold with "ß"
-// as "ss" (DbConnection::sharpSFold) gets it, as the database's owner,
-// quietly: without it a key with "ss" is still found, only more slowly. A
-// file, a Databook that has it, and one where it cannot be made now (the
-// user may not, another program's write holds the table) are left as they
-// are. True when the index is there afterwards.
+// as "ss" (DbConnection::sharpSFold) gets it, quietly: without it a key with
+// "ss" is still found through the index on lower(), only a little more
+// slowly. It is built concurrently, beside the saves of others, by a user
+// who may act as the table's owner, and only outside a transaction. A file,
+// a Databook that has it, and one where it cannot be made now (the user may
+// not, another program's write is under way past kSchemaLockWaitMilliseconds)
+// are left as they are; an index a build left unfinished is dropped at the
+// next try. True when the index is there, whole, afterwards.
 bool EnsureKeySpellingIndex(DbConnection& db);
+// How long the start-up's own schema work waits for another program's lock.
+constexpr int kSchemaLockWaitMilliseconds = 100;
 
 // Writes a new Databook file (the template newdata.mdb) at `path`, which
 // must not exist yet or be empty. A failure leaves no file behind.

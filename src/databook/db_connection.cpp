@@ -2,6 +2,7 @@
 
 #include "databook/database_file.h"
 #include "databook/db_errors.h"
+#include "databook/key_spellings.h"
 #include "databook/nocase_collation.h"
 #include "databook/sql_errors.h"
 
@@ -57,6 +58,12 @@ void RunBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
 }
 
 const QString kServerScheme = QStringLiteral("postgresql");
+
+// The most spellings of a key with "ss" a server without the collation
+// nocase is asked for at once, through its index on lower(): a key with six
+// "ss" (a key holds a few at most) has 64. A key with more is compared by
+// its fold alone, which goes through an index only where its own is there.
+constexpr int kMostKeySpellings = 64;
 
 } // namespace
 
@@ -343,14 +350,39 @@ QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& va
     // foldings leave apart. Without nocase, text compares byte for byte, so
     // the server's own lower() folds the value, as it folds the column,
     // once "ß" and "ẞ" are written "ss" (which lower() leaves so).
-    if (serverHasNoCase()) {
-        values << fold;
-        return QStringLiteral("%1 = (CAST(? AS text) COLLATE nocase)").arg(sharpSFold(quotedColumn));
+    // The key's fold has an index of its own where the Databook's owner
+    // added it; elsewhere the rows are first narrowed through the index on
+    // lower() that every Databook has, and the fold decides among them.
+    const bool noCase = serverHasNoCase(); // and keySpellingIndex_
+    const bool foldIndexed =
+        keySpellingIndex_ && quotedColumn.compare(quoted(QStringLiteral("CENTRALKEY")), Qt::CaseInsensitive) == 0;
+    if (noCase) {
+        const QString compared = QStringLiteral("%1 = (CAST(? AS text) COLLATE nocase)").arg(sharpSFold(quotedColumn));
+        if (foldIndexed) {
+            values << fold;
+            return compared;
+        }
+        const NoCaseRange range = NoCaseFoldRange(fold);
+        values << range.from << range.before << fold;
+        return QStringLiteral("((lower(%1) COLLATE nocase) >= CAST(? AS text) AND (lower(%1) COLLATE nocase) < CAST(? AS text) AND %2)")
+            .arg(quotedColumn, compared);
     }
     QString spelled = value.toString();
     spelled.replace(QChar(0x00DF), QStringLiteral("ss")).replace(QChar(0x1E9E), QStringLiteral("ss"));
+    const QString compared = QStringLiteral("%1 = lower(CAST(? AS text))").arg(sharpSFold(quotedColumn));
+    const QStringList spellings = foldIndexed ? QStringList()
+                                              : SharpSSpellings(spelled, serverLowerKeepsCapitalSharpS_, kMostKeySpellings);
+    if (spellings.isEmpty()) {
+        values << spelled;
+        return compared;
+    }
+    QStringList each;
+    for (const QString& s : spellings) {
+        each << QStringLiteral("lower(CAST(? AS text))");
+        values << s;
+    }
     values << spelled;
-    return QStringLiteral("%1 = lower(CAST(? AS text))").arg(sharpSFold(quotedColumn));
+    return QStringLiteral("(lower(%1) IN (%2) AND %3)").arg(quotedColumn, each.join(QStringLiteral(", ")), compared);
 }
 
 QString DbConnection::sharpSFold(const QString& textExpression) const
@@ -544,10 +576,20 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
 bool DbConnection::serverHasNoCase() const
 {
     if (!serverNoCase_) {
+        // Asked together: whether lower() leaves a capital "ẞ" as it is (a
+        // database whose character type is "C" lowers A-Z only), so that a
+        // column's lower() may hold one.
         QSqlQuery q(database());
         q.setForwardOnly(true);
-        RunBound(q, QStringLiteral("SELECT to_regcollation(?) IS NOT NULL"), {QStringLiteral("nocase")});
-        serverNoCase_ = q.next() && q.value(0).toBool();
+        // And whether the key has its index of the fold, whole (a build that
+        // gave up leaves one the planner never reads).
+        RunBound(q, QStringLiteral("SELECT to_regcollation(?) IS NOT NULL, lower(CAST(? AS text)) = ?, "
+                                   "COALESCE((SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass(?)), false)"),
+                 {QStringLiteral("nocase"), QString(QChar(0x1E9E)), QString(QChar(0x1E9E)), quoted(QStringLiteral("COMPS_CENTRALKEY_SS"))});
+        const bool read = q.next();
+        serverNoCase_ = read && q.value(0).toBool();
+        serverLowerKeepsCapitalSharpS_ = !read || q.value(1).toBool();
+        keySpellingIndex_ = read && q.value(2).toBool();
     }
     return *serverNoCase_;
 }

@@ -81,7 +81,10 @@ public:
     QString textEquals(const QString& quotedColumn) const;
     // The same comparison with `value`, as the keys compare on either
     // engine (every spelling of "ss" as "ß" or "ẞ" one), its bound values
-    // appended to `values`.
+    // appended to `values`. On a server a value with "ss" is found through
+    // the key's index of its fold (sharpSFold) where the Databook has it,
+    // else through the index on lower() every Databook has, narrowed to
+    // rows the fold then decides on (key_spellings.h).
     QString textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const;
     // A server's fold of a text expression with every "ß" and "ẞ" written
     // "ss", compared as its keys compare: through the collation nocase
@@ -170,6 +173,8 @@ private:
     mutable QHash<QString, QList<ColumnInfo>> columns_;
     mutable qint64 schemaVersion_ = -1; // another connection may change the schema
     mutable std::optional<bool> serverNoCase_; // whether the server has the collation nocase
+    mutable bool serverLowerKeepsCapitalSharpS_ = true; // read with serverNoCase_
+    mutable bool keySpellingIndex_ = false; // the key's index of sharpSFold, whole; read with serverNoCase_
     int depth_ = 0;
     bool fileWriteLocked_ = false; // SQLite: held until the outermost transaction ends
     bool keepOnClose_ = false;     // see keepOnClose()
