@@ -3,6 +3,7 @@
 #include "databook/address_search.h"
 #include "databook/data_control_transaction.h"
 #include "databook/db_errors.h"
+#include "databook/nocase_collation.h"
 
 #include <QFile>
 
@@ -102,6 +103,10 @@ void WriteDatabookSchema(DbConnection& db)
         for (const QString& s : statements)
             db.exec(s);
         EnsureAddressSearchIndex(db);
+        // A file is made under today's folding of its keys, and marked so:
+        // its first opening has nothing to rebuild.
+        if (db.dialect() == SqlDialect::Sqlite)
+            BringNoCaseIndexesUpToDate(db);
         db.commit();
     } catch (...) {
         db.rollback();
