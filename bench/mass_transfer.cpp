@@ -220,9 +220,15 @@ QString NewDatabook(benchmark::State& state, const QTemporaryDir& dir, Engine en
     return source;
 }
 
-void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false, Engine engine = Engine::File)
+// The walk over state.range(0) record pages; `besideAnotherSave`: with
+// another appraiser's W pressed every 1,000 pages (at pages a walk's batch
+// meets at different moments of its second).
+void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false, Engine engine = Engine::File,
+                  bool besideAnotherSave = false)
 {
     const int n = static_cast<int>(state.range(0));
+    double longestSave = 0;
+    int failedSaves = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -234,10 +240,23 @@ void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = fa
         for (int i = 1; i <= n; i += 2) // every other page is there already
             ff::SaveCompRecord(dc, ff::FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}), Key(i), false);
         PlayedListing pages(n, withProgress);
+        std::unique_ptr<SaveBeside> other;
+        if (besideAnotherSave) {
+            other = std::make_unique<SaveBeside>(source);
+            pages.atPage = [&](int page) {
+                if (page % 1000 == 317)
+                    other->press();
+            };
+        }
         state.ResumeTiming();
         const ff::MassTransferResult result = asBefore ? SavedOneByOne(pages, dc) : ff::MassFieldferry(pages, dc);
         pages.finish();
         state.PauseTiming();
+        if (other) {
+            other->end();
+            longestSave = std::max(longestSave, other->longestMs());
+            failedSaves += other->failed();
+        }
         if (result.added + result.overwritten != n)
             state.SkipWithError("not every record page was saved");
         dc.Close();
@@ -245,6 +264,10 @@ void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = fa
     }
     state.counters["per_record"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (besideAnotherSave) {
+        state.counters["save_max_ms"] = longestSave;
+        state.counters["saves_failed"] = failedSaves;
+    }
 }
 
 void BM_MassTransfer(benchmark::State& state) { MassTransfer(state, false); }
@@ -253,41 +276,9 @@ void BM_MassTransferWithProgress(benchmark::State& state) { MassTransfer(state, 
 void BM_MassTransferAsBefore(benchmark::State& state) { MassTransfer(state, false, true); }
 void BM_MassTransferOnServer(benchmark::State& state) { MassTransfer(state, false, false, Engine::Server); }
 void BM_MassTransferOnDurableServer(benchmark::State& state) { MassTransfer(state, false, false, Engine::DurableServer); }
-
 void BM_MassTransferBesideAnotherSave(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    double longest = 0;
-    int failed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        const QString source = NewDatabook(state, dir, Engine::File);
-        ff::DataControl dc;
-        ff::Adoconnect(dc, QString(), source, QStringLiteral("COMPS"));
-        PlayedListing pages(n, false);
-        SaveBeside other(source);
-        // Pressed at pages a walk's batch meets at different moments of
-        // its second.
-        pages.atPage = [&](int page) {
-            if (page % 1000 == 317)
-                other.press();
-        };
-        state.ResumeTiming();
-        const ff::MassTransferResult result = ff::MassFieldferry(pages, dc);
-        state.PauseTiming();
-        other.end();
-        longest = std::max(longest, other.longestMs());
-        failed += other.failed();
-        if (result.added + result.overwritten != n)
-            state.SkipWithError("not every record page was saved");
-        dc.Close();
-        state.ResumeTiming();
-    }
-    state.counters["per_record"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["save_max_ms"] = longest;
-    state.counters["saves_failed"] = failed;
+    MassTransfer(state, false, false, Engine::File, true);
 }
 
 BENCHMARK(BM_MassTransfer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
