@@ -345,10 +345,14 @@ bool DbConnection::noCaseIndexesCurrent() const
     }
     if (current)
         return true;
+    // The program's other files (layouts, the link table) keep their
+    // indexes: asked for a few thousand times a layout load, they are
+    // asked once.
     const QStringList names = tables();
-    return std::none_of(names.begin(), names.end(), [](const QString& t) {
+    noCaseCurrent_ = std::none_of(names.begin(), names.end(), [](const QString& t) {
         return t.compare(QStringLiteral("COMPS"), Qt::CaseInsensitive) == 0;
     });
+    return noCaseCurrent_;
 }
 
 QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const
