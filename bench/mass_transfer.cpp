@@ -20,10 +20,18 @@
 //   FF_PAIR_FIRST=$FF_BASELINE_BENCH scripts/bench_pairs build/bench/bench_mass_transfer
 //       'BM_MassTransferOnDurableServer/1000' 'BM_MassTransferOnDurableServer/1000' 9 per_record
 // (one command line).
+//
+// BM_MassTransferBesideAnotherSave walks 10,000 record pages into a Databook
+// file (in real time: the walk's pauses for other programs count) while
+// another appraiser's W saves a new listing every 1,000 pages or so, on a
+// connection of its own waiting for the file's lock as every program's
+// does (the engine's busy time-out); save_max_ms is the longest of those
+// saves, from its press to its commit, saves_failed how many gave up.
 
 #include "cells/cell_globals.h"
 #include "cells/data_cells.h"
 #include "cells/prompt_cells.h"
+#include "common/app_error.h"
 #include "common/dialog_results.h"
 #include "databook/data_control.h"
 #include "databook/databook_files.h"
@@ -38,8 +46,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -55,7 +72,13 @@ public:
             progress_ = std::make_unique<ff::MassTransferProgress>(nullptr, pages);
     }
     int recordCount() override { return pages_; }
-    bool progress(int n, int total) override { return !progress_ || progress_->step(n, total); }
+    bool progress(int n, int total) override
+    {
+        if (atPage)
+            atPage(n);
+        return !progress_ || progress_->step(n, total);
+    }
+    std::function<void(int)> atPage;
     bool showRecord(int n) override
     {
         auto prompts = std::make_shared<ff::PromptCells>();
@@ -99,6 +122,81 @@ ff::MassTransferResult SavedOneByOne(PlayedListing& pages, ff::DataControl& dc)
     return result;
 }
 
+// Another appraiser's W beside the walk: a thread with a connection of its
+// own that, at each press(), saves a new listing as W's save does (a
+// writer's transaction: the key looked up, the record added, committed)
+// and notes how long that took; a save the file kept out past its wait
+// counts as failed.
+class SaveBeside {
+public:
+    explicit SaveBeside(const QString& source)
+        : thread_([this, source] {
+              ff::DbConnection db;
+              db.openDataSource(source);
+              for (int n = 1;; ++n) {
+                  {
+                      std::unique_lock lock(mutex_);
+                      wake_.wait(lock, [&] { return pressed_ > 0 || ended_; });
+                      if (ended_)
+                          return;
+                      --pressed_;
+                  }
+                  const QString key = QStringLiteral("%1 Oak Ave, Milton").arg(n);
+                  QElapsedTimer took;
+                  took.start();
+                  try {
+                      db.beginWrite();
+                      db.holdKey(QStringLiteral("COMPS"), key);
+                      db.scalar(QStringLiteral("SELECT count(*) FROM COMPS WHERE ") + db.textEquals(QStringLiteral("CENTRALKEY")), {key});
+                      db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, CITY) VALUES (?, ?)"), {key, QStringLiteral("Milton")});
+                      db.commit();
+                  } catch (const ff::AppError&) {
+                      if (db.transactionDepth() > 0)
+                          db.rollback();
+                      ++failed_;
+                  }
+                  std::lock_guard lock(mutex_);
+                  ms_.push_back(static_cast<double>(took.nsecsElapsed()) / 1e6);
+                  wake_.notify_all();
+              }
+          })
+    {
+    }
+    ~SaveBeside() { end(); }
+    void press()
+    {
+        std::lock_guard lock(mutex_);
+        ++pressed_;
+        ++pressedEver_;
+        wake_.notify_all();
+    }
+    // Waits for the saves pressed to end, then ends the thread.
+    void end()
+    {
+        {
+            std::unique_lock lock(mutex_);
+            // A save still waiting ends at its busy time-out at the latest.
+            wake_.wait_for(lock, std::chrono::seconds(30), [&] { return int(ms_.size()) == pressedEver_; });
+            ended_ = true;
+            wake_.notify_all();
+        }
+        if (thread_.joinable())
+            thread_.join();
+    }
+    double longestMs() const { return ms_.empty() ? 0 : *std::max_element(ms_.begin(), ms_.end()); }
+    int failed() const { return failed_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int pressed_ = 0;
+    int pressedEver_ = 0;
+    bool ended_ = false;
+    std::vector<double> ms_;
+    std::atomic<int> failed_{0};
+    std::thread thread_;
+};
+
 enum class Engine { File, Server, DurableServer };
 
 // A new, empty Databook: a file in `dir`, or a database on a throwaway
@@ -124,9 +222,15 @@ QString NewDatabook(benchmark::State& state, const QTemporaryDir& dir, Engine en
     return source;
 }
 
-void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false, Engine engine = Engine::File)
+// The walk over state.range(0) record pages; `besideAnotherSave`: with
+// another appraiser's W pressed every 1,000 pages (at pages a walk's batch
+// meets at different moments of its second).
+void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false, Engine engine = Engine::File,
+                  bool besideAnotherSave = false)
 {
     const int n = static_cast<int>(state.range(0));
+    double longestSave = 0;
+    int failedSaves = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -138,10 +242,23 @@ void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = fa
         for (int i = 1; i <= n; i += 2) // every other page is there already
             ff::SaveCompRecord(dc, ff::FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}), Key(i), false);
         PlayedListing pages(n, withProgress);
+        std::unique_ptr<SaveBeside> other;
+        if (besideAnotherSave) {
+            other = std::make_unique<SaveBeside>(source);
+            pages.atPage = [&](int page) {
+                if (page % 1000 == 317)
+                    other->press();
+            };
+        }
         state.ResumeTiming();
         const ff::MassTransferResult result = asBefore ? SavedOneByOne(pages, dc) : ff::MassFieldferry(pages, dc);
         pages.finish();
         state.PauseTiming();
+        if (other) {
+            other->end();
+            longestSave = std::max(longestSave, other->longestMs());
+            failedSaves += other->failed();
+        }
         if (result.added + result.overwritten != n)
             state.SkipWithError("not every record page was saved");
         dc.Close();
@@ -149,6 +266,10 @@ void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = fa
     }
     state.counters["per_record"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (besideAnotherSave) {
+        state.counters["save_max_ms"] = longestSave;
+        state.counters["saves_failed"] = failedSaves;
+    }
 }
 
 void BM_MassTransfer(benchmark::State& state) { MassTransfer(state, false); }
@@ -157,6 +278,10 @@ void BM_MassTransferWithProgress(benchmark::State& state) { MassTransfer(state, 
 void BM_MassTransferAsBefore(benchmark::State& state) { MassTransfer(state, false, true); }
 void BM_MassTransferOnServer(benchmark::State& state) { MassTransfer(state, false, false, Engine::Server); }
 void BM_MassTransferOnDurableServer(benchmark::State& state) { MassTransfer(state, false, false, Engine::DurableServer); }
+void BM_MassTransferBesideAnotherSave(benchmark::State& state)
+{
+    MassTransfer(state, false, false, Engine::File, true);
+}
 
 BENCHMARK(BM_MassTransfer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferAsBefore)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -164,6 +289,7 @@ BENCHMARK(BM_MassTransferOnServer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(ben
 // Its per_record is in real time: the server's disk and the round trips to
 // it cost the walk time, not processor time.
 BENCHMARK(BM_MassTransferOnDurableServer)->Arg(250)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MassTransferBesideAnotherSave)->Arg(10000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferWithProgress)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // BM_MassTransferWithoutSpellingIndex/KEYS: 1,000 record pages "N Glass

@@ -15,7 +15,7 @@
 #include "databook/data_control_transaction.h"
 #include "databook/databook_schema.h"
 #include "databook/databook_target.h"
-#include "databook/nocase_collation.h"
+#include "databook/databook_key_fold.h"
 #include "databook/number_converters.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -193,16 +193,19 @@ bool Check4NewListingFields(DataControl& dc, const QString& refusedNote)
     // A file's indexes built under an older folding of keys are rebuilt
     // once, so every key is found again where the folding now puts it; a
     // server's key gets the index its "ss" look-up uses.
-    RebuildNoCaseIndexes(dc.connection());
+    BringDatabookKeysUpToDate(dc);
     EnsureKeySpellingIndex(dc.connection());
     if (HasField(dc, "ORIGLISTPRICE"))
         return true;
 
     CurrentDialogs().message(QStringLiteral("New Listing Fields will be added to your database for compatibility."));
+    // A writer from its start: a file whose keys were not brought up to
+    // date above (another program was writing) is, before the fields are
+    // carried over.
     const QString why = RunInTransaction(dc, [&] {
         AddListingFields(dc);
         MigrateListingFields(dc);
-    });
+    }, /*forWriting=*/true);
     if (!why.isEmpty()) {
         CurrentDialogs().message(QStringLiteral("The New Listing Fields could not be added to '%1': %2  "
                                                 "The database was left as it was.")

@@ -9,6 +9,8 @@
 #include "databook/data_control.h"
 #include "databook/database_file.h"
 #include "databook/db_errors.h"
+#include "databook/db_connection.h"
+#include "databook/nocase_collation.h"
 #include "databook/databook_check.h"
 #include "databook/databook_host.h"
 #include "databook/databook_schema.h"
@@ -58,6 +60,13 @@ bool CreateDatabookFile(const QString& path)
                                                              .arg(QDir::toNativeSeparators(tpl)));
                 QFile(made.fileName()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                       | QFile::ReadOther);
+                // A template an older version wrote is brought up to date in
+                // the copy, which no one else has open yet.
+                DbConnection copy;
+                copy.openFile(made.fileName());
+                const NoCaseRebuild rebuilt = RebuildNoCaseIndexes(copy);
+                if (rebuilt.outcome == NoCaseRebuild::NotRebuilt)
+                    throw AppError(dberr::EngineFailure, rebuilt.why);
             } else {
                 WriteDatabookTemplate(made.fileName());
             }

@@ -222,12 +222,14 @@ qint64 AddCompRecord(DataControl& dc, const DatabookGridRows& rows)
 {
     ProcScope proc("AddCompRecord");
     qint64 id = 0;
+    // A writer from its start: it looks the last id up, then writes (and a
+    // file of an older folding of keys is brought up to date first).
     const QString why = RunInTransaction(dc, [&] {
         id = NewCompsId(dc.connection(), QStringLiteral("Comps"));
         SelectCompById(dc, id);
         dc.recordset().AddNew();
         AddGridToRecord(dc, rows, id);
-    });
+    }, /*forWriting=*/true);
     if (!why.isEmpty()) {
         ShowNotSaved(QStringLiteral("The new record"), why);
         return 0;

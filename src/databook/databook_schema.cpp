@@ -2,6 +2,7 @@
 
 #include "databook/address_search.h"
 #include "databook/db_errors.h"
+#include "databook/nocase_collation.h"
 
 #include <QFile>
 
@@ -101,6 +102,10 @@ void WriteDatabookSchema(DbConnection& db)
         for (const QString& s : statements)
             db.exec(s);
         EnsureAddressSearchIndex(db);
+        // A file is made under today's folding of its keys, and marked so:
+        // its first opening has nothing to rebuild.
+        if (db.dialect() == SqlDialect::Sqlite)
+            BringNoCaseIndexesUpToDate(db);
         db.commit();
     } catch (...) {
         db.rollback();

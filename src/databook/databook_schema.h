@@ -31,6 +31,8 @@ QStringList DatabookSchemaStatements(SqlDialect dialect);
 // Creates the Databook's tables and indexes on an empty database, in one
 // transaction. On a server whose database a role of the user's owns (an
 // office's group role), that role owns them, so every member may use them.
+// A file is marked as built under today's folding of its keys
+// (nocase_collation.h), so its first opening rebuilds nothing.
 void WriteDatabookSchema(DbConnection& db);
 
 // A server Databook made before its key had an index on its fold with "ß"

@@ -220,6 +220,8 @@ void DbConnection::close()
     forgetSchema();
     depth_ = 0;
     fileWriteLocked_ = false;
+    noCaseCurrent_ = false;
+    noCaseRebuildOpen_ = false;
     heldKeys_.clear();
     if (name_.isEmpty())
         return;
@@ -325,9 +327,39 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
 {
     // PostgreSQL folds with lower() under the database's own character type
     // (a UTF-8 one folds accented letters too); SQLite through its NOCASE
-    // collation.
-    return dialect_ == SqlDialect::Postgres ? QStringLiteral("lower(%1) = lower(?)").arg(quotedColumn)
-                                            : QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
+    // collation. On a file whose NOCASE indexes lie in an older folding's
+    // order, the unary "+" keeps the engine from walking them: every row is
+    // compared, slowly but truly.
+    if (dialect_ == SqlDialect::Postgres)
+        return QStringLiteral("lower(%1) = lower(?)").arg(quotedColumn);
+    return (noCaseIndexesCurrent() ? QString() : QStringLiteral("+")) + QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
+}
+
+bool DbConnection::noCaseIndexesCurrent() const
+{
+    if (dialect_ != SqlDialect::Sqlite || noCaseCurrent_)
+        return true;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    // A file that cannot be read now says so at its next statement.
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return true;
+    const bool current = q.value(0).toInt() >= kNoCaseFolding;
+    q.finish();
+    if (current && !noCaseRebuildOpen_) {
+        noCaseCurrent_ = true;
+        return true;
+    }
+    if (current)
+        return true;
+    // The program's other files (layouts, the link table) keep their
+    // indexes: asked for a few thousand times a layout load, they are
+    // asked once.
+    const QStringList names = tables();
+    noCaseCurrent_ = std::none_of(names.begin(), names.end(), [](const QString& t) {
+        return t.compare(QStringLiteral("COMPS"), Qt::CaseInsensitive) == 0;
+    });
+    return noCaseCurrent_;
 }
 
 QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const
@@ -476,6 +508,18 @@ void DbConnection::beginWrite()
     RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
     depth_ = 1;
     fileWriteLocked_ = true;
+    if (noCaseIndexesCurrent())
+        return;
+    // The lock is held: nothing waits for another writer here.
+    try {
+        madeNonUnique_ = BringNoCaseIndexesUpToDate(*this);
+        noCaseRebuildOpen_ = true;
+    } catch (const AppError& e) {
+        rollback();
+        refreshSchema();
+        const QString why = DatabookHindrance(e);
+        throw NoCaseRebuildRefused(e.number(), why.isEmpty() ? e.description() : why);
+    }
 }
 
 void DbConnection::commit()
@@ -493,6 +537,8 @@ void DbConnection::commit()
         RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("commit"));
     depth_ = 0;
     fileWriteLocked_ = false;
+    if (std::exchange(noCaseRebuildOpen_, false))
+        noCaseCurrent_ = true;
     keepOnClose_ = false;
     heldKeys_.clear();
 }
@@ -513,6 +559,7 @@ void DbConnection::rollback()
     depth_ = 0;
     fileWriteLocked_ = false;
     keepOnClose_ = false;
+    noCaseRebuildOpen_ = false;
     heldKeys_.clear();
     database().rollback();
 }

@@ -124,6 +124,11 @@ public:
     // IMMEDIATE), waiting for another writer for the busy time-out. A file
     // transaction that has read first cannot wait for the lock later: the
     // engine refuses it at once ("database is locked") to spare a deadlock.
+    // A Databook file whose NOCASE indexes were built under an older folding
+    // (nocase_collation.h) is brought up to date first, inside that
+    // transaction, which then holds the lock already; it stays so only if
+    // the transaction is committed. A file that cannot be brought up to date
+    // refuses the transaction, saying why.
     void beginWrite();
     void commit();
     void rollback();
@@ -158,6 +163,16 @@ public:
     // again.
     bool tryHoldKey(const QString& table, const QString& key);
 
+    // False for a Databook file (one holding COMPS) whose NOCASE indexes
+    // were built under an older folding and not brought up to date since:
+    // its text is then compared without them (textEquals), since a look-up
+    // through them misses keys that lie out of order and finds others. True
+    // on a server and for the program's other files, whose keys are its own.
+    bool noCaseIndexesCurrent() const;
+    // The UNIQUE indexes the last bringing up to date made again without
+    // UNIQUE (nocase_collation.h); empty when it made none.
+    const QStringList& noCaseIndexesMadeNonUnique() const { return madeNonUnique_; }
+
 private:
     void openWith(const QString& driver, SqlDialect dialect);
     void forgetSchema() const;
@@ -178,6 +193,13 @@ private:
     int depth_ = 0;
     bool fileWriteLocked_ = false; // SQLite: held until the outermost transaction ends
     bool keepOnClose_ = false;     // see keepOnClose()
+    // SQLite: the file's NOCASE indexes were seen current (once seen, they
+    // stay so: a program of another folding cannot write into them since).
+    mutable bool noCaseCurrent_ = false;
+    // SQLite: they were brought up to date in the transaction open now
+    // (current only once it is committed).
+    bool noCaseRebuildOpen_ = false;
+    QStringList madeNonUnique_;
     // Server: the keys this transaction holds (table and key), each with the
     // depth of the work that took it; a savepoint undone lets go of its own.
     QHash<QString, int> heldKeys_;

@@ -22,8 +22,11 @@
 // fold is compared there by its fold with every "ß" written "ss"
 // (DbConnection::sharpSFold).
 
+#include "common/app_error.h"
+
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace ff {
@@ -46,14 +49,62 @@ void InstallNoCaseCollation(const QSqlDatabase& db);
 
 // Which folding a file's NOCASE indexes were built under, kept in the
 // file's user version: 0 for a file written before "ẞ" folded as "ss" (its
-// indexes may hold such text out of order), kNoCaseFolding since.
-constexpr int kNoCaseFolding = 1;
+// indexes may hold such text out of order); 1 when they were built under
+// today's folding by a build that did not yet guard them, so that a program
+// of an older folding may have written into them since; kNoCaseFolding when
+// they are, and guarded: every table with a NOCASE index refuses a program
+// whose NOCASE folds otherwise (an older build, the engine's own shell) to
+// add, remove or re-key a row (its own words in a trigger), since that
+// program would file the row where its folding puts it, out of order here.
+// A file below kNoCaseFolding is brought up to date at its check, or else
+// at its first write (DbConnection::beginWrite); until then its keys are
+// looked up without those indexes (DbConnection::textEquals,
+// DbConnection::noCaseIndexesCurrent).
+constexpr int kNoCaseFolding = 2;
+
+// Inside a transaction that holds the file's write lock: rebuilds every
+// NOCASE index, guards its tables and marks the file. A UNIQUE index that
+// would refuse the rows the older folding let in as two keys (two spellings
+// of "ss" now one) is made again without UNIQUE, so the rebuild goes on and
+// no record is lost; their names come back.
+QStringList BringNoCaseIndexesUpToDate(DbConnection& db);
+
+// A write refused since the file could not be brought up to date before it
+// (DbConnection::beginWrite): what stood in the way, in the program's words.
+class NoCaseRebuildRefused : public AppError {
+public:
+    NoCaseRebuildRefused(std::int32_t number, const QString& why)
+        : AppError(number, QStringLiteral("the Databook was written by an older version of the program and could "
+                                          "not be brought up to date first: ") + why),
+          why_(why)
+    {
+    }
+    const QString& why() const noexcept { return why_; }
+
+private:
+    QString why_;
+};
+
+// What RebuildNoCaseIndexes did.
+struct NoCaseRebuild {
+    enum Outcome {
+        Current,    // nothing to do (also a server)
+        Rebuilt,    // brought up to date now
+        PutOff,     // another program was writing: the file's first write does it
+        NotRebuilt, // could not be: read-only, or the engine refused it
+    };
+    Outcome outcome = Current;
+    QString why;                // NotRebuilt: what stood in the way, in the program's words
+    QStringList madeNonUnique;  // Rebuilt: UNIQUE indexes made again without UNIQUE
+};
 
 // Rebuilds the NOCASE indexes of a SQLite file written under an older
 // folding, once, in one transaction, and marks the file; a file marked
-// already, a server, and a file that cannot be written now (read-only,
-// another writer past the busy time-out: tried again at the next opening)
-// are left as they are. True when the file's indexes follow the folding.
-bool RebuildNoCaseIndexes(DbConnection& db);
+// already and a server are left as they are, and so is a file that cannot
+// be written now (read-only; another program's write, which it waits for
+// only a moment, kRebuildWaitMs, since the file's first write, or the next
+// opening, does it as well).
+NoCaseRebuild RebuildNoCaseIndexes(DbConnection& db);
+constexpr int kRebuildWaitMs = 500;
 
 } // namespace ff

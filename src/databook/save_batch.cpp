@@ -4,12 +4,14 @@
 #include "databook/db_connection.h"
 #include "databook/sql_errors.h"
 
+#include <QThread>
 #include <utility>
 
 namespace ff {
 
 SaveBatch::SaveBatch(DbConnection& db, qint64 maxOpenMs) : db_(db), maxOpenMs_(maxOpenMs)
 {
+    leftFree_.start(); // free until the batch first takes it
     waiting_.setSingleShot(true);
     waiting_.setInterval(0);
     waiting_.callOnTimeout([this] {
@@ -30,6 +32,19 @@ void SaveBatch::open()
 {
     if (open_)
         return;
+    // A program waiting for the file's lock tries again within a pause of
+    // kFileYieldMs: one is owed once the batch has held the lock for its
+    // while without leaving it free that long.
+    if (committed_.isValid()) {
+        const qint64 free = committed_.elapsed();
+        committed_.invalidate();
+        if (free >= kFileYieldMs) {
+            leftFree_.start(); // a waiting program had its try meanwhile
+        } else if (leftFree_.elapsed() >= maxOpenMs_) {
+            QThread::msleep(static_cast<unsigned long>(kFileYieldMs - free));
+            leftFree_.start();
+        }
+    }
     // Its saves look keys up before they write them: the batch is a
     // writer from its start (on a file, a lock taken after a look-up could
     // not wait for another writer).
@@ -57,6 +72,8 @@ QString SaveBatch::commit()
         return {};
     try {
         db_.commit();
+        if (db_.dialect() == SqlDialect::Sqlite)
+            committed_.start();
         return {};
     } catch (const AppError& e) {
         if (db_.transactionDepth() > 0 && db_.isOpen())

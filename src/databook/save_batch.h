@@ -14,6 +14,16 @@
 // only while the run writes. A program ended in the middle of the run (a
 // logout closes the Databook) keeps what the batch holds
 // (DbConnection::keepOnClose).
+//
+// On a file, another program's save waits for the file's write lock in the
+// engine's busy handler, which sleeps between its tries (growing to 100 ms
+// under the busy time-out Qt's driver sets) and cannot be woken: a batch
+// that took the lock again at once after its commit would keep it out every
+// time, past its wait. So a batch that has not left the lock free for
+// kFileYieldMs at a stretch within the last maxOpenMs writes again, after
+// a commit, only once kFileYieldMs have passed since it (the run goes on
+// at once where the lock was free that long anyway: a page loaded, the user
+// answered), and the other save gets in at its next try.
 
 #include <QElapsedTimer>
 #include <QString>
@@ -27,6 +37,9 @@ class DbConnection;
 class SaveBatch {
 public:
     static constexpr qint64 kDefaultMaxOpenMs = 1000;
+    // Longer than the longest sleep of a waiting writer's busy handler, with
+    // room for its waking late on a busy machine.
+    static constexpr qint64 kFileYieldMs = 150;
 
     explicit SaveBatch(DbConnection& db, qint64 maxOpenMs = kDefaultMaxOpenMs);
     // Commits what is still open (a run left by an error keeps the records
@@ -36,7 +49,8 @@ public:
     SaveBatch& operator=(const SaveBatch&) = delete;
 
     // Opens the batch's transaction when none is open, as a writer
-    // (DbConnection::beginWrite): its saves look keys up, then write.
+    // (DbConnection::beginWrite): its saves look keys up, then write. On a
+    // file, after the rest of the pause its commit owes (see above).
     void open();
     // After a save: commits when the batch has been open long enough.
     // Returns the failure of that commit ("" when none or not due).
@@ -74,6 +88,10 @@ private:
     qint64 maxOpenMs_;
     bool open_ = false;
     QElapsedTimer opened_;
+    // On a file: since the batch's last commit (invalid before its first),
+    // and since the lock was last left free for kFileYieldMs at a stretch.
+    QElapsedTimer committed_;
+    QElapsedTimer leftFree_;
     QTimer waiting_;
     QString waitingFailure_;
 };

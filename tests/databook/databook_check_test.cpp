@@ -4,6 +4,7 @@
 #include "databook/databook_save.h"
 #include "databook/nocase_collation.h"
 #include "databook_engines.h"
+#include "older_databook.h"
 
 #include <QFile>
 #include <QSqlDriver>
@@ -326,51 +327,6 @@ TEST(DatabookTemplate, IsUpgradedInTheSamePassAsADatabook)
     ResetDatabookGlobals();
 }
 
-namespace {
-
-// How an older build folded the keys of a Databook file's NOCASE indexes:
-// the engine's own NOCASE (every letter beyond A-Z compared by its bytes),
-// or the fold that made a capital "ẞ" "ß".
-enum class OlderFolding { EnginesOwn, CapitalSharpSAsSharpS };
-
-int CollateCapitalSharpSAsSharpS(void*, int n1, const void* p1, int n2, const void* p2)
-{
-    const auto fold = [](const void* p, int n) {
-        return QString::fromUtf8(static_cast<const char*>(p), n).toUpper().toLower().toUtf8();
-    };
-    const QByteArray a = fold(p1, n1), b = fold(p2, n2);
-    const int c = std::memcmp(a.constData(), b.constData(), static_cast<size_t>(std::min(a.size(), b.size())));
-    return c != 0 ? c : static_cast<int>(a.size() - b.size());
-}
-
-// A Databook file as an older build wrote it: the shipped schema and its
-// records, stored under that build's folding.
-void WriteOlderDatabook(const QString& path, OlderFolding folding, const QStringList& keys)
-{
-    const QString name = QStringLiteral("older-build");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        if (folding == OlderFolding::CapitalSharpSAsSharpS) {
-            sqlite3* engine = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
-            sqlite3_create_collation_v2(engine, "NOCASE", SQLITE_UTF8, nullptr, CollateCapitalSharpSAsSharpS, nullptr);
-        }
-        QSqlQuery q(db);
-        for (const QString& statement : DatabookSchemaStatements())
-            ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
-        for (const QString& key : keys) {
-            q.prepare(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, ADDRESS) VALUES (?, ?)"));
-            q.addBindValue(key);
-            q.addBindValue(key);
-            ASSERT_TRUE(q.exec());
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-} // namespace
 
 // A Databook file written before "ẞ" folded as "ss" keeps every record
 // found: its first check rebuilds the indexes that compare keys without

@@ -1,6 +1,8 @@
 #include "databook/databook_check.h"
 #include "databook/databook_files.h"
+#include "databook/nocase_collation.h"
 #include "databook_engines.h"
+#include "older_databook.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -157,4 +159,33 @@ TEST_F(DatabookFiles, NewDatabaseMakesADatabookAndAsksBeforeReplacingOne)
     EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("could not be created")));
     EXPECT_EQ(dc.dataSource(), empty);
     EXPECT_TRUE(dialogs.allAnswered());
+}
+
+// A Databook this build makes is marked as built under today's folding of
+// its keys, from the built-in schema or from a template an older version
+// wrote: its first opening has nothing to rebuild.
+TEST_F(DatabookFiles, ANewDatabookIsMarkedWithTodaysFoldingOfItsKeys)
+{
+    const auto expectMarked = [](const QString& path) {
+        DbConnection db;
+        db.openFile(path);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), kNoCaseFolding);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(RebuildNoCaseIndexes(db).outcome, NoCaseRebuild::Current);
+    };
+    const QString fromSchema = root.file(QStringLiteral("Export/schema.mdb"));
+    ASSERT_TRUE(CreateDatabookFile(fromSchema));
+    expectMarked(fromSchema);
+    expectMarked(current);
+
+    gZolt700AppDir = root.file(QStringLiteral("ZOLT700/"));
+    QDir().mkpath(gZolt700AppDir);
+    WriteOlderDatabook(DatabookTemplatePath(), OlderFolding::CapitalSharpSAsSharpS,
+                       {QString::fromUtf8("9 GROẞE STRASSE"), QStringLiteral("9 GROTTO WAY"), QStringLiteral("9 GROU LANE")});
+    const QByteArray olderTemplate = bytes(DatabookTemplatePath());
+    const QString fromTemplate = root.file(QStringLiteral("Export/template.mdb"));
+    ASSERT_TRUE(CreateDatabookFile(fromTemplate));
+    expectMarked(fromTemplate);
+    EXPECT_EQ(bytes(DatabookTemplatePath()), olderTemplate);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }

@@ -276,6 +276,41 @@ TEST_F(MassTransferWalk, AnotherProgramsSaveWhileARecordPageLoadsGoesInAtOnce)
                                             "St=Ely|9 OAK ST="));
 }
 
+// Another appraiser presses W while the walk stores record pages one after
+// another, none of them waiting for anything (an imported file's). That save
+// waits for the file's lock as every program's does, in the engine's busy
+// handler, whose sleeps grow to 100 ms: the walk's batch, committing every
+// second, leaves the lock free long enough after each commit for the save's
+// next try, so the save goes in rather than give up after its wait, and the
+// walk goes on. The walk ends (its Cancel) once the save has ended.
+TEST_F(MassTransferWalk, AnotherProgramsSaveWhileTheWalkStoresRecordPagesGoesIn)
+{
+    test::TalkingChild writer(QStringLiteral("databook_writer"),
+                              {path, QStringLiteral("9 Oak St"), QStringLiteral("199000"), QStringLiteral("yes")});
+    ASSERT_TRUE(test::WaitFor([&] { return writer.said(QStringLiteral("READY")); }, 20000));
+    QList<Page> many;
+    for (int i = 1; i <= 200000; ++i)
+        many.append({QStringLiteral("%1 Walk St").arg(i), QStringLiteral("Avon")});
+    PlayedPages pages(many);
+    pages.beforeProgress = [&](int n) {
+        if (n == 2)
+            writer.go();
+        else if (n > 2 && writer.finished())
+            pages.cancelAt = n;
+    };
+    const MassTransferResult result = MassFieldferry(pages, dc);
+    ASSERT_TRUE(writer.finished()) << "the walk stored every page before the save ended";
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(writer.lines().value(writer.lines().size() - 1), QStringLiteral("SAVED"))
+        << writer.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(writer.linesStarting(QStringLiteral("MESSAGE ")).isEmpty());
+    DbConnection db;
+    db.openFile(path);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM COMPS WHERE CENTRALKEY = '9 OAK ST'")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM COMPS")).toInt(), 2 + result.added + 1);
+}
+
 // Another appraiser's program, on a thread of its own: holds a key of a
 // server's Databook from the start until a walk waits for it (as the
 // server's locks show), then does `meanwhile` on its connection, still

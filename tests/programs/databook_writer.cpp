@@ -48,15 +48,34 @@ private:
     bool yes_;
 };
 
-// Waits as the program's busy time-out does (some 10 s at most), saying so
-// once.
+// Waits as the program's own connections wait for another writer: the
+// engine's busy time-out that Qt's driver sets (DbConnection::kFileBusySeconds),
+// whose sleeps between tries grow to 100 ms and are never cut short, so a
+// writer that lets go of the lock only for a moment keeps it out. Says so
+// the first time.
 int AnnouncedBusyWait(void*, int tries)
 {
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int kTotals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int kSteps = sizeof(kDelays) / sizeof(kDelays[0]);
     if (tries == 0)
         Say(QStringLiteral("WAITING"));
-    if (tries > 5000)
-        return 0;
-    sqlite3_sleep(2);
+    int delay = 0;
+    int waited = 0;
+    if (tries < kSteps) {
+        delay = kDelays[tries];
+        waited = kTotals[tries];
+    } else {
+        delay = kDelays[kSteps - 1];
+        waited = kTotals[kSteps - 1] + delay * (tries - (kSteps - 1));
+    }
+    const int timeout = DbConnection::kFileBusySeconds * 1000;
+    if (waited + delay > timeout) {
+        delay = timeout - waited;
+        if (delay <= 0)
+            return 0;
+    }
+    sqlite3_sleep(delay);
     return 1;
 }
 
