@@ -53,6 +53,14 @@ DbConnection& DataControl::connection()
     if (external_)
         return *external_;
     const QString path = dataSource();
+    // A connection lost with a transaction open is not quietly replaced:
+    // the new one would hold none of that transaction's work, and its owner
+    // would take "no transaction open" for "committed". The owner ends the
+    // transaction (its commit says the connection was lost); then the
+    // connection is opened anew.
+    if (connection_.transactionDepth() > 0 && openPath_ == path && !connection_.isOpen())
+        throw ConnectionLost(QStringLiteral("The connection to the Databook was lost."),
+                             connection_.dialect() == SqlDialect::Postgres);
     if (!connection_.isOpen() || openPath_ != path) {
         recordset_.reset();
         connection_.close();

@@ -126,6 +126,15 @@ public:
     void rollback();
     // How many begin() are open (0: none).
     int transactionDepth() const { return depth_; }
+    // The number of the outermost transaction open now (each outermost
+    // begin takes the next; 0 before the first), and whether the one of
+    // that number was the last to be committed (by commit() or by a close()
+    // that kept it). A transaction of a connection found gone ends
+    // uncommitted: its owner tells "kept" from "lost" by these, never by
+    // the depth alone (a connection opened again for the lost one starts
+    // at depth 0).
+    quint64 transactionNumber() const { return transactionNumber_; }
+    bool wasCommitted(quint64 number) const { return number != 0 && lastCommitted_ == number; }
     // The outermost transaction open now holds only finished work (a run of
     // whole records, SaveBatch): a close() before it ends commits it, after
     // undoing the savepoints still open (work half done), rather than let
@@ -157,6 +166,8 @@ public:
 
 private:
     void openWith(const QString& driver, SqlDialect dialect);
+    void beganOutermost();
+    void endedOutermost(bool committed);
     void forgetSchema() const;
     bool lockKey(const QString& table, const QString& key, bool wait);
     void checkSchemaVersion() const;
@@ -171,6 +182,8 @@ private:
     mutable qint64 schemaVersion_ = -1; // another connection may change the schema
     mutable std::optional<bool> serverNoCase_; // whether the server has the collation nocase
     int depth_ = 0;
+    quint64 transactionNumber_ = 0;
+    quint64 lastCommitted_ = 0;
     bool fileWriteLocked_ = false; // SQLite: held until the outermost transaction ends
     bool keepOnClose_ = false;     // see keepOnClose()
     // Server: the keys this transaction holds (table and key), each with the
