@@ -13,6 +13,8 @@
 #include "databook/databook_save.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
 
 using namespace ff;
 using namespace ff::test;
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, MassTransferLostConnection, ::testing::Values(
 // 19 in the batch.
 TEST_P(MassTransferLostConnection, TheConnectionGoingUnderABatchLosesNoRecordItCounted)
 {
-    const bool server = GetParam() == Engine::Postgres;
+    const bool onServer = GetParam() == Engine::Postgres;
     enum Way { Ended, EndedAndFoundGone, Restarted };
     const struct {
         const char* name;
@@ -88,7 +90,7 @@ TEST_P(MassTransferLostConnection, TheConnectionGoingUnderABatchLosesNoRecordItC
         {"the server restarted", Restarted, true},
     };
     for (const auto& c : cases) {
-        if (!server && (!c.noCase || c.way == Restarted))
+        if (!onServer && (!c.noCase || c.way == Restarted))
             continue;
         SCOPED_TRACE(c.name);
         dialogs.clear();
@@ -102,7 +104,7 @@ TEST_P(MassTransferLostConnection, TheConnectionGoingUnderABatchLosesNoRecordItC
         played.whileShowing = [&](int n) {
             if (n != 20)
                 return;
-            if (!server) {
+            if (!onServer) {
                 dc.connection().database().close(); // the file's connection goes, its transaction with it
             } else if (c.way == Restarted) {
                 ASSERT_TRUE(server->stopServer());
@@ -157,7 +159,7 @@ TEST_P(MassTransferLostConnection, AServerNotBackWithinTheWaitStopsOnceAndRunnin
     EXPECT_EQ(played.shown.size(), 20);
     ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     const QRegularExpressionMatch told =
-        QRegularExpression(QStringLiteral("^The records from record page (\\d+) \\((\\d+) Elm St\\) on could not be "
+        QRegularExpression(QStringLiteral("^The records from record page (\\d+) \\((\\d+) ELM ST\\) on could not be "
                                           "saved: the connection to the Databook's server was lost\\.  The mass "
                                           "transfer stopped there; run it again to store them\\.$"))
             .match(dialogs.messages()[0]);
@@ -207,7 +209,7 @@ TEST_P(MassTransferLostConnection, AFileKeptBusyAtTheBatchsCommitCountsNothingIt
     EXPECT_EQ(result.added, 0);
     EXPECT_TRUE(played.asked.isEmpty());
     EXPECT_EQ(dialogs.messages(),
-              QStringList{QStringLiteral("The records from record page 1 (1 Elm St) on could not be saved: another "
+              QStringList{QStringLiteral("The records from record page 1 (1 ELM ST) on could not be saved: another "
                                          "program kept the Databook busy for longer than a save waits (5 seconds).  "
                                          "The mass transfer stopped there; run it again to store them.")});
     EXPECT_EQ(records(book), QStringLiteral("3 ELM ST=Old"));
