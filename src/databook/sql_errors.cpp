@@ -115,16 +115,8 @@ QString FileHindrance(const EngineError& e)
 
 const QString kServerConnectionFailure = QStringLiteral("08006");
 
-} // namespace
-
-ConnectionLost::ConnectionLost(QString description, bool server)
-    : EngineError(dberr::EngineFailure, description, server ? kServerConnectionFailure : QString(), server,
-                  description)
-{
-}
-
-namespace {
-
+// What kept an open from reaching the server, read from the client
+// library's message.
 QString OutOfReachCause(const QString& driverText)
 {
     if (driverText.contains(QLatin1String("Connection refused")))
@@ -146,6 +138,12 @@ QString Capitalised(QString text)
 }
 
 } // namespace
+
+ConnectionLost::ConnectionLost(QString description, bool server)
+    : EngineError(dberr::EngineFailure, description, server ? kServerConnectionFailure : QString(), server,
+                  description)
+{
+}
 
 ServerOutOfReach::ServerOutOfReach(const QString& address, const QString& driverText)
     : ServerOutOfReach(Worded{},
