@@ -58,10 +58,11 @@ DbConnection& DataControl::connection()
     // would take "no transaction open" for "committed". The owner ends the
     // transaction (its commit says the connection was lost); then the
     // connection is opened anew.
-    if (connection_.transactionDepth() > 0 && openPath_ == path && !connection_.isOpen())
+    const bool open = connection_.isOpen();
+    if (!open && connection_.transactionDepth() > 0 && openPath_ == path)
         throw ConnectionLost(QStringLiteral("The connection to the Databook was lost."),
                              connection_.dialect() == SqlDialect::Postgres);
-    if (!connection_.isOpen() || openPath_ != path) {
+    if (!open || openPath_ != path) {
         recordset_.reset();
         connection_.close();
         openPath_.clear();
