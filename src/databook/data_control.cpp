@@ -53,7 +53,16 @@ DbConnection& DataControl::connection()
     if (external_)
         return *external_;
     const QString path = dataSource();
-    if (!connection_.isOpen() || openPath_ != path) {
+    // A connection lost with a transaction open is not quietly replaced:
+    // the new one would hold none of that transaction's work, and its owner
+    // would take "no transaction open" for "committed". The owner ends the
+    // transaction (its commit says the connection was lost); then the
+    // connection is opened anew.
+    const bool open = connection_.isOpen();
+    if (!open && connection_.transactionDepth() > 0 && openPath_ == path)
+        throw ConnectionLost(QStringLiteral("The connection to the Databook was lost."),
+                             connection_.dialect() == SqlDialect::Postgres);
+    if (!open || openPath_ != path) {
         recordset_.reset();
         connection_.close();
         openPath_.clear();

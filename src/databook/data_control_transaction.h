@@ -17,19 +17,22 @@ namespace ff {
 template <class Work>
 QString RunInTransaction(DataControl& dc, Work work, bool forWriting = false)
 {
-    DbConnection& db = dc.connection();
-    if (!forWriting) {
-        db.begin();
-    } else {
-        // A file's write lock that another writer keeps past the busy
-        // time-out is refused here, with nothing begun to undo.
-        try {
-            db.beginWrite();
-        } catch (const AppError& e) {
-            const QString why = DatabookHindrance(e);
-            return why.isEmpty() ? QStringLiteral("unknown failure") : why;
-        }
+    // A connection that cannot be opened (a server out of reach), or is
+    // gone under the caller's transaction, and a file's write lock that
+    // another writer keeps past the busy time-out are refused here, with
+    // nothing begun to undo.
+    DbConnection* opened = nullptr;
+    try {
+        opened = &dc.connection();
+        if (forWriting)
+            opened->beginWrite();
+        else
+            opened->begin();
+    } catch (const AppError& e) {
+        const QString why = DatabookHindrance(e);
+        return why.isEmpty() ? QStringLiteral("unknown failure") : why;
     }
+    DbConnection& db = *opened;
     try {
         work();
         db.commit();

@@ -17,6 +17,7 @@
 #include "databook/databook_target.h"
 #include "databook/databook_key_fold.h"
 #include "databook/number_converters.h"
+#include "databook/sql_errors.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
@@ -88,6 +89,10 @@ bool MakeEmptyServerDatabook(DataControl& dc)
         if (!db.tables().isEmpty())
             return true;
         WriteDatabookSchema(db);
+    } catch (const ServerOutOfReach& e) {
+        // Nothing was tried on the database: the server itself is away.
+        CurrentDialogs().message(e.description() + QStringLiteral("  The Databook '%1' was not opened.").arg(source));
+        return false;
     } catch (const AppError& e) {
         CurrentDialogs().message(QStringLiteral("A Databook could not be made in the empty database '%1': %2")
                                      .arg(source, e.description()));

@@ -123,10 +123,6 @@ void TellRecordNotSaved(const QString& key, const QString& why, const QString& a
     ShowNotSaved(QStringLiteral("The record of ") + UTrim(key), why, after);
 }
 
-namespace {
-
-enum class KeyedSave { Saved, Found, Failed };
-
 // The look-up of the key and the write of its record, as one step: the key
 // is held first, so no other program adds a record of it in between. A
 // record found when the caller may not overwrite it is left (Found), with
@@ -162,8 +158,6 @@ KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QStr
         return KeyedSave::Failed;
     return found ? KeyedSave::Found : KeyedSave::Saved;
 }
-
-} // namespace
 
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
                     bool overwriteAllowed, KeySelection selection, StoredKey stored, const QString& afterFailure)

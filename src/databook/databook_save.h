@@ -77,6 +77,15 @@ bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString
                     bool overwriteAllowed, KeySelection selection = KeySelection::SelectFirst,
                     StoredKey stored = StoredKey::UpperCased, const QString& afterFailure = kDatabookLeftAsItWas);
 
+// SaveCompRecord's look-up and write without its messages, for a caller
+// that tells the user itself (the mass transfer, which may write a record
+// again on a connection opened anew): Saved; Found, a record of the key
+// there that may not be overwritten (left, with nothing held); Failed, with
+// `why` in the program's words (DatabookHindrance).
+enum class KeyedSave { Saved, Found, Failed };
+KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QString& key, bool overwriteAllowed,
+                       KeySelection selection, StoredKey stored, QString& why);
+
 // The id of a new ClickForms record: one above the highest stored COMPSID
 // (1 for an empty table). Runs inside the caller's transaction, which on a
 // server holds the table against another new record meanwhile.

@@ -177,7 +177,17 @@ void DbConnection::openServer(const ServerAddress& address, const QString& passw
     QString options = QStringLiteral("connect_timeout=10");
     if (address.port > 0)
         options += QStringLiteral(";port=%1").arg(address.port);
-    openDriver(QStringLiteral("QPSQL"), address.database, address.host, address.user, password, options);
+    try {
+        openDriver(QStringLiteral("QPSQL"), address.database, address.host, address.user, password, options);
+    } catch (const AppError& e) {
+        // (A driver not installed is no server's fault.)
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")) || !ServerOutOfReach::isOutOfReach(e.description()))
+            throw;
+        // Where the client library looks without a host and a port.
+        const QString host = address.host.isEmpty() ? QStringLiteral("localhost") : address.host;
+        throw ServerOutOfReach(QStringLiteral("%1:%2").arg(host).arg(address.port > 0 ? address.port : 5432),
+                               e.description());
+    }
     QString shown = QStringLiteral("postgresql://");
     if (!address.user.isEmpty())
         shown += address.user + QLatin1Char('@');
@@ -218,11 +228,11 @@ void DbConnection::close()
         }
     }
     forgetSchema();
-    depth_ = 0;
-    fileWriteLocked_ = false;
+    if (depth_ > 0)
+        endedOutermost(false);
+    // The next file opened on this connection tells its own folding.
     noCaseCurrent_ = false;
     noCaseRebuildOpen_ = false;
-    heldKeys_.clear();
     if (name_.isEmpty())
         return;
     {
@@ -486,16 +496,38 @@ QString SavepointName(int depth)
 
 } // namespace
 
+void DbConnection::beganOutermost()
+{
+    depth_ = 1;
+    ++transactionNumber_;
+}
+
+void DbConnection::endedOutermost(bool committed)
+{
+    if (committed)
+        lastCommitted_ = transactionNumber_;
+    // A rebuild of the NOCASE indexes counts only once its transaction is
+    // kept.
+    if (std::exchange(noCaseRebuildOpen_, false) && committed)
+        noCaseCurrent_ = true;
+    depth_ = 0;
+    fileWriteLocked_ = false;
+    keepOnClose_ = false;
+    heldKeys_.clear();
+}
+
 void DbConnection::begin()
 {
     if (depth_ > 0) {
         // A savepoint changes no schema: the schema read stays.
         QSqlQuery q(database());
         RunBound(q, QStringLiteral("SAVEPOINT ") + SavepointName(depth_), {});
-    } else if (!database().transaction()) {
-        RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("begin"));
+        ++depth_;
+        return;
     }
-    ++depth_;
+    if (!database().transaction())
+        RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("begin"));
+    beganOutermost();
 }
 
 void DbConnection::beginWrite()
@@ -506,7 +538,7 @@ void DbConnection::beginWrite()
     }
     QSqlQuery q(database());
     RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
-    depth_ = 1;
+    beganOutermost();
     fileWriteLocked_ = true;
     if (noCaseIndexesCurrent())
         return;
@@ -533,14 +565,25 @@ void DbConnection::commit()
             depth = std::min(depth, depth_);
         return;
     }
-    if (!database().commit())
-        RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("commit"));
-    depth_ = 0;
-    fileWriteLocked_ = false;
-    if (std::exchange(noCaseRebuildOpen_, false))
-        noCaseCurrent_ = true;
-    keepOnClose_ = false;
-    heldKeys_.clear();
+    try {
+        if (dialect_ == SqlDialect::Sqlite) {
+            // Through a statement of its own, so a failure carries the
+            // engine's code (a full disk, another program's reader keeping
+            // the file past the wait), as every other statement's does; Qt's
+            // own commit drops it. The transaction stays open then, for the
+            // caller to undo.
+            QSqlQuery q(database());
+            RunBound(q, QStringLiteral("COMMIT"), {});
+        } else if (!database().commit()) {
+            RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("commit"));
+        }
+    } catch (const ConnectionLost&) {
+        // The connection took its transaction with it: nothing is left to
+        // commit or undo.
+        endedOutermost(false);
+        throw;
+    }
+    endedOutermost(true);
 }
 
 void DbConnection::rollback()
@@ -556,12 +599,10 @@ void DbConnection::rollback()
         q.exec(QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(depth_));
         return;
     }
-    depth_ = 0;
-    fileWriteLocked_ = false;
-    keepOnClose_ = false;
-    noCaseRebuildOpen_ = false;
-    heldKeys_.clear();
-    database().rollback();
+    endedOutermost(false);
+    // A connection gone took its transaction with it.
+    if (isOpen())
+        database().rollback();
 }
 
 void DbConnection::holdKey(const QString& table, const QString& key)

@@ -134,6 +134,15 @@ public:
     void rollback();
     // How many begin() are open (0: none).
     int transactionDepth() const { return depth_; }
+    // The number of the outermost transaction open now (each outermost
+    // begin takes the next; 0 before the first), and whether the one of
+    // that number was the last to be committed (by commit() or by a close()
+    // that kept it). A transaction of a connection found gone ends
+    // uncommitted: its owner tells "kept" from "lost" by these, never by
+    // the depth alone (a connection opened again for the lost one starts
+    // at depth 0).
+    quint64 transactionNumber() const { return transactionNumber_; }
+    bool wasCommitted(quint64 number) const { return number != 0 && lastCommitted_ == number; }
     // The outermost transaction open now holds only finished work (a run of
     // whole records, SaveBatch): a close() before it ends commits it, after
     // undoing the savepoints still open (work half done), rather than let
@@ -175,6 +184,8 @@ public:
 
 private:
     void openWith(const QString& driver, SqlDialect dialect);
+    void beganOutermost();
+    void endedOutermost(bool committed);
     void forgetSchema() const;
     bool lockKey(const QString& table, const QString& key, bool wait);
     void checkSchemaVersion() const;
@@ -191,6 +202,8 @@ private:
     mutable bool serverLowerKeepsCapitalSharpS_ = true; // read with serverNoCase_
     mutable bool keySpellingIndex_ = false; // the key's index of sharpSFold, whole; read with serverNoCase_
     int depth_ = 0;
+    quint64 transactionNumber_ = 0;
+    quint64 lastCommitted_ = 0;
     bool fileWriteLocked_ = false; // SQLite: held until the outermost transaction ends
     bool keepOnClose_ = false;     // see keepOnClose()
     // SQLite: the file's NOCASE indexes were seen current (once seen, they

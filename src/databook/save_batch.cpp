@@ -32,6 +32,11 @@ void SaveBatch::open()
 {
     if (open_)
         return;
+    // A connection closed under the run (its batch kept, or lost with it)
+    // is opened anew by its owner, not here.
+    if (!db_.isOpen())
+        throw ConnectionLost(QStringLiteral("The connection to the Databook was lost."),
+                             db_.dialect() == SqlDialect::Postgres);
     // A program waiting for the file's lock tries again within a pause of
     // kFileYieldMs: one is owed once the batch has held the lock for its
     // while without leaving it free that long.
@@ -50,6 +55,7 @@ void SaveBatch::open()
     // not wait for another writer).
     db_.beginWrite();
     db_.keepOnClose();
+    transaction_ = db_.transactionNumber();
     open_ = true;
     opened_.start();
 }
@@ -66,21 +72,73 @@ QString SaveBatch::commit()
     if (!open_)
         return {};
     open_ = false;
-    // A connection closed meanwhile has committed the batch itself
-    // (keepOnClose): nothing is left to commit.
-    if (db_.transactionDepth() == 0)
-        return {};
+    // The batch's transaction ended meanwhile: a connection closed with it
+    // (a logout) committed it (keepOnClose), or one found gone took it.
+    // Another transaction open now is none of the batch's.
+    if (db_.transactionDepth() == 0 || db_.transactionNumber() != transaction_) {
+        if (db_.wasCommitted(transaction_)) {
+            held_.clear();
+            return {};
+        }
+        lost_ = true;
+        return DatabookHindrance(ConnectionLost(QString(), db_.dialect() == SqlDialect::Postgres));
+    }
+    QVariant transactionId;
     try {
+        // A commit the connection goes in the middle of may be made all
+        // the same: the server's id of the transaction tells afterwards.
+        if (db_.dialect() == SqlDialect::Postgres)
+            transactionId = db_.scalar(QStringLiteral("SELECT txid_current_if_assigned()"));
         db_.commit();
         if (db_.dialect() == SqlDialect::Sqlite)
             committed_.start();
+        held_.clear();
         return {};
     } catch (const AppError& e) {
-        if (db_.transactionDepth() > 0 && db_.isOpen())
+        if (IsConnectionLost(e)) {
+            lost_ = true;
+            lostInCommit_ = transactionId;
+        }
+        if (db_.transactionDepth() > 0 && (lost_ || db_.isOpen()))
             db_.rollback();
         const QString why = DatabookHindrance(e);
         return why.isEmpty() ? QStringLiteral("the Databook could not keep them") : why;
     }
+}
+
+bool SaveBatch::lost() const
+{
+    if (lost_)
+        return true;
+    if (!open_)
+        return false;
+    if (db_.transactionDepth() > 0 && db_.transactionNumber() == transaction_)
+        return !db_.isOpen();
+    return !db_.wasCommitted(transaction_);
+}
+
+bool SaveBatch::lostBatchCommitted(int waitMs)
+{
+    if (lostInCommit_.isNull())
+        return false; // lost before its commit: the server undid it
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // NULL: too old to tell, which a batch a moment old is not.
+        const QString status =
+            db_.scalar(QStringLiteral("SELECT txid_status(CAST(? AS bigint))"), {lostInCommit_}).toString();
+        if (status != u"in progress" || waited.elapsed() >= waitMs)
+            return status == u"committed";
+        // The server has not yet noticed that the connection went.
+        QThread::msleep(100);
+    }
+}
+
+QList<BatchRecord> SaveBatch::takeLost()
+{
+    lost_ = false;
+    lostInCommit_.clear();
+    return std::exchange(held_, {});
 }
 
 QString SaveBatch::beforeAnotherKey(const std::function<bool()>& tryHoldKey)

@@ -24,15 +24,35 @@
 // a commit, only once kFileYieldMs have passed since it (the run goes on
 // at once where the lock was free that long anyway: a page loaded, the user
 // answered), and the other save gets in at its next try.
+//
+// The batch knows the records it holds uncommitted (hold()). A connection
+// lost under it (the server ended it or restarted, the network dropped it)
+// takes them with it: the commit says so, lost() stays true, and the
+// records are there to be written again on a connection opened anew
+// (takeLost()). A commit the connection went in the middle of may have been
+// made all the same: a server tells (lostBatchCommitted()).
+
+#include "databook/databook_host.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
 #include <functional>
 
 namespace ff {
 
 class DbConnection;
+
+// A record saved into a batch and not committed yet: what its save wrote,
+// so that it can be written again.
+struct BatchRecord {
+    int page = 0; // the record page it came from
+    QString key;
+    FieldValueRows rows;
+    bool overwrite = false; // the key's one record was overwritten (the user let it)
+};
 
 class SaveBatch {
 public:
@@ -83,9 +103,31 @@ public:
     // Returns why a commit made meanwhile failed ("" when none did).
     QString doneWaiting();
 
+    // After a save into the batch: the record it holds from now until its
+    // commit.
+    void hold(BatchRecord record) { held_.append(std::move(record)); }
+    // The records saved since the last commit, in the order saved.
+    const QList<BatchRecord>& held() const { return held_; }
+    // The connection went and took the batch's transaction with it (found
+    // at its commit, or now: the connection is gone or its transaction
+    // ended uncommitted). The held records were not kept, unless
+    // lostBatchCommitted() says so.
+    bool lost() const;
+    // On the connection opened anew after a loss: whether the server had
+    // committed the lost batch all the same (the connection went while its
+    // commit was under way). Waits at most `waitMs` for a server that has
+    // not finished with it. Throws AppError where the server cannot tell.
+    bool lostBatchCommitted(int waitMs);
+    // The records the lost batch held; the batch is no longer lost.
+    QList<BatchRecord> takeLost();
+
 private:
     DbConnection& db_;
     qint64 maxOpenMs_;
+    QList<BatchRecord> held_;
+    quint64 transaction_ = 0; // the connection's number of the batch's transaction
+    bool lost_ = false;
+    QVariant lostInCommit_; // the server's id of a transaction lost while it committed
     bool open_ = false;
     QElapsedTimer opened_;
     // On a file: since the batch's last commit (invalid before its first),

@@ -52,10 +52,7 @@ QString ServerHindrance(const EngineError& e)
         return QStringLiteral("the server undid the step, as another program's save crossed it.");
     if (code == u"57014")
         return QStringLiteral("the server cancelled the step (a time limit of the server's).");
-    // The client library's own failures carry no SQLSTATE: a connection
-    // gone says so in its message.
-    const bool connectionGone = code.isEmpty() && e.engineMessage().contains(QLatin1String("connection"));
-    if (connectionGone || cls == u"08" || code == u"57P01" || code == u"57P02" || code == u"57P03")
+    if (IsConnectionLost(e))
         return QStringLiteral("the connection to the Databook's server was lost.");
     if (code == u"42501")
         return QStringLiteral("the server does not let this user change the Databook.");
@@ -86,6 +83,8 @@ QString ServerHindrance(const EngineError& e)
 
 QString FileHindrance(const EngineError& e)
 {
+    if (dynamic_cast<const ConnectionLost*>(&e))
+        return QStringLiteral("the connection to the Databook file was lost.");
     bool ok = false;
     const int code = e.code().toInt(&ok) & 0xff; // the primary code of an extended one
     const QString& message = e.engineMessage();
@@ -114,7 +113,75 @@ QString FileHindrance(const EngineError& e)
     return message.isEmpty() ? QStringLiteral("the Databook file refused the step.") : AsSentence(message);
 }
 
+const QString kServerConnectionFailure = QStringLiteral("08006");
+
+// What kept an open from reaching the server, read from the client
+// library's message.
+QString OutOfReachCause(const QString& driverText)
+{
+    if (driverText.contains(QLatin1String("Connection refused")))
+        return QStringLiteral("no server answers there: it is not running, or not on that port");
+    if (driverText.contains(QLatin1String("timeout expired")))
+        return QStringLiteral("it did not answer in time");
+    if (driverText.contains(QLatin1String("translate host name")))
+        return QStringLiteral("this computer does not know that host name");
+    if (driverText.contains(QLatin1String("the database system is")))
+        return QStringLiteral("it is starting or stopping");
+    return QStringLiteral("the network does not reach it");
+}
+
+QString Capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
 } // namespace
+
+ConnectionLost::ConnectionLost(QString description, bool server)
+    : EngineError(dberr::EngineFailure, description, server ? kServerConnectionFailure : QString(), server,
+                  description)
+{
+}
+
+ServerOutOfReach::ServerOutOfReach(const QString& address, const QString& driverText)
+    : ServerOutOfReach(Worded{},
+                       QStringLiteral("the Databook's server at %1 is out of reach (%2).")
+                           .arg(address, OutOfReachCause(driverText)),
+                       EngineMessage(driverText, QString()))
+{
+}
+
+ServerOutOfReach::ServerOutOfReach(Worded, QString words, QString engineMessage)
+    : EngineError(dberr::EngineFailure, Capitalised(words), QStringLiteral("08001"), true, std::move(engineMessage)),
+      words_(std::move(words))
+{
+}
+
+bool ServerOutOfReach::isOutOfReach(const QString& driverText)
+{
+    // A server that answered says why it refused in a message of its own
+    // ("FATAL: password authentication failed"), unless it refused as it
+    // starts or stops.
+    return !driverText.contains(QLatin1String("FATAL:")) || driverText.contains(QLatin1String("the database system is"));
+}
+
+bool IsConnectionLost(const AppError& e)
+{
+    if (dynamic_cast<const ConnectionLost*>(&e))
+        return true;
+    const auto* engine = dynamic_cast<const EngineError*>(&e);
+    if (!engine || !engine->fromServer())
+        return false;
+    const QString& code = engine->code();
+    // The client library's own failures carry no SQLSTATE: a connection
+    // gone says so in its message.
+    if (code.isEmpty())
+        return engine->engineMessage().contains(QLatin1String("connection"))
+            || engine->engineMessage().contains(QLatin1String("not open"));
+    return code.startsWith(QLatin1String("08")) || code == u"57P01" || code == u"57P02" || code == u"57P03";
+}
 
 std::int32_t SqlErrorNumber(const QSqlError& e, const QSqlDriver* driver)
 {
@@ -138,6 +205,10 @@ std::int32_t SqlErrorNumber(const QSqlError& e, const QSqlDriver* driver)
 
 void RaiseSqlError(const QSqlError& e, const QSqlDriver* driver, const QString& what)
 {
+    if (driver && !driver->isOpen()) {
+        const QString lost = QStringLiteral("The connection to the database was lost.");
+        throw ConnectionLost(what.isEmpty() ? lost : what + QStringLiteral(": ") + lost, !FromSqlite(driver));
+    }
     const QString engineText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     QString text = engineText;
     if (!what.isEmpty())
@@ -148,6 +219,8 @@ void RaiseSqlError(const QSqlError& e, const QSqlDriver* driver, const QString& 
 
 QString DatabookHindrance(const AppError& e)
 {
+    if (const auto* away = dynamic_cast<const ServerOutOfReach*>(&e))
+        return away->words();
     const auto* engine = dynamic_cast<const EngineError*>(&e);
     if (!engine)
         return e.description();

@@ -37,12 +37,48 @@ private:
     QString engineMessage_;
 };
 
+// A connection found gone in the middle of its work (the server ended it or
+// restarted, the network dropped it, the connection was closed under the
+// step): whatever its transaction held is gone with it, and nothing of it
+// was committed by this step. A server's code "08006".
+class ConnectionLost : public EngineError {
+public:
+    ConnectionLost(QString description, bool server);
+};
+
+// A server that could not be reached when a connection to it was opened
+// (nothing listens at its address, the network does not reach it, it is
+// starting or stopping): told in the program's words, naming the address
+// ("host:port"). A server's code "08001".
+class ServerOutOfReach : public EngineError {
+public:
+    // `driverText`: the client library's message, read for the cause.
+    ServerOutOfReach(const QString& address, const QString& driverText);
+    // Whether the client library's message on an open that failed says the
+    // server was not reached (rather than that it answered and refused: a
+    // wrong password, a database missing).
+    static bool isOutOfReach(const QString& driverText);
+    // "the Databook's server at <address> is out of reach (<cause>)."
+    const QString& words() const noexcept { return words_; }
+
+private:
+    struct Worded {};
+    ServerOutOfReach(Worded, QString words, QString engineMessage);
+    QString words_;
+};
+
+// Whether `e` says the connection is gone (ConnectionLost, or a server's
+// code of a connection ended or refused: class 08, 57P01-57P03).
+bool IsConnectionLost(const AppError& e);
+
 // The program's number for an error of a connection's `driver` (a query's
 // driver() or a database's).
 std::int32_t SqlErrorNumber(const QSqlError& e, const QSqlDriver* driver);
 
 // Throws EngineError with that number and the engine's text, after `what`
-// and ": " when `what` is given.
+// and ": " when `what` is given; ConnectionLost when the driver's
+// connection is no longer open (the error it left may be an older one, or
+// none: Qt's drivers refuse a closed connection's step without one).
 [[noreturn]] void RaiseSqlError(const QSqlError& e, const QSqlDriver* driver, const QString& what = {});
 
 // What stood in the way of a step on a Databook, for a message that goes on

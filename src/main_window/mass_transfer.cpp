@@ -11,6 +11,7 @@
 #include "databook/db_connection.h"
 #include "databook/save_batch.h"
 #include "databook/sql_errors.h"
+#include "main_window/lost_batch_recovery.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace ff {
@@ -34,61 +35,75 @@ bool MayOverwrite(std::int16_t answer)
 // before stays, and the record pages after it were not stored.
 const QString kStoppedThere = QStringLiteral("The mass transfer stopped there.");
 
+// How a step of the walk on the Databook ended: done (the walk goes on),
+// stopped (the user was told), cancelled, or its connection lost with the
+// batch (RecoverLostBatch writes it again).
+enum class Step { Done, Stopped, Cancelled, Lost };
+
 // The key's records on the control, looked up in a nested transaction: a
 // look-up that fails spoils nothing the batch holds (a server gives up the
 // whole transaction after any failed statement in it). The key is held
 // first, until the batch commits: no other program stores it between this
 // look-up and the save. A key that cannot be held (another program holds it
-// past the wait) or looked up gives -1: the user is told what stood in the
-// way, and the walk stops there; what the batch holds stays.
-int RecordsOfKey(DataControl& databook, const QString& key, MassTransferResult& result)
+// past the wait) or looked up stops the walk: the user is told what stood
+// in the way; what the batch holds stays.
+Step RecordsOfKey(DataControl& databook, SaveBatch& batch, const QString& key, int& records,
+                  MassTransferResult& result)
 {
-    DbConnection& db = databook.connection();
+    DbConnection* db = nullptr;
     bool begun = false;
     try {
-        db.begin();
+        db = &databook.connection();
+        db->begin();
         begun = true;
         HoldCompKey(databook, key);
         SelectCompByKey(databook, key);
-        db.commit();
+        db->commit();
     } catch (const AppError& e) {
         if (begun)
-            db.rollback();
+            db->rollback();
+        if (batch.lost() || IsConnectionLost(e))
+            return Step::Lost;
         result.failed = true;
         TellRecordNotSaved(key, DatabookHindrance(e), kStoppedThere);
-        return -1;
+        return Step::Stopped;
     } catch (...) {
         if (begun)
-            db.rollback();
+            db->rollback();
         throw;
     }
-    return databook.recordset().RecordCount();
+    records = databook.recordset().RecordCount();
+    return Step::Done;
 }
 
-// A commit of the batch that failed (`why` not "") lost the batch's records:
-// the user is told, and the walk stops.
-bool KeepBatch(const QString& why, MassTransferResult& result)
+// A commit of the batch that failed (`why` not ""): with its connection
+// lost, the batch's records are to be written again; any other failure
+// lost them: the user is told from which record page on nothing was kept,
+// and the walk stops.
+Step Committed(const QString& why, SaveBatch& batch, int page, const QString& key, MassTransferResult& result)
 {
     if (why.isEmpty())
-        return true;
-    result.failed = true;
-    CurrentDialogs().message(QStringLiteral("The records of the last record pages could not be saved: %1  %2")
-                                 .arg(why, kStoppedThere));
-    return false;
+        return Step::Done;
+    if (batch.lost())
+        return Step::Lost;
+    StopWithRecordsNotKept(batch.held(), page, key, why, result);
+    return Step::Stopped;
 }
 
 // Opens the batch. A Databook that another writer keeps busy past the wait
 // stops the walk with a message; nothing of the batch was begun.
-bool OpenBatch(SaveBatch& batch, MassTransferResult& result)
+Step Opened(SaveBatch& batch, MassTransferResult& result)
 {
     try {
         batch.open();
-        return true;
+        return Step::Done;
     } catch (const AppError& e) {
+        if (IsConnectionLost(e))
+            return Step::Lost;
         result.failed = true;
         CurrentDialogs().message(QStringLiteral("The record pages could not be saved: %1  %2")
                                      .arg(DatabookHindrance(e), kStoppedThere));
-        return false;
+        return Step::Stopped;
     }
 }
 
@@ -158,6 +173,97 @@ FieldValueRows PageValueRows(const PromptCells& prompts)
     return rows;
 }
 
+namespace {
+
+// One record page's key and record, into the batch. `asked`: the overwrite
+// question of this page has been answered (a step tried again after its
+// connection came back does not ask again).
+Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& batch, int page, const QString& key,
+                     bool& asked, MassTransferResult& result)
+{
+    // The batch goes on holding the keys it stored unless another program
+    // holds this one: then it commits, and the look-up waits for it
+    // holding none.
+    Step step = Committed(batch.beforeAnotherKey([&] { return TryHoldCompKey(databook, key); }), batch, page, key,
+                          result);
+    if (step == Step::Done)
+        step = Opened(batch, result);
+    int records = 0;
+    if (step == Step::Done)
+        step = RecordsOfKey(databook, batch, key, records, result);
+    if (step != Step::Done)
+        return step;
+    // Two or more records of the key count as none: one more is added.
+    const bool exists = records == 1;
+    // The save writes into this selection, unless the user was asked
+    // meanwhile: nothing is held while the question waits, so the key is
+    // looked up again after it.
+    KeySelection selection = KeySelection::AlreadySelected;
+    if (exists) {
+        if (MustAsk(gYesNoAnswer) && !asked) {
+            if (step = Committed(batch.commit(), batch, page, key, result); step != Step::Done)
+                return step;
+            gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
+            asked = true;
+            selection = KeySelection::SelectFirst;
+        }
+        // Cancel (also the session's end while the question waited)
+        // touches the Databook no more.
+        if (gYesNoAnswer == kYesNoCancel)
+            return Step::Cancelled;
+        if (step = Opened(batch, result); step != Step::Done)
+            return step;
+        if (!MayOverwrite(gYesNoAnswer)) {
+            ++result.skipped;
+            return Step::Done;
+        }
+    }
+    // The key field keeps the value the layout's rules gave it, as every
+    // other field does; the key is found again without case.
+    DoubtfulNumbers noted;
+    const FieldValueRows rows = PageValueRows(*gPromptCells);
+    QString why;
+    switch (SaveUnderKey(databook, rows, key, exists, selection, StoredKey::AsTheRowsGiveIt, why)) {
+    case KeyedSave::Saved:
+        break;
+    case KeyedSave::Found: // the key was held from its look-up: none can come between
+        why = QStringLiteral("another program stored a record of the key meanwhile.");
+        [[fallthrough]];
+    case KeyedSave::Failed:
+        if (batch.lost())
+            return Step::Lost;
+        result.failed = true;
+        TellRecordNotSaved(key, why, kStoppedThere);
+        return Step::Stopped;
+    }
+    ++(exists ? result.overwritten : result.added);
+    if (!noted.noted().isEmpty())
+        result.doubtful.append({UTrim(key), noted.noted()});
+    batch.hold({page, key, rows, exists});
+    return Committed(batch.saved(), batch, page, key, result);
+}
+
+// Runs `step` until it ends other than with its connection lost, writing
+// again what the lost batch held each time. A session that ended meanwhile
+// (a logout closed the Databook, keeping what the batch held) stops the
+// walk without a word.
+template <class StepOnce>
+Step Recovering(MassTransferHost& host, DataControl& databook, SaveBatch& batch, int page, const QString& key,
+                MassTransferResult& result, StepOnce stepOnce)
+{
+    Step step = stepOnce();
+    while (step == Step::Lost) {
+        if (host.sessionEnded())
+            return Step::Stopped;
+        if (!RecoverLostBatch(databook, batch, page, key, result))
+            return Step::Stopped;
+        step = stepOnce();
+    }
+    return step;
+}
+
+} // namespace
+
 MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
 {
     ProcScope proc("MassFieldferry");
@@ -168,9 +274,18 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         TellWhenNothingWasStored(result, n);
         return result;
     }
+    DbConnection* db = nullptr;
+    try {
+        db = &databook.connection();
+    } catch (const AppError& e) {
+        result.failed = true;
+        CurrentDialogs().message(QStringLiteral("The record pages could not be saved: %1  %2")
+                                     .arg(DatabookHindrance(e), kStoppedThere));
+        return result;
+    }
     // The records go into the Databook in batches, each one durable commit;
     // whatever ends the walk, the records saved before it stay.
-    SaveBatch batch(databook.connection());
+    SaveBatch batch(*db);
     for (int i = 1; i <= n; ++i) {
         if (!host.progress(i, n)) {
             result.cancelled = true;
@@ -179,7 +294,10 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         // A page that loads a while holds nothing of the Databook meanwhile.
         batch.commitWhileWaiting();
         const bool shown = host.showRecord(i);
-        if (!KeepBatch(batch.doneWaiting(), result))
+        QString waitingFailure = batch.doneWaiting();
+        if (Recovering(host, databook, batch, i, QString(), result, [&] {
+                return Committed(std::exchange(waitingFailure, QString()), batch, i, QString(), result);
+            }) != Step::Done)
             break;
         if (!shown) {
             result.failed = true;
@@ -191,60 +309,23 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             ++result.withoutKey;
             continue;
         }
-        // The batch goes on holding the keys it stored unless another
-        // program holds this one: then it commits, and the look-up waits
-        // for it holding none.
-        if (!KeepBatch(batch.beforeAnotherKey([&] { return TryHoldCompKey(databook, key); }), result)
-            || !OpenBatch(batch, result))
-            break;
-        const int records = RecordsOfKey(databook, key, result);
-        if (records < 0)
-            break;
-        // Two or more records of the key count as none: one more is added.
-        const bool exists = records == 1;
-        // The save writes into this selection, unless the user was asked
-        // meanwhile: nothing is held while the question waits, so the key
-        // is looked up again after it.
-        KeySelection selection = KeySelection::AlreadySelected;
-        if (exists) {
-            if (MustAsk(gYesNoAnswer)) {
-                if (!KeepBatch(batch.commit(), result))
-                    break;
-                gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
-                selection = KeySelection::SelectFirst;
-            }
-            // Cancel (also the session's end while the question waited)
-            // touches the Databook no more.
-            if (gYesNoAnswer == kYesNoCancel) {
-                result.cancelled = true;
-                break;
-            }
-            if (!OpenBatch(batch, result))
-                break;
-            if (!MayOverwrite(gYesNoAnswer)) {
-                ++result.skipped;
-                continue;
-            }
-        }
-        // The key field keeps the value the layout's rules gave it, as every
-        // other field does; the key is found again without case.
-        DoubtfulNumbers noted;
-        if (!SaveCompRecord(databook, PageValueRows(*gPromptCells), key, exists, selection,
-                            StoredKey::AsTheRowsGiveIt, kStoppedThere)) {
-            result.failed = true;
-            break;
-        }
-        ++(exists ? result.overwritten : result.added);
-        if (!noted.noted().isEmpty())
-            result.doubtful.append({UTrim(key), noted.noted()});
-        if (!KeepBatch(batch.saved(), result))
+        bool asked = false;
+        const Step step = Recovering(host, databook, batch, i, key, result,
+                                     [&] { return StoreRecordPage(host, databook, batch, i, key, asked, result); });
+        if (step == Step::Cancelled)
+            result.cancelled = true;
+        if (step != Step::Done)
             break;
     }
-    const QString lost = batch.commit();
     // No one reads closing words while the program ends.
-    if (host.sessionEnded())
+    if (host.sessionEnded()) {
+        batch.commit();
         return result;
-    if (KeepBatch(lost, result))
+    }
+    // What was stored before the walk ended (or stopped) is kept.
+    const Step last = Recovering(host, databook, batch, 0, QString(), result,
+                                 [&] { return Committed(batch.commit(), batch, 0, QString(), result); });
+    if (last == Step::Done)
         TellWhenNothingWasStored(result, n);
     TellDoubtfulRecords(result.doubtful);
     return result;

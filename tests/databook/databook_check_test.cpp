@@ -7,6 +7,8 @@
 #include "older_databook.h"
 
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QSqlDriver>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -414,4 +416,38 @@ TEST_P(ServerKeySpellingIndex, ADatabookMadeBeforeGetsItAndEveryKeyIsLookedUpThr
         EXPECT_EQ(indexOf("GROẞE STRAẞE 7"), QStringLiteral("COMPS_CENTRALKEY_SS"));
         EXPECT_EQ(indexOf("9 Elm St"), QStringLiteral("COMPS_CENTRALKEY"));
     }
+}
+
+// The target Databook on a server nothing listens on (stopped, or the
+// settings name the wrong port): the start says the server is out of reach
+// and names its address, not that a Databook could not be made there; W
+// says the same in its own message.
+TEST(ServerDatabookOutOfReach, IsToldAsOutOfReachNamingItsAddress)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        GTEST_SKIP() << "Qt's PostgreSQL driver is not installed";
+    ResetDatabookGlobals();
+    TempDriveRoot root;
+    ScriptedDialogs dialogs;
+    int port = 0;
+    {
+        QTcpServer probe; // a port nothing listens on once the probe goes
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    const QString source = QStringLiteral("postgresql://ffadmin@127.0.0.1:%1/office").arg(port);
+    const QString outOfReach = QStringLiteral("the Databook's server at 127.0.0.1:%1 is out of reach (no server "
+                                              "answers there: it is not running, or not on that port).")
+                                   .arg(port);
+    DataControl dc;
+    Adoconnect(dc, QString(), source, QStringLiteral("COMPS"));
+    EXPECT_FALSE(Check4NewListingFields(dc));
+    EXPECT_EQ(dialogs.messages(), QStringList{QLatin1Char('T') + outOfReach.mid(1)
+                                              + QStringLiteral("  The Databook '%1' was not opened.").arg(source)});
+
+    dialogs.clear();
+    EXPECT_FALSE(SaveDatabookGrid(dc, FieldValueRows({{QStringLiteral("CENTRALKEY"), QStringLiteral("12 Elm St")}})));
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("The record of 12 ELM ST could not be saved: ")
+                                              + outOfReach + QStringLiteral("  The Databook was left as it was.")});
+    ResetDatabookGlobals();
 }

@@ -1,6 +1,9 @@
 #include "databook/ado_fields.h"
 #include "databook/databook_save.h"
 #include "databook_engines.h"
+#include "support/mounted_folder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -311,4 +314,47 @@ TEST_P(DatabookSave, FieldListFollowsTheTableWithTheKeySecond)
     DbConnection closed;
     LstFieldNames(closed, QStringLiteral("COMPS"), fields, types);
     EXPECT_EQ(fields[1].toUpper(), QStringLiteral("CENTRALKEY")); // unchanged
+}
+
+// W on a Databook file that another program keeps busy, or whose disk is
+// full, when its save comes to be kept (the file's write lock is taken at
+// the save's start; its commit waits for the file's readers): said in the
+// program's words, never the engine's, and the Databook left as it was.
+class DatabookFileSave : public OnEachEngine {};
+INSTANTIATE_TEST_SUITE_P(Files, DatabookFileSave, ::testing::Values(Engine::Sqlite), EngineName);
+
+TEST_P(DatabookFileSave, AFileKeptBusyOrFullAtTheCommitIsToldInTheProgramsWords)
+{
+    const QString book = newDatabook();
+    {
+        DbConnection reader;
+        reader.openDataSource(book);
+        reader.begin();
+        reader.scalar(QStringLiteral("SELECT count(*) FROM \"COMPS\"")); // reads on, past the save's wait
+        DataControl dc;
+        connect(dc, book);
+        EXPECT_FALSE(SaveDatabookGrid(dc, ListingRows(QStringLiteral("12 Elm St"))));
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{QStringLiteral("The record of 12 ELM ST could not be saved: another program kept the "
+                                             "Databook busy for longer than a save waits (5 seconds).  The Databook "
+                                             "was left as it was.")});
+        reader.rollback();
+        EXPECT_EQ(count(book), 0);
+    }
+
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here for the full disk";
+    const QString full = disk.path() + QStringLiteral("/Comps.mdb");
+    ASSERT_TRUE(QFile::copy(book, full));
+    disk.fill();
+    dialogs.clear();
+    DataControl dc;
+    connect(dc, full);
+    EXPECT_FALSE(SaveDatabookGrid(dc, ListingRows(QStringLiteral("12 Elm St"))));
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("The record of 12 ELM ST could not be saved: the disk "
+                                                             "holding the Databook is full.  The Databook was left "
+                                                             "as it was.")});
+    dc.Close();
+    EXPECT_EQ(count(full), 0);
 }

@@ -4,6 +4,7 @@
 // and when it ends.
 #include "databook/save_batch.h"
 #include "databook_engines.h"
+#include "databook/sql_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -96,4 +97,55 @@ TEST_P(NestedTransactions, ABatchCommitsWhenDueAndWhenItEnds)
     EXPECT_EQ(due.saved(), QString());
     EXPECT_FALSE(due.isOpen());
     EXPECT_EQ(committed(), QStringLiteral("1 2 3"));
+}
+
+// The connection goes in the middle of a batch: ended from the server's
+// side (as an administrator, a network device or an idle-connection killer
+// ends it), before the driver has noticed and after a statement found it
+// gone; on a file, closed under the batch. The batch's commit says it was
+// lost, keeps the records it held for writing again, and the data control
+// does not put a new connection in the lost one's place while the batch's
+// transaction is open (a new one would hold none of its work and take
+// "no transaction open" for "committed").
+TEST_P(NestedTransactions, ABatchWhoseConnectionGoesSaysSoAndHoldsItsRecords)
+{
+    for (const bool noticed : {false, true}) {
+        SCOPED_TRACE(noticed ? "after a statement found it gone" : "before the driver noticed");
+        DataControl dc;
+        dc.setConnectionString(source);
+        DbConnection& connection = dc.connection();
+        SaveBatch batch(connection, 1000000);
+        batch.open();
+        connection.exec(QStringLiteral("INSERT INTO \"T\" (\"N\") VALUES (5)"));
+        batch.hold({7, QStringLiteral("5 Elm St"), FieldValueRows(), false});
+        if (GetParam() == Engine::Postgres)
+            ASSERT_GE(server->endConnections(source), 1);
+        else
+            connection.database().close();
+        if (noticed) {
+            EXPECT_THROW(connection.exec(QStringLiteral("INSERT INTO \"T\" (\"N\") VALUES (6)")), AppError);
+            EXPECT_TRUE(batch.lost());
+            try {
+                dc.connection();
+                ADD_FAILURE() << "a new connection took the lost one's place under its batch";
+            } catch (const AppError& e) {
+                EXPECT_TRUE(IsConnectionLost(e));
+            }
+        }
+        const QString expected = GetParam() == Engine::Postgres
+            ? QStringLiteral("the connection to the Databook's server was lost.")
+            : QStringLiteral("the connection to the Databook file was lost.");
+        EXPECT_EQ(batch.commit(), expected);
+        EXPECT_TRUE(batch.lost());
+        ASSERT_EQ(batch.held().size(), 1);
+        EXPECT_EQ(batch.held()[0].page, 7);
+        EXPECT_EQ(committed(), QString());
+        // Once the batch has ended, the connection is opened anew; the
+        // batch was lost before its commit: nothing of it was made.
+        EXPECT_EQ(dc.connection().transactionDepth(), 0);
+        EXPECT_TRUE(dc.connection().isOpen());
+        EXPECT_FALSE(batch.lostBatchCommitted(0));
+        EXPECT_EQ(batch.takeLost().size(), 1);
+        EXPECT_FALSE(batch.lost());
+    }
 }

@@ -64,6 +64,8 @@ public:
 
     bool mounted() const { return disk_.mounted(); }
     QString path() const { return base_.filePath(QStringLiteral("disk")); }
+    // Fills the free room, so the next write runs out of it.
+    void fill() const { disk_.fill(); }
 
 private:
     QTemporaryDir base_;

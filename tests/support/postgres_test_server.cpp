@@ -153,6 +153,7 @@ bool PostgresTestServer::start(QString& why)
                               .arg(tempRoot_ + QStringLiteral("/socket"));
         if (commits_ == Commits::Fast)
             options += QStringLiteral(" -c fsync=off -c synchronous_commit=off -c full_page_writes=off");
+        startOptions_ = options;
         running_ = run(bin_ + QStringLiteral("/pg_ctl"),
                        {QStringLiteral("-D"), dataDir_, QStringLiteral("-o"), options, QStringLiteral("-l"),
                         tempRoot_ + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"),
@@ -192,6 +193,53 @@ void PostgresTestServer::stop()
 PostgresTestServer::~PostgresTestServer()
 {
     stop();
+}
+
+namespace {
+
+bool RunServerProgram(const QString& program, const QStringList& args, bool asNobody, const QString& folder)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(folder);
+    if (asNobody)
+        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program} + args);
+    else
+        p.start(program, args);
+    return p.waitForFinished(90000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+int PostgresTestServer::endConnections(const QString& source)
+{
+    const QString database = source.section(QLatin1Char('/'), -1);
+    ff::DbConnection admin;
+    admin.openDataSource(serverFolder() + QStringLiteral("postgres"));
+    // The second argument waits until each connection is gone.
+    return admin
+        .scalar(QStringLiteral("SELECT count(*) FILTER (WHERE pg_terminate_backend(pid, 10000)) FROM pg_stat_activity "
+                               "WHERE datname = ? AND pid <> pg_backend_pid()"),
+                {database})
+        .toInt();
+}
+
+bool PostgresTestServer::stopServer()
+{
+    return RunServerProgram(bin_ + QStringLiteral("/pg_ctl"),
+                            {QStringLiteral("-D"), dataDir_, QStringLiteral("-m"), QStringLiteral("fast"),
+                             QStringLiteral("-w"), QStringLiteral("stop")},
+                            asNobody_, tempRoot_);
+}
+
+bool PostgresTestServer::startServer()
+{
+    // With the options of its first start: the same port, the same commits.
+    return RunServerProgram(bin_ + QStringLiteral("/pg_ctl"),
+                            {QStringLiteral("-D"), dataDir_, QStringLiteral("-l"), tempRoot_ + QStringLiteral("/server.log"),
+                             QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start"),
+                             QStringLiteral("-o"), startOptions_},
+                            asNobody_, tempRoot_);
 }
 
 QString PostgresTestServer::serverFolder() const

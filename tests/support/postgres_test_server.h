@@ -34,6 +34,16 @@ public:
     // joining with a database name as a folder and a file are joined.
     QString serverFolder() const;
 
+    // Ends every connection to the database of `source` but the asker's,
+    // from the server's side (as an administrator, a network device or an
+    // idle-connection killer does), and waits until they are gone. Returns
+    // how many it ended.
+    int endConnections(const QString& source);
+    // Stops the server (every connection ends) and starts it again on the
+    // same port: the tests' restarts. False when pg_ctl failed.
+    bool stopServer();
+    bool startServer();
+
 private:
     explicit PostgresTestServer(Commits commits) : commits_(commits) {}
     bool start(QString& why);
@@ -43,6 +53,7 @@ private:
     QString bin_;
     QString dataDir_;
     QString tempRoot_;
+    QString startOptions_;
     int port_ = 0;
     bool asNobody_ = false;
     bool running_ = false;

@@ -1,0 +1,112 @@
+#include "main_window/lost_batch_recovery.h"
+
+#include "common/text_utils.h"
+#include "databook/data_control.h"
+#include "databook/databook_save.h"
+#include "databook/db_connection.h"
+#include "databook/save_batch.h"
+#include "databook/sql_errors.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace ff {
+
+namespace {
+
+// Between two tries to reach a server that is away.
+constexpr int kReconnectPauseMs = 250;
+
+QString ConnectionLostWords(const DataControl& databook)
+{
+    return DatabookHindrance(ConnectionLost(QString(), IsServerDataSource(databook.dataSource())));
+}
+
+} // namespace
+
+void StopWithRecordsNotKept(const QList<BatchRecord>& notKept, int page, const QString& key, const QString& why,
+                            MassTransferResult& result)
+{
+    result.failed = true;
+    for (const BatchRecord& record : notKept) {
+        --(record.overwrite ? result.overwritten : result.added);
+        const QString stored = UTrim(record.key);
+        result.doubtful.removeIf([&](const DoubtfulRecord& d) { return d.key == stored; });
+    }
+    const int from = notKept.isEmpty() ? page : notKept.first().page;
+    const QString fromKey = UTrim(notKept.isEmpty() ? key : notKept.first().key);
+    const QString named = fromKey.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(fromKey);
+    CurrentDialogs().message(QStringLiteral("The records from record page %1%2 on could not be saved: %3  The mass "
+                                            "transfer stopped there; run it again to store them.")
+                                 .arg(from)
+                                 .arg(named, why));
+}
+
+bool RecoverLostBatch(DataControl& databook, SaveBatch& batch, int page, const QString& key,
+                      MassTransferResult& result, int waitMs)
+{
+    const QString lostWords = ConnectionLostWords(databook);
+    // Ends the batch's transaction on the lost connection: its commit finds
+    // it gone and keeps the records it held for writing again.
+    if (batch.isOpen())
+        batch.commit();
+    QElapsedTimer waited;
+    waited.start();
+    QList<BatchRecord> pending; // records to write again, in the order saved
+    for (;;) {
+        try {
+            // The lost connection goes; a new one is opened in its place.
+            databook.Close();
+            databook.connection();
+            const bool keptAllTheSame = batch.lostBatchCommitted(std::max(0, waitMs - int(waited.elapsed())));
+            QList<BatchRecord> lost = batch.takeLost();
+            if (!keptAllTheSame)
+                pending = lost + pending;
+            batch.open();
+            while (!pending.isEmpty()) {
+                const BatchRecord& record = pending.first();
+                QString why;
+                const KeyedSave saved = SaveUnderKey(databook, record.rows, record.key, record.overwrite,
+                                                     KeySelection::SelectFirst, StoredKey::AsTheRowsGiveIt, why);
+                if (saved == KeyedSave::Saved) {
+                    batch.hold(pending.takeFirst());
+                    continue;
+                }
+                if (saved == KeyedSave::Failed && batch.lost())
+                    break; // lost again: tried anew below
+                // Another program stored the key in the moment the lost batch
+                // held it no more, or stands in the way: what is written
+                // again before it is kept.
+                if (saved == KeyedSave::Found)
+                    why = lostWords.chopped(1)
+                        + QStringLiteral(", and meanwhile another program stored a record of %1.").arg(UTrim(record.key));
+                QList<BatchRecord> notKept = pending;
+                if (const QString failed = batch.commit(); !failed.isEmpty())
+                    notKept = batch.takeLost() + notKept;
+                StopWithRecordsNotKept(notKept, page, key, why, result);
+                return false;
+            }
+            if (pending.isEmpty() && !batch.lost())
+                return true;
+            batch.commit(); // finds the batch lost: its records are taken anew
+        } catch (const AppError&) {
+            // Not back yet (a server restarting, out of reach), or lost
+            // again while it was asked about the lost batch.
+            if (batch.isOpen())
+                batch.commit();
+        }
+        if (waited.elapsed() >= waitMs) {
+            QList<BatchRecord> notKept = batch.takeLost() + pending;
+            // Nothing was held and no record page is under way: nothing
+            // was lost.
+            if (notKept.isEmpty() && page == 0)
+                return true;
+            StopWithRecordsNotKept(notKept, page, key, lostWords, result);
+            return false;
+        }
+        QThread::msleep(kReconnectPauseMs);
+    }
+}
+
+} // namespace ff

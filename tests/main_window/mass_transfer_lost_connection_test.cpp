@@ -1,0 +1,218 @@
+// A mass transfer whose connection to the Databook goes in the middle of a
+// batch: ended from the server's side (an administrator, a network device,
+// an idle-connection killer), the server restarted, or, on a file, the
+// connection closed under it. Every record the walk counted is in the
+// Databook when it ends, one per key: where the connection comes back, the
+// walk writes again what the lost batch held and goes on; where it does
+// not, it stops, says once from which record page on nothing was kept, and
+// running it again stores the rest.
+#include "played_pages.h"
+
+#include "common/dialog_results.h"
+#include "databook/databook_engines.h"
+#include "databook/databook_save.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
+
+using namespace ff;
+using namespace ff::test;
+
+namespace {
+
+class MassTransferLostConnection : public OnEachEngine {
+protected:
+    void SetUp() override
+    {
+        OnEachEngine::SetUp();
+        if (IsSkipped())
+            return;
+        ResetCellGlobals();
+        for (int i = 1; i <= kPages; ++i)
+            pages.append({QStringLiteral("%1 Elm St").arg(i), QStringLiteral("Dover")});
+    }
+    void TearDown() override
+    {
+        ResetCellGlobals();
+        OnEachEngine::TearDown();
+    }
+
+    // Every record as "<key>=<city>" in the keys' order, read on a
+    // connection of its own.
+    static QString records(const QString& book)
+    {
+        DbConnection db;
+        db.openDataSource(book);
+        QSqlQuery q(db.database());
+        q.exec(QStringLiteral("SELECT \"CENTRALKEY\", \"CITY\" FROM \"COMPS\""));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+        std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+            return a.section(QLatin1Char(' '), 0, 0).toInt() < b.section(QLatin1Char(' '), 0, 0).toInt();
+        });
+        return out.join(QLatin1Char('|'));
+    }
+
+    // The records of pages from..to as the walk stores them.
+    QString walked(int from, int to) const
+    {
+        QStringList out;
+        for (int i = from; i <= to; ++i)
+            out << pages[i - 1].key + QStringLiteral("=Dover");
+        return out.join(QLatin1Char('|'));
+    }
+
+    static constexpr int kPages = 40;
+    QList<Page> pages;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, MassTransferLostConnection, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         EngineName);
+
+// Page 3's key is there already (Yes To All: the question commits the
+// batch first); the connection goes while page 20 loads, with pages 3 to
+// 19 in the batch.
+TEST_P(MassTransferLostConnection, TheConnectionGoingUnderABatchLosesNoRecordItCounted)
+{
+    const bool onServer = GetParam() == Engine::Postgres;
+    enum Way { Ended, EndedAndFoundGone, Restarted };
+    const struct {
+        const char* name;
+        Way way;
+        bool noCase;
+    } cases[] = {
+        {"ended, before the driver noticed", Ended, true},
+        {"ended, and a statement found it gone", EndedAndFoundGone, true},
+        {"ended, on a Databook without the collation nocase", Ended, false},
+        {"ended and found gone, without the collation nocase", EndedAndFoundGone, false},
+        {"the server restarted", Restarted, true},
+    };
+    for (const auto& c : cases) {
+        if (!onServer && (!c.noCase || c.way == Restarted))
+            continue;
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        const QString book = c.noCase ? newDatabook() : newServerDatabookWithoutNoCase();
+        DataControl dc;
+        connect(dc, book);
+        ASSERT_TRUE(SaveCompRecord(dc, FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}),
+                                   QStringLiteral("3 ELM ST"), false));
+        PlayedPages played(pages);
+        played.answers = {kYesNoYesToAll};
+        played.whileShowing = [&](int n) {
+            if (n != 20)
+                return;
+            if (!onServer) {
+                dc.connection().database().close(); // the file's connection goes, its transaction with it
+            } else if (c.way == Restarted) {
+                ASSERT_TRUE(server->stopServer());
+                ASSERT_TRUE(server->startServer());
+            } else {
+                ASSERT_EQ(server->endConnections(book), 1);
+            }
+            if (c.way == EndedAndFoundGone) {
+                try {
+                    dc.connection().exec(QStringLiteral("SELECT 1"));
+                    ADD_FAILURE() << "the ended connection still answers";
+                } catch (const AppError&) {
+                }
+            }
+        };
+        MassTransferResult result;
+        EXPECT_NO_THROW(result = MassFieldferry(played, dc));
+        dc.Close();
+
+        EXPECT_FALSE(result.failed);
+        EXPECT_EQ(result.added, kPages - 1);
+        EXPECT_EQ(result.overwritten, 1);
+        EXPECT_EQ(played.asked, QStringList{QStringLiteral("Overwrite 3 Elm St?")});
+        EXPECT_EQ(records(book), walked(1, kPages));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The server stops while page 20 loads and is not back within the wait:
+// the walk stops there and says once from which record page on nothing was
+// kept; every record it still counts is in the Databook. Running it again
+// once the server is back (No To All: the records kept stay) stores the
+// rest, one record a key.
+TEST_P(MassTransferLostConnection, AServerNotBackWithinTheWaitStopsOnceAndRunningAgainStoresTheRest)
+{
+    if (GetParam() != Engine::Postgres)
+        GTEST_SKIP() << "a server's stop";
+    const QString book = newDatabook();
+    DataControl dc;
+    connect(dc, book);
+    PlayedPages played(pages);
+    played.whileShowing = [&](int n) {
+        if (n == 20)
+            ASSERT_TRUE(server->stopServer());
+    };
+    MassTransferResult result;
+    EXPECT_NO_THROW(result = MassFieldferry(played, dc));
+    dc.Close();
+    ASSERT_TRUE(server->startServer());
+
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(played.shown.size(), 20);
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const QRegularExpressionMatch told =
+        QRegularExpression(QStringLiteral("^The records from record page (\\d+) \\((\\d+) ELM ST\\) on could not be "
+                                          "saved: the connection to the Databook's server was lost\\.  The mass "
+                                          "transfer stopped there; run it again to store them\\.$"))
+            .match(dialogs.messages()[0]);
+    ASSERT_TRUE(told.hasMatch()) << dialogs.messages()[0].toStdString();
+    const int firstNotKept = told.captured(1).toInt();
+    EXPECT_EQ(told.captured(2).toInt(), firstNotKept);
+    EXPECT_EQ(result.added, firstNotKept - 1);
+    EXPECT_EQ(records(book), walked(1, firstNotKept - 1));
+
+    dialogs.clear();
+    connect(dc, book);
+    PlayedPages again(pages);
+    again.answers = {kYesNoNoToAll};
+    const MassTransferResult rest = MassFieldferry(again, dc);
+    dc.Close();
+    EXPECT_FALSE(rest.failed);
+    EXPECT_EQ(rest.added, kPages - (firstNotKept - 1));
+    EXPECT_EQ(records(book), walked(1, kPages));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// On a file another program reads past the save's wait when the walk's
+// batch is to be kept (before the overwrite question of page 3): the walk
+// stops, says so once in the program's words, and counts none of the
+// records the batch lost.
+TEST_P(MassTransferLostConnection, AFileKeptBusyAtTheBatchsCommitCountsNothingItDidNotKeep)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "a file's readers";
+    const QString book = newDatabook();
+    DataControl dc;
+    connect(dc, book);
+    ASSERT_TRUE(SaveCompRecord(dc, FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}),
+                               QStringLiteral("3 ELM ST"), false));
+    DbConnection reader;
+    reader.openDataSource(book);
+    reader.begin();
+    reader.scalar(QStringLiteral("SELECT count(*) FROM \"COMPS\""));
+    PlayedPages played(pages.mid(0, 5));
+    played.answers = {kYesNoYes};
+    MassTransferResult result;
+    EXPECT_NO_THROW(result = MassFieldferry(played, dc));
+    reader.rollback();
+    dc.Close();
+
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.added, 0);
+    EXPECT_TRUE(played.asked.isEmpty());
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("The records from record page 1 (1 ELM ST) on could not be saved: another "
+                                         "program kept the Databook busy for longer than a save waits (5 seconds).  "
+                                         "The mass transfer stopped there; run it again to store them.")});
+    EXPECT_EQ(records(book), QStringLiteral("3 ELM ST=Old"));
+}
+
+} // namespace
