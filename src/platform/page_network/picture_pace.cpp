@@ -13,6 +13,8 @@ constexpr qint64 kSiteSlackMs = 100;
 // late heads is one sign of a full queue, not several.
 constexpr qint64 kFewestMsBetweenCuts = 250;
 constexpr qint64 kFewestStallMs = 2000;
+// Each timely head: the picture it brings, and one more.
+constexpr int kGrowthPerHead = 2;
 
 } // namespace
 
@@ -44,7 +46,7 @@ void PicturePace::headCame(qint64 ms)
     minute.quickestMs = std::min(minute.quickestMs, ms);
     const qint64 quick = quickest();
     if (ms <= 2 * quick + kSiteSlackMs) {
-        mostAtOnce_ = std::min(mostAtOnce_ + 1, kMost);
+        mostAtOnce_ = std::min(mostAtOnce_ + kGrowthPerHead, kMost);
         return;
     }
     if (lastCut_.isValid() && lastCut_.elapsed() < std::max(2 * quick, kFewestMsBetweenCuts))

@@ -7,10 +7,11 @@
 // byte through for a minute. A long link (a satellite's 600 ms round trip)
 // or a good one carries many more: there a few at a time leaves it idle
 // while each picture waits out its round trips. So the number starts at the
-// few a slow link carries and grows by one with each answer whose head came
-// about as soon as the link's round trip allows, doubling it each round
-// trip; once heads come late, waiting behind other answers' bytes in a full
-// queue, the link carries all it can, and the number falls back by a
+// few a slow link carries and grows by two with each answer whose head came
+// about as soon as the link's round trip allows, tripling it each round
+// trip (a satellite's round trips are long: doubling would take seconds to
+// fill it); once heads come late, waiting behind other answers' bytes in a
+// full queue, the link carries all it can, and the number falls back by a
 // quarter (once a round trip at most), never below the few.
 //
 // How soon is soon: the quickest heads of the last minutes are the round
