@@ -7,7 +7,8 @@ namespace ff {
 namespace {
 
 // What a head may take beyond twice the quickest before it counts as late:
-// a site's own moment to answer, which the quickest need not show.
+// a site's own moment to answer, which the quickest need not show, and on a
+// long link the spread of its round trips, half the quickest.
 constexpr qint64 kSiteSlackMs = 100;
 // Cuts come no closer than this, however short the round trip: a burst of
 // late heads is one sign of a full queue, not several.
@@ -45,7 +46,7 @@ void PicturePace::headCame(qint64 ms)
         minute = Minute{number, ms};
     minute.quickestMs = std::min(minute.quickestMs, ms);
     const qint64 quick = quickest();
-    if (ms <= 2 * quick + kSiteSlackMs) {
+    if (ms <= 2 * quick + std::max(kSiteSlackMs, quick / 2)) {
         mostAtOnce_ = std::min(mostAtOnce_ + kGrowthPerHead, kMost);
         return;
     }

@@ -18,7 +18,7 @@
 // trip (and a site's own time to answer) over a kept connection on a quiet
 // link; a new connection costs a round trip more, and a site a moment of
 // its own, so a head may take twice the quickest, and a tenth of a second
-// more, before it counts as late. The quickest is kept for minutes, not
+// more (on a long link half the quickest more), before it counts as late. The quickest is kept for minutes, not
 // for the last few heads: on a link that stays full every head comes late,
 // and the last few would make lateness look like the link's own pace.
 //

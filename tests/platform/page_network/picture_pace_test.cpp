@@ -15,9 +15,9 @@ TEST(PicturePace, GrowsWhileHeadsComeAsSoonAsTheLinkAllowsUpToItsMost)
     struct Link {
         const char* what;
         qint64 keptMs;  // a head over a kept connection
-        qint64 freshMs; // over a new one: a round trip more, and the site's moment
+        qint64 freshMs; // over a new one: a round trip more, the site's moment, the link's spread
     };
-    for (const Link& link : {Link{"good network", 40, 95}, Link{"satellite", 600, 1290}}) {
+    for (const Link& link : {Link{"good network", 40, 95}, Link{"satellite", 600, 1450}}) {
         PicturePace pace;
         EXPECT_EQ(pace.mostAtOnce(), PicturePace::kFewest) << link.what;
         pace.headCame(link.keptMs);
