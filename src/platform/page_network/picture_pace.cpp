@@ -14,8 +14,8 @@ constexpr qint64 kSiteSlackMs = 100;
 // late heads is one sign of a full queue, not several.
 constexpr qint64 kFewestMsBetweenCuts = 250;
 constexpr qint64 kFewestStallMs = 2000;
-// Each timely head: the picture it brings, and one more.
-constexpr int kGrowthPerHead = 2;
+// Each timely head: the picture it brings, and two more.
+constexpr int kGrowthPerHead = 3;
 
 } // namespace
 

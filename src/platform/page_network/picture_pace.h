@@ -7,8 +7,8 @@
 // byte through for a minute. A long link (a satellite's 600 ms round trip)
 // or a good one carries many more: there a few at a time leaves it idle
 // while each picture waits out its round trips. So the number starts at the
-// few a slow link carries and grows by two with each answer whose head came
-// about as soon as the link's round trip allows, tripling it each round
+// few a slow link carries and grows by three with each answer whose head
+// came about as soon as the link's round trip allows, fourfold each round
 // trip (a satellite's round trips are long: doubling would take seconds to
 // fill it); once heads come late, waiting behind other answers' bytes in a
 // full queue, the link carries all it can, and the number falls back by a
@@ -34,10 +34,10 @@ class PicturePace {
 public:
     // The few pictures at once that a slow link carries; never fewer.
     static constexpr int kFewest = 10;
-    // The most, however good the link: a browser keeps a few hundred
-    // connections in all, and a page's style sheets, fonts and scripts
-    // keep turns of their own beside them.
-    static constexpr int kMost = 96;
+    // The most, however good the link: of the parts fetched at once
+    // (part_fetcher.cpp), a page's style sheets, fonts and scripts keep a
+    // few turns beside them.
+    static constexpr int kMost = 112;
 
     // How many pictures may be in flight now (those that have stalled
     // aside: part_fetcher.h).

@@ -23,7 +23,7 @@ TEST(PicturePace, GrowsWhileHeadsComeAsSoonAsTheLinkAllowsUpToItsMost)
         pace.headCame(link.keptMs);
         for (int i = 1; i <= 20; ++i)
             pace.headCame(link.freshMs);
-        EXPECT_EQ(pace.mostAtOnce(), PicturePace::kFewest + 2 * 21) << link.what << ": tripled each round trip";
+        EXPECT_EQ(pace.mostAtOnce(), PicturePace::kFewest + 3 * 21) << link.what << ": fourfold each round trip";
         for (int i = 0; i < 200; ++i)
             pace.headCame(i % 2 ? link.keptMs : link.freshMs);
         EXPECT_EQ(pace.mostAtOnce(), PicturePace::kMost) << link.what;
@@ -35,7 +35,7 @@ TEST(PicturePace, HeadsThatComeLateBehindAFullQueueCutItOnceARoundTripNeverBelow
     // A hotel's link: heads over a kept connection in 40 ms while it is
     // quiet, then 400 ms behind the bytes queued for it.
     PicturePace pace;
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 10; ++i)
         pace.headCame(40);
     ASSERT_EQ(pace.mostAtOnce(), PicturePace::kFewest + 30);
     pace.headCame(450);
