@@ -178,7 +178,7 @@ private:
     void counted(const PartFetch* part, int by)
     {
         fetching_ += by;
-        if (!part || !part->blocksRendering())
+        if (!part->blocksRendering())
             fetchingPictures_ += by;
     }
     // The first picture waiting whose site has a connection to spare.
