@@ -39,10 +39,11 @@
 // Benchmarks (the figure compared is a counter; all in milliseconds):
 //   BM_SavedPage/hosts:N/SIDE (N 15, 30, 50; 64, 128, 256: more sites than
 //   the fetcher keeps idle connections for), BM_OneSitePage/sheets:6_pictures:60/SIDE,
-//   BM_ManySites/sites:N/SIDE (N 128, 256, 1024: more sites than the
+//   BM_ManySites/sites:N/SIDE (N 64 to 1024: more sites than the
 //   resolver answers questions at once, and on a hotel's link more
-//   pictures than it carries at once; its view shown, as the user's
-//   window shows it, so that the engine asks for them all together),
+//   pictures than it carries at once, on a satellite's more than a few at
+//   a time bring soon; its view shown, as the user's window shows it, so
+//   that the engine asks for them all together),
 //   BM_LateSheet/after:6000/SIDE   a first load in a new process
 //       capture_ms    navigation start to the page's snapshot taken
 //       ready_ms      navigation start to the word that it may be captured
@@ -95,6 +96,10 @@
 //   ended, load_ms within 1.5x;
 // - defaults, BM_LeftPage: again_load_ms of the next page as with no page
 //   before it (its names asked at the resolver's own pace);
+// - defaults, BM_ManySites/sites:64 to 1024, and SINET_RTT_MS=600
+//   SINET_RATE=50mbit (a satellite's link), sites:64 and 256: every
+//   picture loaded, load_ms within 1.1x of the better of 987be8e and
+//   3f6ee87 (the build before pictures were fetched a few at a time);
 // - max_stall_ms at most 50 in every run; offline, no capture held past the
 //   engine's.
 //
@@ -125,7 +130,9 @@
 //   M=capture_ms,load_ms,images_loaded,images,max_stall_ms
 //   $NET scripts/bench_pairs $B 'BM_ManySites/sites:1024/baseline' 'BM_ManySites/sites:1024/guarded' 7 $M
 //   with SINET_DNS_MS=300 SINET_RATE=2mbit (a hotel's network), likewise
-//   BM_ManySites/sites:128 and sites:256
+//   BM_ManySites/sites:128 and sites:256; with SINET_RTT_MS=600
+//   SINET_RATE=50mbit (a satellite's), sites:64 and sites:256, also against
+//   FF_BASELINE_PROBE=$(scripts/bench_baseline 3f6ee87)
 //   with SINET_RATE=2mbit:
 //   $NET scripts/bench_pairs $B 'BM_OneSitePage/sheets:6_pictures:60/baseline' 'BM_OneSitePage/sheets:6_pictures:60/guarded' 7 $F
 //   unshare -n scripts/bench_pairs $B 'BM_Offline/listing30/baseline' 'BM_Offline/listing30/guarded' 5 capture_ms
@@ -565,7 +572,7 @@ const char* const kSides[] = {"guarded", "engine", "baseline"};
     for (const char* side : kSides) {
         for (int hosts : {15, 30, 50, 64, 128, 256})
             Register("BM_SavedPage", "hosts:" + std::to_string(hosts), side, std::bind(SavedPage, _1, Page(hosts), _2));
-        for (int sites : {128, 256, 1024})
+        for (int sites : {64, 128, 256, 512, 1024})
             Register("BM_ManySites", "sites:" + std::to_string(sites), side, std::bind(ManySites, _1, sites, _2));
         Register("BM_OneSitePage", "sheets:6_pictures:60", side, std::bind(SavedPage, _1, OneSitePage(), _2));
         Register("BM_LateSheet", "after:6000", side, std::bind(SavedPage, _1, LateSheetPage(6000), _2));

@@ -57,6 +57,14 @@ void CheckedFetch::restartIdleWatch()
         idle_.start(bounds_.mostIdleMs);
 }
 
+// The answer came on: its site is not idle, nor does the fetch stall.
+void CheckedFetch::cameOn()
+{
+    bytesSinceProgress_ = 0;
+    restartIdleWatch();
+    emit progressed();
+}
+
 // The site has sent nothing for the idle bound. While the link brought
 // other fetches' bytes in that time, they may be what kept this one's from
 // coming: it is given up only once the link too has been quiet as long.
@@ -143,13 +151,17 @@ void CheckedFetch::send()
     body_.clear();
     bodySize_ = 0;
     answered_ = false;
+    sent_.invalidate();
     QNetworkReply* reply = manager_->get(request);
     reply->setParent(this); // a fetch dropped mid-way drops its request
     reply_ = reply;
     // The idle watch starts once the request goes to the site (a new
     // connection, or one kept from before).
     connect(reply, &QNetworkReply::socketStartedConnecting, this, &CheckedFetch::restartIdleWatch);
-    connect(reply, &QNetworkReply::requestSent, this, &CheckedFetch::restartIdleWatch);
+    connect(reply, &QNetworkReply::requestSent, this, [this] {
+        sent_.start();
+        restartIdleWatch();
+    });
     connect(reply, &QNetworkReply::metaDataChanged, this, &CheckedFetch::headed);
     connect(reply, &QNetworkReply::readyRead, this, &CheckedFetch::readBody);
     connect(reply, &QNetworkReply::finished, this, &CheckedFetch::ended);
@@ -162,7 +174,9 @@ void CheckedFetch::headed()
     QNetworkReply* reply = reply_;
     if (over_ || !reply || answered_)
         return;
-    restartIdleWatch();
+    cameOn();
+    if (over_)
+        return;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > bounds_.mostBytes)
         return refuse(FetchRefusal::TooLarge);
@@ -170,6 +184,7 @@ void CheckedFetch::headed()
     if (status / 100 != 2 && status != 304)
         return;
     answered_ = true;
+    headAfterMs_ = sent_.isValid() ? sent_.elapsed() : -1;
     answerHeaders_ = reply->rawHeaderPairs();
     emit answered(status, reply->rawHeader("Content-Type"));
 }
@@ -180,7 +195,6 @@ void CheckedFetch::readBody()
     QNetworkReply* reply = reply_;
     if (over_ || !reply)
         return;
-    restartIdleWatch();
     if (!answered_) {
         headed();
         if (over_ || !answered_) {
@@ -196,6 +210,12 @@ void CheckedFetch::readBody()
         return refuse(FetchRefusal::TooLarge);
     if (chunk.isEmpty())
         return;
+    bytesSinceProgress_ += chunk.size();
+    if (bytesSinceProgress_ >= LinkActivity::kPacketBytes) {
+        cameOn();
+        if (over_)
+            return;
+    }
     if (streamed_)
         emit received(chunk);
     else

@@ -18,6 +18,7 @@
 #include "platform/page_network/link_activity.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QNetworkReply>
@@ -46,11 +47,12 @@ struct FetchBounds {
     // The whole fetch, from start() on; 0: no bound (a shown page's part,
     // which comes as slowly as the link brings it, as in a browser).
     int mostMs = 60 * 1000;
-    // How long the answer may bring nothing (its head, or more of its
-    // body) once its request has gone to the site, before the fetch is
-    // given up; 0: no such bound. The wait for the name and for one of the
-    // site's connections does not count, nor, with `link`, a time in which
-    // other fetches over the link brought anything.
+    // How long the answer may bring nothing (its head, or a packet's worth
+    // more of its body: a byte now and then is no answer coming) once its
+    // request has gone to the site, before the fetch is given up; 0: no
+    // such bound. The wait for the name and for one of the site's
+    // connections does not count, nor, with `link`, a time in which other
+    // fetches over the link brought anything.
     int mostIdleMs = 0;
     // How long a name's answer is waited for (host_lookup.h).
     int mostLookupMs = kHostLookupWaitMs;
@@ -89,6 +91,9 @@ public:
     bool waitingForName() const { return !over_ && !reply_ && addresses_.isEmpty(); }
     // Gives the fetch up: refused follows at once.
     void giveUp(FetchRefusal why) { refuse(why); }
+    // How long after its request went out the answer's head came; -1 while
+    // it has not, or when the request's going out was not seen.
+    qint64 headAfterMs() const { return headAfterMs_; }
 
 signals:
     // The site's answer, after any redirects: a success (2xx) or "not
@@ -97,6 +102,9 @@ signals:
     // A redirect is followed from `from` to `to`; `headers` are its own.
     void redirected(const QUrl& from, int status, const QUrl& to, const ff::CheckedFetch::Headers& headers);
     void received(const QByteArray& chunk);
+    // The answer is coming: its head, or another packet's worth of its
+    // body, came.
+    void progressed();
     void fetched(const QByteArray& contentType, const QByteArray& body);
     void refused(ff::FetchRefusal why);
 
@@ -108,6 +116,7 @@ private:
     void ended();
     void refuse(FetchRefusal why);
     void restartIdleWatch();
+    void cameOn();
     void idleTooLong();
 
     QPointer<QNetworkAccessManager> manager_;
@@ -122,6 +131,9 @@ private:
     qint64 bodySize_ = 0;
     bool streamed_ = false;
     bool answered_ = false; // the final answer's head is out
+    qint64 bytesSinceProgress_ = 0; // of the body, since it last counted as coming
+    QElapsedTimer sent_;           // since the current request went out
+    qint64 headAfterMs_ = -1;
     QNetworkRequest::Priority priority_ = QNetworkRequest::NormalPriority;
     QList<QNetworkReply::RawHeaderPair> answerHeaders_;
     QTimer deadline_;

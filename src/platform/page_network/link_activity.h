@@ -20,6 +20,10 @@ namespace ff {
 
 class LinkActivity {
 public:
+    // What counts as bytes coming, for the link and for one fetch: a
+    // whole packet's worth, not a byte now and then.
+    static constexpr qint64 kPacketBytes = 1460;
+
     // Bytes of some fetch have come.
     void brought(qint64 bytes)
     {
@@ -36,7 +40,6 @@ public:
     }
 
 private:
-    static constexpr qint64 kPacketBytes = 1460;
     QElapsedTimer lastPacket_;
     qint64 sinceMark_ = 0;
 };

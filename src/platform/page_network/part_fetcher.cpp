@@ -2,6 +2,7 @@
 
 #include "platform/page_network/host_lookup.h"
 #include "platform/page_network/link_activity.h"
+#include "platform/page_network/picture_pace.h"
 #include "platform/page_network/site_connections.h"
 
 #include <QCoreApplication>
@@ -21,16 +22,18 @@ constexpr int kMostSiteManagers = 32;
 // Parts fetched at once, over all sites (a browser keeps a few hundred
 // connections in all): a page naming thousands of hosts waits its turn
 // rather than open a connection to each. Style sheets, fonts and scripts
-// go first.
+// go first; pictures (and the other parts a page is painted without) take
+// at most as many turns as the link carries (picture_pace.h). A part that
+// has stalled holds none of these turns while it stalls.
 constexpr int kMostPartsAtOnce = 128;
-// Of them, the most that pictures (and the other parts a page is painted
-// without) take, as a browser's loader keeps only a few of a page's
-// pictures in flight. A hotel's or a phone's link carries a few pictures a
-// second: a hundred fetched together overrun its queue, and some of them
-// then get no byte through for many seconds, or ever, while the site
-// answered each at once. A few at a time share the link evenly, and on a
-// good network each takes a fraction of a second.
-constexpr int kMostPicturesAtOnce = 10;
+// Of a site's parts, those in flight at once, as a browser keeps six
+// connections to a site: a picture beyond them waits for its turn without
+// holding one, so that a site whose parts stall holds only its own.
+constexpr int kMostSitePicturesAtOnce = 6;
+// Parts that have stalled, still fetched beside those that take turns:
+// their connections stay open (the site may yet send the rest), up to this
+// many; beyond it a part that stalls keeps its turn.
+constexpr int kMostStalledAtOnce = 128;
 
 QString PageKey(const QUrl& page) { return page.adjusted(QUrl::RemoveFragment).toString(); }
 
@@ -84,26 +87,59 @@ public:
     bool stopped() const { return stopped_; }
 
     // A fetch's turn to go out: at once while fewer than kMostPartsAtOnce
-    // are out (and, for a picture, fewer than kMostPicturesAtOnce
-    // pictures), else once one of them has come back (fetch thread only).
-    // It hears of its turn through fetchInTurn(), from the event loop.
-    void askTurn(PartFetch* part, bool blocksRendering)
+    // are out (and, for a picture, fewer than the link's pace of pictures,
+    // and fewer than kMostSitePicturesAtOnce of its site's parts), else
+    // once one of them has come back or stalled (fetch thread only). It
+    // hears of its turn through fetchInTurn(), from the event loop.
+    void askTurn(PartFetch* part)
     {
-        (blocksRendering ? waitingFirst_ : waiting_).push_back(part);
+        (part->blocksRendering() ? waitingFirst_ : waiting_).push_back(part);
         giveTurns();
     }
     // A fetch is through with its turn, or no longer waits for one.
-    void turnOver(PartFetch* part, bool hadTurn, bool blocksRendering)
+    void turnOver(PartFetch* part)
     {
-        if (hadTurn) {
-            --fetching_;
-            if (!blocksRendering)
-                --fetchingPictures_;
+        if (part->hasTurn()) {
+            if (part->stalled())
+                --stalled_;
+            else
+                counted(part, -1);
+            if (--siteTurns_[part->turnSite()] <= 0)
+                siteTurns_.remove(part->turnSite());
             giveTurns();
         } else {
             waitingFirst_.removeOne(part);
             waiting_.removeOne(part);
         }
+    }
+    // A fetch with a turn has brought nothing for a while: it keeps its
+    // connection but gives its turn to the next, unless too many have
+    // stalled already. Whether it did.
+    bool stalls(PartFetch* part)
+    {
+        if (stalled_ >= kMostStalledAtOnce)
+            return false;
+        ++stalled_;
+        counted(part, -1);
+        giveTurns();
+        return true;
+    }
+    // A stalled fetch brings bytes again: it counts again (the next turns
+    // wait until it is under the bounds again).
+    void goesOn(PartFetch* part)
+    {
+        --stalled_;
+        counted(part, +1);
+    }
+    // How long a fetch may bring nothing before it counts as stalled.
+    int stallMs() const { return int(pace_.stallMs()); }
+    // A fetch's answer began to come, `ms` after its request went out.
+    void headCame(qint64 ms)
+    {
+        if (ms < 0)
+            return;
+        pace_.headCame(ms);
+        giveTurns();
     }
     // Ends what runs on the thread, on the thread, then the thread.
     void stop()
@@ -137,16 +173,38 @@ private:
     SiteConnections sites_{kMostSiteManagers};
     LinkActivity link_;
     QHash<QString, QSet<PartFetch*>> parts_;
+    // `by` to the count of fetches with turns that have not stalled (and,
+    // but for a style sheet, font or script, to that of pictures).
+    void counted(const PartFetch* part, int by)
+    {
+        fetching_ += by;
+        if (!part->blocksRendering())
+            fetchingPictures_ += by;
+    }
+    // The first picture waiting whose site has a connection to spare.
+    PartFetch* nextPicture()
+    {
+        for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+            if (siteTurns_.value((*it)->turnSite()) < kMostSitePicturesAtOnce) {
+                PartFetch* next = *it;
+                waiting_.erase(it);
+                return next;
+            }
+        }
+        return nullptr;
+    }
     void giveTurns()
     {
         while (fetching_ < kMostPartsAtOnce) {
-            const bool picture = waitingFirst_.isEmpty();
-            if (picture && (waiting_.isEmpty() || fetchingPictures_ >= kMostPicturesAtOnce))
+            PartFetch* next = nullptr;
+            if (!waitingFirst_.isEmpty())
+                next = waitingFirst_.takeFirst();
+            else if (fetchingPictures_ < pace_.mostAtOnce())
+                next = nextPicture();
+            if (!next)
                 return;
-            PartFetch* next = (picture ? waiting_ : waitingFirst_).takeFirst();
-            ++fetching_;
-            if (picture)
-                ++fetchingPictures_;
+            counted(next, +1);
+            ++siteTurns_[next->turnSite()];
             // Counted from now on, and given back as it goes, also should
             // it go before its turn comes (a page left).
             next->turnGiven();
@@ -154,8 +212,11 @@ private:
         }
     }
 
-    int fetching_ = 0;
+    int fetching_ = 0;         // fetches with turns that have not stalled
     int fetchingPictures_ = 0; // of them, those that do not block rendering
+    int stalled_ = 0;          // fetches with turns that have stalled
+    QHash<QString, int> siteTurns_; // fetches with turns, stalled or not, by their site
+    PicturePace pace_;
     QList<PartFetch*> waitingFirst_, waiting_;
     bool stopped_ = false;
 };
@@ -193,7 +254,7 @@ PartFetch::~PartFetch()
     if (!site_.isEmpty())
         fetchThread.sites().done(site_);
     if (asked_)
-        fetchThread.turnOver(this, turn_, blocksRendering_);
+        fetchThread.turnOver(this);
 }
 
 void PartFetch::start() { QMetaObject::invokeMethod(this, &PartFetch::run, Qt::QueuedConnection); }
@@ -206,6 +267,7 @@ void PartFetch::run()
     registered_ = true;
     // Its name first: a part waiting for the resolver holds no turn.
     const QString host = fetchFrom_.host();
+    turnSite_ = host.toLower();
     if (host.isEmpty() || !QHostAddress(host).isNull())
         return askTurn();
     waitingForName_ = true;
@@ -227,7 +289,7 @@ void PartFetch::askTurn()
     if (over_)
         return;
     asked_ = true;
-    FetchThread::instance().askTurn(this, blocksRendering_);
+    FetchThread::instance().askTurn(this);
 }
 
 void PartFetch::fetchInTurn()
@@ -242,7 +304,7 @@ void PartFetch::fetch()
     bounds.mostMs = 0;
     bounds.mostIdleMs = kPartIdleMs;
     bounds.link = &FetchThread::instance().link();
-    site_ = fetchFrom_.host().toLower();
+    site_ = turnSite_;
     fetch_ = new CheckedFetch(FetchThread::instance().sites().take(site_), fetchFrom_, headers_ + validators_, bounds,
                               this);
     fetch_->setStreamed(true);
@@ -254,7 +316,13 @@ void PartFetch::fetch()
                     cache.storeRedirect(redirectFrom, headers_, status, HeaderOf(headers), to);
                 });
             });
+    // Whether it is coming or has stalled, from now on.
+    stall_.setSingleShot(true);
+    connect(&stall_, &QTimer::timeout, this, &PartFetch::stallNow);
+    stall_.start(FetchThread::instance().stallMs());
+    connect(fetch_, &CheckedFetch::progressed, this, &PartFetch::comesOn);
     connect(fetch_, &CheckedFetch::answered, this, [this, answerHeader](int status, const QByteArray& contentType) {
+        FetchThread::instance().headCame(fetch_->headAfterMs());
         if (status == 304) {
             // The kept version is the site's still.
             const std::optional<FetchedPartCache::Entry> kept =
@@ -302,6 +370,24 @@ void PartFetch::fetch()
     fetch_->start();
 }
 
+void PartFetch::stallNow()
+{
+    if (over_ || stalled_)
+        return;
+    stalled_ = FetchThread::instance().stalls(this);
+    if (!stalled_)
+        stall_.start(FetchThread::instance().stallMs());
+}
+
+void PartFetch::comesOn()
+{
+    if (over_)
+        return;
+    if (std::exchange(stalled_, false))
+        FetchThread::instance().goesOn(this);
+    stall_.start(FetchThread::instance().stallMs());
+}
+
 void PartFetch::giveUpIfRenderingAndWaitingForName()
 {
     if (!blocksRendering_ || over_)
@@ -322,6 +408,7 @@ void PartFetch::serveKept(const QByteArray& contentType, const QByteArray& body)
 void PartFetch::finish()
 {
     over_ = true;
+    stall_.stop();
     body_->finish();
     emit more();
     deleteLater();
@@ -331,6 +418,7 @@ void PartFetch::fail(FetchRefusal why)
 {
     if (std::exchange(over_, true))
         return;
+    stall_.stop();
     emit refused(why);
     deleteLater();
 }

@@ -9,18 +9,23 @@
 // Like a browser, it keeps a set of connections for each site by its name
 // (not only by the address the name stands for, which many sites share),
 // and sends a page's style sheets, fonts and scripts ahead of its pictures,
-// of which it keeps only a few in flight, as a browser's loader does. A
-// part that is arriving, however slowly, is kept until it ends: it is
-// given up only when the site has sent nothing at all for kPartIdleMs once
-// its request has gone out (the wait for its name, for a turn and for a
+// of which it keeps only so many in flight as the link carries
+// (picture_pace.h), at most six at a site, as a browser's loader does. A
+// part that has brought nothing for a while (no head, no packet's worth of
+// its body: a site that hangs, one that drips a byte now and then, a dead
+// server) has stalled: it keeps its connection, the site may yet send the
+// rest, but no longer holds a turn another site's pictures wait for. A part
+// that is arriving, however slowly, is kept until it ends: it is given up
+// only when the site has sent no packet's worth for kPartIdleMs once its
+// request has gone out (the wait for its name, for a turn and for a
 // connection does not count, nor a time in which the link brought other
 // parts' bytes: link_activity.h), when its name has no address, or when it
 // is a style sheet, font or script whose name has not answered by its
-// page's capture bound (GiveUpRenderingPartsWaitingForNames). What keeps a page quick on a bad
-// network is the capture's own rule (capture_moment.h), never dropping a
-// part the network can still deliver. A fetch waits for its name before
-// it takes one of the turns that bound the fetches out at once, so that
-// names that never answer hold no turn.
+// page's capture bound (GiveUpRenderingPartsWaitingForNames). What keeps a
+// page quick on a bad network is the capture's own rule (capture_moment.h),
+// never dropping a part the network can still deliver. A fetch waits for
+// its name before it takes one of the turns that bound the fetches out at
+// once, so that names that never answer hold no turn.
 //
 // The thread and everything on it end with the application object: quitting
 // in the middle of a page's load ends cleanly.
@@ -31,6 +36,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 #include <optional>
@@ -60,6 +66,13 @@ public:
     // The fetch thread's turns: fetches at once are bounded (fetch thread).
     void turnGiven() { turn_ = true; }
     void fetchInTurn();
+    bool blocksRendering() const { return blocksRendering_; }
+    bool hasTurn() const { return turn_; }
+    // Whether it has a turn but brings nothing, and so holds none of the
+    // turns others wait for.
+    bool stalled() const { return stalled_; }
+    // The site whose connections it takes (by its name, or its address).
+    const QString& turnSite() const { return turnSite_; }
 
 signals:
     // Its content type: the body is coming into the buffer.
@@ -75,6 +88,8 @@ private:
     void serveKept(const QByteArray& contentType, const QByteArray& body);
     void finish();
     void fail(FetchRefusal why);
+    void stallNow();
+    void comesOn();
 
     CheckedFetch::Headers headers_;
     bool blocksRendering_;
@@ -87,6 +102,9 @@ private:
     bool over_ = false;           // it has told how it went
     bool asked_ = false; // has asked for a turn to fetch
     bool turn_ = false;  // has it
+    bool stalled_ = false; // has it, and brought nothing for a while
+    QTimer stall_{this};   // runs while it has it and brings bytes
+    QString turnSite_;
     QUrl fetchFrom_;     // where it is fetched from (past the redirects kept)
     QString site_;       // whose connections it holds while it fetches
     CheckedFetch::Headers validators_; // what the cache keeps of it, to ask whether it still stands
@@ -100,8 +118,10 @@ private:
 // a site silent that long on a quiet link has gone; the engine's own
 // network would wait on the system's TCP time-outs instead, minutes,
 // holding one of the site's six connections all the while. A part that
-// brings a byte now and then is never given up. The capture does not wait
-// for any of it.
+// brings only a byte now and then is no more alive than a silent one: it
+// too is given up, so that the page's load ends (a picture that trickles in
+// over a slow link brings packets). The capture does not wait for any of
+// it.
 inline constexpr int kPartIdleMs = 60000;
 
 // What the program's cache holds for a request of `address`: a fresh answer

@@ -259,13 +259,13 @@ TEST_F(CheckedFetchTest, ASiteSilentWhileTheLinkBringsOtherBytesIsWaitedForAndGi
     EXPECT_EQ(picture.outcome.body.size(), 24000);
 
     // A site that has stopped answering is given up once nothing has come
-    // over the link for as long, however long a picture that drips a byte
-    // now and then goes on.
+    // over the link for as long, and so is one that drips a byte now and
+    // then: no packet's worth comes, for it or for the link.
     Running dripping(&manager_, QUrl(site.base() + QStringLiteral("/drip/photo.png")), bounds);
     Running stopped(&manager_, QUrl(site_.base() + QStringLiteral("/slow")), bounds);
-    ASSERT_TRUE(test::WaitFor([&] { return stopped.over; }, 30000));
+    ASSERT_TRUE(test::WaitFor([&] { return stopped.over && dripping.over; }, 30000));
     EXPECT_EQ(stopped.outcome.refused, FetchRefusal::TooSlow);
-    EXPECT_FALSE(dripping.over);
+    EXPECT_EQ(dripping.outcome.refused, FetchRefusal::TooSlow);
     TakeServerAsSite(QUrl(site.base()), false);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/page_network/capture_moment.h"
 #include "platform/page_network/host_lookup.h"
 #include "platform/page_network/page_settings.h"
+#include "platform/page_network/picture_pace.h"
 #include "support/http_test_server.h"
 #include "support/png_picture.h"
 #include "support/slow_site.h"
@@ -271,9 +272,9 @@ TEST_F(FilePageNetwork, EveryPictureOfAPageOfManySitesArrivesAndItsLoadEnds)
         << "the load never ended";
     EXPECT_EQ(shownParts(), QStringLiteral("64 31px"));
     EXPECT_EQ(slow.answered, 64);
-    // A few pictures in flight at a time, as a browser's loader keeps them:
-    // a slow link carries them all the sooner.
-    EXPECT_LE(slow.mostAtOnce, 10);
+    // No more pictures in flight than the link's pace allows at its most
+    // (picture_pace_test.cpp shows how it follows the link).
+    EXPECT_LE(slow.mostAtOnce, PicturePace::kMost);
     // The next page's 64 sites are all new, while those of the last are
     // idle now: they give way, and every picture arrives again.
     ASSERT_TRUE(show(writtenPage(ListingPage(sites(QStringLiteral("pictures")), site_.base()),
@@ -299,6 +300,58 @@ TEST_F(FilePageNetwork, EveryPictureOfAPageOfAThousandSitesArrivesThroughAResolv
     ASSERT_TRUE(show(writtenPage(ListingPage(hosts, site_.base())), /*toTheEnd=*/true)) << "the load never ended";
     EXPECT_EQ(shownParts(), QStringLiteral("1024 31px"));
     EXPECT_EQ(site_.heard.count(), 1025);
+}
+
+TEST_F(FilePageNetwork, PicturesThatStallAtSomeSitesHoldNoOtherSitesPicturesAndTheLoadEnds)
+{
+    // At the top of the page, twelve pictures that never come: six at a
+    // server that takes the connection and never answers, three at a site
+    // that sends a picture's head and the start of it, then nothing, three
+    // at one that drips a byte every half second. Below them a gallery of
+    // forty pictures, each at a site of its own.
+    QTcpServer dead;
+    ASSERT_TRUE(dead.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> deadHeld;
+    QObject::connect(&dead, &QTcpServer::newConnection, &dead, [&] {
+        while (QTcpSocket* socket = dead.nextPendingConnection())
+            deadHeld << socket;
+    });
+    const QByteArray png = test::PngPicture(400, 300);
+    QTcpServer hanging;
+    ASSERT_TRUE(hanging.listen(QHostAddress::LocalHost));
+    QObject::connect(&hanging, &QTcpServer::newConnection, &hanging, [&] {
+        while (QTcpSocket* socket = hanging.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &png] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                              QByteArray::number(png.size()) + "\r\n\r\n" + png.left(64));
+            });
+        }
+    });
+    SlowSite dripping(SiteAnswer);
+    ASSERT_TRUE(dripping.listening());
+    view_.show();
+    QStringList hosts;
+    for (int i = 1; i <= 6; ++i)
+        hosts << named(QStringLiteral("img.dead-photos.example"), dead.serverPort());
+    for (int i = 1; i <= 3; ++i)
+        hosts << named(QStringLiteral("img.hanging-photos.example"), hanging.serverPort());
+    for (int i = 1; i <= 3; ++i)
+        hosts << named(QStringLiteral("img.dripping-photos.example"), dripping.port()) + QStringLiteral("/drip");
+    for (int i = 1; i <= 40; ++i)
+        hosts << named(QStringLiteral("img.site%1.example").arg(i), site_.port());
+    bool finished = false;
+    QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { finished = true; });
+
+    ASSERT_TRUE(show(writtenPage(ListingPage(hosts, site_.base())), /*toTheEnd=*/false));
+    // The gallery comes while the twelve still hold their connections.
+    EXPECT_TRUE(test::WaitFor([&] { return shownParts() == QLatin1String("40 31px"); }, 30000)) << shownParts().toStdString();
+    EXPECT_FALSE(finished) << "the stalled pictures may still come";
+    EXPECT_EQ(deadHeld.size(), 6) << "a site's connections, as in a browser";
+    // A part that brings nothing, or a byte now and then, is given up in
+    // the end, once nothing else comes over the link: the load ends.
+    EXPECT_TRUE(test::WaitFor([&] { return finished; }, 150000)) << "the load never ended";
+    EXPECT_EQ(shownParts(), QStringLiteral("40 31px"));
 }
 
 TEST_F(FilePageNetwork, APictureThatDripsDoesNotHoldTheCapture)
