@@ -44,7 +44,7 @@ QStringList RunSpellings(const QString& run, const QList<QChar>& sharps)
 QStringList SharpSSpellings(const QString& text, bool capitalToo, int limit)
 {
     const QList<QChar> sharps = capitalToo ? QList<QChar>{QChar(0x00DF), QChar(0x1E9E)} : QList<QChar>{QChar(0x00DF)};
-    // The parts of the text: runs of "s" and what lies between them.
+    // The text cut into runs of "s" and what lies between them.
     QStringList parts;
     double count = 1;
     for (qsizetype i = 0; i < text.size();) {

@@ -206,8 +206,8 @@ struct OwnPart {
 // ends, so the program would never end. Its kind is looked at without
 // opening it, and so is its size (what a part may weigh: WeighsWhole).
 //
-// The part when it is a plain file among the page's own; none when it is
-// not one.
+// What was asked for, when it is a plain file among the page's own files;
+// none otherwise.
 std::optional<OwnPart> JudgeOwnPart(const QUrl& page, const QUrl& request)
 {
     const QByteArray pagePath = EnginePathBytes(page);

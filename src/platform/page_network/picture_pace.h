@@ -34,7 +34,7 @@ class PicturePace {
 public:
     // The few pictures at once that a slow link carries; never fewer.
     static constexpr int kFewest = 10;
-    // The most, however good the link: of the parts fetched at once
+    // The most, however good the link: of the fetches at once
     // (part_fetcher.cpp), a page's style sheets, fonts and scripts keep a
     // few turns beside them.
     static constexpr int kMost = 112;

@@ -56,8 +56,8 @@ QUrl StreamedMediaAddress(const QUrl& file);
 QUrl FileOfStreamedMedia(const QUrl& address);
 bool IsStreamedMediaAddress(const QUrl& address);
 
-// The page's request filter found the part at `address` (a program's
-// address for it) a page's own video or sound: the program then streams it
+// The page's request filter found the file at `address` (a program's
+// address for it) to be the page's own video or sound: the program then streams it
 // to the engine. The window's thread only.
 void StreamJudgedMedia(const QUrl& address, const JudgedPartFile& file);
 
