@@ -470,7 +470,11 @@ DoubtfulNumbers::~DoubtfulNumbers() { gDoubtfulNumbers = outer_; }
 
 NumberDoubt DoubtOfDateText(const QString& text)
 {
-    return TrimBlanks(text).isEmpty() || DateOfText(text) ? NumberDoubt::None : NumberDoubt::NoDate;
+    if (TrimBlanks(text).isEmpty())
+        return NumberDoubt::None;
+    // A time alone reads as the zero date, as a text that is no date does.
+    const std::optional<QDate> date = DateOfText(text);
+    return date && *date != ZeroDate() ? NumberDoubt::None : NumberDoubt::NoDate;
 }
 
 void DoubtfulNumbers::note(const QString& field, const QString& text, NumberDoubt doubt)

@@ -46,10 +46,10 @@ enum class NumberDoubt {
 // every other doubt is of a text that holds one.
 NumberDoubt DoubtOfNumberText(const QString& text);
 
-// NoDate for a date field's text that is no date once read (ReadDate): not
-// blank (a blank date is stored as 1/1/1900, no date as meant), yet with
-// words that are no date's ("Listed: soon", "Anúncio criado em 18 de
-// fevereiro de 2026"); None otherwise.
+// NoDate for a date field's text that is stored as the zero date: not blank
+// (a blank date is stored as 1/1/1900, no date as meant), yet with words that
+// are no date's ("Listed: soon", "Anúncio criado em 18 de fevereiro de
+// 2026") or a time alone ("10:30 AM"); None otherwise.
 NumberDoubt DoubtOfDateText(const QString& text);
 
 // A value a number or date field was given whose reading is in doubt.

@@ -290,6 +290,7 @@ TEST(NumberDoubts, WritingsOfListingSitesOfSeveralCountries)
         {"US", "BEDROOM", "3 bd", ""},
         {"US", "SALEDATE", "02/18/2026", ""},
         {"US", "SALEDATE", "Feb 18, 2026", ""},
+        {"US", "SALEDATE", "10:30 AM", "SALEDATE: \"10:30 AM\" reads as 12/30/1899 (no date: the date that stands for none)"},
         {"US", "SELLINGPR", "1.2M", "SELLINGPR: \"1.2M\" reads as 1.2 (\"M\" after it may multiply it)"},
         {"UK", "SELLINGPR", "£450,000 L/H", ""},
         {"UK", "SALEDATE", "18 Feb 2026", ""},
