@@ -93,6 +93,13 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
                                                                     "Duero"),
                                       QStringLiteral("SALEDATE")),
               QStringLiteral("18 DE FEBRERO DE 2026"));
+    // The prompt is the sentence's words before the date, a field of their own.
+    QString sentenceWords;
+    for (const auto& prompt : *gPromptCells)
+        for (const auto& cell : *prompt->datacells())
+            if (QString(cell->Name).trimmed() == u"SALEDATE")
+                sentenceWords = prompt->Data.trimmed();
+    EXPECT_EQ(sentenceWords, QStringLiteral("Publicado el"));
     ASSERT_NO_FATAL_FAILURE(saveAndLink(QStringLiteral("pisosduero.mdb"), QStringLiteral("SELLINGPR")));
 
     // W names both values before it saves; No stores nothing and keeps the
