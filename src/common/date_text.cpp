@@ -18,36 +18,73 @@ struct NumberPart {
     int digits;
 };
 
-// The month of an English month name or abbreviation, 0 for another word.
+// A word as a date's reader compares it: in capitals, without its accents
+// ("février" and "fevrier", "März" and "Marz" are one word).
+QString PlainWord(const QString& word) { return UCaseText(WithoutAccents(word)); }
+
+// The month of a month name, or of its first three letters or more, in the
+// languages listing sites write their dates in (English, Portuguese,
+// Spanish, French, German, Italian, Dutch), 0 for another word. No two
+// months share a name's start of three letters, so "MAR" is March and
+// "MAI" May in all of them.
 int MonthOfWord(const QString& word)
 {
-    static const char* const names[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
-                                        "MAY",     "JUNE",     "JULY",      "AUGUST",
-                                        "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-    const QString w = UCaseText(word);
+    static const QStringList names[12] = {
+        {"JANUARY", "JANEIRO", "ENERO", "JANVIER", "JANUAR", "JANNER", "GENNAIO", "JANUARI"},
+        {"FEBRUARY", "FEVEREIRO", "FEBRERO", "FEVRIER", "FEBRUAR", "FEBBRAIO", "FEBRUARI"},
+        {"MARCH", "MARCO", "MARZO", "MARS", "MARZ", "MAART", "MRZ", "MRT"},
+        {"APRIL", "ABRIL", "AVRIL", "APRILE"},
+        {"MAY", "MAIO", "MAYO", "MAI", "MAGGIO", "MEI"},
+        {"JUNE", "JUNHO", "JUNIO", "JUIN", "JUNI", "GIUGNO"},
+        {"JULY", "JULHO", "JULIO", "JUILLET", "JULI", "LUGLIO"},
+        {"AUGUST", "AGOSTO", "AOUT", "AUGUSTUS"},
+        {"SEPTEMBER", "SETEMBRO", "SEPTIEMBRE", "SETIEMBRE", "SEPTEMBRE", "SETTEMBRE"},
+        {"OCTOBER", "OUTUBRO", "OCTUBRE", "OCTOBRE", "OKTOBER", "OTTOBRE"},
+        {"NOVEMBER", "NOVEMBRO", "NOVIEMBRE", "NOVEMBRE"},
+        {"DECEMBER", "DEZEMBRO", "DICIEMBRE", "DECEMBRE", "DEZEMBER", "DICEMBRE"},
+    };
+    const QString w = PlainWord(word);
     if (w.size() < 3)
         return 0;
-    for (int m = 0; m < 12; ++m) {
-        const QString name = QLatin1String(names[m]);
-        if (w == name || w == name.left(3) || (m == 8 && w == QStringLiteral("SEPT")))
-            return m + 1;
-    }
+    for (int m = 0; m < 12; ++m)
+        for (const QString& name : names[m])
+            if (name.startsWith(w))
+                return m + 1;
     return 0;
 }
 
 bool IsWeekdayWord(const QString& word)
 {
-    static const char* const names[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY",
-                                        "THURSDAY", "FRIDAY", "SATURDAY"};
-    const QString w = UCaseText(word);
+    static const char* const english[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY",
+                                          "THURSDAY", "FRIDAY", "SATURDAY"};
+    // Other languages' names whole: their short forms are months' too
+    // ("MAR" is Tuesday in French and Spanish). A Portuguese weekday is
+    // written with "feira" ("quarta-feira").
+    static const QStringList others = {
+        "DOMINGO",  "SEGUNDA", "TERCA",    "QUARTA",     "QUINTA",  "SEXTA",    "SABADO",   "FEIRA",
+        "LUNES",    "MARTES",  "MIERCOLES", "JUEVES",    "VIERNES", "LUNDI",    "MARDI",    "MERCREDI",
+        "JEUDI",    "VENDREDI", "SAMEDI",  "DIMANCHE",   "MONTAG",  "DIENSTAG", "MITTWOCH", "DONNERSTAG",
+        "FREITAG",  "SAMSTAG", "SONNABEND", "SONNTAG",   "LUNEDI",  "MARTEDI",  "MERCOLEDI", "GIOVEDI",
+        "VENERDI",  "SABATO",  "DOMENICA", "MAANDAG",    "DINSDAG", "WOENSDAG", "DONDERDAG", "VRIJDAG",
+        "ZATERDAG", "ZONDAG",
+    };
+    const QString w = PlainWord(word);
     if (w.size() < 3)
         return false;
-    for (const char* n : names) {
+    for (const char* n : english) {
         const QString name = QLatin1String(n);
         if (w == name || w == name.left(3))
             return true;
     }
-    return false;
+    return others.contains(w);
+}
+
+// The words that join a date's parts in some languages: "18 de fevereiro
+// de 2026", "18th of February 2026".
+bool IsJoiningWord(const QString& word)
+{
+    const QString w = PlainWord(word);
+    return w == QStringLiteral("DE") || w == QStringLiteral("DEL") || w == QStringLiteral("OF");
 }
 
 // A year as written: one or two digits follow the 1930-2029 window.
@@ -178,11 +215,17 @@ std::optional<DateValue> ReadDate(const QString& input)
     if (!TakeTime(text, seconds))
         return std::nullopt;
 
-    static const QRegularExpression splitter(QStringLiteral(R"([\s/\-.,]+)"));
-    static const QRegularExpression token(QStringLiteral(R"(^(?:(\d+)|([A-Za-z]+))$)"));
+    // Any blank parts, a page's no-break space ("18 de\u00A0febrero") too.
+    static const QRegularExpression splitter(QStringLiteral(R"([\s/\-.,]+)"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    // A day may carry its ordinal ending: "18th", "1er", "1º".
+    static const QRegularExpression token(
+        QStringLiteral(R"(^(?:(\d+)(?:st|nd|rd|th|er|º|ª|°)?|(\p{L}+))$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QStringList parts = text.split(splitter, Qt::SkipEmptyParts);
     QList<NumberPart> numbers;
     int month = 0;
+    bool joined = false;
     for (const QString& part : parts) {
         const QRegularExpressionMatch m = token.match(part);
         if (!m.hasMatch())
@@ -194,10 +237,15 @@ std::optional<DateValue> ReadDate(const QString& input)
             numbers.append({digits.toInt(), static_cast<int>(digits.size())});
         } else if (const int mo = MonthOfWord(part); mo != 0 && month == 0) {
             month = mo;
+        } else if (IsJoiningWord(part)) {
+            joined = true;
         } else if (!IsWeekdayWord(part)) {
             return std::nullopt;
         }
     }
+    // "de" joins a day to its month's name; between numbers alone it is a word of a sentence.
+    if (joined && month == 0)
+        return std::nullopt;
 
     DateValue value;
     value.seconds = seconds < 0 ? 0 : seconds;

@@ -23,8 +23,11 @@ QDate ZeroDate();
 // Reads a date text: numeric dates as month/day[/year] with "/", "-" or "."
 // between the pieces (year/month/day when the first part has 3 or 4 digits; a
 // first part above 12 with a second of 12 or less reads as day/month),
-// English month names and abbreviations, weekday names (ignored), a time of
-// day ("10:30", "10:30:15 PM", "10 AM") alone or after the date. Two-digit
+// month names and abbreviations of the languages listing sites write in
+// (English, Portuguese, Spanish, French, German, Italian, Dutch; with or
+// without accents: "Feb.", "fev.", "févr.", "mär", "18 de fevereiro de
+// 2026", "18. Februar 2026", "1er mars 2026"), weekday names (ignored), a
+// time of day ("10:30", "10:30:15 PM", "10 AM") alone or after the date. Two-digit
 // years read 2000-2029 for 00-29 and 1930-1999 for 30-99; a date without a
 // year takes the current year (from the clock). Valid years are 100-9999.
 std::optional<DateValue> ReadDate(const QString& text);

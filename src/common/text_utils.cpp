@@ -42,6 +42,15 @@ QString RTrimBlanks(const QString& text)
     return text.left(n);
 }
 
+QString WithoutAccents(const QString& text)
+{
+    QString plain;
+    for (QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c;
+    return plain;
+}
+
 QString UCaseText(const QString& text)
 {
     // A text with nothing to change (names, keys and numbers mostly) is

@@ -18,6 +18,10 @@ QString RTrimBlanks(const QString& text);
 // stays one character), as keys must keep their positions.
 QString UCaseText(const QString& text);
 
+// The text without its accents ("février" gives "fevrier", "März" "Marz"):
+// words of several languages compared as their writers vary them.
+QString WithoutAccents(const QString& text);
+
 // The normal form of names, keys and words: trimmed and upper-cased.
 QString UTrim(const QString& text);
 

@@ -100,8 +100,14 @@ double RoundTwoDecimals(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-// The date a text holds, as the common date test reads it (blank, short
-// texts and the zero date are no date).
+const ColumnInfo& ColumnOf(DataControl& dc, const QString& field)
+{
+    Recordset& rs = dc.recordset();
+    return rs.field(rs.requireField(field));
+}
+
+} // namespace
+
 std::optional<QDate> DateOfText(const QString& text)
 {
     if (!IsDate(text))
@@ -111,14 +117,6 @@ std::optional<QDate> DateOfText(const QString& text)
         return std::nullopt;
     return value->date;
 }
-
-const ColumnInfo& ColumnOf(DataControl& dc, const QString& field)
-{
-    Recordset& rs = dc.recordset();
-    return rs.field(rs.requireField(field));
-}
-
-} // namespace
 
 QDate NoDate()
 {
@@ -389,7 +387,7 @@ void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
     // hears which value that was.
     const auto blankNumber = [&] {
         if (!value.trimmed().isEmpty()) {
-            DoubtfulNumbers::note(field, value);
+            DoubtfulNumbers::note(field, value, DoubtOfNumberText(value));
             return false;
         }
         proc.step([&] { dc.recordset().setValue(field, QVariant()); });
@@ -419,7 +417,9 @@ void AdoSetFieldByName(DataControl& dc, QString& value, const QString& field)
         if (TrimBlanks(value).isEmpty())
             value = QStringLiteral("1/1/1900");
         const auto d = DateOfText(value);
-        // A text that is no date stores the zero date, as a failed conversion did.
+        // A text that is no date stores the zero date, as a failed conversion
+        // did; it is noted so that the user hears which value that was.
+        DoubtfulNumbers::note(field, value, DoubtOfDateText(value));
         AdoSetFieldDate(dc, d.value_or(ZeroDate()), field);
         break;
     }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace ff {
 
@@ -39,6 +40,10 @@ std::int16_t adogetfieldType(DataControl& dc, const QString& field);
 // "-1"/"0", text as adogetfield.
 QString AdoGetTextByFieldName(DataControl& dc, const QString& field);
 
+// The date a text holds, as the common date test reads it (blank, short
+// texts and the zero date are no date).
+std::optional<QDate> DateOfText(const QString& text);
+
 // Setters. Errors follow the error convention (HandleError).
 void AdoSetField(DataControl& dc, const QString& value, const QString& field);
 void AdoSetFieldNoTrim(DataControl& dc, const QString& value, const QString& field);
@@ -52,6 +57,7 @@ void AdoSetFieldTF(DataControl& dc, bool value, const QString& field);
 // Converts the text by the field's type and writes it. A blank date becomes
 // "1/1/1900" (in the caller's text too); a text that is no date writes the
 // zero date, one that is no boolean false; an unknown field writes nothing.
+// A date field's text that is no date is noted (DoubtfulNumbers).
 // Numbers keep their full precision (whole numbers their full size); a
 // blank number writes Null. A number field's text whose reading is in doubt
 // (a text that is no number stores 0) is noted (DoubtfulNumbers).

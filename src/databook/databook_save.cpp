@@ -42,8 +42,9 @@ void ShowNotSaved(const QString& what, const QString& why, const QString& after 
 }
 
 // A value the page may mean as another number than the save reads
-// ("184.500 €" read as 184.5) is stored as read only when the user says so;
-// asked before the save holds anything. No keeps the grid as it is.
+// ("184.500 €" read as 184.5), or a date field's text that is no date (stored
+// as the date that stands for none), is stored as read only when the user
+// says so; asked before the save holds anything. No keeps the grid as it is.
 bool MayStoreMisreadNumbers(DataControl& dc, const DatabookGridRows& rows)
 {
     QList<ColumnInfo> columns;
@@ -55,13 +56,13 @@ bool MayStoreMisreadNumbers(DataControl& dc, const DatabookGridRows& rows)
     } catch (const AppError&) {
         return true; // the save itself says what stands in its way
     }
-    const QList<DoubtfulNumber> misread = MisreadNumbersOfRows(columns, rows);
+    const QList<DoubtfulNumber> misread = MisreadValuesOfRows(columns, rows);
     if (misread.isEmpty())
         return true;
     QStringList lines;
     for (const DoubtfulNumber& value : misread)
         lines << DoubtfulNumberLine(value);
-    return CurrentDialogs().ask(QStringLiteral("These values may not be the numbers the page means:\n")
+    return CurrentDialogs().ask(QStringLiteral("These values may not be the %1 the page means:\n").arg(DoubtedKinds(misread))
                                     + lines.join(QLatin1Char('\n'))
                                     + QStringLiteral("\n\nStore them as read?  No saves nothing: change them in the "
                                                      "grid's last column, or give their fields a rule, and save "

@@ -1,11 +1,14 @@
 #include "databook/number_doubts.h"
 
+#include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/text_utils.h"
+#include "databook/ado_fields.h"
 #include "databook/databook_host.h"
 #include "databook/number_converters.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -130,63 +133,166 @@ QString Bare(const QString& part)
     return bare;
 }
 
-// Currency codes a site writes beside a price in place of a sign.
+// A word as the doubts compare it: in small letters, without its accents
+// ("Baños" and "banos", "milhões" and "milhoes" are one word).
+QString PlainWord(const QString& word) { return WithoutAccents(word).toLower(); }
+
+QSet<QString> WordSet(const char* words)
+{
+    QSet<QString> set;
+    for (const QString& word : QString::fromUtf8(words).split(u' ', Qt::SkipEmptyParts))
+        set.insert(word);
+    return set;
+}
+
+// Currency codes a site writes beside a price in place of a sign (none
+// that is also a word of a sentence).
+bool IsCurrencyCode(const QString& word)
+{
+    static const QSet<QString> codes = WordSet(
+        "rs inr usd eur gbp aed cad aud chf nzd sgd hkd brl mxn clp zar sek nok dkk pln czk huf jpy cny rub qar "
+        "kwd egp ils myr thb idr krw twd");
+    return codes.contains(PlainWord(word));
+}
+
+// A currency's code or name after a price ("1'250'000 CHF", "450.000 euros").
+bool IsCurrencyWord(const QString& word)
+{
+    static const QSet<QString> names =
+        WordSet("euro euros dollar dollars reais real rupee rupees pound pounds franc francs");
+    return IsCurrencyCode(word) || names.contains(PlainWord(word));
+}
+
 bool HasCurrencyMark(const QString& text)
 {
     for (QChar c : text)
         if (IsCurrencySign(c))
             return true;
-    static const QStringList codes = {QStringLiteral("RS"),  QStringLiteral("INR"), QStringLiteral("USD"),
-                                      QStringLiteral("EUR"), QStringLiteral("GBP"), QStringLiteral("AED"),
-                                      QStringLiteral("CAD"), QStringLiteral("AUD"), QStringLiteral("CHF"),
-                                      QStringLiteral("NZD"), QStringLiteral("SGD")};
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype end = i;
         while (end < text.size() && text.at(end).isLetter())
             ++end;
-        if (end > i && codes.contains(text.mid(i, end - i).toUpper()))
+        if (end > i && IsCurrencyCode(text.mid(i, end - i)))
             return true;
         i = end + 1;
     }
     return false;
 }
 
-// The word right after a number that multiplies it ("M" of "$1.2M", "Lac"
-// of "₹ 45 Lac", "Mio" of "1,2 Mio. €"), or none. A letter that is also a
-// unit of a home's measures or rooms ("m", "b", "l", "mm", "t") counts only
-// beside a price's currency: "120 m" is metres, "$1.2m" a million.
-QString ShortFormAfter(const QString& text, const WrittenNumber& number)
+// Words that follow a number on listing pages without multiplying it: units
+// of area and length, rooms and other counts, ages, periods, and what a
+// price is said to be ("3 beds", "1,850 sq ft", "4 Zimmer", "2 baños",
+// "3 pièces", "5 kamers", "25 years", "£450,000 guide price"), in the
+// languages listing sites write. Any other word after a number may multiply
+// it: the list of words that may not is the one that ends, so a word of a
+// language the program does not know is asked about rather than dropped.
+bool IsCountingWord(const QString& plain)
 {
-    static const QStringList words = {
-        QStringLiteral("k"),         QStringLiteral("thousand"), QStringLiteral("thousands"),
-        QStringLiteral("tsd"),       QStringLiteral("tausend"),  QStringLiteral("mil"),
-        QStringLiteral("mille"),     QStringLiteral("lakh"),     QStringLiteral("lakhs"),
-        QStringLiteral("lac"),       QStringLiteral("lacs"),     QStringLiteral("crore"),
-        QStringLiteral("crores"),    QStringLiteral("cr"),       QStringLiteral("crs"),
-        QStringLiteral("mn"),        QStringLiteral("mln"),      QStringLiteral("mio"),
-        QStringLiteral("mill"),      QStringLiteral("million"),  QStringLiteral("millions"),
-        QStringLiteral("millón"),    QStringLiteral("millon"),   QStringLiteral("millones"),
-        QStringLiteral("bn"),        QStringLiteral("bln"),      QStringLiteral("billion"),
-        QStringLiteral("billions"),  QStringLiteral("mrd"),      QStringLiteral("milliard"),
-        QStringLiteral("milliards"), QStringLiteral("milliarde"), QStringLiteral("milliarden"),
-    };
-    static const QStringList besideCurrency = {QStringLiteral("m"), QStringLiteral("mm"), QStringLiteral("b"),
-                                               QStringLiteral("l"), QStringLiteral("t")};
+    static const QSet<QString> words = WordSet(
+        // areas and lengths
+        "sq sqft sf sqm ft feet foot yd yds yard yards ac acre acres ha hectare hectares are ares "
+        "metre metres meter meters mtr mtrs mts metro metros metri km kms mile miles cent cents gaj guntha marla "
+        "kanal bigha pies pi pc qm mq square superficie surface "
+        // rooms and other counts (US, UK, Australia, Canada, India)
+        "bed beds bd bds bdr bdrm bdrms bedroom bedrooms br ba bath baths bathroom bathrooms room rooms rm rms "
+        "bhk rk reception receptions recep story stories storey storeys floor floors level levels car cars "
+        "garage garages space spaces parking unit units suite suites lot lots half full "
+        // German
+        "zimmer zi schlafzimmer bad bader badezimmer etage etagen stock geschoss jahr jahre stellplatz "
+        "stellplatze wohnflache grundstuck "
+        // French
+        "piece pieces p chambre chambres ch salle salles sdb sde niveau niveaux an ans "
+        // Spanish
+        "habitacion habitaciones hab habs dormitorio dormitorios dorm dorms banos bano aseo aseos planta plantas "
+        "ano anos plaza plazas "
+        // Portuguese
+        "quarto quartos suites banheiro banheiros wc lavabo vaga vagas andar andares "
+        // Italian
+        "locale locali vano vani camera camere bagno bagni piano piani anno anni posto posti "
+        // Dutch
+        "kamer kamers slaapkamer slaapkamers badkamer badkamers woonlaag woonlagen verdieping jaar "
+        // ages and periods
+        "year years yr yrs old new month months mo mos week weeks day days hour hours min mins "
+        // what a price is said to be
+        "per pm pa pcm pw monthly yearly annually only approx est plus obo ono neg negotiable fixed net gross "
+        "total incl excl tax taxes hoa guide price offers oiro oieo from sold reduced vb fp cc hc fai ttc ht kk "
+        "von ca circa freehold leasehold share onwards sale rent auction built renovated "
+        // words of a sentence
+        "and or to in at on for with a e et y und o ou oder en");
+    return words.contains(plain);
+}
+
+// Words and letters known to multiply the number before them ("M" of
+// "$1.2M", "Lac" of "₹ 45 Lac", "Mio" of "1,2 Mio. €", "milhões" of "R$ 2
+// milhões"): they are named as multiplying it.
+bool IsMultiplyingWord(const QString& plain)
+{
+    static const QSet<QString> words = WordSet(
+        "k thousand thousands tsd tausend mil mille mila lakh lakhs lac lacs crore crores cr crs mn mln mio "
+        "mill million millions millon millones millionen milione milioni milhao milhoes miljoen miljoenen bn bln "
+        "billion billions mrd milliard milliards milliarde milliarden miliardo miliardi mld miljard miljarden "
+        "bilhao bilhoes");
+    return words.contains(plain);
+}
+
+// Letters that are also a measure's unit ("120 m", "2 mi", "5 t"): a
+// multiplier beside a price's currency ("$1.2m", "R$ 2 mi"), and only may
+// be one when written against the number without one ("1.2M").
+bool IsMeasureOrMultiplierLetter(const QString& plain)
+{
+    return plain == u"m" || plain == u"mm" || plain == u"b" || plain == u"l" || plain == u"t" || plain == u"mi";
+}
+
+// The word right after a number, or none. "M²", "m2", "m.²" and "L/H" (a
+// unit's power, a leasehold) and "k.k.", "Sq.ft." (words shortened with
+// inner dots) are no word of their own.
+QString WordAfter(const QString& text, const WrittenNumber& number)
+{
     qsizetype i = number.end();
     while (i < text.size() && text.at(i).isSpace())
         ++i;
     const qsizetype from = i;
     while (i < text.size() && text.at(i).isLetter())
         ++i;
-    // "M²" and "m2" are square metres: the word ends where no letter or digit follows.
-    if (i == from || (i < text.size() && text.at(i).isLetterOrNumber()))
+    if (i == from)
         return {};
-    const QString word = text.mid(from, i - from);
-    const QString lower = word.toLower();
-    if (words.contains(lower) || (besideCurrency.contains(lower) && HasCurrencyMark(text)))
-        return word;
-    return {};
+    if (i < text.size()) {
+        const QChar next = text.at(i);
+        if (next.isLetterOrNumber() || next == u'/')
+            return {};
+        if (next == u'.' && i + 1 < text.size() && text.at(i + 1).isLetterOrNumber())
+            return {};
+    }
+    return text.mid(from, i - from);
+}
+
+// A word right after a number that multiplies it, or may: known to
+// (`known`), or a word that the program does not know to leave a number as
+// it is.
+struct MultiplyingWord {
+    QString word;
+    bool known = false;
+    bool found() const { return !word.isEmpty(); }
+};
+
+MultiplyingWord MultiplyingWordAfter(const QString& text, const WrittenNumber& number)
+{
+    const QString word = WordAfter(text, number);
+    if (word.isEmpty())
+        return {};
+    const QString plain = PlainWord(word);
+    if (IsMeasureOrMultiplierLetter(plain)) {
+        if (HasCurrencyMark(text))
+            return {word, true};
+        const bool againstNumber = text.size() > number.end() && !text.at(number.end()).isSpace();
+        return againstNumber ? MultiplyingWord{word, false} : MultiplyingWord{};
+    }
+    if (IsMultiplyingWord(plain))
+        return {word, true};
+    if (IsCountingWord(plain) || IsCurrencyWord(word))
+        return {};
+    return {word, false};
 }
 
 // Minus signs other than "-", which the converters do not read.
@@ -259,8 +365,14 @@ QString OwnNumber(const QString& text, const WrittenNumber& number)
 
 NumberDoubt DoubtOfOneNumber(const QString& text, const WrittenNumber& number)
 {
-    if (!ShortFormAfter(text, number).isEmpty())
+    if (MultiplyingWordAfter(text, number).found())
         return NumberDoubt::ShortForm;
+    // The marks of the words beside it change what the number reads as
+    // ("€ 450.000 k.k." reads 0 for the dots of "k.k."): they are named
+    // first, whatever the number's own marks mean.
+    const QString own = OwnNumber(text, number);
+    if (ReadsAsNumber(own) && (!ReadsAsNumber(text) || CDouble(text) != CDouble(own)))
+        return NumberDoubt::StrayMarks;
     if (DotsGroupThousands(text, number))
         return NumberDoubt::GroupingDots;
     if (CommaIsDecimalPoint(number))
@@ -272,11 +384,8 @@ NumberDoubt DoubtOfOneNumber(const QString& text, const WrittenNumber& number)
         return NumberDoubt::OtherMinus;
     if (before == QStringLiteral("(") && Bare(text.mid(number.end())).startsWith(u')'))
         return NumberDoubt::Parenthesized;
-    const QString own = OwnNumber(text, number);
     if (!ReadsAsNumber(own))
         return NumberDoubt::Unreadable;
-    if (!ReadsAsNumber(text) || CDouble(text) != CDouble(own))
-        return NumberDoubt::StrayMarks;
     return NumberDoubt::None;
 }
 
@@ -297,8 +406,9 @@ QString DoubtWords(const DoubtfulNumber& value)
     case NumberDoubt::SeveralNumbers: return QStringLiteral("it holds several numbers");
     case NumberDoubt::ShortForm:
         for (const WrittenNumber& number : WrittenNumbers(text))
-            if (const QString word = ShortFormAfter(text, number); !word.isEmpty())
-                return Quoted(word) + QStringLiteral(" multiplies it");
+            if (const MultiplyingWord word = MultiplyingWordAfter(text, number); word.found())
+                return Quoted(word.word)
+                    + (word.known ? QStringLiteral(" multiplies it") : QStringLiteral(" after it may multiply it"));
         break;
     case NumberDoubt::OtherMinus:
         for (QChar c : text)
@@ -311,15 +421,23 @@ QString DoubtWords(const DoubtfulNumber& value)
         const QList<WrittenNumber> numbers = WrittenNumbers(text);
         if (numbers.size() != 1)
             break;
+        const WrittenNumber& number = numbers.first();
         QStringList words;
-        for (const QString& word : StrayMarkWords(text, numbers.first()))
+        for (const QString& word : StrayMarkWords(text, number))
             words << Quoted(word);
-        return QStringLiteral("the dots or dashes in ") + words.join(QStringLiteral(", "))
+        QString why = QStringLiteral("the dots or dashes in ") + words.join(QStringLiteral(", "))
             + QStringLiteral(" are read with it");
+        // What the number's own marks mean still holds once those words go.
+        if (DotsGroupThousands(text, number))
+            why += QStringLiteral("; its dots group thousands");
+        else if (CommaIsDecimalPoint(number))
+            why += QStringLiteral("; its comma is a decimal point");
+        return why;
     }
     case NumberDoubt::Unreadable:
         return HoldsOtherDigits(text) ? QStringLiteral("its digits are not 0 to 9")
                                       : QStringLiteral("its marks make it no number");
+    case NumberDoubt::NoDate:
     case NumberDoubt::None: break;
     }
     return QStringLiteral("it may be meant otherwise");
@@ -350,12 +468,18 @@ DoubtfulNumbers::DoubtfulNumbers() : outer_(gDoubtfulNumbers) { gDoubtfulNumbers
 
 DoubtfulNumbers::~DoubtfulNumbers() { gDoubtfulNumbers = outer_; }
 
-void DoubtfulNumbers::note(const QString& field, const QString& text)
+NumberDoubt DoubtOfDateText(const QString& text)
 {
-    if (!gDoubtfulNumbers)
-        return;
-    const NumberDoubt doubt = DoubtOfNumberText(text);
-    if (doubt == NumberDoubt::None)
+    if (TrimBlanks(text).isEmpty())
+        return NumberDoubt::None;
+    // A time alone reads as the zero date, as a text that is no date does.
+    const std::optional<QDate> date = DateOfText(text);
+    return date && *date != ZeroDate() ? NumberDoubt::None : NumberDoubt::NoDate;
+}
+
+void DoubtfulNumbers::note(const QString& field, const QString& text, NumberDoubt doubt)
+{
+    if (!gDoubtfulNumbers || doubt == NumberDoubt::None)
         return;
     for (const DoubtfulNumber& seen : gDoubtfulNumbers->noted_)
         if (seen.field.compare(field, Qt::CaseInsensitive) == 0)
@@ -363,20 +487,21 @@ void DoubtfulNumbers::note(const QString& field, const QString& text)
     gDoubtfulNumbers->noted_.append({field, text, doubt});
 }
 
-QList<DoubtfulNumber> MisreadNumbersOfRows(const QList<ColumnInfo>& columns, const DatabookGridRows& rows)
+QList<DoubtfulNumber> MisreadValuesOfRows(const QList<ColumnInfo>& columns, const DatabookGridRows& rows)
 {
-    QHash<QString, bool> isNumber;
+    QHash<QString, const ColumnInfo*> columnOf;
     for (const ColumnInfo& c : columns)
-        isNumber.insert(c.name.toUpper(), c.isNumber());
+        columnOf.insert(c.name.toUpper(), &c);
     QList<DoubtfulNumber> misread;
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString field = UTrim(rows.fieldName(r));
-        if (!isNumber.value(field))
+        const ColumnInfo* column = columnOf.value(field);
+        if (!column || (!column->isNumber() && column->type != adotype::Date))
             continue;
         // A field the grid names twice is written twice: the later value is stored.
         misread.removeIf([&](const DoubtfulNumber& d) { return d.field == field; });
         const QString text = rows.valueToSave(r);
-        const NumberDoubt doubt = DoubtOfNumberText(text);
+        const NumberDoubt doubt = column->isNumber() ? DoubtOfNumberText(text) : DoubtOfDateText(text);
         if (doubt != NumberDoubt::None && doubt != NumberDoubt::NoNumber)
             misread.append({field, text, doubt});
     }
@@ -385,9 +510,22 @@ QList<DoubtfulNumber> MisreadNumbersOfRows(const QList<ColumnInfo>& columns, con
 
 QString DoubtfulNumberLine(const DoubtfulNumber& value)
 {
+    if (value.doubt == NumberDoubt::NoDate)
+        return UTrim(value.field) + QStringLiteral(": \"") + QuotedInMessage(TrimBlanks(value.text))
+            + QStringLiteral("\" reads as ") + DateToMmDdYyyy(ZeroDate())
+            + QStringLiteral(" (no date: the date that stands for none)");
     return UTrim(value.field) + QStringLiteral(": \"") + QuotedInMessage(TrimBlanks(value.text))
         + QStringLiteral("\" reads as ") + NumberText(CDouble(value.text)) + QStringLiteral(" (")
         + DoubtWords(value) + QLatin1Char(')');
+}
+
+QString DoubtedKinds(const QList<DoubtfulNumber>& values)
+{
+    const auto isDate = [](const DoubtfulNumber& v) { return v.doubt == NumberDoubt::NoDate; };
+    if (std::all_of(values.begin(), values.end(), isDate) && !values.isEmpty())
+        return QStringLiteral("dates");
+    return std::any_of(values.begin(), values.end(), isDate) ? QStringLiteral("numbers or dates")
+                                                           : QStringLiteral("numbers");
 }
 
 } // namespace ff

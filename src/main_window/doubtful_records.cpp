@@ -18,11 +18,15 @@ void TellDoubtfulRecords(const QList<DoubtfulRecord>& records)
             values << DoubtfulNumberLine(value);
         lines << QuotedInMessage(record.key) + QStringLiteral(" - ") + values.join(QStringLiteral("; "));
     }
+    QList<DoubtfulNumber> doubted;
+    for (const DoubtfulRecord& record : records)
+        doubted << record.values;
     // A message taller than the screen helps nobody: the rest are counted.
     if (records.size() > kMostDoubtfulRecordsNamed)
         lines << QStringLiteral("... and %1 more records.").arg(records.size() - kMostDoubtfulRecordsNamed);
     CurrentDialogs().message(QStringLiteral("Stored, but these records hold values their pages may mean as other "
-                                            "numbers; check them in the Databook:\n")
+                                            "%1; check them in the Databook:\n")
+                                 .arg(DoubtedKinds(doubted))
                              + lines.join(QLatin1Char('\n')));
 }
 

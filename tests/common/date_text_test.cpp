@@ -80,6 +80,57 @@ TEST_P(DateTextTable, ReturnFullYear)
         EXPECT_EQ(ReturnFullYear(c.text), QString::fromLatin1(c.want)) << '"' << c.text << '"';
 }
 
+// Dates as listing sites of several countries write them: month names of
+// their languages (accents or none, abbreviated with or without a dot) read
+// as the page means; US and day-first numeric dates read as before; a text
+// with words that are no date's reads as none ("1/1/1900").
+TEST_P(DateTextTable, DatesInTheWordsOfListingSites)
+{
+    const struct {
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"02/18/2026", "02/18/2026"}, // US
+        {"Feb 18, 2026", "02/18/2026"},
+        {"Feb. 18, 2026", "02/18/2026"},
+        {"February 18th, 2026", "02/18/2026"},
+        {"18th of February 2026", "02/18/2026"},
+        {"18 Feb 2026", "02/18/2026"}, // UK, Australia, India
+        {"25/04/2017", "04/25/2017"},  // day first where the month cannot be one
+        {"25.04.2017", "04/25/2017"},
+        {"18 de fevereiro de 2026", "02/18/2026"}, // Brazil, Portugal
+        {"18 fev. 2026", "02/18/2026"},
+        {"quarta-feira, 18 de fevereiro de 2026", "02/18/2026"},
+        {"1 de outubro de 2025", "10/01/2025"},
+        {"18 de febrero de 2026", "02/18/2026"}, // Spain
+        {"18\u00A0de\u00A0febrero\u00A0de\u00A02026", "02/18/2026"}, // no-break spaces, as pages write them
+        {"3 de ago. de 2025", "08/03/2025"},
+        {"18 février 2026", "02/18/2026"}, // France
+        {"18 fevrier 2026", "02/18/2026"},
+        {"18 févr. 2026", "02/18/2026"},
+        {"1er mars 2026", "03/01/2026"},
+        {"mercredi 18 février 2026", "02/18/2026"},
+        {"18. Februar 2026", "02/18/2026"}, // Germany
+        {"3. März 2026", "03/03/2026"},
+        {"3. Mär 2026", "03/03/2026"},
+        {"3. Mrz. 2026", "03/03/2026"},
+        {"18 febbraio 2026", "02/18/2026"}, // Italy
+        {"5 mag 2026", "05/05/2026"},
+        {"18 februari 2026", "02/18/2026"}, // Netherlands
+        {"5 mei 2026", "05/05/2026"},
+        {"12 mrt 2026", "03/12/2026"},
+        {"Dez 2025", "12/01/2025"},
+        // No date: stored as the date that stands for none.
+        {"Listed: soon", "1/1/1900"},
+        {"Anúncio criado em 18 de fevereiro de 2026", "1/1/1900"},
+        {"3 days ago", "1/1/1900"},
+        {"12 de 2026", "1/1/1900"},
+        {"Publié le 18 février 2026", "1/1/1900"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReturnFullYear(QString::fromUtf8(c.text)), QString::fromLatin1(c.want)) << '"' << c.text << '"';
+}
+
 TEST_P(DateTextTable, NullDatesAndParts)
 {
     EXPECT_TRUE(IsNullDate("1/1/1900"));

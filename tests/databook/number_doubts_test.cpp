@@ -22,6 +22,7 @@ const char* DoubtName(NumberDoubt d)
     case NumberDoubt::Fraction: return "Fraction";
     case NumberDoubt::StrayMarks: return "StrayMarks";
     case NumberDoubt::Unreadable: return "Unreadable";
+    case NumberDoubt::NoDate: return "NoDate";
     }
     return "?";
 }
@@ -81,7 +82,7 @@ TEST(NumberDoubts, SitesWritingsAndTheirDoubts)
         {"92.750", NumberDoubt::GroupingDots},
         {"1.250,50 €", NumberDoubt::GroupingDots},
         {"€ 250.000", NumberDoubt::GroupingDots}, // Italy
-        {"1.850 sq. ft.", NumberDoubt::GroupingDots},
+        {"1.850 sq. ft.", NumberDoubt::StrayMarks}, // reads 0 for the unit's dots, before its own
         // A decimal comma, left out.
         {"85,5 m²", NumberDoubt::DecimalComma},
         {"1,25", NumberDoubt::DecimalComma},
@@ -129,6 +130,31 @@ TEST(NumberDoubts, SitesWritingsAndTheirDoubts)
         {"INR 2.5 Cr.", NumberDoubt::ShortForm},
         {"AED 2.5M", NumberDoubt::ShortForm},    // UAE
         {"3 bn", NumberDoubt::ShortForm},
+        {"2 Millionen €", NumberDoubt::ShortForm}, // Germany
+        {"€ 2 milioni", NumberDoubt::ShortForm},   // Italy
+        {"€ 450 mila", NumberDoubt::ShortForm},
+        {"€ 2 miljoen", NumberDoubt::ShortForm},   // Netherlands
+        {"R$ 2 milhões", NumberDoubt::ShortForm},  // Brazil
+        {"R$ 2 mi", NumberDoubt::ShortForm},
+        {"1.2M", NumberDoubt::ShortForm},          // no currency: "M" against the number
+        {"₺ 450 bin", NumberDoubt::ShortForm},     // Turkey: a word no list here holds
+        {"2 万", NumberDoubt::ShortForm},
+        // Words that leave the number as it is, in the sites' languages.
+        {"£450,000 L/H", NumberDoubt::None}, // UK leasehold: no word of its own
+        {"£450,000 guide price", NumberDoubt::None},
+        {"4 bed", NumberDoubt::None},        // Australia
+        {"2 car", NumberDoubt::None},
+        {"3 bd", NumberDoubt::None},          // US
+        {"4 Zimmer", NumberDoubt::None},     // Germany
+        {"3 pièces", NumberDoubt::None},     // France
+        {"2 baños", NumberDoubt::None},      // Spain
+        {"3 quartos", NumberDoubt::None},    // Brazil
+        {"47 m²", NumberDoubt::None},
+        {"3 locali", NumberDoubt::None},     // Italy
+        {"5 kamers", NumberDoubt::None},     // Netherlands
+        {"25 years", NumberDoubt::None},
+        {"2 mi", NumberDoubt::None},         // miles, without a currency
+        {"1,850,000 EUR", NumberDoubt::None},
         // A minus written otherwise, left out.
         {"−450", NumberDoubt::OtherMinus}, // U+2212
         {"–450", NumberDoubt::OtherMinus}, // an en dash
@@ -226,7 +252,7 @@ TEST(NumberDoubts, MisreadRowsAreNumberFieldsWithWhatTheyReadAs)
         {QStringLiteral("TAXES"), QStringLiteral("₹ 45,000/-")},
         {QStringLiteral("BEDROOM"), QStringLiteral("N/A")},
     });
-    const QList<DoubtfulNumber> misread = MisreadNumbersOfRows(columns, rows);
+    const QList<DoubtfulNumber> misread = MisreadValuesOfRows(columns, rows);
     QStringList lines;
     for (const DoubtfulNumber& d : misread)
         lines << DoubtfulNumberLine(d);
@@ -234,4 +260,97 @@ TEST(NumberDoubts, MisreadRowsAreNumberFieldsWithWhatTheyReadAs)
                                   QStringLiteral("GLA: \"85,5\" reads as 855 (its comma is a decimal point)"),
                                   QStringLiteral("TAXES: \"₹ 45,000/-\" reads as 0 (the dots or dashes in "
                                                  "\"/-\" are read with it)")}));
+}
+
+// What listing sites of several countries write in the Databook's number,
+// date and text fields, and the line each value the save would store
+// otherwise than the page means gets (none for a value that reads right).
+// Each line gives the true reason: "k.k." of a Dutch price is read with the
+// number, no letter of it multiplies; a date in a language's words reads as
+// the page means, a text with no date is named with the date it stores.
+TEST(NumberDoubts, WritingsOfListingSitesOfSeveralCountries)
+{
+    const QList<ColumnInfo> columns = {
+        ColumnFromDeclaredType(QStringLiteral("CENTRALKEY"), QStringLiteral("VARCHAR(255)")),
+        ColumnFromDeclaredType(QStringLiteral("SELLINGPR"), QStringLiteral("DOUBLE")),
+        ColumnFromDeclaredType(QStringLiteral("GLA"), QStringLiteral("DOUBLE")),
+        ColumnFromDeclaredType(QStringLiteral("BEDROOM"), QStringLiteral("INTEGER")),
+        ColumnFromDeclaredType(QStringLiteral("SALEDATE"), QStringLiteral("DATE")),
+        ColumnFromDeclaredType(QStringLiteral("REMARKS"), QStringLiteral("VARCHAR(255)")),
+    };
+    const struct {
+        const char* site;
+        const char* field;
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"US", "SELLINGPR", "$1,250,000", ""},
+        {"US", "GLA", "1,850 sq ft", ""},
+        {"US", "REMARKS", "3 bd | 2 ba", ""},
+        {"US", "BEDROOM", "3 bd", ""},
+        {"US", "SALEDATE", "02/18/2026", ""},
+        {"US", "SALEDATE", "Feb 18, 2026", ""},
+        {"US", "SALEDATE", "10:30 AM", "SALEDATE: \"10:30 AM\" reads as 12/30/1899 (no date: the date that stands for none)"},
+        {"US", "SELLINGPR", "1.2M", "SELLINGPR: \"1.2M\" reads as 1.2 (\"M\" after it may multiply it)"},
+        {"UK", "SELLINGPR", "£450,000 L/H", ""},
+        {"UK", "SALEDATE", "18 Feb 2026", ""},
+        {"UK", "SALEDATE", "Listed: soon",
+         "SALEDATE: \"Listed: soon\" reads as 12/30/1899 (no date: the date that stands for none)"},
+        {"Germany", "SELLINGPR", "2 Millionen €", "SELLINGPR: \"2 Millionen €\" reads as 2 (\"Millionen\" multiplies it)"},
+        {"Germany", "GLA", "120 m²", ""},
+        {"Germany", "SALEDATE", "18. Februar 2026", ""},
+        {"Germany", "SALEDATE", "25.04.2017", ""},
+        {"France", "SELLINGPR", "1 850 000 €", ""},
+        {"France", "SALEDATE", "18 février 2026", ""},
+        {"France", "SALEDATE", "Publié le 18 février 2026",
+         "SALEDATE: \"Publié le 18 février 2026\" reads as 12/30/1899 (no date: the date that stands for none)"},
+        {"Spain", "SELLINGPR", "184.500 €", "SELLINGPR: \"184.500 €\" reads as 184.5 (its dots group thousands)"},
+        {"Spain", "SALEDATE", "18 de febrero de 2026", ""},
+        {"Spain", "SALEDATE", "25/04/2017", ""},
+        {"Italy", "SELLINGPR", "€ 2 milioni", "SELLINGPR: \"€ 2 milioni\" reads as 2 (\"milioni\" multiplies it)"},
+        {"Italy", "SELLINGPR", "€ 450 mila", "SELLINGPR: \"€ 450 mila\" reads as 450 (\"mila\" multiplies it)"},
+        {"Italy", "SALEDATE", "18 febbraio 2026", ""},
+        {"Netherlands", "SELLINGPR", "€ 2 miljoen", "SELLINGPR: \"€ 2 miljoen\" reads as 2 (\"miljoen\" multiplies it)"},
+        {"Netherlands", "SELLINGPR", "€ 450.000 k.k.",
+         "SELLINGPR: \"€ 450.000 k.k.\" reads as 0 (the dots or dashes in \"k.k.\" are read with it; its dots group "
+         "thousands)"},
+        {"Netherlands", "SALEDATE", "18 februari 2026", ""},
+        {"India", "SELLINGPR", "₹ 45 Lac", "SELLINGPR: \"₹ 45 Lac\" reads as 45 (\"Lac\" multiplies it)"},
+        {"India", "GLA", "1800 Sq.ft.",
+         "GLA: \"1800 Sq.ft.\" reads as 0 (the dots or dashes in \"Sq.ft.\" are read with it)"},
+        {"India", "BEDROOM", "3 BHK", ""},
+        {"Brazil", "SELLINGPR", "R$ 2 milhões", "SELLINGPR: \"R$ 2 milhões\" reads as 2 (\"milhões\" multiplies it)"},
+        {"Brazil", "SELLINGPR", "R$ 2 mi", "SELLINGPR: \"R$ 2 mi\" reads as 2 (\"mi\" multiplies it)"},
+        {"Brazil", "SELLINGPR", "R$ 437.500", "SELLINGPR: \"R$ 437.500\" reads as 437.5 (its dots group thousands)"},
+        {"Brazil", "GLA", "47 m²", ""},
+        {"Brazil", "SALEDATE", "18 de fevereiro de 2026", ""},
+        {"Brazil", "SALEDATE", "Anúncio criado em 18 de fevereiro de 2026",
+         "SALEDATE: \"Anúncio criado em 18 de fevereiro de 2026\" reads as 12/30/1899 (no date: the date that stands "
+         "for none)"},
+        {"Turkey", "SELLINGPR", "₺ 4,5 milyon", "SELLINGPR: \"₺ 4,5 milyon\" reads as 45 (\"milyon\" after it may multiply it)"},
+        {"Australia", "SELLINGPR", "$1.2m", "SELLINGPR: \"$1.2m\" reads as 1.2 (\"m\" multiplies it)"},
+        {"Australia", "GLA", "650 m²", ""},
+        {"Canada", "SELLINGPR", "C$899,900", ""},
+        {"Canada", "GLA", "1,850 sq. ft.",
+         "GLA: \"1,850 sq. ft.\" reads as 0 (the dots or dashes in \"sq.\", \"ft.\" are read with it)"},
+        {"any", "SALEDATE", "", ""}, // blank: stored as no date, as meant
+    };
+    for (const auto& c : cases) {
+        const FieldValueRows rows({{QStringLiteral("CENTRALKEY"), QStringLiteral("1 MAIN ST")},
+                                   {QString::fromUtf8(c.field), QString::fromUtf8(c.text)}});
+        QStringList lines;
+        for (const DoubtfulNumber& d : MisreadValuesOfRows(columns, rows))
+            lines << DoubtfulNumberLine(d);
+        EXPECT_EQ(lines.join(u'\n'), QString::fromUtf8(c.line)) << c.site << ": " << c.text;
+    }
+}
+
+// The question and the closing words name what the values are in doubt as.
+TEST(NumberDoubts, DoubtedKindsNameNumbersDatesOrBoth)
+{
+    const DoubtfulNumber price{QStringLiteral("SELLINGPR"), QStringLiteral("184.500 €"), NumberDoubt::GroupingDots};
+    const DoubtfulNumber date{QStringLiteral("SALEDATE"), QStringLiteral("soon"), NumberDoubt::NoDate};
+    EXPECT_EQ(DoubtedKinds({price}), QStringLiteral("numbers"));
+    EXPECT_EQ(DoubtedKinds({date}), QStringLiteral("dates"));
+    EXPECT_EQ(DoubtedKinds({date, price}), QStringLiteral("numbers or dates"));
 }

@@ -7,6 +7,11 @@
 // asks before it stores such values, and the mass transfer over a results
 // page of the site, split into record pages, stores them as read and names
 // their records when it ends; on a Databook file and on an office's server.
+// The site writes when a listing was published in a sentence, "Publicado el
+// 18 de febrero de 2026 por Inmobiliaria Duero", its date marked up on its
+// own: taught from the sentence's words with "Next cell", as the tips say,
+// the date is stored as the page means it without a question, and a listing
+// "Publicado el lunes" is named by the transfer with the date it stored.
 // Taught as docs/teaching-tips.md says (the rule that drops the dots, and
 // one end of the range), W stores what the site means without a question;
 // the grids after W and how to bring their values back are as the README
@@ -23,6 +28,8 @@ const QString kResults = QStringLiteral("pisos_benavente_results");
 const QString kLabels = QStringLiteral(".dato__etiqueta");
 const QString kSite = QStringLiteral("WWW.PISOSDUERO.EXAMPLE");
 const QString kRecordBreak = QStringLiteral("<hr class=\"separador-anuncio\">");
+// The sentence that says when a listing was published.
+const QString kDateSentence = QStringLiteral("p.anuncio__fecha");
 
 class SiteNumbersRoad : public RoadTest {
 protected:
@@ -66,7 +73,7 @@ protected:
 
     QStringList stored() const
     {
-        QStringList records = comps({"CENTRALKEY", "SELLINGPR", "AGE"});
+        QStringList records = comps({"CENTRALKEY", "SELLINGPR", "AGE", "SALEDATE"});
         records.sort();
         return records;
     }
@@ -82,6 +89,17 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
     // The no-break space before "€" goes with the rule steps the settings add.
     EXPECT_EQ(teachNextCell(QStringLiteral("Precio"), QStringLiteral("SELLINGPR")), QStringLiteral("184.500€"));
     EXPECT_EQ(teachNextCell(QStringLiteral("Antigüedad"), QStringLiteral("AGE")), QStringLiteral("30 A 50 AÑOS"));
+    EXPECT_EQ(RoadTest::teachNextCell(kDateSentence, QStringLiteral("Publicado el 18 de febrero de 2026 por Inmobiliaria "
+                                                                    "Duero"),
+                                      QStringLiteral("SALEDATE")),
+              QStringLiteral("18 DE FEBRERO DE 2026"));
+    // The prompt is the sentence's words before the date, a field of their own.
+    QString sentenceWords;
+    for (const auto& prompt : *gPromptCells)
+        for (const auto& cell : *prompt->datacells())
+            if (QString(cell->Name).trimmed() == u"SALEDATE")
+                sentenceWords = prompt->Data.trimmed();
+    EXPECT_EQ(sentenceWords, QStringLiteral("Publicado el"));
     ASSERT_NO_FATAL_FAILURE(saveAndLink(QStringLiteral("pisosduero.mdb"), QStringLiteral("SELLINGPR")));
 
     // W names both values before it saves; No stores nothing and keeps the
@@ -104,7 +122,7 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
     dialogs.answer(Answer::Yes);
     writeDatabook();
     EXPECT_EQ(dialogs.texts(), QStringList{question});
-    EXPECT_EQ(stored(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050")});
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050|2026-02-18")});
 
     // The site's results page, split into a record page a listing at the
     // line between its listings: the page break typed for the site's link
@@ -121,16 +139,17 @@ TEST_P(SiteNumbersOnEachEngine, WAsksAboutNumbersWrittenTheSitesWayAndTheTransfe
     find<QAction>(QStringLiteral("FieldferryMenuItem_5"))->trigger();
     EXPECT_EQ(dialogs.texts(),
               QStringList{QStringLiteral(
-                  "Stored, but these records hold values their pages may mean as other numbers; check them in the "
-                  "Databook:\n"
+                  "Stored, but these records hold values their pages may mean as other numbers or dates; check "
+                  "them in the Databook:\n"
                   "PLAZA SANTA MARÍA, 3, BENAVENTE - SELLINGPR: \"1.250.000€\" reads as 0 (its dots group "
                   "thousands)\n"
                   "AVENIDA EL FERIAL, 21, BENAVENTE - SELLINGPR: \"92.750€\" reads as 92.75 (its dots group "
-                  "thousands); AGE: \"10 A 20 AÑOS\" reads as 1020 (it holds several numbers)")});
-    EXPECT_EQ(stored(), (QStringList{QStringLiteral("AVENIDA EL FERIAL, 21, BENAVENTE|92.75|1020"),
-                                     QStringLiteral("CALLE HERREROS, 14, BENAVENTE|950|5"),
-                                     QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050"),
-                                     QStringLiteral("PLAZA SANTA MARÍA, 3, BENAVENTE|0|50")}));
+                  "thousands); AGE: \"10 A 20 AÑOS\" reads as 1020 (it holds several numbers); SALEDATE: \"LUNES\" "
+                  "reads as 12/30/1899 (no date: the date that stands for none)")});
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("AVENIDA EL FERIAL, 21, BENAVENTE|92.75|1020|1899-12-30"),
+                                     QStringLiteral("CALLE HERREROS, 14, BENAVENTE|950|5|2025-10-01"),
+                                     QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050|2026-02-18"),
+                                     QStringLiteral("PLAZA SANTA MARÍA, 3, BENAVENTE|0|50|2026-03-03")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SiteNumbersOnEachEngine, ::testing::Values(false, true),
@@ -164,7 +183,7 @@ TEST_F(SiteNumbersRoad, TaughtAsTheTipsSayWStoresWhatTheSiteMeans)
 
     writeDatabook();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
-    EXPECT_EQ(stored(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184500|30")});
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184500|30|1900-01-01")});
     EXPECT_TRUE(bookColumn(2).isEmpty()) << bookColumn(2).join(u' ').toStdString();
     EXPECT_TRUE(bookColumn(3).isEmpty()) << bookColumn(3).join(u' ').toStdString();
 

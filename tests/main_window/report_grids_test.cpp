@@ -519,10 +519,12 @@ TEST_F(DatabookSave, WNamesTheFieldsWhoseTextIsNoNumber)
 
 // A site that writes "184.500 €" for 184,500 euros and ages as ranges: W
 // names the number fields the converters would read otherwise than the page
-// means before anything is saved. No saves nothing and keeps the grid; Yes
-// stores the values as read. A text field is not asked about, and a value
-// that is no number is told of after the save as before, once. An existing
-// record's overwrite question comes after this one.
+// means before anything is saved, and a date field's text that is no date
+// (stored as the date that stands for none); a date in a language's words
+// is stored as the page means it and asks nothing. No saves nothing and
+// keeps the grid; Yes stores the values as read. A text field is not asked
+// about, and a value that is no number is told of after the save as before,
+// once. An existing record's overwrite question comes after this one.
 TEST_F(DatabookSave, WAsksBeforeStoringNumbersThePageMeansOtherwise)
 {
     const auto fill = [&] {
@@ -532,14 +534,17 @@ TEST_F(DatabookSave, WAsksBeforeStoringNumbersThePageMeansOtherwise)
         book().SetTextMatrix(rowOf("AGE"), 3, QStringLiteral("30 a 50 años"));
         book().SetTextMatrix(rowOf("GLA"), 3, QStringLiteral("1,850 sqft"));
         book().SetTextMatrix(rowOf("PRICEGLA"), 3, QStringLiteral("AREA UNIT"));
+        book().SetTextMatrix(rowOf("SALEDATE"), 3, QStringLiteral("18 de fevereiro de 2026"));
+        book().SetTextMatrix(rowOf("CONTRACTDATE"), 3, QStringLiteral("Listed: soon"));
     };
     const QString question = QStringLiteral(
-        "These values may not be the numbers the page means:\n"
+        "These values may not be the numbers or dates the page means:\n"
         "SELLINGPR: \"184.500 €\" reads as 184.5 (its dots group thousands)\n"
-        "AGE: \"30 a 50 años\" reads as 3050 (it holds several numbers)\n\n"
+        "AGE: \"30 a 50 años\" reads as 3050 (it holds several numbers)\n"
+        "CONTRACTDATE: \"Listed: soon\" reads as 12/30/1899 (no date: the date that stands for none)\n\n"
         "Store them as read?  No saves nothing: change them in the grid's last column, or give their fields a "
         "rule, and save again.  (A rule reads a value as the page writes it, whatever capitals show here.)");
-    const auto records = [&] { return stored("CENTRALKEY, SELLINGPR, AGE, GLA, PRICEGLA"); };
+    const auto records = [&] { return stored("CENTRALKEY, SELLINGPR, AGE, GLA, PRICEGLA, SALEDATE, CONTRACTDATE"); };
 
     fill();
     dialogs.answer(Answer::No);
@@ -555,7 +560,8 @@ TEST_F(DatabookSave, WAsksBeforeStoringNumbersThePageMeansOtherwise)
     button(QStringLiteral("imaDataWrite_1"))->click();
     EXPECT_EQ(dialogs.texts(), (QStringList{question, QStringLiteral("Saved, but these values are no numbers and "
                                                                      "were stored as 0:\nPRICEGLA: \"AREA UNIT\"")}));
-    EXPECT_EQ(records(), QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050|1850|0")});
+    EXPECT_EQ(records(),
+              QStringList{QStringLiteral("CALLE MAYOR, 7, BENAVENTE|184.5|3050|1850|0|2026-02-18|1899-12-30")});
 
     // The record is there now: the numbers first, then the overwrite.
     dialogs.clear();
