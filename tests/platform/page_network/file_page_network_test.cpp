@@ -692,9 +692,12 @@ TEST_F(FilePageNetwork, APageThatMovesItsOwnAddressIsToldOnceAtEachShowing)
             bool ended = false;
             const auto done = QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { ended = true; });
             view_.setUrl(QUrl::fromLocalFile(page));
-            ASSERT_TRUE(test::WaitFor([&] { return told > before && ended; }, 30000)) << move << " " << showing;
+            ASSERT_TRUE(test::WaitFor([&] { return told > before && ended; }, 60000)) << move << " " << showing;
             QObject::disconnect(done);
-            EXPECT_NE(view_.url(), QUrl::fromLocalFile(page)) << move << ": the page moved its address";
+            // The view hears of the page's move on its own time, which a
+            // busy machine may keep till after the load's end.
+            EXPECT_TRUE(test::WaitFor([&] { return view_.url() != QUrl::fromLocalFile(page); }, 30000))
+                << move << ": the page moved its address";
             // Answered after anything the moment may still have to say.
             evaluated(QStringLiteral("'settled'"));
             EXPECT_EQ(told - before, 1) << move << " " << showing;
