@@ -18,7 +18,9 @@
 // way, and are judged as the page's own parts are.
 //
 // A frame stays the file's own address: its document is the page's, which
-// the page's scripts and the capture reach as their own.
+// the page's scripts and the capture reach as their own. A track's captions,
+// which the engine takes only from a local file's address, come from the file
+// the filter opened (page_settings.cpp).
 
 #include "platform/page_network/streamed_media.h"
 

@@ -62,12 +62,11 @@ struct Verdict {
 };
 Verdict Judge(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator);
 
-// The engine opens a frame after the filter judged it, and reads it whole, as
-// large as the file is then: a file that grew in between (appended to while
+// The engine reads a frame or a track whole, as large as the file is when it
+// reads it: a file that grew since the filter judged it (appended to while
 // the page loads) would be read past what was judged, past any bound. (The
-// page's other own parts the program opens and cuts itself:
-// own_part_scheme.h.) So
-// the engine is asked for each frame as a range of as many bytes as were
+// page's other own parts the program cuts itself: own_part_scheme.h.) So
+// the engine is asked for each as a range of as many bytes as were
 // judged, its last ones: the whole part as judged, and no more of a file
 // that grew since, which comes cut (its end, the bytes appended). A range
 // from the first byte would do the same, but the engine fails one that an

@@ -114,7 +114,9 @@ protected:
         return page;
     }
     // Shows the page; true once it is ready to be captured, and, when
-    // `toTheEnd`, once its load has ended too.
+    // `toTheEnd`, once its load has ended too. A page's load that takes
+    // seconds alone may take minutes beside other builds: the bound only
+    // tells a load that never ends.
     bool show(const QString& page, bool toTheEnd)
     {
         bool ready = false;
@@ -123,7 +125,7 @@ protected:
             QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] { ready = true; });
         const auto done = QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { finished = true; });
         view_.setUrl(QUrl::fromLocalFile(page));
-        const bool came = test::WaitFor([&] { return ready && (finished || !toTheEnd); }, 60000);
+        const bool came = test::WaitFor([&] { return ready && (finished || !toTheEnd); }, 120000);
         QObject::disconnect(readied);
         QObject::disconnect(done);
         return came;
@@ -132,7 +134,7 @@ protected:
     {
         QVariant value;
         view_.page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        test::WaitFor([&] { return value.isValid(); });
+        test::WaitFor([&] { return value.isValid(); }, 60000);
         return value.toString();
     }
     // How many of the page's pictures have come, and the style sheet's
