@@ -4,7 +4,7 @@
 // silence sparse), which its video names as a track too, and another sound
 // element as a track it asks for in CORS mode; then the next
 // page; then quits, as File > Exit does:
-//   odd_parts_page fifo|huge|grown|heavy
+//   odd_parts_page fifo|huge|grown|heavy|fifoJudged|swapped
 // fifo:  FIFOs, whose open waits for a writer that never comes, where the
 //        page names its style sheet, head script, a picture, a video, a
 //        frame, its video's captions and the chapters it preloads;
@@ -18,8 +18,16 @@
 //        and a paragraph of their own;
 // heavy: the photos of the page's gallery, each under the bound of one
 //        part but together far more than a page's parts weigh: a real
-//        photo's head, then zeros.
-// Once each page has been captured and its load has ended, or at a bound,
+//        photo's head, then zeros;
+// fifoJudged: plain parts there that become FIFOs right after the page's
+//        request filter has judged them (the frame aside);
+// swapped: 40 tracks, 40 scripts and 40 pictures more, and the parts that
+//        are odd in the kinds above but the frame, all plain, which a
+//        writer swaps for FIFOs and back every millisecond or so while the
+//        page loads: a part may be a FIFO when its filter judges it, or be
+//        one only by the time it is opened. What loads of them is chance.
+// Once each page has been captured and its load has ended, or once it has
+// shown no progress for a while,
 // it prints what the page shows of its parts
 //   own parts: picture <width>, margin <left>, heading <letter spacing>,
 //   empty script <loaded|failed>, font <its status>, map <start|end|none>,
@@ -31,7 +39,8 @@
 // engine reads by a range), then
 //   next page captured, margin <its sheet's left margin>, photo <width>
 //   peak MB: <the page process's> <this process's>
-// (the most memory each process ever held), or "the load did not end"; and
+// (the most memory each process ever held), or "the load did not end" (nor
+// went on); and
 // returns from main() as Fferry does: the program must end at once, with
 // status 0.
 #include "platform/browser/browser_environment.h"
@@ -49,9 +58,12 @@
 #include <QTimer>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +186,85 @@ const char* const kPhotos[] = {
     "ensuite.jpg", "study.jpg",   "garden.jpg", "patio.jpg",   "garage.jpg",   "street.jpg",
 };
 
+// The kind swapped's parts besides the odd ones: so many that some of them
+// are judged as one thing and opened as another.
+constexpr int kSwappedEach = 40;
+
+QString SwappedName(const char* stem, int number, const char* extension)
+{
+    return QStringLiteral("%1-%2.%3").arg(QLatin1String(stem)).arg(number).arg(QLatin1String(extension));
+}
+
+// What the page names of them, at the end of its listing.
+QByteArray SwappedMarkup()
+{
+    QByteArray markup = "      <video id=\"swapped-tracks\" muted>\n";
+    for (int i = 1; i <= kSwappedEach; ++i)
+        markup += "        <track default kind=\"metadata\" src=\"Listing_files/" +
+                  SwappedName("chapter", i, "vtt").toLatin1() + "\">\n";
+    markup += "      </video>\n";
+    for (int i = 1; i <= kSwappedEach; ++i) {
+        markup += "      <img class=\"swapped\" src=\"Listing_files/" + SwappedName("thumb", i, "png").toLatin1() +
+                  "\" alt=\"\">\n";
+        markup += "      <script src=\"Listing_files/" + SwappedName("widget", i, "js").toLatin1() + "\"></script>\n";
+    }
+    return markup;
+}
+
+// Swaps a FIFO for each of the parts, and back, every millisecond or so,
+// on a thread of its own, as a writer of the folder could; each part's own
+// file is kept under another name, and comes back whole. Once stopped, the
+// parts are their plain files again.
+class PartSwapper {
+public:
+    PartSwapper(QString parts, QString kept, QStringList names)
+        : parts_(std::move(parts)), kept_(std::move(kept)), names_(std::move(names))
+    {
+    }
+    ~PartSwapper() { stop(); }
+
+    bool keep()
+    {
+        for (const QString& name : std::as_const(names_)) {
+            if (::link(path(parts_, name).constData(), path(kept_, name).constData()) != 0)
+                return false;
+        }
+        return true;
+    }
+    void start()
+    {
+        thread_ = std::thread([this] {
+            const QByteArray swapping = path(kept_, QStringLiteral("swapping"));
+            while (!stop_) {
+                for (const bool fifo : {true, false}) {
+                    for (const QString& name : std::as_const(names_)) {
+                        const bool made = fifo ? ::mkfifo(swapping.constData(), 0600) == 0
+                                               : ::link(path(kept_, name).constData(), swapping.constData()) == 0;
+                        if (made)
+                            ::rename(swapping.constData(), path(parts_, name).constData());
+                    }
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
+                }
+            }
+        });
+    }
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    static QByteArray path(const QString& folder, const QString& name) { return QFile::encodeName(folder + name); }
+
+    const QString parts_;
+    const QString kept_;
+    const QStringList names_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 constexpr off_t kHugeBytes = off_t(100) * 1024 * 1024 * 1024;
 
 // A sound as a recorder saves it: a WAV file's head (44.1 kHz, 16 bits,
@@ -226,26 +317,29 @@ QByteArray Picture(int width, int height, const char* format)
 }
 
 // The page's own request filter; and once it has judged a part named among
-// those to grow, that part grows: the engine opens a file that is no longer
-// the one judged.
-class GrowAfterJudged final : public QWebEngineUrlRequestInterceptor {
+// those to change, that part changes: what is opened then is no longer the
+// file judged. Each part changes once, by `change(path, its end)`.
+class ChangeAfterJudged final : public QWebEngineUrlRequestInterceptor {
 public:
-    GrowAfterJudged(QWebEngineUrlRequestInterceptor* filter, QHash<QString, QByteArray> toGrow)
-        : filter_(filter), toGrow_(std::move(toGrow))
+    using Change = std::function<bool(const QString& path, const QByteArray& end)>;
+    ChangeAfterJudged(QWebEngineUrlRequestInterceptor* filter, QHash<QString, QByteArray> toChange, Change change)
+        : filter_(filter), toChange_(std::move(toChange)), change_(std::move(change))
     {
     }
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
-        filter_->interceptRequest(info);
+        // Asked before the filter, which may send the request on elsewhere.
         const QString path = info.requestUrl().toLocalFile();
-        if (toGrow_.contains(path) && !MakeSparse(path, kHugeBytes, {}, toGrow_.take(path)))
-            std::fprintf(stderr, "%s could not grow\n", qPrintable(path));
+        filter_->interceptRequest(info);
+        if (toChange_.contains(path) && !change_(path, toChange_.take(path)))
+            std::fprintf(stderr, "%s could not change\n", qPrintable(path));
     }
 
 private:
     QWebEngineUrlRequestInterceptor* filter_;
-    QHash<QString, QByteArray> toGrow_;
+    QHash<QString, QByteArray> toChange_;
+    Change change_;
 };
 
 // The most memory the process has held, in MB: its peak resident set.
@@ -265,8 +359,11 @@ long PeakMegabytes(qint64 pid)
 bool WritePages(const QDir& folder, const QString& kind)
 {
     const QString parts = folder.filePath(QStringLiteral("Listing_files/"));
+    QByteArray page = kPage;
+    if (kind == QLatin1String("swapped"))
+        page.replace("    </main>\n", SwappedMarkup() + "    </main>\n");
     bool made = QDir().mkpath(parts) && QDir().mkpath(folder.filePath(QStringLiteral("Next_files"))) &&
-                Write(folder.filePath(QStringLiteral("Listing.htm")), kPage) &&
+                Write(folder.filePath(QStringLiteral("Listing.htm")), page) &&
                 Write(folder.filePath(QStringLiteral("Next.htm")), kNextPage) &&
                 Write(folder.filePath(QStringLiteral("Next_files/site.css")), kPrintSheet) &&
                 Write(parts + QStringLiteral("print.css"), kPrintSheet) &&
@@ -285,6 +382,13 @@ bool WritePages(const QDir& folder, const QString& kind)
             made = made && MakeSparse(path, kHugeBytes, {}, part.end);
         else
             made = made && Write(path, part.plain);
+    }
+    for (int i = 1; kind == QLatin1String("swapped") && i <= kSwappedEach; ++i) {
+        made = made &&
+               Write(parts + SwappedName("chapter", i, "vtt"),
+                     QStringLiteral("WEBVTT\n\nchapter-%1\n00:00.000 --> 00:30.000\nRoom %1\n").arg(i).toUtf8()) &&
+               Write(parts + SwappedName("thumb", i, "png"), Picture(2, 2, "PNG")) &&
+               Write(parts + SwappedName("widget", i, "js"), "window.widgets = (window.widgets || 0) + 1;\n");
     }
     // A photo as a camera saves it, whose head tells the engine to read on;
     // the heavy ones are such a head and then zeros, each within the bound
@@ -311,9 +415,10 @@ int main(int argc, char** argv)
     ff::PrepareBrowserEnvironment(/*offscreen=*/true);
     QApplication app(argc, argv);
     const QString kind = QApplication::arguments().value(1);
-    if (!QStringList{QStringLiteral("fifo"), QStringLiteral("huge"), QStringLiteral("grown"), QStringLiteral("heavy")}
+    if (!QStringList{QStringLiteral("fifo"), QStringLiteral("huge"), QStringLiteral("grown"), QStringLiteral("heavy"),
+                     QStringLiteral("fifoJudged"), QStringLiteral("swapped")}
              .contains(kind)) {
-        std::fprintf(stderr, "usage: odd_parts_page fifo|huge|grown|heavy\n");
+        std::fprintf(stderr, "usage: odd_parts_page fifo|huge|grown|heavy|fifoJudged|swapped\n");
         return 2;
     }
     QTemporaryDir folder;
@@ -321,17 +426,40 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the page could not be written\n");
         return 2;
     }
+    QStringList swapped;
+    for (const OddPart& part : kOddParts) {
+        // The frame is a document the engine opens itself.
+        if (QLatin1String(part.name) != QLatin1String("map.htm"))
+            swapped << QLatin1String(part.name);
+    }
+    for (int i = 1; i <= kSwappedEach; ++i)
+        swapped << SwappedName("chapter", i, "vtt") << SwappedName("thumb", i, "png") << SwappedName("widget", i, "js");
+    PartSwapper swapper(folder.filePath(QStringLiteral("Listing_files/")), folder.filePath(QStringLiteral("kept-")),
+                        swapped);
+    if (kind == QLatin1String("swapped") && !swapper.keep()) {
+        std::fprintf(stderr, "the parts could not be kept\n");
+        return 2;
+    }
 
     QWebEngineView view;
     view.resize(800, 600);
     ff::KeepLocalFilesPrivate(view.page());
-    QHash<QString, QByteArray> toGrow;
-    for (const OddPart& part : kOddParts)
-        toGrow.insert(folder.filePath(QStringLiteral("Listing_files/") + QLatin1String(part.name)), part.end);
-    GrowAfterJudged growing(
-        view.page()->findChild<QWebEngineUrlRequestInterceptor*>(QStringLiteral("fieldferryLocalPageFilter")), toGrow);
-    if (kind == QLatin1String("grown"))
-        view.page()->setUrlRequestInterceptor(&growing);
+    // The frame, which the engine opens itself, only grows.
+    QHash<QString, QByteArray> toChange;
+    for (const OddPart& part : kOddParts) {
+        if (kind == QLatin1String("grown") || QLatin1String(part.name) != QLatin1String("map.htm"))
+            toChange.insert(folder.filePath(QStringLiteral("Listing_files/") + QLatin1String(part.name)), part.end);
+    }
+    ChangeAfterJudged changing(
+        view.page()->findChild<QWebEngineUrlRequestInterceptor*>(QStringLiteral("fieldferryLocalPageFilter")), toChange,
+        [&kind](const QString& path, const QByteArray& end) {
+            const QByteArray name = QFile::encodeName(path);
+            return kind == QLatin1String("grown") ? MakeSparse(path, kHugeBytes, {}, end)
+                                                  : ::unlink(name.constData()) == 0 &&
+                                                        ::mkfifo(name.constData(), 0600) == 0;
+        });
+    if (kind == QLatin1String("grown") || kind == QLatin1String("fifoJudged"))
+        view.page()->setUrlRequestInterceptor(&changing);
 
     const auto say = [](const QString& said) {
         std::printf("%s\n", qPrintable(said));
@@ -341,17 +469,25 @@ int main(int argc, char** argv)
         say(said);
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     };
-    // Each page: captured, and its load ended, within the bound.
+    // Each page: captured, and its load ended, unless it shows no progress
+    // for so long (a part that waits on a FIFO never ends, and holds the
+    // load). A busy machine slows the load down, but it goes on.
+    constexpr int kQuietMs = 30000;
     QTimer bound;
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, &app, [&] { quit(QStringLiteral("the load did not end")); });
+    const auto wentOn = [&] {
+        if (bound.isActive())
+            bound.start(kQuietMs);
+    };
+    QObject::connect(&view, &QWebEngineView::loadProgress, &app, wentOn);
     bool captured = false;
     bool loaded = false;
     std::function<void()> shown;
     const auto show = [&](const QString& name, std::function<void()> then) {
         captured = loaded = false;
         shown = std::move(then);
-        bound.start(30000);
+        bound.start(kQuietMs);
         view.setUrl(QUrl::fromLocalFile(folder.filePath(name)));
     };
     const auto both = [&] {
@@ -383,7 +519,8 @@ int main(int argc, char** argv)
     };
     // The page's sound is sought to near its end once the engine knows its
     // length; its tracks load, or fail, after the page's load. What the page
-    // shows is told once they have, and the seek has, within the bound.
+    // shows is told once they have, and the seek has, unless they make no
+    // progress for the bound.
     const QString seekSound = QStringLiteral(R"JS(
         (function () {
           var sound = document.getElementById('narration');
@@ -407,8 +544,9 @@ int main(int argc, char** argv)
             var state = document.getElementById(id).readyState;
             return state == 2 ? 'loaded' : state == 3 ? 'failed' : '';
           };
-          if (!window.soundSays || !track('captions') || !track('narration-track') || !track('narration-cors-track'))
-            return '';
+          var waiting = [window.soundSays, track('captions'), track('narration-track'), track('narration-cors-track')];
+          if (waiting.indexOf('') >= 0)
+            return 'waiting: ' + waiting;
           var map = document.getElementById('map').contentDocument;
           var shows = function (id) { return map && map.getElementById(id); };
           return 'own parts: picture ' + document.getElementById('back').naturalWidth +
@@ -427,22 +565,32 @@ int main(int argc, char** argv)
     QTimer settling;
     settling.setInterval(100);
     bool asking = false;
+    QString waitingFor;
     QObject::connect(&settling, &QTimer::timeout, &app, [&] {
         if (asking)
             return;
         asking = true;
         view.page()->runJavaScript(shownOnceSettled, [&](const QVariant& seen) {
             asking = false;
-            if (seen.toString().isEmpty() || !bound.isActive())
+            if (!bound.isActive())
                 return;
+            if (!seen.toString().startsWith(QLatin1String("own parts: "))) {
+                if (seen.toString() != waitingFor)
+                    wentOn();
+                waitingFor = seen.toString();
+                return;
+            }
+            swapper.stop();
             settling.stop();
             bound.stop();
             say(seen.toString());
             show(QStringLiteral("Next.htm"), [&] { nextShown(); });
         });
     });
+    if (kind == QLatin1String("swapped"))
+        swapper.start();
     show(QStringLiteral("Listing.htm"), [&] {
-        bound.start(30000);
+        bound.start(kQuietMs);
         view.page()->runJavaScript(seekSound);
         settling.start();
     });

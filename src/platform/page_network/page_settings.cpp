@@ -7,6 +7,7 @@
 #include "platform/page_network/file_page_navigation.h"
 #include "platform/page_network/host_lookup.h"
 #include "platform/page_network/no_peer_connections.h"
+#include "platform/page_network/own_part_scheme.h"
 #include "platform/page_network/page_markup_scan.h"
 #include "platform/page_network/streamed_media.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QHash>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
@@ -38,8 +41,13 @@ using Kind = QWebEngineUrlRequestInfo::ResourceType;
 // What the filter decides of a request.
 struct Verdict {
     bool blocked = false;
-    // A page's own part that the engine reads whole: its size.
+    // A page's own part that the engine reads whole: its size, and the
+    // file judged; and unless it is a frame, the program's address that
+    // serves it from that file (own_part_scheme.h).
     qint64 weighs = -1;
+    JudgedPartFile own;
+    QUrl servedAt;
+    bool heldOpen = false; // a track's captions: LocalPageFilter::heldOpen
     // A page's own video or sound: the program's address for it, which it
     // streams from the file judged (streamed_media.h).
     QUrl streamedAt;
@@ -54,10 +62,11 @@ struct Verdict {
 };
 Verdict Judge(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator);
 
-// The engine opens a part after the filter judged it, and reads it whole, as
-// large as the file is then: a file that grew in between (appended to while
-// the page loads) would be read past what was judged, past any bound. So
-// the engine is asked for each such part as a range of as many bytes as were
+// The engine reads a frame or a track whole, as large as the file is when it
+// reads it: a file that grew since the filter judged it (appended to while
+// the page loads) would be read past what was judged, past any bound. (The
+// page's other own parts the program cuts itself: own_part_scheme.h.) So
+// the engine is asked for each as a range of as many bytes as were
 // judged, its last ones: the whole part as judged, and no more of a file
 // that grew since, which comes cut (its end, the bytes appended). A range
 // from the first byte would do the same, but the engine fails one that an
@@ -83,20 +92,38 @@ public:
         // page's (the document it leaves is still the one shown).
         const bool usersStep =
             kind == Kind::ResourceTypeMainFrame && page_ && HistoryStepLoads(page_, info.requestUrl());
+        // A part this filter has just sent on elsewhere comes again there:
+        // judged and weighed already.
+        if (const auto sent = sentOn_.constFind(info.requestUrl().toString()); sent != sentOn_.cend()) {
+            if (!sent->isEmpty())
+                info.setHttpHeader("Range", *sent);
+            sentOn_.erase(sent);
+            return;
+        }
         const Verdict verdict =
             usersStep ? Verdict{} : Judge(info.firstPartyUrl(), info.requestUrl(), kind, info.initiator());
         if (verdict.blocked)
             return info.block(true);
-        if (kind == Kind::ResourceTypeMainFrame)
+        if (kind == Kind::ResourceTypeMainFrame) {
             showingBytes_ = 0; // another showing
+            sentOn_.clear();
+        }
         if (verdict.weighs >= 0) {
             if (verdict.weighs > kMostOwnPartsBytes - showingBytes_)
                 return info.block(true);
             showingBytes_ += verdict.weighs;
-            info.setHttpHeader("Range", JudgedRange(verdict.weighs));
+            if (verdict.heldOpen)
+                return sendOn(info, heldOpen(verdict.own), JudgedRange(verdict.weighs));
+            if (verdict.servedAt.isEmpty())
+                return info.setHttpHeader("Range", JudgedRange(verdict.weighs));
+            ServeJudgedPart(verdict.servedAt, {verdict.own, verdict.weighs});
+            if (info.requestUrl() != verdict.servedAt)
+                sendOn(info, verdict.servedAt, {});
+            return;
         }
         if (!verdict.streamedAt.isEmpty()) {
-            StreamJudgedMedia(verdict.streamedAt, verdict.streamed);
+            // The program then streams it to the engine.
+            ServeJudgedPart(verdict.streamedAt, {verdict.streamed, JudgedPart::kByRanges});
             if (info.requestUrl() != verdict.streamedAt)
                 info.redirect(verdict.streamedAt);
             return;
@@ -109,10 +136,55 @@ public:
             ExpectFetchedPart(part, BlocksRendering(kind), info.firstPartyUrl());
     }
 
+    ~LocalPageFilter() override
+    {
+        for (const int descriptor : std::as_const(held_))
+            ::close(descriptor);
+    }
+
 private:
     QPointer<QWebEnginePage> page_;
     // What the own parts let through since the showing's navigation weigh.
     qint64 showingBytes_ = 0;
+    // The addresses of the parts sent on to them, until they come there,
+    // and the range each is read by (none: the program cuts it).
+    QHash<QString, QByteArray> sentOn_;
+    static constexpr qsizetype kMostSentOn = 4096;
+    // The files of the page's tracks, opened as judged (heldOpen).
+    std::deque<int> held_;
+    static constexpr size_t kMostHeld = 256;
+
+    void sendOn(QWebEngineUrlRequestInfo& info, const QUrl& to, const QByteArray& range)
+    {
+        if (to.isEmpty())
+            return info.block(true);
+        if (sentOn_.size() >= kMostSentOn)
+            sentOn_.clear();
+        sentOn_.insert(to.toString(), range);
+        if (!range.isEmpty())
+            info.setHttpHeader("Range", range);
+        info.redirect(to);
+    }
+
+    // A track's captions the engine must load from a local file's address
+    // as the page's own (it refuses them from any other): the file judged
+    // is opened here, without waiting and only while it is still that plain
+    // file, and the engine is sent to this process's own name for the
+    // opened file, which no FIFO renamed over the part can take the place
+    // of. Empty when it is no longer the file judged. It stays open until
+    // many later ones were opened, long after the engine has opened its own.
+    QUrl heldOpen(const JudgedPartFile& file)
+    {
+        const int descriptor = OpenJudgedPartFile(file);
+        if (descriptor < 0)
+            return {};
+        held_.push_back(descriptor);
+        if (held_.size() > kMostHeld) {
+            ::close(held_.front());
+            held_.pop_front();
+        }
+        return QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(descriptor));
+    }
 
     // What the page is not painted without: its style sheets, fonts and
     // scripts come before its pictures.
@@ -204,7 +276,9 @@ struct OwnPart {
 // socket or a device in the folder: the engine's open of a FIFO waits for a
 // writer that never comes, on a thread the engine joins as the program
 // ends, so the program would never end. Its kind is looked at without
-// opening it, and so is its size (what a part may weigh: WeighsWhole).
+// opening it, and so is its size (what a part may weigh: WeighsWhole); what
+// the program then hands the engine it opens without waiting, and only while
+// it is still that plain file (own_part_scheme.h).
 //
 // What was asked for, when it is a plain file among the page's own files;
 // none otherwise.
@@ -382,10 +456,14 @@ Verdict Judge(const QUrl& page, const QUrl& request, Kind kind, const QUrl& init
     if (!IsPagePart(kind))
         return blocked;
     // A page's own video or sound comes again at the program's address
-    // each time the engine reads on, and is judged again.
+    // each time the engine reads on, and is judged again; a part a style
+    // sheet served by the program names comes at the program's address too.
     const bool streamedAddress = IsStreamedMediaAddress(request);
-    if (request.isLocalFile() || streamedAddress) {
-        const QUrl file = streamedAddress ? FileOfStreamedMedia(request) : request;
+    const bool ownPartAddress = IsOwnPartAddress(request);
+    if (request.isLocalFile() || streamedAddress || ownPartAddress) {
+        const QUrl file = streamedAddress ? FileOfStreamedMedia(request)
+                          : ownPartAddress ? FileOfOwnPart(request)
+                                           : request;
         const std::optional<OwnPart> part = JudgeOwnPart(page, file);
         if (!part)
             return blocked;
@@ -395,9 +473,13 @@ Verdict Judge(const QUrl& page, const QUrl& request, Kind kind, const QUrl& init
             verdict.streamed = part->file;
             return verdict;
         }
-        if (streamedAddress || part->size > kMostOwnPartBytes)
+        if (streamedAddress || part->size > kMostOwnPartBytes || (ownPartAddress && kind == Kind::ResourceTypeSubFrame))
             return blocked;
         verdict.weighs = part->size;
+        verdict.own = part->file;
+        verdict.heldOpen = kind == Kind::ResourceTypeMedia;
+        if (kind != Kind::ResourceTypeSubFrame && !verdict.heldOpen)
+            verdict.servedAt = OwnPartAddress(file);
         return verdict;
     }
     if (!OnTheNetwork(request))
@@ -442,6 +524,7 @@ void KeepLocalFilesPrivate(QWebEnginePage* page)
     page->setUrlRequestInterceptor(filter);
     ServeFetchedParts(page->profile());
     ServeStreamedMedia(page->profile());
+    ServeOwnParts(page->profile());
     QWebEngineSettings* settings = page->settings();
     // Both on so that the page's own pictures load (off, the engine loads
     // no local part at all); the filter keeps every other local file and

@@ -1,11 +1,11 @@
 #include "platform/page_network/streamed_media.h"
 
+#include "platform/page_network/own_part_scheme.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
 #include <cstring>
@@ -53,27 +53,6 @@ bool HasMediaSignature(const QByteArray& head)
            || (byte(0) == 0xff && (byte(1) & 0xe0) == 0xe0);      // an MP3 frame, or AAC as sent (ADTS)
 }
 
-// The page's own videos and sounds its filter judged, by their program's
-// address. The window's thread only, as the filter and the handler run
-// there.
-QHash<QString, JudgedPartFile>& JudgedMedia()
-{
-    static QHash<QString, JudgedPartFile> judged;
-    return judged;
-}
-
-// Judged media of pages gone are not remembered past this many.
-constexpr int kMostJudgedMedia = 4096;
-
-QUrl WithScheme(const QUrl& address, const char* from, const char* to)
-{
-    if (address.scheme() != QLatin1String(from))
-        return {};
-    QUrl swapped = address;
-    swapped.setScheme(QLatin1String(to));
-    return swapped;
-}
-
 bool AsksForARange(const QWebEngineUrlRequestJob* job)
 {
     const QMap<QByteArray, QByteArray> sent = job->requestHeaders();
@@ -93,10 +72,10 @@ public:
         // The engine asks a video or a sound it plays for a range, from its
         // first byte on at the start, from where it seeks to later; what
         // asks for none (a track, a preload) would read it whole.
-        const auto judged = JudgedMedia().constFind(job->requestUrl().toString());
-        if (job->requestMethod() != "GET" || judged == JudgedMedia().cend() || !AsksForARange(job))
+        const JudgedPart* judged = FindJudgedPart(job->requestUrl());
+        if (job->requestMethod() != "GET" || !judged || judged->bytes != JudgedPart::kByRanges || !AsksForARange(job))
             return job->fail(QWebEngineUrlRequestJob::RequestDenied);
-        const int descriptor = OpenJudgedPartFile(*judged);
+        const int descriptor = OpenJudgedPartFile(judged->file);
         auto* file = new QFile;
         if (descriptor < 0 || !file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             if (descriptor >= 0)
@@ -133,32 +112,16 @@ int OpenJudgedPartFile(const JudgedPartFile& file)
     return descriptor;
 }
 
-QUrl StreamedMediaAddress(const QUrl& file) { return WithScheme(file, "file", kScheme); }
+QUrl StreamedMediaAddress(const QUrl& file) { return PartAddressSwapped(file, "file", kScheme); }
 
-QUrl FileOfStreamedMedia(const QUrl& address) { return WithScheme(address, kScheme, "file"); }
+QUrl FileOfStreamedMedia(const QUrl& address) { return PartAddressSwapped(address, kScheme, "file"); }
 
 bool IsStreamedMediaAddress(const QUrl& address) { return address.scheme() == QLatin1String(kScheme); }
 
-void StreamJudgedMedia(const QUrl& address, const JudgedPartFile& file)
-{
-    QHash<QString, JudgedPartFile>& judged = JudgedMedia();
-    if (judged.size() >= kMostJudgedMedia)
-        judged.clear();
-    judged.insert(address.toString(), file);
-}
-
-void RegisterStreamedMediaScheme()
-{
-    if (QWebEngineUrlScheme::schemeByName(kScheme).name() == kScheme)
-        return;
-    QWebEngineUrlScheme scheme(kScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // A video the page asks for with "crossorigin" is fetched in CORS mode,
-    // and a security policy the page sets names the page's own addresses,
-    // not ours: as with the remote parts the program fetches.
-    scheme.setFlags(QWebEngineUrlScheme::CorsEnabled | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
-    QWebEngineUrlScheme::registerScheme(scheme);
-}
+namespace {
+// As the application object is made, before the engine starts.
+void RegisterStreamedMediaScheme() { RegisterPagePartScheme(kScheme); }
+} // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(RegisterStreamedMediaScheme)
 

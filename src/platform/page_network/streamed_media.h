@@ -56,15 +56,6 @@ QUrl StreamedMediaAddress(const QUrl& file);
 QUrl FileOfStreamedMedia(const QUrl& address);
 bool IsStreamedMediaAddress(const QUrl& address);
 
-// The page's request filter found the file at `address` (a program's
-// address for it) to be the page's own video or sound: the program then streams it
-// to the engine. The window's thread only.
-void StreamJudgedMedia(const QUrl& address, const JudgedPartFile& file);
-
-// Makes the engine know the program's scheme. Runs as the application
-// object is made, before the engine starts.
-void RegisterStreamedMediaScheme();
-
 // Makes the profile's pages get the program's addresses for their videos
 // and sounds from the program (once per profile).
 void ServeStreamedMedia(QWebEngineProfile* profile);

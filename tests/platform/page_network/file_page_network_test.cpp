@@ -114,7 +114,9 @@ protected:
         return page;
     }
     // Shows the page; true once it is ready to be captured, and, when
-    // `toTheEnd`, once its load has ended too.
+    // `toTheEnd`, once its load has ended too. A page's load that takes
+    // seconds alone may take minutes beside other builds: the bound only
+    // tells a load that never ends.
     bool show(const QString& page, bool toTheEnd)
     {
         bool ready = false;
@@ -123,7 +125,7 @@ protected:
             QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] { ready = true; });
         const auto done = QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { finished = true; });
         view_.setUrl(QUrl::fromLocalFile(page));
-        const bool came = test::WaitFor([&] { return ready && (finished || !toTheEnd); }, 60000);
+        const bool came = test::WaitFor([&] { return ready && (finished || !toTheEnd); }, 120000);
         QObject::disconnect(readied);
         QObject::disconnect(done);
         return came;
@@ -132,7 +134,7 @@ protected:
     {
         QVariant value;
         view_.page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        test::WaitFor([&] { return value.isValid(); });
+        test::WaitFor([&] { return value.isValid(); }, 60000);
         return value.toString();
     }
     // How many of the page's pictures have come, and the style sheet's
@@ -692,9 +694,12 @@ TEST_F(FilePageNetwork, APageThatMovesItsOwnAddressIsToldOnceAtEachShowing)
             bool ended = false;
             const auto done = QObject::connect(&view_, &QWebEngineView::loadFinished, &view_, [&] { ended = true; });
             view_.setUrl(QUrl::fromLocalFile(page));
-            ASSERT_TRUE(test::WaitFor([&] { return told > before && ended; }, 30000)) << move << " " << showing;
+            ASSERT_TRUE(test::WaitFor([&] { return told > before && ended; }, 60000)) << move << " " << showing;
             QObject::disconnect(done);
-            EXPECT_NE(view_.url(), QUrl::fromLocalFile(page)) << move << ": the page moved its address";
+            // The view hears of the page's move on its own time, which a
+            // busy machine may keep till after the load's end.
+            EXPECT_TRUE(test::WaitFor([&] { return view_.url() != QUrl::fromLocalFile(page); }, 30000))
+                << move << ": the page moved its address";
             // Answered after anything the moment may still have to say.
             evaluated(QStringLiteral("'settled'"));
             EXPECT_EQ(told - before, 1) << move << " " << showing;

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <ostream>
 
 namespace ff {
@@ -42,10 +43,13 @@ TEST(QuitWhileLoading, QuittingWhileTwoHundredNamesAreLookedUpEndsWithoutAFault)
 // program stays bounded: the page's load ends with its plain parts shown (an
 // empty script and a font among them load as such), the sound plays from
 // near its end, it and the next page are captured, and the program ends at
-// once when it quits.
+// once when it quits. So too when the parts are plain but a writer swaps
+// FIFOs for them while the page loads: one judged a plain file may be a FIFO
+// by the time it is opened, as one is that becomes a FIFO right after it
+// was judged.
 struct OddParts {
     const char* kind;
-    const char* shown;
+    const char* shown; // a pattern of what the page shows of its own parts
 };
 
 void PrintTo(const OddParts& p, std::ostream* out) { *out << p.kind; }
@@ -64,14 +68,18 @@ TEST_P(PageWithOddParts, IsCapturedWithItsMemoryBoundedAndTheProgramEnds)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(FF_BINARY_DIR "/tests/odd_parts_page"), {QString::fromLatin1(GetParam().kind)});
-    // Each page is given 30 s; the program's end a little more.
-    ASSERT_TRUE(program.waitForFinished(90000))
+    // Each page gives up once it has gone 30 s without progress, however
+    // slowly a busy machine loads it; alone, the program ends within 5 s.
+    ASSERT_TRUE(program.waitForFinished(150000))
         << "the program did not end; it said: " << program.readAllStandardOutput().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().right(2000).toStdString();
     EXPECT_EQ(program.exitCode(), 0);
     const QList<QByteArray> said = program.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(said.size(), 3) << said.join(" | ").toStdString();
-    EXPECT_EQ(said[0].toStdString(), GetParam().shown);
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(GetParam().shown)))
+                    .match(QString::fromUtf8(said[0]))
+                    .hasMatch())
+        << said[0].toStdString();
     EXPECT_EQ(said[1].toStdString(), "next page captured, margin 17px, photo 4000");
     const QList<QByteArray> peaks = said[2].split(' ');
     ASSERT_EQ(peaks.size(), 4) << said[2].toStdString();
@@ -101,7 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Four photos of 63 MB, and none past the page's bound.
         OddParts{"heavy", "own parts: picture 3, margin 17px, heading 3px, empty script loaded, font loaded,"
                           " map start, photos 4, captions loaded, sound as a track failed, as a CORS track failed,"
-                          " sound 18261 s seeked to its end"}),
+                          " sound 18261 s seeked to its end"},
+        // What became a FIFO once judged is refused as it is opened; the
+        // captions were opened as they were judged.
+        OddParts{"fifoJudged", "own parts: picture 3, margin 17px, heading normal, empty script loaded, font loaded,"
+                               " map start, photos 12, captions loaded, sound as a track failed,"
+                               " as a CORS track failed, sound 18261 s seeked to its end"},
+        // Which of the swapped sheet and captions load is chance.
+        OddParts{"swapped", "own parts: picture 3, margin 17px, heading (3px|normal), empty script loaded, font loaded,"
+                            " map start, photos 12, captions (loaded|failed), sound as a track failed,"
+                            " as a CORS track failed, sound 18261 s seeked to its end"}),
     [](const ::testing::TestParamInfo<OddParts>& info) { return std::string(info.param.kind); });
 
 } // namespace

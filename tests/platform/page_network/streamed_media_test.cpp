@@ -1,7 +1,8 @@
 // Which of a page's own parts asked for as media are videos or sounds the
 // engine streams, and which it reads whole (a track's captions, anything
 // else): by the file's name and first bytes, as the engine files both kinds
-// as media.
+// as media; and the program's addresses that serve either.
+#include "platform/page_network/own_part_scheme.h"
 #include "platform/page_network/streamed_media.h"
 
 #include <gtest/gtest.h>
@@ -57,14 +58,32 @@ TEST(StreamedMedia, IsAVideoOrASoundByItsFirstBytesAndNeverACaptionFile)
 TEST(StreamedMedia, ThePartsAddressGoesToTheProgramAndBackUnchanged)
 {
     const QUrl file(QStringLiteral("file:///home/ann/Fieldferry/User/ViewSource_files/walk%20through%FF.mp4"));
-    const QUrl streamed = StreamedMediaAddress(file);
-    EXPECT_TRUE(IsStreamedMediaAddress(streamed));
-    EXPECT_EQ(streamed.scheme(), QStringLiteral("fferry-stream"));
-    EXPECT_EQ(FileOfStreamedMedia(streamed), file);
-    EXPECT_EQ(streamed.path(QUrl::FullyEncoded), file.path(QUrl::FullyEncoded));
-    EXPECT_TRUE(StreamedMediaAddress(QUrl(QStringLiteral("https://cdn.listings.com/tour.mp4"))).isEmpty());
-    EXPECT_TRUE(FileOfStreamedMedia(file).isEmpty());
-    EXPECT_FALSE(IsStreamedMediaAddress(file));
+    // A video or a sound the program streams, and any other part of the
+    // page's own it reads whole.
+    const struct {
+        const char* scheme;
+        QUrl (*there)(const QUrl&);
+        QUrl (*back)(const QUrl&);
+        bool (*is)(const QUrl&);
+    } schemes[] = {
+        {"fferry-stream", StreamedMediaAddress, FileOfStreamedMedia, IsStreamedMediaAddress},
+        {"fferry-part", OwnPartAddress, FileOfOwnPart, IsOwnPartAddress},
+    };
+    for (const auto& scheme : schemes) {
+        const QUrl program = scheme.there(file);
+        EXPECT_TRUE(scheme.is(program)) << scheme.scheme;
+        EXPECT_EQ(program.scheme(), QLatin1String(scheme.scheme));
+        EXPECT_EQ(scheme.back(program), file) << scheme.scheme;
+        EXPECT_EQ(program.path(QUrl::FullyEncoded), file.path(QUrl::FullyEncoded)) << scheme.scheme;
+        EXPECT_TRUE(scheme.there(QUrl(QStringLiteral("https://cdn.listings.com/tour.mp4"))).isEmpty()) << scheme.scheme;
+        EXPECT_TRUE(scheme.back(file).isEmpty()) << scheme.scheme;
+        EXPECT_FALSE(scheme.is(file)) << scheme.scheme;
+        for (const auto& other : schemes) {
+            if (&other != &scheme) {
+                EXPECT_TRUE(other.back(program).isEmpty()) << scheme.scheme << " as " << other.scheme;
+            }
+        }
+    }
 }
 
 } // namespace
