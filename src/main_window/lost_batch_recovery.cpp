@@ -114,6 +114,13 @@ bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& 
                         batch.open();
                         continue;
                     }
+                    // The session ended while the question waited: no one
+                    // reads closing words while the program ends.
+                    if (host.sessionEnded()) {
+                        for (const BatchRecord& notKept : pending)
+                            Uncount(notKept, result);
+                        return false;
+                    }
                 }
                 // Another program stored the key in the moment the lost batch
                 // held it no more, or stands in the way: what is written
