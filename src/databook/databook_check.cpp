@@ -37,7 +37,7 @@ const std::pair<const char*, const char*> kListingFields[] = {
 
 QString Shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(ShownDataSource(path));
 }
 
 void ShowNotADatabook(const QString& path, const QString& note = {})
@@ -89,16 +89,18 @@ bool MakeEmptyServerDatabook(DataControl& dc)
         if (!db.tables().isEmpty())
             return true;
         WriteDatabookSchema(db);
-    } catch (const ServerOutOfReach& e) {
-        // Nothing was tried on the database: the server itself is away.
-        CurrentDialogs().message(e.description() + QStringLiteral("  The Databook '%1' was not opened.").arg(source));
+    } catch (const ServerNotOpened& e) {
+        // Nothing was tried on the database: the server is away or refused
+        // the sign-in.
+        CurrentDialogs().message(e.description()
+                                 + QStringLiteral("  The Databook '%1' was not opened.").arg(Shown(source)));
         return false;
     } catch (const AppError& e) {
         CurrentDialogs().message(QStringLiteral("A Databook could not be made in the empty database '%1': %2")
-                                     .arg(source, e.description()));
+                                     .arg(Shown(source), e.description()));
         return false;
     }
-    CurrentDialogs().message(QStringLiteral("The empty database '%1' is now a Databook.").arg(source));
+    CurrentDialogs().message(QStringLiteral("The empty database '%1' is now a Databook.").arg(Shown(source)));
     return true;
 }
 

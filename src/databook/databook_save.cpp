@@ -129,7 +129,7 @@ void TellRecordNotSaved(const QString& key, const QString& why, const QString& a
 // record found when the caller may not overwrite it is left (Found), with
 // the step ended and nothing held, for the caller to ask about it.
 KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QString& key, bool overwriteAllowed,
-                       KeySelection selection, StoredKey stored, QString& why)
+                       KeySelection selection, StoredKey stored, QString& why, RecordVersion* seen)
 {
     bool found = false;
     why = RunInTransaction(dc, [&] {
@@ -137,9 +137,17 @@ KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QStr
         if (selection == KeySelection::SelectFirst)
             SelectCompByKey(dc, key);
         Recordset& rs = dc.recordset();
-        if (rs.RecordCount() == 1 && !overwriteAllowed) {
-            found = true;
-            return;
+        if (rs.RecordCount() == 1) {
+            const RecordVersion now = rs.version();
+            const bool another = seen && !seen->isNull() && *seen != now;
+            if (seen)
+                *seen = now;
+            if (!overwriteAllowed || another) {
+                found = true;
+                return;
+            }
+        } else if (seen) {
+            *seen = {};
         }
         if (rs.RecordCount() != 1)
             rs.AddNew();

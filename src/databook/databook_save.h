@@ -6,6 +6,7 @@
 // all. Values are bound; a key holding "'" or "*" is found again exactly.
 
 #include "databook/databook_host.h"
+#include "databook/recordset.h"
 
 #include <QString>
 #include <QStringList>
@@ -82,9 +83,14 @@ bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString
 // again on a connection opened anew): Saved; Found, a record of the key
 // there that may not be overwritten (left, with nothing held); Failed, with
 // `why` in the program's words (DatabookHindrance).
+// With `seen`, the user's leave to overwrite holds only for the record they
+// were asked about: a `seen` not null on entry is that record, and another
+// one found under the key (another program stored or changed it since) is
+// left as Found. On return `seen` is the key's one record as the save found
+// it (the one overwritten, or left), null where there was none or several.
 enum class KeyedSave { Saved, Found, Failed };
 KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QString& key, bool overwriteAllowed,
-                       KeySelection selection, StoredKey stored, QString& why);
+                       KeySelection selection, StoredKey stored, QString& why, RecordVersion* seen = nullptr);
 
 // The id of a new ClickForms record: one above the highest stored COMPSID
 // (1 for an empty table). Runs inside the caller's transaction, which on a

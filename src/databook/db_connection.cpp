@@ -4,6 +4,7 @@
 #include "databook/db_errors.h"
 #include "databook/key_spellings.h"
 #include "databook/nocase_collation.h"
+#include "databook/sign_in_refusal.h"
 #include "databook/sql_errors.h"
 
 #include <QFileInfo>
@@ -97,6 +98,20 @@ ServerAddress ReadServerDataSource(const QString& source)
     return a;
 }
 
+QString ShownDataSource(const QString& source)
+{
+    if (!IsServerDataSource(source))
+        return source;
+    QUrl url(source.trimmed());
+    QUrlQuery query(url);
+    if (url.password().isEmpty() && !query.hasQueryItem(QStringLiteral("password")))
+        return source;
+    url.setPassword(QString());
+    query.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(query);
+    return url.toString();
+}
+
 DbConnection::~DbConnection()
 {
     close();
@@ -181,12 +196,28 @@ void DbConnection::openServer(const ServerAddress& address, const QString& passw
         openDriver(QStringLiteral("QPSQL"), address.database, address.host, address.user, password, options);
     } catch (const AppError& e) {
         // (A driver not installed is no server's fault.)
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")) || !ServerOutOfReach::isOutOfReach(e.description()))
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
             throw;
         // Where the client library looks without a host and a port.
         const QString host = address.host.isEmpty() ? QStringLiteral("localhost") : address.host;
-        throw ServerOutOfReach(QStringLiteral("%1:%2").arg(host).arg(address.port > 0 ? address.port : 5432),
-                               e.description());
+        const QString at = QStringLiteral("%1:%2").arg(host).arg(address.port > 0 ? address.port : 5432);
+        // Whether the server's rules let the same connection through with
+        // TLS, where they refused it without.
+        const auto answerWithTls = [&] {
+            try {
+                DbConnection withTls;
+                withTls.openDriver(QStringLiteral("QPSQL"), address.database, address.host, address.user, password,
+                                   options + QStringLiteral(";sslmode=require"));
+                return QString();
+            } catch (const AppError& tried) {
+                return tried.description();
+            }
+        };
+        if (std::optional<SignInRefused> refused = SignInRefused::read(at, address, e.description(), answerWithTls))
+            throw *refused;
+        if (ServerOutOfReach::isOutOfReach(e.description()))
+            throw ServerOutOfReach(at, e.description());
+        throw;
     }
     QString shown = QStringLiteral("postgresql://");
     if (!address.user.isEmpty())

@@ -36,6 +36,9 @@ struct ServerAddress {
 bool IsServerDataSource(const QString& source);
 // Throws AppError 3024 for a server address it cannot read.
 ServerAddress ReadServerDataSource(const QString& source);
+// A data source as messages show it: a server's without a password that
+// its text may hold against the advice (user:password@, ?password=).
+QString ShownDataSource(const QString& source);
 
 class DbConnection {
 public:

@@ -58,6 +58,14 @@ void Recordset::requireCurrent() const
                                       "deleted."));
 }
 
+RecordVersion Recordset::version() const
+{
+    requireCurrent();
+    if (adding_)
+        return {};
+    return {rowIds_.at(position_), rows_.at(position_)};
+}
+
 void Recordset::updateIfEditing()
 {
     if (editing())

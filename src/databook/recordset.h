@@ -16,6 +16,17 @@ namespace ff {
 
 class DbConnection;
 
+// A stored record as it is now: the engine's identity of its row and the
+// values stored in it. Another program's save of the record changes it (on
+// a server every write gives the row a new identity), so a save that
+// remembers it can tell later whether the record is still the one it saw.
+struct RecordVersion {
+    QVariant rowId; // invalid: no record
+    QVariantList values;
+    bool isNull() const { return !rowId.isValid(); }
+    friend bool operator==(const RecordVersion&, const RecordVersion&) = default;
+};
+
 class Recordset {
 public:
     // Selects from `connection` (which must outlive the record set). Table
@@ -38,6 +49,10 @@ public:
     bool eof() const { return !adding_ && position_ >= RecordCount(); }
     bool bof() const { return !adding_ && (position_ < 0 || RecordCount() == 0); }
     bool hasCurrent() const { return adding_ || (position_ >= 0 && position_ < RecordCount()); }
+
+    // The current record as stored (edits not updated yet are not in it);
+    // throws 3021 without a current record, null while a new one is added.
+    RecordVersion version() const;
 
     void MoveFirst();
     void MoveLast();

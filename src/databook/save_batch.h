@@ -33,6 +33,7 @@
 // made all the same: a server tells (lostBatchCommitted()).
 
 #include "databook/databook_host.h"
+#include "databook/recordset.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -52,6 +53,9 @@ struct BatchRecord {
     QString key;
     FieldValueRows rows;
     bool overwrite = false; // the key's one record was overwritten (the user let it)
+    // That record as it was when the user let it be overwritten: written
+    // again, the batch overwrites it only while it is still so.
+    RecordVersion overwritten;
 };
 
 class SaveBatch {

@@ -145,17 +145,16 @@ ConnectionLost::ConnectionLost(QString description, bool server)
 {
 }
 
-ServerOutOfReach::ServerOutOfReach(const QString& address, const QString& driverText)
-    : ServerOutOfReach(Worded{},
-                       QStringLiteral("the Databook's server at %1 is out of reach (%2).")
-                           .arg(address, OutOfReachCause(driverText)),
-                       EngineMessage(driverText, QString()))
+ServerNotOpened::ServerNotOpened(QString words, QString code, QString engineMessage)
+    : EngineError(dberr::EngineFailure, Capitalised(words), std::move(code), true, std::move(engineMessage)),
+      words_(std::move(words))
 {
 }
 
-ServerOutOfReach::ServerOutOfReach(Worded, QString words, QString engineMessage)
-    : EngineError(dberr::EngineFailure, Capitalised(words), QStringLiteral("08001"), true, std::move(engineMessage)),
-      words_(std::move(words))
+ServerOutOfReach::ServerOutOfReach(const QString& address, const QString& driverText)
+    : ServerNotOpened(QStringLiteral("the Databook's server at %1 is out of reach (%2).")
+                          .arg(address, OutOfReachCause(driverText)),
+                      QStringLiteral("08001"), EngineMessage(driverText, QString()))
 {
 }
 
@@ -219,8 +218,8 @@ void RaiseSqlError(const QSqlError& e, const QSqlDriver* driver, const QString& 
 
 QString DatabookHindrance(const AppError& e)
 {
-    if (const auto* away = dynamic_cast<const ServerOutOfReach*>(&e))
-        return away->words();
+    if (const auto* notOpened = dynamic_cast<const ServerNotOpened*>(&e))
+        return notOpened->words();
     const auto* engine = dynamic_cast<const EngineError*>(&e);
     if (!engine)
         return e.description();

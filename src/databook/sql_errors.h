@@ -46,11 +46,26 @@ public:
     ConnectionLost(QString description, bool server);
 };
 
+// A server Databook that could not be opened: its server was not reached,
+// or it answered and refused the sign-in. Told in the program's words,
+// which name the server's address ("host:port") and say what to do.
+class ServerNotOpened : public EngineError {
+public:
+    // "the Databook's server at <address> ..." (for a message that goes on
+    // from "could not be saved: ").
+    const QString& words() const noexcept { return words_; }
+
+protected:
+    ServerNotOpened(QString words, QString code, QString engineMessage);
+
+private:
+    QString words_;
+};
+
 // A server that could not be reached when a connection to it was opened
 // (nothing listens at its address, the network does not reach it, it is
-// starting or stopping): told in the program's words, naming the address
-// ("host:port"). A server's code "08001".
-class ServerOutOfReach : public EngineError {
+// starting or stopping). A server's code "08001".
+class ServerOutOfReach : public ServerNotOpened {
 public:
     // `driverText`: the client library's message, read for the cause.
     ServerOutOfReach(const QString& address, const QString& driverText);
@@ -58,13 +73,6 @@ public:
     // server was not reached (rather than that it answered and refused: a
     // wrong password, a database missing).
     static bool isOutOfReach(const QString& driverText);
-    // "the Databook's server at <address> is out of reach (<cause>)."
-    const QString& words() const noexcept { return words_; }
-
-private:
-    struct Worded {};
-    ServerOutOfReach(Worded, QString words, QString engineMessage);
-    QString words_;
 };
 
 // Whether `e` says the connection is gone (ConnectionLost, or a server's

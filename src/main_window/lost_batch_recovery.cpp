@@ -1,5 +1,6 @@
 #include "main_window/lost_batch_recovery.h"
 
+#include "common/dialog_results.h"
 #include "common/text_utils.h"
 #include "databook/data_control.h"
 #include "databook/databook_save.h"
@@ -23,17 +24,22 @@ QString ConnectionLostWords(const DataControl& databook)
     return DatabookHindrance(ConnectionLost(QString(), IsServerDataSource(databook.dataSource())));
 }
 
+// A record the walk counted that is not in the Databook after all.
+void Uncount(const BatchRecord& record, MassTransferResult& result)
+{
+    --(record.overwrite ? result.overwritten : result.added);
+    const QString stored = UTrim(record.key);
+    result.doubtful.removeIf([&](const DoubtfulRecord& d) { return d.key == stored; });
+}
+
 } // namespace
 
 void StopWithRecordsNotKept(const QList<BatchRecord>& notKept, int page, const QString& key, const QString& why,
                             MassTransferResult& result)
 {
     result.failed = true;
-    for (const BatchRecord& record : notKept) {
-        --(record.overwrite ? result.overwritten : result.added);
-        const QString stored = UTrim(record.key);
-        result.doubtful.removeIf([&](const DoubtfulRecord& d) { return d.key == stored; });
-    }
+    for (const BatchRecord& record : notKept)
+        Uncount(record, result);
     const int from = notKept.isEmpty() ? page : notKept.first().page;
     const QString fromKey = UTrim(notKept.isEmpty() ? key : notKept.first().key);
     const QString named = fromKey.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(fromKey);
@@ -43,8 +49,8 @@ void StopWithRecordsNotKept(const QList<BatchRecord>& notKept, int page, const Q
                                  .arg(named, why));
 }
 
-bool RecoverLostBatch(DataControl& databook, SaveBatch& batch, int page, const QString& key,
-                      MassTransferResult& result, int waitMs)
+bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& batch, int page,
+                      const QString& key, MassTransferResult& result, int waitMs)
 {
     const QString lostWords = ConnectionLostWords(databook);
     // Ends the batch's transaction on the lost connection: its commit finds
@@ -65,16 +71,57 @@ bool RecoverLostBatch(DataControl& databook, SaveBatch& batch, int page, const Q
                 pending = lost + pending;
             batch.open();
             while (!pending.isEmpty()) {
-                const BatchRecord& record = pending.first();
+                BatchRecord& record = pending.first();
                 QString why;
-                const KeyedSave saved = SaveUnderKey(databook, record.rows, record.key, record.overwrite,
-                                                     KeySelection::SelectFirst, StoredKey::AsTheRowsGiveIt, why);
+                const KeyedSave saved =
+                    SaveUnderKey(databook, record.rows, record.key, record.overwrite, KeySelection::SelectFirst,
+                                 StoredKey::AsTheRowsGiveIt, why, &record.overwritten);
                 if (saved == KeyedSave::Saved) {
+                    // The record it overwrote is gone (another program
+                    // removed it meanwhile): it was added anew.
+                    if (record.overwrite && record.overwritten.isNull()) {
+                        --result.overwritten;
+                        ++result.added;
+                        record.overwrite = false;
+                    }
                     batch.hold(pending.takeFirst());
                     continue;
                 }
                 if (saved == KeyedSave::Failed && batch.lost())
                     break; // lost again: tried anew below
+                // The user let the record be overwritten as it was then;
+                // another program has stored or changed it since. They are
+                // asked about it as it is now (record.overwritten), with
+                // nothing held while the question waits.
+                if (saved == KeyedSave::Found && record.overwrite) {
+                    if (MustAskOverwrite(gYesNoAnswer)) {
+                        if (const QString failed = batch.commit(); !failed.isEmpty()) {
+                            if (batch.lost())
+                                break;
+                            StopWithRecordsNotKept(batch.takeLost() + pending, page, key, failed, result);
+                            return false;
+                        }
+                        gYesNoAnswer =
+                            host.askOverwrite(QStringLiteral("Overwrite ") + record.key + QStringLiteral("?"));
+                        waited.start(); // the wait is for the connection, not for the user
+                    }
+                    if (gYesNoAnswer != kYesNoCancel) {
+                        if (!MayOverwrite(gYesNoAnswer)) {
+                            Uncount(record, result);
+                            ++result.skipped;
+                            pending.removeFirst();
+                        }
+                        batch.open();
+                        continue;
+                    }
+                    // The session ended while the question waited: no one
+                    // reads closing words while the program ends.
+                    if (host.sessionEnded()) {
+                        for (const BatchRecord& notKept : pending)
+                            Uncount(notKept, result);
+                        return false;
+                    }
+                }
                 // Another program stored the key in the moment the lost batch
                 // held it no more, or stands in the way: what is written
                 // again before it is kept.

@@ -26,8 +26,13 @@ inline constexpr int kReconnectWaitMs = 10000;
 // with key `key` (0 and "" after the last page): true when the connection
 // is back and the batch holds again every record it had held; false after
 // the walk was stopped and the user told (result.failed).
-bool RecoverLostBatch(DataControl& databook, SaveBatch& batch, int page, const QString& key,
-                      MassTransferResult& result, int waitMs = kReconnectWaitMs);
+// A record the user let be overwritten is overwritten again only while it
+// is still the one they were asked about. Where another program stored or
+// changed it meanwhile, the overwrite question is asked again through
+// `host` (unless a "to all" answer holds): No leaves that program's record,
+// Cancel stops the walk there, naming the record.
+bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& batch, int page,
+                      const QString& key, MassTransferResult& result, int waitMs = kReconnectWaitMs);
 
 // Stops the walk over records it had counted that are not in the Databook:
 // `notKept` (the first from the earliest record page), or where none, the

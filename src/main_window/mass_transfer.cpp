@@ -16,12 +16,7 @@
 
 namespace ff {
 
-namespace {
-
-const QString kKeyField = QStringLiteral("CENTRALKEY");
-
-// The overwrite question is asked unless a "to all" answer was given.
-bool MustAsk(std::int16_t answer)
+bool MustAskOverwrite(std::int16_t answer)
 {
     return answer != kYesNoYesToAll && answer != kYesNoNoToAll;
 }
@@ -30,6 +25,10 @@ bool MayOverwrite(std::int16_t answer)
 {
     return answer == kYesNoYes || answer == kYesNoYesToAll;
 }
+
+namespace {
+
+const QString kKeyField = QStringLiteral("CENTRALKEY");
 
 // How every message of a walk stopped by the Databook ends: what it stored
 // before stays, and the record pages after it were not stored.
@@ -200,7 +199,7 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
     // looked up again after it.
     KeySelection selection = KeySelection::AlreadySelected;
     if (exists) {
-        if (MustAsk(gYesNoAnswer) && !asked) {
+        if (MustAskOverwrite(gYesNoAnswer) && !asked) {
             if (step = Committed(batch.commit(), batch, page, key, result); step != Step::Done)
                 return step;
             gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
@@ -223,7 +222,8 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
     DoubtfulNumbers noted;
     const FieldValueRows rows = PageValueRows(*gPromptCells);
     QString why;
-    switch (SaveUnderKey(databook, rows, key, exists, selection, StoredKey::AsTheRowsGiveIt, why)) {
+    RecordVersion overwritten;
+    switch (SaveUnderKey(databook, rows, key, exists, selection, StoredKey::AsTheRowsGiveIt, why, &overwritten)) {
     case KeyedSave::Saved:
         break;
     case KeyedSave::Found: // the key was held from its look-up: none can come between
@@ -239,7 +239,7 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
     ++(exists ? result.overwritten : result.added);
     if (!noted.noted().isEmpty())
         result.doubtful.append({UTrim(key), noted.noted()});
-    batch.hold({page, key, rows, exists});
+    batch.hold({page, key, rows, exists, overwritten});
     return Committed(batch.saved(), batch, page, key, result);
 }
 
@@ -255,7 +255,7 @@ Step Recovering(MassTransferHost& host, DataControl& databook, SaveBatch& batch,
     while (step == Step::Lost) {
         if (host.sessionEnded())
             return Step::Stopped;
-        if (!RecoverLostBatch(databook, batch, page, key, result))
+        if (!RecoverLostBatch(host, databook, batch, page, key, result))
             return Step::Stopped;
         step = stepOnce();
     }

@@ -39,6 +39,11 @@ QString DataCellValue(const datacell& cell);
 // for the same field wins).
 FieldValueRows PageValueRows(const PromptCells& prompts);
 
+// The overwrite question is asked unless a "to all" answer was given
+// (gYesNoAnswer); the answer lets a record be overwritten or not.
+bool MustAskOverwrite(std::int16_t answer);
+bool MayOverwrite(std::int16_t answer);
+
 class MassTransferHost {
 public:
     virtual ~MassTransferHost() = default;

@@ -133,6 +133,81 @@ TEST_P(MassTransferLostConnection, TheConnectionGoingUnderABatchLosesNoRecordItC
     }
 }
 
+// Page 10's key is there already and the user lets the walk overwrite it
+// (Yes, asked each time); the connection goes while page 11 loads, with
+// page 10 in the lost batch, and before the walk has it back another
+// program stores the same key (its user let it overwrite). The lost batch
+// overwrites only the record its user was asked about: for the other
+// program's, the question comes again, and its record stays unless the
+// answer is Yes (a "to all" answer holds without asking); Cancel stops the
+// walk there, naming the record.
+TEST_P(MassTransferLostConnection, ARecordAnotherProgramStoredMeanwhileIsOverwrittenOnlyOnTheUsersWordAgain)
+{
+    const bool onServer = GetParam() == Engine::Postgres;
+    const QString lostWords = onServer ? QStringLiteral("the connection to the Databook's server was lost")
+                                       : QStringLiteral("the connection to the Databook file was lost");
+    const QString theirs = QStringLiteral("10 ELM ST=Colleague");
+    const QString ours = QStringLiteral("10 Elm St=Dover");
+    const struct {
+        const char* name;
+        bool anotherSaves;
+        QList<std::int16_t> answers;
+        int asked;
+        QString tenth; // the record of page 10's key at the end
+        int overwritten, skipped;
+    } cases[] = {
+        {"no other program stored it", false, {kYesNoYes}, 1, ours, 1, 0},
+        {"another program stored it, Yes again", true, {kYesNoYes, kYesNoYes}, 2, ours, 1, 0},
+        {"another program stored it, No", true, {kYesNoYes, kYesNoNo}, 2, theirs, 0, 1},
+        {"another program stored it, Yes To All given before", true, {kYesNoYesToAll}, 1, ours, 1, 0},
+        {"another program stored it, Cancel", true, {kYesNoYes, kYesNoCancel}, 2, theirs, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        const QString book = newDatabook();
+        DataControl dc;
+        connect(dc, book);
+        ASSERT_TRUE(SaveCompRecord(dc, FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}),
+                                   QStringLiteral("10 ELM ST"), false));
+        PlayedPages played(pages.mid(0, 15));
+        played.answers = c.answers;
+        played.whileShowing = [&](int n) {
+            if (n != 11)
+                return;
+            if (onServer)
+                ASSERT_EQ(server->endConnections(book), 1);
+            else
+                dc.connection().database().close(); // the file's connection goes, its transaction with it
+            if (!c.anotherSaves)
+                return;
+            DataControl another;
+            connect(another, book);
+            ASSERT_TRUE(SaveCompRecord(another, FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Colleague")}}),
+                                       QStringLiteral("10 ELM ST"), true));
+        };
+        MassTransferResult result;
+        EXPECT_NO_THROW(result = MassFieldferry(played, dc));
+        dc.Close();
+
+        EXPECT_EQ(played.asked, QStringList(c.asked, QStringLiteral("Overwrite 10 Elm St?")));
+        const bool cancelled = c.answers.last() == kYesNoCancel;
+        EXPECT_EQ(records(book), walked(1, 9) + u'|' + c.tenth + (cancelled ? QString() : u'|' + walked(11, 15)));
+        EXPECT_EQ(result.overwritten, c.overwritten);
+        EXPECT_EQ(result.skipped, c.skipped);
+        EXPECT_EQ(result.added, cancelled ? 9 : 14);
+        EXPECT_EQ(result.failed, cancelled);
+        if (cancelled)
+            EXPECT_EQ(dialogs.messages(),
+                      QStringList{QStringLiteral("The records from record page 10 (10 ELM ST) on could not be saved: "
+                                                 "%1, and meanwhile another program stored a record of 10 ELM ST.  "
+                                                 "The mass transfer stopped there; run it again to store them.")
+                                      .arg(lostWords)});
+        else
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // The server stops while page 20 loads and is not back within the wait:
 // the walk stops there and says once from which record page on nothing was
 // kept; every record it still counts is in the Databook. Running it again

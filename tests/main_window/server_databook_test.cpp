@@ -127,6 +127,26 @@ TEST_F(ServerDatabook, MadeFromEmptySavedIntoSearchedAndUpgraded)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << said().toStdString();
 }
 
+// The settings name a database the server does not have: the start says
+// so once, in the program's words, naming the server, the database and
+// what to do, not that a Databook could not be made in an empty database;
+// the Databook is refused.
+TEST_F(ServerDatabook, ADatabookTheServerDoesNotHaveIsToldAtTheStart)
+{
+    root.write(QStringLiteral("Appraise/zolt700.ini"),
+               QStringLiteral("[DIRECTORIES]\nDATADIR=%1\nDATAFILE=no_such_databook\nTABLE=COMPS\n")
+                   .arg(PostgresTestServer::instance()->serverFolder())
+                   .toUtf8());
+    start();
+    const QString folder = PostgresTestServer::instance()->serverFolder();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("The Databook's server at %1 has no database 'no_such_databook'.  Check the "
+                                         "Databook's name in the settings, or ask the server's administrator to make "
+                                         "the database.  The Databook '%2no_such_databook' was not opened.")
+                              .arg(folder.section(u'@', 1).chopped(1), folder)});
+    EXPECT_TRUE(form->databookRefused());
+}
+
 // An office set up as README says: a group role owns the database, each
 // appraiser's role is a member of it. The first appraiser's start makes the
 // Databook; the second's opens it and, once it is older, upgrades it.

@@ -1,10 +1,12 @@
 #include "postgres_test_server.h"
 
 #include "other_user.h"
+#include "wait_for.h"
 
 #include "databook/db_connection.h"
 
 #include <QCollator>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -240,6 +242,73 @@ bool PostgresTestServer::startServer()
                              QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start"),
                              QStringLiteral("-o"), startOptions_},
                             asNobody_, tempRoot_);
+}
+
+bool PostgresTestServer::reloadConfiguration()
+{
+    const QString postgres = serverFolder() + QStringLiteral("postgres");
+    const auto loadTime = [&] {
+        ff::DbConnection admin;
+        admin.openDataSource(postgres);
+        return admin.scalar(QStringLiteral("SELECT pg_conf_load_time()")).toDateTime();
+    };
+    const QDateTime before = loadTime();
+    {
+        ff::DbConnection admin;
+        admin.openDataSource(postgres);
+        if (!admin.scalar(QStringLiteral("SELECT pg_reload_conf()")).toBool())
+            return false;
+    }
+    // A new connection's load time is the server's once it has read them.
+    return WaitFor([&] { return loadTime() > before; }, 30000);
+}
+
+bool PostgresTestServer::addSignInRules(const QStringList& lines)
+{
+    QFile rules(dataDir_ + QStringLiteral("/pg_hba.conf"));
+    if (!rules.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray theServers = rules.readAll();
+    rules.close();
+    // Written in place: the file keeps its owner, the server's user.
+    if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    rules.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n' + theServers);
+    rules.close();
+    return reloadConfiguration();
+}
+
+bool PostgresTestServer::offerTls(bool on)
+{
+    if (on) {
+        const QString key = dataDir_ + QStringLiteral("/server.key");
+        const QString certificate = dataDir_ + QStringLiteral("/server.crt");
+        if (!QFileInfo::exists(certificate)) {
+            const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+            if (openssl.isEmpty())
+                return false;
+            QProcess make;
+            make.setProcessChannelMode(QProcess::MergedChannels);
+            make.start(openssl, {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-x509"),
+                                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-nodes"),
+                                 QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"),
+                                 key, QStringLiteral("-out"), certificate});
+            if (!make.waitForFinished(60000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
+                return false;
+            QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
+            if (asNobody_) {
+                const passwd* nobody = ::getpwnam("nobody");
+                ChownTree(key, nobody->pw_uid, nobody->pw_gid);
+                ChownTree(certificate, nobody->pw_uid, nobody->pw_gid);
+            }
+        }
+    }
+    {
+        ff::DbConnection admin;
+        admin.openDataSource(serverFolder() + QStringLiteral("postgres"));
+        admin.exec(on ? QStringLiteral("ALTER SYSTEM SET ssl = on") : QStringLiteral("ALTER SYSTEM RESET ssl"));
+    }
+    return reloadConfiguration();
 }
 
 QString PostgresTestServer::serverFolder() const

@@ -7,6 +7,7 @@
 // PostgreSQL driver are missing: unavailableReason() then says what is.
 
 #include <QString>
+#include <QStringList>
 
 namespace ff::test {
 
@@ -44,7 +45,19 @@ public:
     bool stopServer();
     bool startServer();
 
+    // Puts `lines` before the server's own sign-in rules (pg_hba.conf, whose
+    // last lines let every role in without a password) and has the server
+    // read them. The lines should name a test's own roles. False when the
+    // server did not take them.
+    bool addSignInRules(const QStringList& lines);
+    // Offers TLS to clients (a self-signed certificate openssl makes) or no
+    // longer does. False when it could not (no openssl).
+    bool offerTls(bool on);
+
 private:
+    // Has the server read its configuration files again, and waits until
+    // new connections are made under them.
+    bool reloadConfiguration();
     explicit PostgresTestServer(Commits commits) : commits_(commits) {}
     bool start(QString& why);
     void stop();
