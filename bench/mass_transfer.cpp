@@ -147,8 +147,24 @@ public:
                   try {
                       db.beginWrite();
                       db.holdKey(QStringLiteral("COMPS"), key);
-                      db.scalar(QStringLiteral("SELECT count(*) FROM COMPS WHERE ") + db.textEquals(QStringLiteral("CENTRALKEY")), {key});
-                      db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, CITY) VALUES (?, ?)"), {key, QStringLiteral("Milton")});
+                      QVariantList values;
+                      const QString where = db.textEquals(QStringLiteral("COMPS"), QStringLiteral("CENTRALKEY"), key, values);
+                      db.scalar(QStringLiteral("SELECT count(*) FROM COMPS WHERE ") + where, values);
+                      // With the folds of its texts, as the program's save writes them.
+                      QStringList columns{QStringLiteral("CENTRALKEY"), QStringLiteral("CITY")};
+                      QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+                      QVariantList row{key, QStringLiteral("Milton")};
+                      for (int i = 0; i < 2; ++i) {
+                          const QString fold = db.foldColumn(QStringLiteral("COMPS"), columns[i]);
+                          if (!fold.isEmpty()) {
+                              columns << fold;
+                              marks << QStringLiteral("nocase_fold(?)");
+                              row << row[i];
+                          }
+                      }
+                      db.exec(QStringLiteral("INSERT INTO COMPS (%1) VALUES (%2)")
+                                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                              row);
                       db.commit();
                   } catch (const ff::AppError&) {
                       if (db.transactionDepth() > 0)

@@ -106,6 +106,7 @@ void DbConnection::forgetSchema() const
 {
     tables_.reset();
     columns_.clear();
+    foldColumns_.clear();
     schemaVersion_ = -1;
     serverNoCase_.reset();
 }
@@ -230,9 +231,8 @@ void DbConnection::close()
     forgetSchema();
     if (depth_ > 0)
         endedOutermost(false);
-    // The next file opened on this connection tells its own folding.
-    noCaseCurrent_ = false;
-    noCaseRebuildOpen_ = false;
+    // The next file opened on this connection tells its own kind.
+    notADatabook_ = false;
     if (name_.isEmpty())
         return;
     {
@@ -316,10 +316,30 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
     // PRAGMA takes no bound table name; the name comes from the schema.
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
         RaiseSqlError(q.lastError(), q.driver());
-    while (q.next())
-        out << ColumnFromDeclaredType(q.value(1).toString(), q.value(2).toString());
+    QStringList folds;
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (IsFoldColumn(table, name))
+            folds << name;
+        else
+            out << ColumnFromDeclaredType(name, q.value(2).toString());
+    }
     columns_.insert(table, out);
+    foldColumns_.insert(table, folds);
     return out;
+}
+
+QString DbConnection::foldColumn(const QString& table, const QString& column) const
+{
+    if (dialect_ != SqlDialect::Sqlite || !noCaseIndexesCurrent())
+        return {};
+    columns(table);
+    const QString wanted = FoldColumnName(column);
+    for (const QString& fold : foldColumns_.value(table)) {
+        if (fold.compare(wanted, Qt::CaseInsensitive) == 0)
+            return fold;
+    }
+    return {};
 }
 
 QString DbConnection::rowIdColumn() const
@@ -347,29 +367,47 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
 
 bool DbConnection::noCaseIndexesCurrent() const
 {
-    if (dialect_ != SqlDialect::Sqlite || noCaseCurrent_)
+    if (dialect_ != SqlDialect::Sqlite || notADatabook_)
         return true;
+    // Read once a transaction: between two, another program may have put
+    // a copy of the file back, or brought it up to date.
+    if (depth_ > 0 && noCaseCheckedIn_ == transactionNumber_)
+        return noCaseCurrent_;
     QSqlQuery q(database());
     q.setForwardOnly(true);
     // A file that cannot be read now says so at its next statement.
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return true;
-    const bool current = q.value(0).toInt() >= kNoCaseFolding;
+    bool current = q.value(0).toInt() >= kNoCaseFolding;
     q.finish();
-    if (current && !noCaseRebuildOpen_) {
-        noCaseCurrent_ = true;
-        return true;
+    if (!current) {
+        // The program's other files (layouts, the link table) keep their
+        // indexes: asked for a few thousand times a layout load, they are
+        // asked once.
+        const QStringList names = tables();
+        notADatabook_ = std::none_of(names.begin(), names.end(), [](const QString& t) {
+            return t.compare(QStringLiteral("COMPS"), Qt::CaseInsensitive) == 0;
+        });
+        current = notADatabook_;
     }
-    if (current)
-        return true;
-    // The program's other files (layouts, the link table) keep their
-    // indexes: asked for a few thousand times a layout load, they are
-    // asked once.
-    const QStringList names = tables();
-    noCaseCurrent_ = std::none_of(names.begin(), names.end(), [](const QString& t) {
-        return t.compare(QStringLiteral("COMPS"), Qt::CaseInsensitive) == 0;
-    });
-    return noCaseCurrent_;
+    if (depth_ > 0) {
+        noCaseCheckedIn_ = transactionNumber_;
+        noCaseCurrent_ = current;
+    }
+    return current;
+}
+
+QString DbConnection::textEquals(const QString& table, const QString& column, const QVariant& value,
+                                 QVariantList& values) const
+{
+    const QString fold = value.isNull() ? QString() : foldColumn(table, column);
+    if (fold.isEmpty())
+        return textEquals(quoted(column), value, values);
+    // The fold's index names the candidates: the rows of the value's fold
+    // and those whose fold is missing (a row another build wrote); NOCASE
+    // decides among them.
+    values << value << FoldNoCase(value.toString());
+    return QStringLiteral("(%1 = ? COLLATE NOCASE AND (%2 = ? OR %2 IS NULL))").arg(quoted(column), quoted(fold));
 }
 
 QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const
@@ -506,10 +544,6 @@ void DbConnection::endedOutermost(bool committed)
 {
     if (committed)
         lastCommitted_ = transactionNumber_;
-    // A rebuild of the NOCASE indexes counts only once its transaction is
-    // kept.
-    if (std::exchange(noCaseRebuildOpen_, false) && committed)
-        noCaseCurrent_ = true;
     depth_ = 0;
     fileWriteLocked_ = false;
     keepOnClose_ = false;
@@ -545,7 +579,7 @@ void DbConnection::beginWrite()
     // The lock is held: nothing waits for another writer here.
     try {
         madeNonUnique_ = BringNoCaseIndexesUpToDate(*this);
-        noCaseRebuildOpen_ = true;
+        noCaseCurrent_ = true; // for the rest of this transaction
     } catch (const AppError& e) {
         rollback();
         refreshSchema();
