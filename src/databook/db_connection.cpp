@@ -331,10 +331,11 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
 
 QString DbConnection::foldColumn(const QString& table, const QString& column) const
 {
-    if (dialect_ != SqlDialect::Sqlite || !noCaseIndexesCurrent())
+    const QString wanted = FoldColumnName(column);
+    // Asked for every field a save writes: the name first.
+    if (dialect_ != SqlDialect::Sqlite || !IsFoldColumn(table, wanted) || !noCaseIndexesCurrent())
         return {};
     columns(table);
-    const QString wanted = FoldColumnName(column);
     for (const QString& fold : foldColumns_.value(table)) {
         if (fold.compare(wanted, Qt::CaseInsensitive) == 0)
             return fold;
