@@ -6,6 +6,7 @@
 #include "databook/nocase_collation.h"
 #include "databook/sql_errors.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,6 +16,9 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace ff {
@@ -233,6 +237,7 @@ void DbConnection::close()
         endedOutermost(false);
     // The next file opened on this connection tells its own kind.
     notADatabook_ = false;
+    noCaseStamp_.reset();
     if (name_.isEmpty())
         return;
     {
@@ -371,8 +376,13 @@ bool DbConnection::noCaseIndexesCurrent() const
     if (dialect_ != SqlDialect::Sqlite || notADatabook_)
         return true;
     // Read once a transaction: between two, another program may have put
-    // a copy of the file back, or brought it up to date.
+    // a copy of the file back, or brought it up to date. Outside one, read
+    // again only when the file was written since (a statement of its own
+    // before each look-up made W's save some 15% slower).
     if (depth_ > 0 && noCaseCheckedIn_ == transactionNumber_)
+        return noCaseCurrent_;
+    const std::optional<FileStamp> stamp = depth_ > 0 ? std::nullopt : stampOfFile();
+    if (stamp && stamp == noCaseStamp_)
         return noCaseCurrent_;
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -391,11 +401,32 @@ bool DbConnection::noCaseIndexesCurrent() const
         });
         current = notADatabook_;
     }
-    if (depth_ > 0) {
-        noCaseCheckedIn_ = transactionNumber_;
-        noCaseCurrent_ = current;
-    }
+    noCaseCheckedIn_ = depth_ > 0 ? transactionNumber_ : 0;
+    noCaseStamp_ = stamp;
+    noCaseCurrent_ = current;
     return current;
+}
+
+std::optional<DbConnection::FileStamp> DbConnection::stampOfFile() const
+{
+    // Any write changes the status time, which no program can set back;
+    // two writes within one tick of the clock that keeps it, the file's
+    // change counter (which every commit counts up, in its header) tells
+    // apart.
+    if (path_.isEmpty())
+        return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    unsigned char counter[4] = {};
+    const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, counter, sizeof counter, 24) == sizeof counter;
+    ::close(fd);
+    if (!read)
+        return std::nullopt;
+    return FileStamp{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),
+                     static_cast<qint64>(st.st_ctim.tv_sec), static_cast<qint64>(st.st_ctim.tv_nsec),
+                     (quint32(counter[0]) << 24) | (quint32(counter[1]) << 16) | (quint32(counter[2]) << 8) | counter[3]};
 }
 
 QString DbConnection::textEquals(const QString& table, const QString& column, const QVariant& value,

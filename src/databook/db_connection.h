@@ -185,8 +185,9 @@ public:
     // built under an older folding and not brought up to date since: its
     // text is then compared without its indexes (textEquals), since a
     // look-up through them misses keys that lie out of order and finds
-    // others. Read from the file once a transaction (and at every look-up
-    // outside one), so a copy put back while the program is open is seen.
+    // others. Read from the file once a transaction, and outside one
+    // whenever the file was written since, so a copy put back while the
+    // program is open is seen.
     // True on a server and for the program's other files, whose keys are
     // its own.
     bool noCaseIndexesCurrent() const;
@@ -218,10 +219,22 @@ private:
     quint64 lastCommitted_ = 0;
     bool fileWriteLocked_ = false; // SQLite: held until the outermost transaction ends
     bool keepOnClose_ = false;     // see keepOnClose()
-    // SQLite: whether the file's look-ups were current when read in the
-    // transaction of that number (see noCaseIndexesCurrent).
+    // SQLite: whether the file's look-ups were current when last read: in
+    // the transaction of that number, or outside one when the file was as
+    // stamped (see noCaseIndexesCurrent).
+    struct FileStamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 changedSeconds = 0;
+        qint64 changedNanoseconds = 0;
+        quint32 changeCounter = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    std::optional<FileStamp> stampOfFile() const;
     mutable bool noCaseCurrent_ = false;
     mutable quint64 noCaseCheckedIn_ = 0;
+    mutable std::optional<FileStamp> noCaseStamp_;
     // SQLite: the file holds no COMPS (a layout, the link table).
     mutable bool notADatabook_ = false;
     // The fold columns of each table read, hidden from columns_.
