@@ -340,7 +340,11 @@ QString DbConnection::foldColumn(const QString& table, const QString& column) co
     // Asked for every field a save writes: the name first.
     if (dialect_ != SqlDialect::Sqlite || !IsFoldColumn(table, wanted) || !noCaseIndexesCurrent())
         return {};
-    columns(table);
+    // A file of the current mark has the folds of the columns it had when
+    // marked; its schema is read again only where none was read yet (a save
+    // asks for a few a record).
+    if (!foldColumns_.contains(table))
+        columns(table);
     for (const QString& fold : foldColumns_.value(table)) {
         if (fold.compare(wanted, Qt::CaseInsensitive) == 0)
             return fold;

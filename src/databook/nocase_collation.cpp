@@ -348,12 +348,14 @@ QString FoldColumnName(const QString& column)
 
 bool IsFoldColumn(const QString& table, const QString& column)
 {
-    if (table.compare(QStringLiteral("COMPS"), Qt::CaseInsensitive) != 0)
-        return false;
-    const QStringList folded = FoldedColumns();
-    return std::any_of(folded.begin(), folded.end(), [&](const QString& c) {
-        return FoldColumnName(c).compare(column, Qt::CaseInsensitive) == 0;
-    });
+    // Asked for every field a save writes.
+    static const QStringList folds = [] {
+        QStringList out;
+        for (const QString& c : FoldedColumns())
+            out << FoldColumnName(c);
+        return out;
+    }();
+    return table.compare(QLatin1String("COMPS"), Qt::CaseInsensitive) == 0 && folds.contains(column, Qt::CaseInsensitive);
 }
 
 QStringList BringNoCaseIndexesUpToDate(DbConnection& db)
