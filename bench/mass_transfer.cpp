@@ -122,6 +122,27 @@ ff::MassTransferResult SavedOneByOne(PlayedListing& pages, ff::DataControl& dc)
     return result;
 }
 
+// Another program's W of a new key: its look-up and its record, as the
+// program writes them (with the folds of the texts where the program it is
+// built against keeps them, so that a baseline build of this file pairs).
+template <typename Connection>
+void ColleaguesSave(Connection& db, const QString& key)
+{
+    if constexpr (requires { db.foldColumn(key, key); }) {
+        if (!db.foldColumn(QStringLiteral("COMPS"), QStringLiteral("CENTRALKEY")).isEmpty()) {
+            QVariantList values;
+            const QString where = db.textEquals(QStringLiteral("COMPS"), QStringLiteral("CENTRALKEY"), key, values);
+            db.scalar(QStringLiteral("SELECT count(*) FROM COMPS WHERE ") + where, values);
+            db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, CITY, CENTRALKEY_FOLD, CITY_FOLD) "
+                                   "VALUES (?1, ?2, nocase_fold(?1), nocase_fold(?2))"),
+                    {key, QStringLiteral("Milton")});
+            return;
+        }
+    }
+    db.scalar(QStringLiteral("SELECT count(*) FROM COMPS WHERE ") + db.textEquals(QStringLiteral("CENTRALKEY")), {key});
+    db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, CITY) VALUES (?, ?)"), {key, QStringLiteral("Milton")});
+}
+
 // Another appraiser's W beside the walk: a thread with a connection of its
 // own that, at each press(), saves a new listing as W's save does (a
 // writer's transaction: the key looked up, the record added, committed)
@@ -147,8 +168,7 @@ public:
                   try {
                       db.beginWrite();
                       db.holdKey(QStringLiteral("COMPS"), key);
-                      db.scalar(QStringLiteral("SELECT count(*) FROM COMPS WHERE ") + db.textEquals(QStringLiteral("CENTRALKEY")), {key});
-                      db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, CITY) VALUES (?, ?)"), {key, QStringLiteral("Milton")});
+                      ColleaguesSave(db, key);
                       db.commit();
                   } catch (const ff::AppError&) {
                       if (db.transactionDepth() > 0)

@@ -79,6 +79,20 @@ QStringList Quoted(const QStringList& names, const QString& prefix = {})
     return out;
 }
 
+// The lists of the records whose text the index cannot narrow. Their order
+// serves nothing (the search reads them whole), so it is the engine's plain
+// one, which every program of the engine keeps alike; the field's own NOCASE
+// is this program's alone.
+QStringList WideIndexStatements(const Schema& s)
+{
+    QStringList out;
+    for (const QString& field : s.fields)
+        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3 COLLATE BINARY) WHERE %4")
+                   .arg(DbConnection::quoted(WideIndexName(field)), DbConnection::quoted(s.table), DbConnection::quoted(field),
+                        WideCondition(DbConnection::quoted(field)));
+    return out;
+}
+
 QStringList CreateStatements(const Schema& s)
 {
     const QString fts = DbConnection::quoted(kIndex);
@@ -104,11 +118,7 @@ QStringList CreateStatements(const Schema& s)
         QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 %4 END")
             .arg(DbConnection::quoted(TriggerName("UPDATE")), table, deleteOld, insertNew),
     };
-    for (const QString& field : s.fields)
-        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %4")
-                   .arg(DbConnection::quoted(WideIndexName(field)), table, DbConnection::quoted(field),
-                        WideCondition(DbConnection::quoted(field)));
-    return out;
+    return out + WideIndexStatements(s);
 }
 
 QStringList DropStatements()
@@ -203,6 +213,15 @@ bool EnsureAddressSearchIndex(DbConnection& db)
         // full-text module) keeps searching without the index.
         return false;
     }
+}
+
+void RemakeAddressSearchWideIndexes(DbConnection& db)
+{
+    const Schema schema = ReadSchema(db);
+    for (const QString& field : schema.fields)
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(DbConnection::quoted(WideIndexName(field))));
+    for (const QString& s : WideIndexStatements(schema))
+        db.exec(s);
 }
 
 AddressCandidates AddressSearchCandidates(DbConnection& db, const QString& quotedTable, const QString& field,

@@ -44,6 +44,12 @@ bool HasAddressSearchIndex(DbConnection& db);
 // left as it is. True when the index is in place afterwards.
 bool EnsureAddressSearchIndex(DbConnection& db);
 
+// Inside a transaction: makes the index's lists of the records it cannot
+// narrow again in the engine's plain order (a file whose lists an older
+// version ordered by the fields' NOCASE, which the engine's other programs
+// lack).
+void RemakeAddressSearchWideIndexes(DbConnection& db);
+
 // The condition that narrows "field contains text" to the index's
 // candidates ("rowid IN (...)" over the COMPS table named `quotedTable`),
 // with its values; empty when the index cannot narrow it (no index, a field

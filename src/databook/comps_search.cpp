@@ -61,8 +61,16 @@ public:
     {
         if (box.trimmed().isEmpty())
             return;
-        if (const ColumnInfo* c = column(field))
+        const ColumnInfo* c = column(field);
+        if (!c)
+            return;
+        if (!c->isText()) {
             add(db_.textEquals(textOf(*c)), {box.trimmed()});
+            return;
+        }
+        QVariantList values;
+        const QString sql = db_.textEquals(table_, c->name, box.trimmed(), values);
+        add(sql, values);
     }
 
     void contains(const QString& field, const QString& box)

@@ -132,7 +132,7 @@ void DataControl::Refresh()
             ToStorage(ColumnInfo{c.name, c.declaredType, c.type, c.isText() ? kMemoSize : c.definedSize}, cond.value);
         sql += i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
         if (c.isText()) {
-            sql += db.textEquals(DbConnection::quoted(c.name), value, values);
+            sql += db.textEquals(table, c.name, value, values);
         } else {
             sql += DbConnection::quoted(c.name) + QStringLiteral(" = ?");
             values << value;

@@ -7,6 +7,7 @@
 #include "databook/sign_in_refusal.h"
 #include "databook/sql_errors.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,6 +17,9 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace ff {
@@ -121,6 +125,7 @@ void DbConnection::forgetSchema() const
 {
     tables_.reset();
     columns_.clear();
+    foldColumns_.clear();
     schemaVersion_ = -1;
     serverNoCase_.reset();
 }
@@ -261,9 +266,9 @@ void DbConnection::close()
     forgetSchema();
     if (depth_ > 0)
         endedOutermost(false);
-    // The next file opened on this connection tells its own folding.
-    noCaseCurrent_ = false;
-    noCaseRebuildOpen_ = false;
+    // The next file opened on this connection tells its own kind.
+    notADatabook_ = false;
+    noCaseStamp_.reset();
     if (name_.isEmpty())
         return;
     {
@@ -347,10 +352,35 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
     // PRAGMA takes no bound table name; the name comes from the schema.
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
         RaiseSqlError(q.lastError(), q.driver());
-    while (q.next())
-        out << ColumnFromDeclaredType(q.value(1).toString(), q.value(2).toString());
+    QStringList folds;
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (IsFoldColumn(table, name))
+            folds << name;
+        else
+            out << ColumnFromDeclaredType(name, q.value(2).toString());
+    }
     columns_.insert(table, out);
+    foldColumns_.insert(table, folds);
     return out;
+}
+
+QString DbConnection::foldColumn(const QString& table, const QString& column) const
+{
+    const QString wanted = FoldColumnName(column);
+    // Asked for every field a save writes: the name first.
+    if (dialect_ != SqlDialect::Sqlite || !IsFoldColumn(table, wanted) || !noCaseIndexesCurrent())
+        return {};
+    // A file of the current mark has the folds of the columns it had when
+    // marked; its schema is read again only where none was read yet (a save
+    // asks for a few a record).
+    if (!foldColumns_.contains(table))
+        columns(table);
+    for (const QString& fold : foldColumns_.value(table)) {
+        if (fold.compare(wanted, Qt::CaseInsensitive) == 0)
+            return fold;
+    }
+    return {};
 }
 
 QString DbConnection::rowIdColumn() const
@@ -378,29 +408,73 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
 
 bool DbConnection::noCaseIndexesCurrent() const
 {
-    if (dialect_ != SqlDialect::Sqlite || noCaseCurrent_)
+    if (dialect_ != SqlDialect::Sqlite || notADatabook_)
         return true;
+    // Read once a transaction: between two, another program may have put
+    // a copy of the file back, or brought it up to date. Outside one, read
+    // again only when the file was written since (a statement of its own
+    // before each look-up made W's save some 15% slower).
+    if (depth_ > 0 && noCaseCheckedIn_ == transactionNumber_)
+        return noCaseCurrent_;
+    const std::optional<FileStamp> stamp = depth_ > 0 ? std::nullopt : stampOfFile();
+    if (stamp && stamp == noCaseStamp_)
+        return noCaseCurrent_;
     QSqlQuery q(database());
     q.setForwardOnly(true);
     // A file that cannot be read now says so at its next statement.
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return true;
-    const bool current = q.value(0).toInt() >= kNoCaseFolding;
+    bool current = q.value(0).toInt() >= kNoCaseFolding;
     q.finish();
-    if (current && !noCaseRebuildOpen_) {
-        noCaseCurrent_ = true;
-        return true;
+    if (!current) {
+        // The program's other files (layouts, the link table) keep their
+        // indexes: asked for a few thousand times a layout load, they are
+        // asked once.
+        const QStringList names = tables();
+        notADatabook_ = std::none_of(names.begin(), names.end(), [](const QString& t) {
+            return t.compare(QStringLiteral("COMPS"), Qt::CaseInsensitive) == 0;
+        });
+        current = notADatabook_;
     }
-    if (current)
-        return true;
-    // The program's other files (layouts, the link table) keep their
-    // indexes: asked for a few thousand times a layout load, they are
-    // asked once.
-    const QStringList names = tables();
-    noCaseCurrent_ = std::none_of(names.begin(), names.end(), [](const QString& t) {
-        return t.compare(QStringLiteral("COMPS"), Qt::CaseInsensitive) == 0;
-    });
-    return noCaseCurrent_;
+    noCaseCheckedIn_ = depth_ > 0 ? transactionNumber_ : 0;
+    noCaseStamp_ = stamp;
+    noCaseCurrent_ = current;
+    return current;
+}
+
+std::optional<DbConnection::FileStamp> DbConnection::stampOfFile() const
+{
+    // Any write changes the status time, which no program can set back;
+    // two writes within one tick of the clock that keeps it, the file's
+    // change counter (which every commit counts up, in its header) tells
+    // apart.
+    if (path_.isEmpty())
+        return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    unsigned char counter[4] = {};
+    const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, counter, sizeof counter, 24) == sizeof counter;
+    ::close(fd);
+    if (!read)
+        return std::nullopt;
+    return FileStamp{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),
+                     static_cast<qint64>(st.st_ctim.tv_sec), static_cast<qint64>(st.st_ctim.tv_nsec),
+                     (quint32(counter[0]) << 24) | (quint32(counter[1]) << 16) | (quint32(counter[2]) << 8) | counter[3]};
+}
+
+QString DbConnection::textEquals(const QString& table, const QString& column, const QVariant& value,
+                                 QVariantList& values) const
+{
+    const QString fold = value.isNull() ? QString() : foldColumn(table, column);
+    if (fold.isEmpty())
+        return textEquals(quoted(column), value, values);
+    // The fold's index names the candidates: the rows of the value's fold
+    // and those whose fold is missing (a row another build wrote); NOCASE
+    // decides among them.
+    values << value << FoldNoCase(value.toString());
+    return QStringLiteral("(%1 = ? COLLATE NOCASE AND (%2 = ? OR %2 IS NULL))").arg(quoted(column), quoted(fold));
 }
 
 QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const
@@ -537,10 +611,6 @@ void DbConnection::endedOutermost(bool committed)
 {
     if (committed)
         lastCommitted_ = transactionNumber_;
-    // A rebuild of the NOCASE indexes counts only once its transaction is
-    // kept.
-    if (std::exchange(noCaseRebuildOpen_, false) && committed)
-        noCaseCurrent_ = true;
     depth_ = 0;
     fileWriteLocked_ = false;
     keepOnClose_ = false;
@@ -576,7 +646,7 @@ void DbConnection::beginWrite()
     // The lock is held: nothing waits for another writer here.
     try {
         madeNonUnique_ = BringNoCaseIndexesUpToDate(*this);
-        noCaseRebuildOpen_ = true;
+        noCaseCurrent_ = true; // for the rest of this transaction
     } catch (const AppError& e) {
         rollback();
         refreshSchema();

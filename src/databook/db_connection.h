@@ -95,6 +95,15 @@ public:
     // Two texts whose folds are equal differ only in case and in how they
     // write "ss". The Databook's key has an index on it.
     QString sharpSFold(const QString& textExpression) const;
+    // The same for a text column of `table` (its schema spelling, column
+    // unquoted): on a Databook file brought up to date, a column with a fold
+    // column (nocase_collation.h) is looked up through the fold's index.
+    QString textEquals(const QString& table, const QString& column, const QVariant& value, QVariantList& values) const;
+    // The fold column of `column` in `table` (schema spelling) on a
+    // Databook file brought up to date, which the program writes with the
+    // text; "" for any other column, file or engine. Fold columns are never
+    // among columns().
+    QString foldColumn(const QString& table, const QString& column) const;
     // The same for a LIKE with one bound pattern ("\" escapes "%" and "_"),
     // every letter compared without case as the keys compare.
     QString textLike(const QString& quotedColumn) const;
@@ -175,11 +184,15 @@ public:
     // again.
     bool tryHoldKey(const QString& table, const QString& key);
 
-    // False for a Databook file (one holding COMPS) whose NOCASE indexes
-    // were built under an older folding and not brought up to date since:
-    // its text is then compared without them (textEquals), since a look-up
-    // through them misses keys that lie out of order and finds others. True
-    // on a server and for the program's other files, whose keys are its own.
+    // False for a Databook file (one holding COMPS) whose look-ups were
+    // built under an older folding and not brought up to date since: its
+    // text is then compared without its indexes (textEquals), since a
+    // look-up through them misses keys that lie out of order and finds
+    // others. Read from the file once a transaction, and outside one
+    // whenever the file was written since, so a copy put back while the
+    // program is open is seen.
+    // True on a server and for the program's other files, whose keys are
+    // its own.
     bool noCaseIndexesCurrent() const;
     // The UNIQUE indexes the last bringing up to date made again without
     // UNIQUE (nocase_collation.h); empty when it made none.
@@ -209,12 +222,26 @@ private:
     quint64 lastCommitted_ = 0;
     bool fileWriteLocked_ = false; // SQLite: held until the outermost transaction ends
     bool keepOnClose_ = false;     // see keepOnClose()
-    // SQLite: the file's NOCASE indexes were seen current (once seen, they
-    // stay so: a program of another folding cannot write into them since).
+    // SQLite: whether the file's look-ups were current when last read: in
+    // the transaction of that number, or outside one when the file was as
+    // stamped (see noCaseIndexesCurrent).
+    struct FileStamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 changedSeconds = 0;
+        qint64 changedNanoseconds = 0;
+        quint32 changeCounter = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    std::optional<FileStamp> stampOfFile() const;
     mutable bool noCaseCurrent_ = false;
-    // SQLite: they were brought up to date in the transaction open now
-    // (current only once it is committed).
-    bool noCaseRebuildOpen_ = false;
+    mutable quint64 noCaseCheckedIn_ = 0;
+    mutable std::optional<FileStamp> noCaseStamp_;
+    // SQLite: the file holds no COMPS (a layout, the link table).
+    mutable bool notADatabook_ = false;
+    // The fold columns of each table read, hidden from columns_.
+    mutable QHash<QString, QStringList> foldColumns_;
     QStringList madeNonUnique_;
     // Server: the keys this transaction holds (table and key), each with the
     // depth of the work that took it; a savepoint undone lets go of its own.

@@ -1,5 +1,6 @@
 #include "databook/nocase_collation.h"
 
+#include "databook/address_search.h"
 #include "databook/data_control_transaction.h"
 #include "databook/sql_errors.h"
 
@@ -158,33 +159,48 @@ QList<NoCaseIndex> NoCaseIndexes(DbConnection& db)
 
 // What a program whose NOCASE folds otherwise is told when it would write
 // a guarded table (as its own message of a refused save).
-const QString kGuardWords = QStringLiteral(
-    "a newer version of the program has brought this Databook up to date: records are added, removed or "
-    "re-keyed only by that version or a later one.");
+const QString kGuardWords = QStringLiteral("a newer version of the program has brought this Databook up to date: ");
+const QString kGuardKeyed = QStringLiteral("records are added or re-keyed only by that version or a later one.");
+const QString kGuardRemoval = QStringLiteral("records are removed only by that version or a later one.");
+
+QString GuardName(const QString& table, const char* what)
+{
+    return DbConnection::quoted(QStringLiteral("%1_nocase_guard_%2").arg(table, QLatin1String(what)));
+}
+
+QStringList QuotedNames(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& n : names)
+        out << DbConnection::quoted(n);
+    return out;
+}
 
 // The guard of a table: a program whose NOCASE does not count "ẞ" and "ss"
-// one (an older folding) may not add, remove or re-key a row of it, since it
-// would file that row where its own folding puts it. The rest of a row it
-// may still change.
-QStringList GuardStatements(const QString& table, const QStringList& keyColumns)
+// one (an older folding) may not add a row or change `keyColumns` (any
+// field, when they are empty), since its rows would be filed where its own
+// folding puts them, or lack their folds; nor remove a row where
+// `guardRemoval` (an index in this folding's order, whose entry that
+// program would look for in its own). The rest of a row it may change.
+QStringList GuardStatements(const QString& table, const QStringList& keyColumns, bool guardRemoval)
 {
     const QString quotedTable = DbConnection::quoted(table);
-    const QString when = QStringLiteral("WHEN NOT ('\u1E9E' = 'ss' COLLATE NOCASE) BEGIN SELECT RAISE(ABORT, '%1'); END")
-                             .arg(QString(kGuardWords).replace(QLatin1Char('\''), QStringLiteral("''")));
-    QStringList columns;
-    for (const QString& c : keyColumns)
-        columns << DbConnection::quoted(c);
-    const QString name = QStringLiteral("%1_nocase_guard_%2");
+    const auto when = [](const QString& what) {
+        return QStringLiteral("WHEN NOT ('\u1E9E' = 'ss' COLLATE NOCASE) BEGIN SELECT RAISE(ABORT, '%1'); END")
+            .arg(QString(kGuardWords + what).replace(QLatin1Char('\''), QStringLiteral("''")));
+    };
+    // Made afresh: an older mark's guard may cover other columns, in other
+    // words.
     QStringList out;
-    out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 %3")
-               .arg(DbConnection::quoted(name.arg(table, QStringLiteral("insert"))), quotedTable, when);
-    out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE DELETE ON %2 %3")
-               .arg(DbConnection::quoted(name.arg(table, QStringLiteral("delete"))), quotedTable, when);
-    // An index with an expression in it may change with any field.
-    out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE %2ON %3 %4")
-               .arg(DbConnection::quoted(name.arg(table, QStringLiteral("update"))),
-                    columns.isEmpty() ? QString() : QStringLiteral("OF %1 ").arg(columns.join(QStringLiteral(", "))),
-                    quotedTable, when);
+    for (const char* what : {"insert", "delete", "update"})
+        out << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(GuardName(table, what));
+    out << QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(GuardName(table, "insert"), quotedTable, when(kGuardKeyed));
+    if (guardRemoval)
+        out << QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 %3").arg(GuardName(table, "delete"), quotedTable, when(kGuardRemoval));
+    out << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE %2ON %3 %4")
+               .arg(GuardName(table, "update"),
+                    keyColumns.isEmpty() ? QString() : QStringLiteral("OF %1 ").arg(QuotedNames(keyColumns).join(QStringLiteral(", "))),
+                    quotedTable, when(kGuardKeyed));
     return out;
 }
 
@@ -196,59 +212,233 @@ bool RefusedAsNotUnique(const AppError& e)
         && engine->engineMessage().contains(QLatin1String("UNIQUE"));
 }
 
+// Runs `make`, the making of a UNIQUE index; where the rows refuse it (two
+// rows of one key under today's folding), runs `makePlain` instead and
+// names the index in `madeNonUnique`.
+template <typename Make, typename MakePlain>
+void MakeUniqueOrPlain(DbConnection& db, const QString& name, Make make, MakePlain makePlain, QStringList& madeNonUnique)
+{
+    db.begin();
+    try {
+        make();
+        db.commit();
+    } catch (const AppError& e) {
+        db.rollback();
+        if (!RefusedAsNotUnique(e))
+            throw;
+        makePlain();
+        madeNonUnique << name;
+    }
+}
+
+QString WithoutUnique(const QString& createSql)
+{
+    static const QRegularExpression unique(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\s+INDEX\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString plain = createSql;
+    plain.replace(unique, QStringLiteral("CREATE INDEX"));
+    return plain;
+}
+
+// The folded columns COMPS has, in the schema's spelling, with whether each
+// has its fold column already.
+struct FoldedTable {
+    QString table;
+    QStringList columns;
+    QStringList withFold;
+};
+
+FoldedTable ReadFoldedTable(DbConnection& db)
+{
+    FoldedTable out;
+    for (const QString& t : db.tables()) {
+        if (t.compare(QStringLiteral("COMPS"), Qt::CaseInsensitive) == 0)
+            out.table = t;
+    }
+    if (out.table.isEmpty())
+        return out;
+    QSqlQuery q(db.database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name FROM pragma_table_xinfo(%1)").arg(DbConnection::quoted(out.table))))
+        RaiseSqlError(q.lastError(), q.driver());
+    QStringList all;
+    while (q.next())
+        all << q.value(0).toString();
+    for (const QString& wanted : FoldedColumns()) {
+        for (const QString& c : all) {
+            if (c.compare(wanted, Qt::CaseInsensitive) == 0)
+                out.columns << c;
+            if (c.compare(FoldColumnName(wanted), Qt::CaseInsensitive) == 0)
+                out.withFold << wanted;
+        }
+    }
+    return out;
+}
+
+// Triggers that fire on any change of a row: they are let go while the
+// folds are filled in (which changes no field of the user's) and made again.
+QStringList AnyUpdateTriggers(DbConnection& db, const QString& table)
+{
+    static const QRegularExpression anyUpdate(QStringLiteral("\\bUPDATE\\s+ON\\b"), QRegularExpression::CaseInsensitiveOption);
+    QSqlQuery q(db.database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? ORDER BY rowid"));
+    q.addBindValue(table);
+    if (!q.exec())
+        RaiseSqlError(q.lastError(), q.driver());
+    QStringList out;
+    while (q.next()) {
+        const QString sql = q.value(1).toString();
+        const qsizetype body = sql.indexOf(QStringLiteral("BEGIN"), 0, Qt::CaseInsensitive);
+        if (sql.left(body).contains(anyUpdate))
+            out << q.value(0).toString() << sql;
+    }
+    return out;
+}
+
+// Adds the fold columns COMPS lacks and fills every fold from its text.
+void FillFoldColumns(DbConnection& db, const FoldedTable& t)
+{
+    const QString table = DbConnection::quoted(t.table);
+    QStringList sets;
+    for (const QString& c : t.columns) {
+        if (!t.withFold.contains(c, Qt::CaseInsensitive))
+            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, DbConnection::quoted(FoldColumnName(c))));
+        sets << QStringLiteral("%1 = nocase_fold(%2)").arg(DbConnection::quoted(FoldColumnName(c)), DbConnection::quoted(c));
+    }
+    const QStringList triggers = AnyUpdateTriggers(db, t.table);
+    for (qsizetype i = 0; i < triggers.size(); i += 2)
+        db.exec(QStringLiteral("DROP TRIGGER %1").arg(DbConnection::quoted(triggers[i])));
+    db.exec(QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))));
+    for (qsizetype i = 1; i < triggers.size(); i += 2)
+        db.exec(triggers[i]);
+}
+
+// A row whose text a program of folding 2 changed keeps the fold of its
+// old text; its folds are taken away (NULL), so its look-ups find it by
+// its text. The program writes the fold with the text, so its own changes
+// never meet the condition.
+QString StaleFoldStatement(const FoldedTable& t)
+{
+    QStringList stale;
+    QStringList cleared;
+    for (const QString& c : t.columns) {
+        const QString fold = DbConnection::quoted(FoldColumnName(c));
+        const QString text = DbConnection::quoted(c);
+        stale << QStringLiteral("(new.%1 IS old.%1 AND new.%2 IS NOT old.%2 COLLATE NOCASE)").arg(fold, text);
+        cleared << QStringLiteral("%1 = NULL").arg(fold);
+    }
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN "
+                          "UPDATE %3 SET %5 WHERE rowid = new.rowid; END")
+        .arg(DbConnection::quoted(t.table + QStringLiteral("_fold_stale")), QuotedNames(t.columns).join(QStringLiteral(", ")),
+             DbConnection::quoted(t.table), stale.join(QStringLiteral(" OR ")), cleared.join(QStringLiteral(", ")));
+}
+
 } // namespace
+
+QStringList FoldedColumns()
+{
+    return {QStringLiteral("CENTRALKEY"), QStringLiteral("ADDRESS"), QStringLiteral("CITY")};
+}
+
+QString FoldColumnName(const QString& column)
+{
+    return column + QStringLiteral("_FOLD");
+}
+
+bool IsFoldColumn(const QString& table, const QString& column)
+{
+    // Asked for every field a save writes.
+    static const QStringList folds = [] {
+        QStringList out;
+        for (const QString& c : FoldedColumns())
+            out << FoldColumnName(c);
+        return out;
+    }();
+    return table.compare(QLatin1String("COMPS"), Qt::CaseInsensitive) == 0 && folds.contains(column, Qt::CaseInsensitive);
+}
 
 QStringList BringNoCaseIndexesUpToDate(DbConnection& db)
 {
     QStringList madeNonUnique;
-    const QList<NoCaseIndex> indexes = NoCaseIndexes(db);
-    // A UNIQUE index refuses to be rebuilt over two rows that today's
+    const FoldedTable folded = ReadFoldedTable(db);
+    if (!folded.columns.isEmpty())
+        FillFoldColumns(db, folded);
+    // The address search's own indexes list the records it cannot narrow;
+    // their order serves nothing, so it is the engine's plain one.
+    if (HasAddressSearchIndex(db))
+        RemakeAddressSearchWideIndexes(db);
+    // Each NOCASE index of one folded column becomes an index of its fold,
+    // under its own name.
+    QList<NoCaseIndex> kept;
+    for (const NoCaseIndex& index : NoCaseIndexes(db)) {
+        const bool ofFold = index.table == folded.table && index.columns.size() == 1 && !index.sql.isEmpty()
+            && folded.columns.contains(index.columns[0], Qt::CaseInsensitive)
+            && !index.sql.contains(QStringLiteral("WHERE"), Qt::CaseInsensitive);
+        if (!ofFold) {
+            kept << index;
+            continue;
+        }
+        const QString name = DbConnection::quoted(index.name);
+        const QString make = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)");
+        const QString foldColumn = DbConnection::quoted(FoldColumnName(index.columns[0]));
+        db.exec(QStringLiteral("DROP INDEX %1").arg(name));
+        if (!index.unique) {
+            db.exec(make.arg(QString(), name, DbConnection::quoted(folded.table), foldColumn));
+            continue;
+        }
+        MakeUniqueOrPlain(
+            db, index.name, [&] { db.exec(make.arg(QStringLiteral("UNIQUE "), name, DbConnection::quoted(folded.table), foldColumn)); },
+            [&] { db.exec(make.arg(QString(), name, DbConnection::quoted(folded.table), foldColumn)); }, madeNonUnique);
+    }
+    // Any other NOCASE index (an office's own) is rebuilt in this folding's
+    // order. A UNIQUE one refuses to be rebuilt over two rows that today's
     // folding counts one key (two spellings of "ss" that the older folding
     // let in as two). Both rows stay; the index is made again without
     // UNIQUE, and the caller tells the user.
-    for (const NoCaseIndex& index : indexes) {
+    for (const NoCaseIndex& index : kept) {
         if (!index.unique || index.sql.isEmpty())
             continue;
-        db.begin();
-        try {
-            db.exec(QStringLiteral("REINDEX %1").arg(DbConnection::quoted(index.name)));
-            db.commit();
-        } catch (const AppError& e) {
-            db.rollback();
-            if (!RefusedAsNotUnique(e))
-                throw;
-            static const QRegularExpression unique(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\s+INDEX\\b"),
-                                                   QRegularExpression::CaseInsensitiveOption);
-            QString plain = index.sql;
-            plain.replace(unique, QStringLiteral("CREATE INDEX"));
-            db.exec(QStringLiteral("DROP INDEX %1").arg(DbConnection::quoted(index.name)));
-            db.exec(plain);
-            madeNonUnique << index.name;
-        }
+        MakeUniqueOrPlain(
+            db, index.name, [&] { db.exec(QStringLiteral("REINDEX %1").arg(DbConnection::quoted(index.name))); },
+            [&] {
+                db.exec(QStringLiteral("DROP INDEX %1").arg(DbConnection::quoted(index.name)));
+                db.exec(WithoutUnique(index.sql));
+            },
+            madeNonUnique);
     }
     db.exec(QStringLiteral("REINDEX NOCASE"));
-    // Each table's guard covers every column of its NOCASE indexes (all of
-    // its fields where one of them holds an expression).
+    // Each table's guard covers the folded columns and every column of its
+    // NOCASE indexes (all of its fields where one of them holds an
+    // expression); a table that keeps a NOCASE index guards its removals.
     struct Guarded {
         QStringList columns;
         bool anyField = false;
+        bool removal = false;
     };
     QStringList order;
     QHash<QString, Guarded> guarded;
-    for (const NoCaseIndex& index : indexes) {
+    if (!folded.columns.isEmpty()) {
+        order << folded.table;
+        guarded[folded.table].columns = folded.columns;
+    }
+    for (const NoCaseIndex& index : kept) {
         if (!guarded.contains(index.table))
             order << index.table;
         Guarded& g = guarded[index.table];
         g.anyField = g.anyField || index.columns.isEmpty();
+        g.removal = true;
         for (const QString& c : index.columns)
             if (!g.columns.contains(c, Qt::CaseInsensitive))
                 g.columns << c;
     }
     for (const QString& table : order) {
         const Guarded& g = guarded[table];
-        for (const QString& statement : GuardStatements(table, g.anyField ? QStringList() : g.columns))
+        for (const QString& statement : GuardStatements(table, g.anyField ? QStringList() : g.columns, g.removal))
             db.exec(statement);
     }
+    if (!folded.columns.isEmpty())
+        db.exec(StaleFoldStatement(folded));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kNoCaseFolding));
     return madeNonUnique;
 }

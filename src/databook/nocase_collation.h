@@ -47,26 +47,51 @@ int CompareNoCase(QStringView a, QStringView b);
 // drivers are left as they are.
 void InstallNoCaseCollation(const QSqlDatabase& db);
 
-// Which folding a file's NOCASE indexes were built under, kept in the
+// Which folding a file's NOCASE look-ups were built under, kept in the
 // file's user version: 0 for a file written before "ẞ" folded as "ss" (its
 // indexes may hold such text out of order); 1 when they were built under
-// today's folding by a build that did not yet guard them, so that a program
-// of an older folding may have written into them since; kNoCaseFolding when
-// they are, and guarded: every table with a NOCASE index refuses a program
-// whose NOCASE folds otherwise (an older build, the engine's own shell) to
-// add, remove or re-key a row (its own words in a trigger), since that
-// program would file the row where its folding puts it, out of order here.
+// today's folding by a build that did not yet guard them; 2 when its NOCASE
+// indexes were ordered by this folding and guarded. Those indexes lay out
+// of order for every other program of the engine (its own shell, a database
+// browser), which calls them damaged, and its REINDEX or VACUUM re-sorted
+// them in its own order, where this program then missed keys.
+// kNoCaseFolding: no index of the Databook is ordered by this folding any
+// more. Each looked-up text column of COMPS (FoldedColumns) has a column
+// beside it that holds its fold (FoldColumnName), indexed byte for byte, an
+// order every program of the engine keeps alike; the program writes the
+// fold with the text, and a look-up reads the fold's index and decides by
+// NOCASE (DbConnection::textEquals). A row whose fold is missing (written
+// by a build of folding 2, which knows nothing of the fold column) is found
+// all the same: its fold is NULL, and NULLs are candidates too. A program
+// whose NOCASE folds otherwise (an older build, the engine's shell) may not
+// add a record or change a looked-up text (a trigger refuses it in the
+// program's words): its rows would lack their folds. It may remove records
+// and change any other field. A table of the file that keeps a NOCASE index
+// (an office's own) keeps the guard of folding 2, removal included.
 // A file below kNoCaseFolding is brought up to date at its check, or else
 // at its first write (DbConnection::beginWrite); until then its keys are
-// looked up without those indexes (DbConnection::textEquals,
-// DbConnection::noCaseIndexesCurrent).
-constexpr int kNoCaseFolding = 2;
+// looked up without its indexes (DbConnection::textEquals,
+// DbConnection::noCaseIndexesCurrent). The mark is read again in every
+// transaction, so a copy of the file put back while the program is open is
+// seen as what it is.
+constexpr int kNoCaseFolding = 3;
 
-// Inside a transaction that holds the file's write lock: rebuilds every
-// NOCASE index, guards its tables and marks the file. A UNIQUE index that
-// would refuse the rows the older folding let in as two keys (two spellings
-// of "ss" now one) is made again without UNIQUE, so the rebuild goes on and
-// no record is lost; their names come back.
+// The text columns of a Databook's COMPS that are looked up through a fold
+// column (the key, and the address and city the search form compares).
+QStringList FoldedColumns();
+// The column beside `column` that holds its fold.
+QString FoldColumnName(const QString& column);
+// True for a fold column of a Databook's COMPS: the program's own, never
+// shown as a field.
+bool IsFoldColumn(const QString& table, const QString& column);
+
+// Inside a transaction that holds the file's write lock: adds and fills the
+// fold columns, makes each NOCASE index of a folded column an index of its
+// fold (and the address search's own indexes byte for byte), rebuilds any
+// other NOCASE index, guards the tables and marks the file. A UNIQUE index
+// that would refuse the rows the older folding let in as two keys (two
+// spellings of "ss" now one) is made again without UNIQUE, so the rebuild
+// goes on and no record is lost; their names come back.
 QStringList BringNoCaseIndexesUpToDate(DbConnection& db);
 
 // A write refused since the file could not be brought up to date before it

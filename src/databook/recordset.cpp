@@ -194,10 +194,19 @@ void Recordset::Update()
     if (!editing())
         return;
     QStringList names;
+    QStringList marks;
     QVariantList values;
     for (int i : dirty_) {
         names << DbConnection::quoted(fields_[i].name);
+        marks << QStringLiteral("?");
         values << ToStorage(fields_[i], edit_[i]);
+        // A looked-up text of a Databook file goes in with its fold.
+        const QString fold = connection_->foldColumn(table_, fields_[i].name);
+        if (!fold.isEmpty()) {
+            names << DbConnection::quoted(fold);
+            marks << QStringLiteral("nocase_fold(?)");
+            values << values.last();
+        }
     }
     const QString table = DbConnection::quoted(table_);
     const bool server = connection_->dialect() == SqlDialect::Postgres;
@@ -214,13 +223,12 @@ void Recordset::Update()
         const QString sql = names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, names.join(QStringLiteral(", ")),
-                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+                  .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         PrepareBound(q, sql + returning, values);
     } else {
         QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
+        for (qsizetype i = 0; i < names.size(); ++i)
+            sets << names[i] + QStringLiteral(" = ") + marks[i];
         values << rowIds_[position_];
         PrepareBound(q, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")),
                                                                       connection_->rowIdMatch())

@@ -140,9 +140,9 @@ TEST_F(KeysOfAnOlderFolding, AReadOnlyDatabookIsToldAndReadWithoutItsIndexes)
 }
 
 // Once this build has brought a file up to date, a program of an older
-// folding (an older build, the engine's own shell) may not add, remove or
-// re-key a record: it would file it in its own folding's order. It is told
-// why, and may still change the rest of a record. This build writes on.
+// folding (an older build, the engine's own shell) may not add or re-key a
+// record: it would store it without its fold. It is told why, and may still
+// change the rest of a record or remove one. This build writes on.
 TEST_F(KeysOfAnOlderFolding, AProgramOfAnOlderFoldingMayNotFileKeysInAFileBroughtUpToDate)
 {
     {
@@ -159,7 +159,6 @@ TEST_F(KeysOfAnOlderFolding, AProgramOfAnOlderFoldingMayNotFileKeysInAFileBrough
         for (const QString& sql :
              {QStringLiteral("INSERT INTO COMPS (CENTRALKEY) VALUES ('9 GROSSE STRASSE 2')"),
               QStringLiteral("INSERT INTO COMPS (CENTRALKEY) VALUES ('1 ELM ST')"),
-              QStringLiteral("DELETE FROM COMPS WHERE CENTRALKEY = 'HAMMER 3'"),
               QStringLiteral("UPDATE COMPS SET CITY = 'Dover' WHERE CENTRALKEY = 'HAMMER 3'"),
               QStringLiteral("UPDATE COMPS SET CENTRALKEY = 'HAMMER 4' WHERE CENTRALKEY = 'HAMMER 3'")}) {
             SCOPED_TRACE(sql.toStdString());
@@ -167,14 +166,68 @@ TEST_F(KeysOfAnOlderFolding, AProgramOfAnOlderFoldingMayNotFileKeysInAFileBrough
         }
         EXPECT_EQ(older.run(QStringLiteral("UPDATE COMPS SET SELLINGPR = 1 WHERE CENTRALKEY = 'HAMMER 3'")), QString());
     }
+    const QStringList removed{QStringLiteral("9 GROU LANE"), QStringLiteral("9 GROSS ST")};
+    EXPECT_EQ(OlderBuild(book, OlderFolding::EnginesOwn).run(QStringLiteral("DELETE FROM COMPS WHERE CENTRALKEY = ?"), {removed[0]}),
+              QString());
+    EXPECT_EQ(OlderBuild(book, OlderFolding::CapitalSharpSAsSharpS)
+                  .run(QStringLiteral("DELETE FROM COMPS WHERE CENTRALKEY = ?"), {removed[1]}),
+              QString());
     DataControl dc;
     Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
     ASSERT_TRUE(Check4NewListingFields(dc));
     ASSERT_TRUE(SaveDatabookGrid(dc, KeyRows(QStringLiteral("1 Elm St"))));
+    for (const QString& key : removed)
+        ASSERT_TRUE(SaveDatabookGrid(dc, KeyRows(key)));
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
     EXPECT_EQ(count(), kKeys.size() + 1);
     EXPECT_EQ(pragma("integrity_check").toString(), QStringLiteral("ok"));
     expectEveryKeyFoundOnce(dc);
+}
+
+// A build of the previous mark (the same folding, which knows nothing of the
+// folds) stores and re-keys records in a file this build brought up to date
+// without a fold, and finds them by its own comparison; this build finds
+// them by every spelling too, and W asks before it overwrites them.
+TEST_F(KeysOfAnOlderFolding, ABuildOfThePreviousMarkStoresRecordsThisBuildFinds)
+{
+    {
+        DbConnection db;
+        db.createFile(book);
+        WriteDatabookSchema(db);
+    }
+    DataControl dc;
+    Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
+    ASSERT_TRUE(Check4NewListingFields(dc));
+    for (const QString& key : kKeys.mid(1))
+        ASSERT_TRUE(SaveDatabookGrid(dc, KeyRows(key)));
+    {
+        // Its connection compares as this build's does, and writes as it did.
+        DbConnection previous;
+        previous.openFile(book);
+        previous.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, ADDRESS) VALUES (?, ?)"), {kKeys[0], kKeys[0]});
+        previous.exec(QStringLiteral("UPDATE COMPS SET CENTRALKEY = ? WHERE CENTRALKEY = ? COLLATE NOCASE"),
+                      {QString::fromUtf8("3 HAMMERSTRAẞE"), QStringLiteral("hammer 3")});
+        for (const QString& spelling : {QString::fromUtf8("9 Große Straße"), QStringLiteral("3 hammerstrasse")})
+            EXPECT_EQ(previous.scalar(QStringLiteral("SELECT count(*) FROM COMPS WHERE CENTRALKEY = ? COLLATE NOCASE"), {spelling})
+                          .toInt(),
+                      1);
+    }
+    const QStringList spellings{QString::fromUtf8("9 Große Straße"), QStringLiteral("9 GROSSE STRASSE"),
+                                QString::fromUtf8("3 Hammerstraße"), QStringLiteral("3 HAMMERSTRASSE")};
+    for (const QString& spelling : spellings) {
+        SCOPED_TRACE(spelling.toStdString());
+        SelectCompByKey(dc, spelling);
+        EXPECT_EQ(dc.recordset().RecordCount(), 1);
+    }
+    SelectCompByKey(dc, QStringLiteral("hammer 3"));
+    EXPECT_EQ(dc.recordset().RecordCount(), 0);
+    dialogs.answer(Answer::Yes).answer(Answer::Yes);
+    ASSERT_TRUE(SaveDatabookGrid(dc, KeyRows(spellings[1])));
+    ASSERT_TRUE(SaveDatabookGrid(dc, KeyRows(spellings[3])));
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Overwrite 9 GROSSE STRASSE,  Are you sure?"),
+                                            QStringLiteral("Overwrite 3 HAMMERSTRASSE,  Are you sure?")}));
+    EXPECT_EQ(count(), kKeys.size());
+    EXPECT_EQ(pragma("integrity_check").toString(), QStringLiteral("ok"));
 }
 
 // A file an earlier build of today's folding marked, without the guard,
@@ -193,7 +246,7 @@ TEST_F(KeysOfAnOlderFolding, AFileMarkedBeforeTheGuardIsRebuiltAndGuarded)
                       {QStringLiteral("%nocase_guard%")})
                 .toString()
                 .split(u'|', Qt::SkipEmptyParts);
-        ASSERT_EQ(guards.size(), 3);
+        ASSERT_EQ(guards.size(), 2);
         for (const QString& guard : guards)
             db.exec(QStringLiteral("DROP TRIGGER %1").arg(DbConnection::quoted(guard)));
         db.exec(QStringLiteral("PRAGMA user_version = 1"));
