@@ -159,8 +159,9 @@ TEST_F(DatabookBesideTheShell, AFileTheProgramMadeIsSoundToTheShellBeforeAndAfte
     for (const QString& repair : {QString(), QStringLiteral("REINDEX"), QStringLiteral("VACUUM"),
                                   QStringLiteral("REINDEX; VACUUM; REINDEX NOCASE")}) {
         SCOPED_TRACE(repair.toStdString());
-        if (!repair.isEmpty())
+        if (!repair.isEmpty()) {
             ASSERT_EQ(Shell(book, repair), QString());
+        }
         EXPECT_EQ(Shell(book, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         expectFoundOnce(dc, kKeys);
         expectSavedOverEach(dc, kKeys);

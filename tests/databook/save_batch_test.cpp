@@ -117,7 +117,7 @@ TEST_P(NestedTransactions, ABatchWhoseConnectionGoesSaysSoAndHoldsItsRecords)
         SaveBatch batch(connection, 1000000);
         batch.open();
         connection.exec(QStringLiteral("INSERT INTO \"T\" (\"N\") VALUES (5)"));
-        batch.hold({7, QStringLiteral("5 Elm St"), FieldValueRows(), false});
+        batch.hold({7, QStringLiteral("5 Elm St"), FieldValueRows(), false, {}});
         if (GetParam() == Engine::Postgres)
             ASSERT_GE(server->endConnections(source), 1);
         else

@@ -189,8 +189,9 @@ TEST_F(ServerSignIn, EachRefusalIsToldAsWhatWasRefusedAndWhatToDo)
             for (const char* never : {"empty", "out of reach", "network", "FATAL", "s3cret", "wrong one"})
                 EXPECT_FALSE(text.contains(QLatin1String(never))) << text.toStdString();
         }
-        if (c.tlsOffered)
+        if (c.tlsOffered) {
             ASSERT_TRUE(server->offerTls(false));
+        }
     }
 }
 
