@@ -117,8 +117,13 @@ void frmSql::connectDatabook()
     try {
         db_.openDataSource(TargetDatabookPath());
         const QString table = db_.resolveTable(gTargetTable.trimmed().isEmpty() ? QStringLiteral("COMPS") : gTargetTable);
+        // Its fields as the Databook's other grids list them (a file's fold
+        // columns are the program's own, not the appraiser's).
+        QStringList fields;
+        for (const ColumnInfo& c : db_.columns(table))
+            fields << DbConnection::quoted(c.name);
         QSqlQuery q(db_.database());
-        if (!q.exec(QStringLiteral("SELECT * FROM %1").arg(DbConnection::quoted(table))))
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), DbConnection::quoted(table))))
             throw AppError(dberr::EngineFailure, q.lastError().text());
         model_->setQuery(std::move(q));
     } catch (const AppError& e) {

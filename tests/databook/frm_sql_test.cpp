@@ -104,6 +104,8 @@ TEST_F(SearchForm, SearchesTheTargetDatabookAndHandsTheChosenKeyBack)
     EXPECT_EQ(Combo(form, "cboSearchKey")->currentText(), QString());
     EXPECT_EQ(Combo(form, "cboAddr")->currentText(), QString());
     EXPECT_EQ(form.results().rowCount(), 3); // the whole table until the first search
+    for (int i = 0; i < form.results().columnCount(); ++i) // none of the program's own fold columns
+        EXPECT_FALSE(form.results().record().fieldName(i).endsWith(QLatin1String("_FOLD")));
     EXPECT_EQ(Box(form, "txtType")->text(), QString()); // no type chosen yet
 
     Box(form, "txtcity")->setText(QStringLiteral("dover"));
