@@ -31,7 +31,7 @@ constexpr int kMostJudgedParts = 4096;
 
 // `count` bytes of an open file from `from` on, read where they lie: the
 // engine reads them on a thread of its own, and the file is closed with the
-// device. A file cut short since ends the part as failed, rather than
+// device. A file cut short since ends the load of it as failed, rather than
 // leaving the engine waiting for bytes that never come.
 class JudgedBytes final : public QIODevice {
 public:
@@ -60,7 +60,7 @@ private:
     const qint64 count_;
 };
 
-// The type the engine takes the part for, by its name's extension, as it
+// The type the engine takes the file for, by its name's extension, as it
 // takes a local file's: a style sheet must come as one.
 QByteArray ContentTypeOf(const QUrl& address)
 {

@@ -6,7 +6,7 @@
 // The page's request filter judges a part by its kind and size without
 // opening it (page_settings.h); were the engine then to open the file at
 // that path itself, whatever lay there by then would be opened: a FIFO
-// renamed over the part in between holds the engine's open on a thread the
+// renamed over the file in between holds the engine's open on a thread the
 // engine joins as the program ends, and the program never ends. So the
 // filter sends each such part on to an address of ours
 // ("fferry-part:///.../NAME_files/site.css" for the file's address), and the

@@ -146,7 +146,7 @@ private:
     QPointer<QWebEnginePage> page_;
     // What the own parts let through since the showing's navigation weigh.
     qint64 showingBytes_ = 0;
-    // The addresses of the parts sent on to them, until they come there,
+    // The addresses of the page's files sent on to them, until they come there,
     // and the range each is read by (none: the program cuts it).
     QHash<QString, QByteArray> sentOn_;
     static constexpr qsizetype kMostSentOn = 4096;
