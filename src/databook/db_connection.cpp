@@ -6,6 +6,7 @@
 #include "databook/nocase_collation.h"
 #include "databook/sign_in_refusal.h"
 #include "databook/sql_errors.h"
+#include "databook/sqlite_handle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +18,7 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <atomic>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace ff {
@@ -447,17 +446,22 @@ std::optional<DbConnection::FileStamp> DbConnection::stampOfFile() const
     // Any write changes the status time, which no program can set back;
     // two writes within one tick of the clock that keeps it, the file's
     // change counter (which every commit counts up, in its header) tells
-    // apart.
+    // apart. The counter is read through the engine's own descriptor: one
+    // of ours, once closed, would drop every lock this process holds on the
+    // file (POSIX record locks go with any close), so another program could
+    // write under a transaction of another connection here.
     if (path_.isEmpty())
         return std::nullopt;
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
     struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+        return std::nullopt;
+    sqlite3* engine = SqliteHandle(database());
+    sqlite3_file* file = nullptr;
+    if (!engine || sqlite3_file_control(engine, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return std::nullopt;
     unsigned char counter[4] = {};
-    const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, counter, sizeof counter, 24) == sizeof counter;
-    ::close(fd);
-    if (!read)
+    if (file->pMethods->xRead(file, counter, sizeof counter, 24) != SQLITE_OK)
         return std::nullopt;
     return FileStamp{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),
                      static_cast<qint64>(st.st_ctim.tv_sec), static_cast<qint64>(st.st_ctim.tv_nsec),

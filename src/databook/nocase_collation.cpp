@@ -3,6 +3,7 @@
 #include "databook/address_search.h"
 #include "databook/data_control_transaction.h"
 #include "databook/sql_errors.h"
+#include "databook/sqlite_handle.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -101,12 +102,7 @@ int CompareNoCase(QStringView a, QStringView b)
 
 void InstallNoCaseCollation(const QSqlDatabase& db)
 {
-    if (db.driverName() != QLatin1String("QSQLITE") || !db.driver())
-        return;
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* engine = SqliteHandle(db);
     if (!engine)
         return;
     sqlite3_create_collation_v2(engine, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);

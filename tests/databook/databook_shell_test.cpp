@@ -342,3 +342,20 @@ TEST_F(DatabookBesideTheShell, TextsAreLookedUpThroughTheIndexesOfTheirFolds)
     db.exec(QStringLiteral("PRAGMA user_version = 2"));
     EXPECT_FALSE(plan(QStringLiteral("CENTRALKEY")).contains(QStringLiteral("INDEX")));
 }
+
+// A look-up on one connection of the program keeps the lock another of its
+// connections holds on the file: no other program writes under it.
+TEST_F(DatabookBesideTheShell, ALookUpLeavesTheLockAnotherConnectionHolds)
+{
+    DataControl dc;
+    makeBook(dc);
+    DbConnection writer;
+    writer.openFile(book);
+    writer.beginWrite();
+    EXPECT_EQ(found(dc, kKeys[0].stored), 1);
+    EXPECT_EQ(found(dc, kKeys[1].spellings[0]), 1);
+    EXPECT_TRUE(Shell(book, QStringLiteral("PRAGMA busy_timeout = 0; BEGIN IMMEDIATE; ROLLBACK;"))
+                    .contains(QLatin1String("database is locked")));
+    writer.rollback();
+    dc.Close();
+}
