@@ -3,6 +3,7 @@
 #include "databook/database_file.h"
 #include "databook/db_errors.h"
 #include "databook/key_spellings.h"
+#include "databook/shown_data_source.h"
 #include "databook/nocase_collation.h"
 #include "databook/sign_in_refusal.h"
 #include "databook/sql_errors.h"
@@ -58,7 +59,10 @@ void RunBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
     const std::int32_t number = SqlErrorNumber(e, db.driver());
     db = QSqlDatabase();
     connection.close();
-    throw AppError(number, what + QStringLiteral(": ") + (e.databaseText().isEmpty() ? e.text() : e.databaseText()));
+    // What was opened may be a connection text that holds a password (an
+    // ODBC data source's "PWD="), which a driver's words may repeat.
+    throw AppError(number, ShownDataSource(what) + QStringLiteral(": ")
+                               + ShownDataSource(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
 }
 
 const QString kServerScheme = QStringLiteral("postgresql");
@@ -97,22 +101,8 @@ ServerAddress ReadServerDataSource(const QString& source)
     if (!url.isValid() || a.database.isEmpty() || a.database.contains(QLatin1Char('/')))
         throw AppError(dberr::FileNotFound,
                        QStringLiteral("'%1' does not name a database on a server "
-                                      "(postgresql://user@host:port/database).").arg(source.trimmed()));
+                                      "(postgresql://user@host:port/database).").arg(ShownDataSource(source.trimmed())));
     return a;
-}
-
-QString ShownDataSource(const QString& source)
-{
-    if (!IsServerDataSource(source))
-        return source;
-    QUrl url(source.trimmed());
-    QUrlQuery query(url);
-    if (url.password().isEmpty() && !query.hasQueryItem(QStringLiteral("password")))
-        return source;
-    url.setPassword(QString());
-    query.removeAllQueryItems(QStringLiteral("password"));
-    url.setQuery(query);
-    return url.toString();
 }
 
 DbConnection::~DbConnection()
@@ -126,7 +116,7 @@ void DbConnection::forgetSchema() const
     columns_.clear();
     foldColumns_.clear();
     schemaVersion_ = -1;
-    serverNoCase_.reset();
+    keysNoCase_.reset();
 }
 
 void DbConnection::checkSchemaVersion() const
@@ -400,8 +390,15 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
     // collation. On a file whose NOCASE indexes lie in an older folding's
     // order, the unary "+" keeps the engine from walking them: every row is
     // compared, slowly but truly.
+    // Both sides are folded by one lower(): the column's, which under the
+    // key's collation nocase is ICU's, whatever the database's own locale
+    // (a database's libc locale lowers "İ" to "i" where ICU gives "i" and a
+    // combining dot, a Turkish one "I" to "ı"; either way no stored key
+    // was found and every save added a record). The index on lower() of
+    // the column serves the comparison, being of the same collation.
     if (dialect_ == SqlDialect::Postgres)
-        return QStringLiteral("lower(%1) = lower(?)").arg(quotedColumn);
+        return keysUnderNoCase() ? QStringLiteral("lower(%1) = lower(CAST(? AS text) COLLATE nocase)").arg(quotedColumn)
+                                 : QStringLiteral("lower(%1) = lower(?)").arg(quotedColumn);
     return (noCaseIndexesCurrent() ? QString() : QStringLiteral("+")) + QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
 }
 
@@ -504,7 +501,7 @@ QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& va
     // The key's fold has an index of its own where the Databook's owner
     // added it; elsewhere the rows are first narrowed through the index on
     // lower() that every Databook has, and the fold decides among them.
-    const bool noCase = serverHasNoCase(); // and keySpellingIndex_
+    const bool noCase = keysUnderNoCase(); // and keySpellingIndex_
     const bool foldIndexed =
         keySpellingIndex_ && quotedColumn.compare(quoted(QStringLiteral("CENTRALKEY")), Qt::CaseInsensitive) == 0;
     if (noCase) {
@@ -545,7 +542,7 @@ QString DbConnection::sharpSFold(const QString& textExpression) const
     // otherwise (a letter composed or decomposed) stays equal.
     const QString fold = QStringLiteral("replace(replace(lower(%1) COLLATE \"C\", '\u1E9E', 'ss'), '\u00DF', 'ss')")
                              .arg(textExpression);
-    return serverHasNoCase() ? QStringLiteral("(%1 COLLATE nocase)").arg(fold) : fold;
+    return keysUnderNoCase() ? QStringLiteral("(%1 COLLATE nocase)").arg(fold) : fold;
 }
 
 QString DbConnection::textLike(const QString& quotedColumn) const
@@ -743,32 +740,41 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
         return true;
     }
     // The key's own lock, for the rest of the transaction, hashed alike for
-    // every two keys the look-up counts equal: folded as a file folds them,
-    // every "ß" and "ẞ" as "ss" (the look-up finds every spelling), then
-    // through the key columns' collation nocase, which hashes alike every
-    // two texts it counts equal ("Main St" and "MAIN ST"). A Databook made without that collation (an
-    // office's own script, an older load of the schema) compares lower() of
-    // both sides byte for byte, and the key is hashed so. The wait is
+    // every two keys the look-up counts equal. Under the key column's
+    // collation nocase: folded as a file folds them, every "ß" and "ẞ" as
+    // "ss" (the look-up finds every spelling), then through nocase, which
+    // hashes alike every two texts it counts equal ("Main St" and "MAIN
+    // ST"), whatever the database's own locale. A Databook made without that
+    // collation (an office's own script, an older load of the schema)
+    // compares the database's own lower() of both sides byte for byte, which
+    // may count equal what this program's fold tells apart (a libc locale's
+    // lower() makes "İ" a plain "i"): there the key is hashed as the server
+    // folds it, through the same fold the look-up compares. The wait is
     // bounded (set first, for this transaction, in the same round trip: the
     // mass transfer takes a lock per record), so a save stuck behind another
     // writer says so rather than hang the window; a try sets it as well, as
     // it may be the transaction's first lock.
-    const QString hashed = serverHasNoCase() ? QStringLiteral("CAST(? AS text) COLLATE nocase")
-                                             : QStringLiteral("lower(CAST(? AS text))");
+    const bool noCase = keysUnderNoCase();
+    const QString hashed = noCase ? QStringLiteral("CAST(? AS text) COLLATE nocase")
+                                  : sharpSFold(QStringLiteral("CAST(? AS text)"));
     const QString lock = wait ? QStringLiteral("pg_advisory_xact_lock") : QStringLiteral("pg_try_advisory_xact_lock");
     RunBound(q, QStringLiteral("SELECT %2(hashtext(?), hashtext(%1)) "
                                "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed, lock),
-             {QStringLiteral("fieldferry key of ") + realTable.toUpper(), FoldNoCase(key.trimmed()),
-              QStringLiteral("%1s").arg(kLockWaitSeconds)});
+             {QStringLiteral("fieldferry key of ") + realTable.toUpper(),
+              noCase ? FoldNoCase(key.trimmed()) : key.trimmed(), QStringLiteral("%1s").arg(kLockWaitSeconds)});
     const bool held = wait || (q.next() && q.value(0).toBool());
     if (held)
         heldKeys_.insert(heldKey, depth_);
     return held;
 }
 
-bool DbConnection::serverHasNoCase() const
+bool DbConnection::keysUnderNoCase() const
 {
-    if (!serverNoCase_) {
+    if (!keysNoCase_) {
+        // The key column's own collation, not the collation's being there:
+        // a value compared with the column is folded as the column is, and a
+        // column of another collation folds by its own. (Before the Databook
+        // has its table, whether the collation is there.)
         // Asked together: whether lower() leaves a capital "ẞ" as it is (a
         // database whose character type is "C" lowers A-Z only), so that a
         // column's lower() may hold one.
@@ -776,15 +782,18 @@ bool DbConnection::serverHasNoCase() const
         q.setForwardOnly(true);
         // And whether the key has its index of the fold, whole (a build that
         // gave up leaves one the planner never reads).
-        RunBound(q, QStringLiteral("SELECT to_regcollation(?) IS NOT NULL, lower(CAST(? AS text)) = ?, "
+        RunBound(q, QStringLiteral("SELECT COALESCE((SELECT l.collname = ? FROM pg_attribute a JOIN pg_collation l ON l.oid = a.attcollation "
+                                   "WHERE a.attrelid = to_regclass(?) AND a.attname = ? AND NOT a.attisdropped), to_regcollation(?) IS NOT NULL), "
+                                   "lower(CAST(? AS text)) = ?, "
                                    "COALESCE((SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass(?)), false)"),
-                 {QStringLiteral("nocase"), QString(QChar(0x1E9E)), QString(QChar(0x1E9E)), quoted(QStringLiteral("COMPS_CENTRALKEY_SS"))});
+                 {QStringLiteral("nocase"), quoted(QStringLiteral("COMPS")), QStringLiteral("CENTRALKEY"), QStringLiteral("nocase"),
+                  QString(QChar(0x1E9E)), QString(QChar(0x1E9E)), quoted(QStringLiteral("COMPS_CENTRALKEY_SS"))});
         const bool read = q.next();
-        serverNoCase_ = read && q.value(0).toBool();
+        keysNoCase_ = read && q.value(0).toBool();
         serverLowerKeepsCapitalSharpS_ = !read || q.value(1).toBool();
         keySpellingIndex_ = read && q.value(2).toBool();
     }
-    return *serverNoCase_;
+    return *keysNoCase_;
 }
 
 } // namespace ff
