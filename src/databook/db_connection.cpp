@@ -3,8 +3,8 @@
 #include "databook/database_file.h"
 #include "databook/db_errors.h"
 #include "databook/key_spellings.h"
-#include "databook/shown_data_source.h"
 #include "databook/nocase_collation.h"
+#include "databook/shown_data_source.h"
 #include "databook/sign_in_refusal.h"
 #include "databook/sql_errors.h"
 #include "databook/sqlite_handle.h"
@@ -385,17 +385,16 @@ QString DbConnection::rowIdMatch() const
 
 QString DbConnection::textEquals(const QString& quotedColumn) const
 {
-    // PostgreSQL folds with lower() under the database's own character type
-    // (a UTF-8 one folds accented letters too); SQLite through its NOCASE
-    // collation. On a file whose NOCASE indexes lie in an older folding's
-    // order, the unary "+" keeps the engine from walking them: every row is
-    // compared, slowly but truly.
-    // Both sides are folded by one lower(): the column's, which under the
-    // key's collation nocase is ICU's, whatever the database's own locale
-    // (a database's libc locale lowers "İ" to "i" where ICU gives "i" and a
-    // combining dot, a Turkish one "I" to "ı"; either way no stored key
-    // was found and every save added a record). The index on lower() of
-    // the column serves the comparison, being of the same collation.
+    // A server folds both sides with one lower(): the column's. Under the
+    // key's collation nocase that is ICU's, whatever the database's own
+    // locale: the value's own lower() would fold under the database's
+    // (libc's C.UTF-8 lowers "İ" to "i" where ICU gives "i" and a combining
+    // dot, a Turkish locale "I" to "ı"), and no key holding such a letter
+    // was found, every save adding a record. The index on lower() of the
+    // column, of the same collation, serves the comparison. SQLite compares
+    // through its NOCASE collation; on a file whose NOCASE indexes lie in an
+    // older folding's order, the unary "+" keeps the engine from walking
+    // them: every row is compared, slowly but truly.
     if (dialect_ == SqlDialect::Postgres)
         return keysUnderNoCase() ? QStringLiteral("lower(%1) = lower(CAST(? AS text) COLLATE nocase)").arg(quotedColumn)
                                  : QStringLiteral("lower(%1) = lower(?)").arg(quotedColumn);
