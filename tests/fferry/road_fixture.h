@@ -103,6 +103,12 @@ protected:
     // Only the page catcher's part of that: the page saved whole and handed
     // over, not yet taken.
     void liftSaved(const QString& page, const QString& sheet);
+    // The folder of the fixture `page` saved "complete" (NAME_files, beside
+    // it in tests/fixtures/fferry) copied whole to the user's downloads,
+    // and the font its sheet names, display-bold.ttf, taken from the
+    // system's fonts (the fixtures keep none); handOver(page) then hands
+    // the page over as the browser saved it. The saved page's path.
+    QString saveComplete(const QString& page);
     // A site's results page saved whole (as liftSaved) and split into record
     // pages by its link's page break: waits until the first record page is
     // taken and captured, its key starting `firstKey`.

@@ -1,0 +1,394 @@
+#include "pagelift/handed_over_parts.h"
+
+#include "common/app_error.h"
+#include "common/error_handling.h"
+#include "common/files.h"
+#include "common/own_file.h"
+#include "common/own_folder_tree.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ff::pagelift {
+
+namespace {
+
+// A page larger than this is handed over as it is, without its folder: no
+// real listing page comes near it, and its references are looked for in
+// memory.
+constexpr qint64 kMostRepointedPageBytes = 16 * 1024 * 1024;
+// More files and deeper folders than any browser's save of a page with a
+// thousand pictures; what lies past them is left.
+constexpr int kMostEntries = 16384;
+constexpr int kMostDepth = 16;
+
+// A descriptor closed with its scope.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f = -1) : fd(f) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+int OpenAt(int folder, const QByteArray& name, int flags, mode_t permissions = 0)
+{
+    int fd;
+    do
+        fd = ::openat(folder, name.constData(), flags | O_CLOEXEC, permissions);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int OpenFolderAt(int folder, const QByteArray& name)
+{
+    return OpenAt(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+}
+
+// The names in the open folder in byte order, "." and ".." left out.
+std::vector<QByteArray> NamesIn(int folder)
+{
+    std::vector<QByteArray> names;
+    const int copy = ::dup(folder);
+    DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!listing) {
+        if (copy >= 0)
+            ::close(copy);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+[[noreturn]] void RaiseNotWritten(const QString& where, int error)
+{
+    const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    RaiseError(full ? err::DiskFull : err::PathFileAccess,
+               QStringLiteral("%1 could not be written: %2.")
+                   .arg(where, full ? QStringLiteral("the disk is full") : QString::fromLocal8Bit(std::strerror(error))));
+}
+
+bool WriteAll(int fd, const char* data, qint64 size, int& error)
+{
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd, data, size_t(size));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            error = wrote < 0 ? errno : ENOSPC;
+            return false;
+        }
+        data += wrote;
+        size -= wrote;
+    }
+    return true;
+}
+
+// Copies the plain file `name` of `from`, which stat found of `size` bytes,
+// into `to`: opened without following a link and without waiting, and only
+// while it is still the file found; read no further than `size`, which a
+// file that grows meanwhile is cut to. False when it was left.
+bool CopyFile(int from, int to, const QByteArray& name, const struct stat& found, const QString& where,
+              PartsCopy& copy)
+{
+    const Descriptor in(OpenAt(from, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat info {};
+    if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != found.st_dev ||
+        info.st_ino != found.st_ino)
+        return false;
+    const Descriptor out(OpenAt(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+    if (out.fd < 0)
+        RaiseNotWritten(where, errno);
+    std::vector<char> buffer(1 << 20);
+    qint64 left = found.st_size;
+    while (left > 0) {
+        const ssize_t got = ::read(in.fd, buffer.data(), size_t(std::min<qint64>(left, qint64(buffer.size()))));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break; // the file shrank: what there was is the part
+        int error = 0;
+        if (!WriteAll(out.fd, buffer.data(), got, error))
+            RaiseNotWritten(where, error);
+        left -= got;
+        copy.bytes += got;
+    }
+    ++copy.files;
+    return true;
+}
+
+// Copies what a browser saves from the open folder `from` into the open
+// folder `to` (`where` for messages), within the bounds.
+void CopyTree(int from, int to, const QString& where, int depth, int& entries, PartsCopy& copy)
+{
+    for (const QByteArray& name : NamesIn(from)) {
+        struct stat info {};
+        if (++entries > kMostEntries || ::fstatat(from, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            ++copy.left;
+            continue;
+        }
+        if (S_ISREG(info.st_mode)) {
+            const bool fits = info.st_size <= kMostOwnPartBytes && info.st_size <= kMostOwnPartsBytes - copy.bytes;
+            if (!fits || !CopyFile(from, to, name, info, where, copy))
+                ++copy.left;
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode) || depth >= kMostDepth) {
+            ++copy.left; // a link, a FIFO, a socket, a device
+            continue;
+        }
+        const Descriptor inner(OpenFolderAt(from, name));
+        if (inner.fd < 0) {
+            ++copy.left;
+            continue;
+        }
+        if (::mkdirat(to, name.constData(), 0777) != 0)
+            RaiseNotWritten(where, errno);
+        const Descriptor innerCopy(OpenFolderAt(to, name));
+        if (innerCopy.fd < 0)
+            RaiseNotWritten(where, errno);
+        CopyTree(inner.fd, innerCopy.fd, where, depth + 1, entries, copy);
+    }
+}
+
+// The staged folders of runs that ended without handing their page over
+// (killed part way): their process is gone and none holds their lock.
+void RemoveLeftStagings(int userFolder, const QByteArray& prefix)
+{
+    for (const QByteArray& name : NamesIn(userFolder)) {
+        if (!name.startsWith(prefix))
+            continue;
+        bool number = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&number);
+        if (!number || pid <= 0)
+            continue;
+        if (pid != ::getpid() && !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+            continue;
+        const Descriptor staged(OpenFolderAt(userFolder, name));
+        if (staged.fd >= 0 && ::flock(staged.fd, LOCK_EX | LOCK_NB) == 0)
+            RemoveOwnTree(userFolder, name);
+    }
+}
+
+// One byte of the markup as a page's reference spells it, escapes decoded:
+// where each decoded byte's spelling starts in the markup.
+struct DecodedMarkup {
+    QByteArray bytes;
+    std::vector<qint32> at; // one more than bytes: the markup's end
+};
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The character reference at `i` ("&amp;", "&#1583;", "&#x62F;"): its
+// bytes (UTF-8) and its length; none when it is no such reference.
+bool CharacterReference(const QByteArray& m, qsizetype i, QByteArray& bytes, qsizetype& length)
+{
+    static const struct {
+        const char* name;
+        char byte;
+    } named[] = {{"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
+    for (const auto& n : named) {
+        if (m.mid(i, qsizetype(std::strlen(n.name))) == n.name) {
+            bytes = QByteArray(1, n.byte);
+            length = qsizetype(std::strlen(n.name));
+            return true;
+        }
+    }
+    if (i + 3 >= m.size() || m[i + 1] != '#')
+        return false;
+    const bool hex = m[i + 2] == 'x' || m[i + 2] == 'X';
+    qsizetype j = i + (hex ? 3 : 2);
+    char32_t code = 0;
+    const qsizetype digits = j;
+    for (; j < m.size() && j - digits < 8; ++j) {
+        const int v = hex ? HexValue(m[j]) : (m[j] >= '0' && m[j] <= '9' ? m[j] - '0' : -1);
+        if (v < 0)
+            break;
+        code = code * (hex ? 16 : 10) + char32_t(v);
+    }
+    if (j == digits || j >= m.size() || m[j] != ';' || code == 0 || code > 0x10FFFF)
+        return false;
+    bytes = QString::fromUcs4(&code, 1).toUtf8();
+    length = j + 1 - i;
+    return true;
+}
+
+DecodedMarkup Decode(const QByteArray& m)
+{
+    DecodedMarkup d;
+    d.bytes.reserve(m.size());
+    d.at.reserve(size_t(m.size()) + 1);
+    for (qsizetype i = 0; i < m.size();) {
+        if (m[i] == '%' && i + 2 < m.size() && HexValue(m[i + 1]) >= 0 && HexValue(m[i + 2]) >= 0) {
+            d.bytes += char(HexValue(m[i + 1]) * 16 + HexValue(m[i + 2]));
+            d.at.push_back(qint32(i));
+            i += 3;
+            continue;
+        }
+        QByteArray bytes;
+        qsizetype length = 0;
+        if (m[i] == '&' && CharacterReference(m, i, bytes, length)) {
+            for (const char b : bytes) {
+                d.bytes += b;
+                d.at.push_back(qint32(i));
+            }
+            i += length;
+            continue;
+        }
+        d.bytes += m[i];
+        d.at.push_back(qint32(i));
+        ++i;
+    }
+    d.at.push_back(qint32(m.size()));
+    return d;
+}
+
+bool EndsAReferenceStart(char c) { return c != 0 && std::strchr("\"'(=,; \t\r\n\f>`", c) != nullptr; }
+
+// Whether a reference starts at `s` of the markup: at its start, after a
+// quote, a bracket, "=", ",", ";" or a blank, also with "./" before it.
+bool StartsAReference(const QByteArray& m, qsizetype s)
+{
+    if (s == 0 || EndsAReferenceStart(m[s - 1]))
+        return true;
+    return s >= 2 && m[s - 1] == '/' && m[s - 2] == '.' && (s == 2 || EndsAReferenceStart(m[s - 3]));
+}
+
+} // namespace
+
+QByteArray RepointPartsFolder(const QByteArray& markup, const QByteArray& fromStem, const QByteArray& toStem)
+{
+    if (fromStem.isEmpty() || markup.size() > kMostRepointedPageBytes)
+        return markup;
+    const QByteArray wanted = fromStem + kSavedPartsSuffix + '/';
+    // A page that names no such folder has nothing to point elsewhere.
+    if (!markup.contains(QByteArray(kSavedPartsSuffix) + '/'))
+        return markup;
+    const DecodedMarkup decoded = Decode(markup);
+    QByteArray out;
+    out.reserve(markup.size());
+    qsizetype copied = 0;
+    for (qsizetype d = decoded.bytes.indexOf(wanted); d >= 0; d = decoded.bytes.indexOf(wanted, d + 1)) {
+        const qsizetype start = decoded.at[size_t(d)];
+        const qsizetype end = decoded.at[size_t(d + fromStem.size())];
+        if (start < copied || !StartsAReference(markup, start))
+            continue;
+        out += markup.mid(copied, start - copied);
+        out += toStem;
+        copied = end;
+    }
+    out += markup.mid(copied);
+    return out;
+}
+
+HandedOverParts::HandedOverParts(const QString& page, const QString& target) : page_(page), target_(target)
+{
+    const QString targetParts = SavedPartsFolderOf(target);
+    const QString userFolder = QFileInfo(target).absolutePath();
+    QString problem;
+    userFolder_ = OpenOwnFolder(userFolder, &problem);
+    if (userFolder_ < 0)
+        RaiseError(err::PathFileAccess,
+                   (problem.isEmpty() ? QStringLiteral("%1 could not be opened").arg(userFolder) : problem) +
+                       QLatin1Char('.'));
+    const QByteArray prefix = QFile::encodeName(QFileInfo(targetParts).fileName()) + ".part-";
+    RemoveLeftStagings(userFolder_, prefix);
+
+    // The folder beside the page, itself no link: a page shown from its
+    // place loads no part through a linked folder either.
+    const Descriptor pageFolder(OpenAt(AT_FDCWD, QFile::encodeName(QFileInfo(page).absolutePath()),
+                                       O_RDONLY | O_DIRECTORY));
+    const Descriptor parts(pageFolder.fd < 0 ? -1
+                                             : OpenFolderAt(pageFolder.fd, QFile::encodeName(QFileInfo(
+                                                                              SavedPartsFolderOf(page)).fileName())));
+    if (parts.fd < 0)
+        return;
+    QFile in(page);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > kMostRepointedPageBytes)
+        return;
+    markup_ = in.readAll();
+
+    stagedName_ = prefix + QByteArray::number(qint64(::getpid()));
+    if (::mkdirat(userFolder_, stagedName_.constData(), 0700) != 0)
+        RaiseNotWritten(targetParts, errno);
+    staged_ = OpenFolderAt(userFolder_, stagedName_);
+    if (staged_ < 0 || ::flock(staged_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        leave();
+        RaiseNotWritten(targetParts, error);
+    }
+    try {
+        int entries = 0;
+        CopyTree(parts.fd, staged_, targetParts, 0, entries, copy_);
+    } catch (...) {
+        leave();
+        throw;
+    }
+    brought_ = true;
+}
+
+HandedOverParts::~HandedOverParts()
+{
+    leave();
+    if (userFolder_ >= 0)
+        ::close(userFolder_);
+}
+
+void HandedOverParts::leave()
+{
+    if (!stagedName_.isEmpty())
+        RemoveOwnTree(userFolder_, stagedName_);
+    stagedName_.clear();
+    if (staged_ >= 0)
+        ::close(staged_);
+    staged_ = -1;
+}
+
+void HandedOverParts::handOver()
+{
+    const QString targetParts = SavedPartsFolderOf(target_);
+    if (const QString problem = OwnFolderWayProblem(targetParts); !problem.isEmpty())
+        RaiseError(err::PathFileAccess, problem + QLatin1Char('.'));
+    if (brought_)
+        WriteFileWhole(target_, RepointPartsFolder(markup_, QFile::encodeName(QFileInfo(page_).completeBaseName()),
+                                                   QFile::encodeName(QFileInfo(target_).completeBaseName())));
+    else
+        CopyFileWhole(page_, target_);
+    const QString problem =
+        ReplaceOwnFolder(userFolder_, brought_ ? stagedName_ : QByteArray(), userFolder_, targetParts);
+    if (!problem.isEmpty())
+        RaiseError(err::PathFileAccess, problem + QLatin1Char('.'));
+    if (brought_)
+        stagedName_.clear(); // it is the hand-over's folder now
+}
+
+} // namespace ff::pagelift
