@@ -260,6 +260,10 @@ bool RoadTest::clickLabel(const QString& selectors, const QString& label)
     const QVariantList xy =
         inPage(QStringLiteral("(function () {") + Finding(selectors, label)
                + QStringLiteral("if (!e) return null; var r = e.getBoundingClientRect();"
+                                // Scrolled to, as the appraiser does, when the
+                                // window does not show it.
+                                "if (r.top < 0 || r.bottom > innerHeight) {"
+                                "  e.scrollIntoView({block: 'center'}); r = e.getBoundingClientRect(); }"
                                 "return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
             .toList();
     if (xy.size() != 2)

@@ -137,8 +137,9 @@ protected:
     static QString Finding(const QString& selectors, const QString& label);
     // A real click of the appraiser's on that element, through the view's
     // focus proxy, a second after the last click was handled (quicker ones
-    // are taken for a double click's second). False when the page does not
-    // show the label (it may be being drawn anew).
+    // are taken for a double click's second), the page scrolled to it first
+    // when the window does not show it. False when the page does not show
+    // the label (it may be being drawn anew).
     bool clickLabel(const QString& selectors, const QString& label);
 
     // Waits until the shown page takes clicks in capture mode: its event
