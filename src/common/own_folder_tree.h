@@ -9,7 +9,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace ff {
+
+// Opens the folder `name` of the open folder `folder` (close-on-exec), never
+// through a link; -1 when no real folder stands there.
+int OpenFolderIn(int folder, const QByteArray& name);
+
+// The names in the open folder in byte order, "." and ".." left out.
+std::vector<QByteArray> NamesInFolder(int folder);
 
 // Removes the folder `name` of the open folder `folder` with everything in
 // it. A plain file, a link or anything else standing at `name` is left: it
@@ -18,13 +27,15 @@ namespace ff {
 bool RemoveOwnTree(int folder, const QByteArray& name);
 
 // Puts the folder `name` of the open folder `from` in place as the last
-// name of `toPath` in the open folder `to` (the folder of `toPath`, on the
-// same file system), in place of the program's own folder that stood there,
-// which goes; with an empty `name`, that folder only goes. The old folder is
-// moved aside first and removed once the new one is in place, so `toPath`
-// never holds half of either. "" when done; else why not, and nothing was
-// moved: something that is no real folder at `toPath` (WrongKindText), or
-// the system's reason.
-QString ReplaceOwnFolder(int from, const QByteArray& name, int to, const QString& toPath);
+// name of `toPath` in the open folder `to` (on the same file system). The
+// program's own folder that stood there is moved first to `asideName` in
+// the open folder `aside`, for the caller to remove (RemoveOwnTree) where
+// the time that takes holds nothing up: unlinking a thousand files may wait
+// seconds on a busy disk. With an empty `name` the old folder only goes
+// aside. `toPath` never holds half of either folder. "" when done; else why
+// not, and nothing was moved: something that is no real folder at `toPath`
+// (WrongKindText), or the system's reason.
+QString ReplaceOwnFolder(int from, const QByteArray& name, int to, const QString& toPath, int aside,
+                         const QByteArray& asideName);
 
 } // namespace ff

@@ -13,4 +13,9 @@ QString SavedPartsFolderOf(const QString& pageFile)
     return page.dir().filePath(page.completeBaseName() + QLatin1String(kSavedPartsSuffix));
 }
 
+QByteArray PartsFolderAside(const QByteArray& folder, const QByteArray& tag)
+{
+    return folder + ".gone-" + tag;
+}
+
 } // namespace ff

@@ -12,6 +12,7 @@
 // local file (page_settings.h), and a page handed over by pagelift brings
 // its folder with it, within the bounds below.
 
+#include <QByteArray>
 #include <QString>
 
 namespace ff {
@@ -21,6 +22,12 @@ inline constexpr char kSavedPartsSuffix[] = "_files";
 // The folder of the saved parts of the page `pageFile` (a path): the
 // folder NAME_files beside it.
 QString SavedPartsFolderOf(const QString& pageFile);
+
+// The name the hand-over's folder of a page's parts, `folder`, is moved
+// aside to when another takes its place ("ViewSource_files.gone-TAG"):
+// pagelift removes such folders in the user folder once it has handed its
+// page over (pagelift/handed_over_parts.h), as removing one may take long.
+QByteArray PartsFolderAside(const QByteArray& folder, const QByteArray& tag);
 
 // The most one of a page's own saved parts may weigh, and all those of one
 // showing of the page together; its videos and sounds, which the engine

@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -62,18 +63,23 @@ void EndQuietlyWithoutAPage(const std::function<void()>& handler)
 // The own files a page saved "complete" brought to the hand-over
 // (pagelift's handed_over_parts.h) go beside the taken page, in place of
 // the last one's: moved, as pagelift puts them in place whole with each
-// page. A page without them leaves none of the last page's beside it.
+// page. A page without them leaves none of the last page's beside it. The
+// last page's go aside into the user folder, where the next pagelift run
+// removes them: unlinking a large folder's files may hold the window for
+// seconds on a busy disk.
 void TakeHandedOverParts(const QString& userDir)
 {
     const QString takenParts = SavedPartsFolderOf(TakenPagePath(userDir));
+    const QByteArray handed = QFile::encodeName(QFileInfo(SavedPartsFolderOf(ViewSourcePath(userDir))).fileName());
     QString problem;
     const int user = OpenOwnFolder(userDir.trimmed(), &problem);
     const int taken = user < 0 ? -1 : OpenOwnFolder(QFileInfo(takenParts).absolutePath(), &problem);
     if (taken >= 0) {
         struct stat info {};
-        const QByteArray handed = QFile::encodeName(QFileInfo(SavedPartsFolderOf(ViewSourcePath(userDir))).fileName());
         const bool brought = ::fstatat(user, handed.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-        problem = ReplaceOwnFolder(user, brought ? handed : QByteArray(), taken, takenParts);
+        const QByteArray aside =
+            PartsFolderAside(handed, "t" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
+        problem = ReplaceOwnFolder(user, brought ? handed : QByteArray(), taken, takenParts, user, aside);
     } else if (problem.isEmpty()) {
         problem = QStringLiteral("%1 could not be opened").arg(takenParts);
     }

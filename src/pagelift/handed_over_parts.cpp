@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,31 +52,6 @@ int OpenAt(int folder, const QByteArray& name, int flags, mode_t permissions = 0
         fd = ::openat(folder, name.constData(), flags | O_CLOEXEC, permissions);
     while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-int OpenFolderAt(int folder, const QByteArray& name)
-{
-    return OpenAt(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-}
-
-// The names in the open folder in byte order, "." and ".." left out.
-std::vector<QByteArray> NamesIn(int folder)
-{
-    std::vector<QByteArray> names;
-    const int copy = ::dup(folder);
-    DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!listing) {
-        if (copy >= 0)
-            ::close(copy);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(listing);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 [[noreturn]] void RaiseNotWritten(const QString& where, int error)
@@ -141,7 +115,7 @@ bool CopyFile(int from, int to, const QByteArray& name, const struct stat& found
 // folder `to` (`where` for messages), within the bounds.
 void CopyTree(int from, int to, const QString& where, int depth, int& entries, PartsCopy& copy)
 {
-    for (const QByteArray& name : NamesIn(from)) {
+    for (const QByteArray& name : NamesInFolder(from)) {
         struct stat info {};
         if (++entries > kMostEntries || ::fstatat(from, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             ++copy.left;
@@ -157,36 +131,57 @@ void CopyTree(int from, int to, const QString& where, int depth, int& entries, P
             ++copy.left; // a link, a FIFO, a socket, a device
             continue;
         }
-        const Descriptor inner(OpenFolderAt(from, name));
+        const Descriptor inner(OpenFolderIn(from, name));
         if (inner.fd < 0) {
             ++copy.left;
             continue;
         }
         if (::mkdirat(to, name.constData(), 0777) != 0)
             RaiseNotWritten(where, errno);
-        const Descriptor innerCopy(OpenFolderAt(to, name));
+        const Descriptor innerCopy(OpenFolderIn(to, name));
         if (innerCopy.fd < 0)
             RaiseNotWritten(where, errno);
         CopyTree(inner.fd, innerCopy.fd, where, depth + 1, entries, copy);
     }
 }
 
-// The staged folders of runs that ended without handing their page over
-// (killed part way): their process is gone and none holds their lock.
-void RemoveLeftStagings(int userFolder, const QByteArray& prefix)
+// Whether the process `tag` names is gone (or is this one): what it left in
+// the user folder is no one's then.
+bool GoneOrThisRun(const QByteArray& tag)
 {
-    for (const QByteArray& name : NamesIn(userFolder)) {
-        if (!name.startsWith(prefix))
-            continue;
-        bool number = false;
-        const qint64 pid = name.mid(prefix.size()).toLongLong(&number);
-        if (!number || pid <= 0)
-            continue;
-        if (pid != ::getpid() && !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
-            continue;
-        const Descriptor staged(OpenFolderAt(userFolder, name));
-        if (staged.fd >= 0 && ::flock(staged.fd, LOCK_EX | LOCK_NB) == 0)
-            RemoveOwnTree(userFolder, name);
+    bool number = false;
+    const qint64 pid = tag.toLongLong(&number);
+    if (!number || pid <= 0)
+        return false;
+    return pid == ::getpid() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+}
+
+// What earlier hand-overs left in the user folder beside `parts` (the name
+// of the hand-over's folder): the copies of runs that ended before handing
+// their page over (killed part way: their process is gone and none holds
+// their lock), and the folders moved aside for a newer one, by a run that
+// ended before removing its own or by Fferry's taking of a page (tagged "t"
+// and a time, never removed by Fferry: it would hold the window). With
+// `onlyThisRun`, only those named for this run, which would stand in its way.
+void RemoveLeftovers(int userFolder, const QByteArray& parts, bool onlyThisRun)
+{
+    const QByteArray staged = parts + ".part-";
+    const QByteArray aside = PartsFolderAside(parts, {});
+    const QByteArray thisRun = QByteArray::number(qint64(::getpid()));
+    for (const QByteArray& name : NamesInFolder(userFolder)) {
+        if (name.startsWith(staged)) {
+            const QByteArray tag = name.mid(staged.size());
+            if (onlyThisRun ? tag != thisRun : !GoneOrThisRun(tag))
+                continue;
+            const Descriptor left(OpenFolderIn(userFolder, name));
+            if (left.fd >= 0 && ::flock(left.fd, LOCK_EX | LOCK_NB) == 0)
+                RemoveOwnTree(userFolder, name);
+        } else if (name.startsWith(aside)) {
+            const QByteArray tag = name.mid(aside.size());
+            const bool left = tag.startsWith('t') || GoneOrThisRun(tag);
+            if (onlyThisRun ? tag == thisRun : left)
+                RemoveOwnTree(userFolder, name);
+        }
     }
 }
 
@@ -312,6 +307,20 @@ QByteArray RepointPartsFolder(const QByteArray& markup, const QByteArray& fromSt
 
 HandedOverParts::HandedOverParts(const QString& page, const QString& target) : page_(page), target_(target)
 {
+    try {
+        stage();
+    } catch (...) {
+        leave();
+        if (userFolder_ >= 0)
+            ::close(userFolder_);
+        throw;
+    }
+}
+
+void HandedOverParts::stage()
+{
+    const QString& page = page_;
+    const QString& target = target_;
     const QString targetParts = SavedPartsFolderOf(target);
     const QString userFolder = QFileInfo(target).absolutePath();
     QString problem;
@@ -320,15 +329,15 @@ HandedOverParts::HandedOverParts(const QString& page, const QString& target) : p
         RaiseError(err::PathFileAccess,
                    (problem.isEmpty() ? QStringLiteral("%1 could not be opened").arg(userFolder) : problem) +
                        QLatin1Char('.'));
-    const QByteArray prefix = QFile::encodeName(QFileInfo(targetParts).fileName()) + ".part-";
-    RemoveLeftStagings(userFolder_, prefix);
+    partsName_ = QFile::encodeName(QFileInfo(targetParts).fileName());
+    RemoveLeftovers(userFolder_, partsName_, true);
 
     // The folder beside the page, itself no link: a page shown from its
     // place loads no part through a linked folder either.
     const Descriptor pageFolder(OpenAt(AT_FDCWD, QFile::encodeName(QFileInfo(page).absolutePath()),
                                        O_RDONLY | O_DIRECTORY));
     const Descriptor parts(pageFolder.fd < 0 ? -1
-                                             : OpenFolderAt(pageFolder.fd, QFile::encodeName(QFileInfo(
+                                             : OpenFolderIn(pageFolder.fd, QFile::encodeName(QFileInfo(
                                                                               SavedPartsFolderOf(page)).fileName())));
     if (parts.fd < 0)
         return;
@@ -337,30 +346,26 @@ HandedOverParts::HandedOverParts(const QString& page, const QString& target) : p
         return;
     markup_ = in.readAll();
 
-    stagedName_ = prefix + QByteArray::number(qint64(::getpid()));
+    stagedName_ = partsName_ + ".part-" + QByteArray::number(qint64(::getpid()));
     if (::mkdirat(userFolder_, stagedName_.constData(), 0700) != 0)
         RaiseNotWritten(targetParts, errno);
-    staged_ = OpenFolderAt(userFolder_, stagedName_);
-    if (staged_ < 0 || ::flock(staged_, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        leave();
-        RaiseNotWritten(targetParts, error);
-    }
-    try {
-        int entries = 0;
-        CopyTree(parts.fd, staged_, targetParts, 0, entries, copy_);
-    } catch (...) {
-        leave();
-        throw;
-    }
+    staged_ = OpenFolderIn(userFolder_, stagedName_);
+    if (staged_ < 0 || ::flock(staged_, LOCK_EX | LOCK_NB) != 0)
+        RaiseNotWritten(targetParts, errno);
+    int entries = 0;
+    CopyTree(parts.fd, staged_, targetParts, 0, entries, copy_);
     brought_ = true;
 }
 
 HandedOverParts::~HandedOverParts()
 {
     leave();
-    if (userFolder_ >= 0)
-        ::close(userFolder_);
+    if (userFolder_ < 0)
+        return;
+    // The page is handed over (or not at all) and Fferry woken: what the
+    // hand-overs left aside goes now, however long that takes.
+    RemoveLeftovers(userFolder_, partsName_, false);
+    ::close(userFolder_);
 }
 
 void HandedOverParts::leave()
@@ -384,7 +389,8 @@ void HandedOverParts::handOver()
     else
         CopyFileWhole(page_, target_);
     const QString problem =
-        ReplaceOwnFolder(userFolder_, brought_ ? stagedName_ : QByteArray(), userFolder_, targetParts);
+        ReplaceOwnFolder(userFolder_, brought_ ? stagedName_ : QByteArray(), userFolder_, targetParts, userFolder_,
+                         PartsFolderAside(partsName_, QByteArray::number(qint64(::getpid()))));
     if (!problem.isEmpty())
         RaiseError(err::PathFileAccess, problem + QLatin1Char('.'));
     if (brought_)

@@ -29,7 +29,10 @@
 // ViewSource_files.part-PID, which the run keeps locked while it lives: one
 // a killed run left is removed by the next run. Under the lock, with the
 // page, it takes the place of the last hand-over's ViewSource_files; a page
-// without a folder leaves none there.
+// without a folder leaves none there. An old folder is only moved aside
+// (ViewSource_files.gone-TAG) while the lock is held, and by Fferry when it
+// takes a page; the run removes such folders once its page is handed over,
+// as unlinking a large folder's files may wait seconds on a busy disk.
 
 #include "common/saved_page_parts.h"
 
@@ -77,12 +80,14 @@ public:
     void handOver();
 
 private:
+    void stage();
     void leave();
 
     QString page_, target_;
     QByteArray markup_;       // the page, when it brings a folder
     int userFolder_ = -1;     // the target's folder, open
     int staged_ = -1;         // the copied folder, open and locked while it is staged
+    QByteArray partsName_;    // the hand-over's folder: ViewSource_files
     QByteArray stagedName_;
     bool brought_ = false;
     PartsCopy copy_;

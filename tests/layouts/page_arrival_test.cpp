@@ -237,6 +237,11 @@ TEST_F(PageArrivalTest, AHandOversOwnFilesGoBesideTheTakenPage)
     EXPECT_EQ(ReadAll(takenParts + QStringLiteral("/site.css")), ".second {}");
     EXPECT_EQ(QDir(userDir.filePath(QStringLiteral("Taken"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"ViewSource.Htm", "ViewSource_files"}));
+    // The last page's files wait aside for the next hand-over to remove
+    // them: unlinking them could hold the window.
+    const QStringList aside = QDir(userDir.path()).entryList({QStringLiteral("ViewSource_files.gone-t*")}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadAll(userDir.filePath(aside.front() + QStringLiteral("/site.css"))), ".first {}");
 
     handOverAndComplete("<p>saved as HTML only</p>", {});
     EXPECT_EQ(ReadAll(taken), "<p>saved as HTML only</p>");

@@ -3,18 +3,10 @@
 // folder must not bring stays where it is, and a run that cannot bring it
 // leaves nothing half written.
 #include "pagelift/handed_over_parts.h"
-#include "pagelift/page_catcher.h"
+#include "pagelift_run_fixture.h"
 
-#include "common/ini_file.h"
-#include "common/settings_files.h"
 #include "support/mounted_folder.h"
-#include "support/recording_launcher.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_drive_root.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -32,11 +24,7 @@ using namespace ff::pagelift;
 
 namespace {
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::ReadFile;
 
 // Every file and folder below `folder`, as "name" or "name/" for a folder,
 // with each file's bytes.
@@ -76,17 +64,12 @@ const QByteArray kSavedPage =
     "    <p class=\"price\">AED 8,750,000</p>\n"
     "  </body></html>\n";
 
-class CompleteSaveHandOver : public ::testing::Test {
+// The listing saved "complete" beside its folder in the user's downloads.
+class CompleteSaveHandOver : public test::PageliftRun {
 protected:
     void SetUp() override
     {
-        ini = root.write(QStringLiteral("Appraise/fferry.ini"),
-                         QStringLiteral("[DIRECTORIES]\nAppDir=%1\nUserDir=%2\n")
-                             .arg(root.file(QStringLiteral("Fieldferry")), root.file(QStringLiteral("User")))
-                             .toUtf8());
-        QDir().mkpath(root.file(QStringLiteral("User")));
-        const QString program = root.write(QStringLiteral("Fieldferry/Fferry"), "#!/bin/sh\n");
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        PageliftRun::SetUp();
         source = root.write(QStringLiteral("Downloads/ae4.html"), kSavedPage);
         root.write(QStringLiteral("Downloads/ae4_files/site.css"), ".hero { height: 200px; }\n.mobile { display: none; }\n");
         root.write(QStringLiteral("Downloads/ae4_files/app.min.js"), "/*! app */document.documentElement.className='js';\n");
@@ -94,12 +77,7 @@ protected:
         root.write(QStringLiteral("Downloads/ae4_files/villa-front.png"), QByteArray("\x89PNG\r\n\x1a\nfront", 13));
         root.write(QStringLiteral("Downloads/ae4_files/fonts/display-bold.ttf"), QByteArray(2048, '\x01'));
     }
-    void TearDown() override { ResetSettingsFileGlobals(); }
 
-    QString key(const char* name) const
-    {
-        return IniRead(ini, QStringLiteral("Fieldferry"), QString::fromLatin1(name), QStringLiteral("<absent>"));
-    }
     QString user(const char* name) const { return root.file(QStringLiteral("User/") + QLatin1String(name)); }
     // What the user folder holds beside the hand-over's copy and its folder.
     QStringList leftInTheUserFolder() const
@@ -108,11 +86,6 @@ protected:
             .filter(QStringLiteral("ViewSource_files."));
     }
     void markTaken() { IniWrite(ini, QStringLiteral("Fieldferry"), QStringLiteral("ViewSource"), QString()); }
-
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
-    test::RecordingLauncher launcher;
-    QString ini, source;
 };
 
 } // namespace
@@ -260,10 +233,12 @@ TEST_F(CompleteSaveHandOver, AFullDiskHandsNothingOverAndLeavesNothingHalfWritte
     EXPECT_EQ(key("ViewSource"), QString());
 }
 
-// The copy of a run that was killed part way is removed by the next run;
-// that of a run still under way (its process there, its copy locked) is
-// left to it.
-TEST_F(CompleteSaveHandOver, ACopyAKilledRunLeftGoesAndOneUnderWayStays)
+// What earlier hand-overs left goes once the page is handed over: the copy
+// of a run that was killed part way, and the folders moved aside for a
+// newer one, by Fferry as it took a page or by a run that ended before
+// removing its own. What a run still under way holds (its process there,
+// its copy locked) is left to it.
+TEST_F(CompleteSaveHandOver, WhatEarlierHandOversLeftGoesAndWhatARunUnderWayHoldsStays)
 {
     QProcess ended;
     ended.start(QStringLiteral("true"));
@@ -273,16 +248,21 @@ TEST_F(CompleteSaveHandOver, ACopyAKilledRunLeftGoesAndOneUnderWayStays)
     QProcess running;
     running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(running.waitForStarted());
-    const QString left = QStringLiteral("ViewSource_files.part-%1").arg(gone);
-    const QString underWay = QStringLiteral("ViewSource_files.part-%1").arg(running.processId());
-    root.write(QStringLiteral("User/") + left + QStringLiteral("/site.css"), "body {}\n");
-    root.write(QStringLiteral("User/") + underWay + QStringLiteral("/site.css"), "body {}\n");
-    const int lock = ::open(QFile::encodeName(user("") + underWay).constData(), O_RDONLY | O_DIRECTORY);
+    const QStringList left = {QStringLiteral("ViewSource_files.part-%1").arg(gone),
+                              QStringLiteral("ViewSource_files.gone-%1").arg(gone),
+                              QStringLiteral("ViewSource_files.gone-t1767225600000")};
+    const QStringList underWay = {QStringLiteral("ViewSource_files.gone-%1").arg(running.processId()),
+                                  QStringLiteral("ViewSource_files.part-%1").arg(running.processId())};
+    for (const QString& folder : left + underWay)
+        root.write(QStringLiteral("User/") + folder + QStringLiteral("/site.css"), "body {}\n");
+    const int lock = ::open(QFile::encodeName(user("") + underWay.back()).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
 
     EXPECT_EQ(RunPagelift({source}), kHandedOver);
-    EXPECT_EQ(leftInTheUserFolder(), QStringList{underWay});
+    EXPECT_EQ(leftInTheUserFolder(), underWay);
+    EXPECT_EQ(Tree(user("ViewSource_files")).value(QStringLiteral("site.css")),
+              ReadFile(root.file(QStringLiteral("Downloads/ae4_files/site.css"))));
     ::close(lock);
     running.kill();
     running.waitForFinished();
