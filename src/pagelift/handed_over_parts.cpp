@@ -78,18 +78,25 @@ bool WriteAll(int fd, const char* data, qint64 size, int& error)
     return true;
 }
 
-// Copies the plain file `name` of `from`, which stat found of `size` bytes,
-// into `to`: opened without following a link and without waiting, and only
-// while it is still the file found; read no further than `size`, which a
-// file that grows meanwhile is cut to. False when it was left.
-bool CopyFile(int from, int to, const QByteArray& name, const struct stat& found, const QString& where,
-              PartsCopy& copy)
+// What the copy took so far: what a page's own files may weigh together
+// counts its bytes, and a folder may hold no more entries than the bounds.
+struct Tally {
+    qint64 bytes = 0;
+    int entries = 0;
+};
+
+// Copies the plain file `name` of `from`, as `found` by its stat, into `to`:
+// opened without following a link and without waiting, and only while it
+// is still the file found; read no further than the size found, which a
+// file that grows meanwhile is cut to.
+void CopyFile(int from, int to, const QByteArray& name, const struct stat& found, const QString& where,
+              Tally& copy)
 {
     const Descriptor in(OpenAt(from, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
     if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != found.st_dev ||
         info.st_ino != found.st_ino)
-        return false;
+        return;
     const Descriptor out(OpenAt(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
     if (out.fd < 0)
         RaiseNotWritten(where, errno);
@@ -107,41 +114,34 @@ bool CopyFile(int from, int to, const QByteArray& name, const struct stat& found
         left -= got;
         copy.bytes += got;
     }
-    ++copy.files;
-    return true;
 }
 
 // Copies what a browser saves from the open folder `from` into the open
-// folder `to` (`where` for messages), within the bounds.
-void CopyTree(int from, int to, const QString& where, int depth, int& entries, PartsCopy& copy)
+// folder `to` (`where` for messages), within the bounds: plain files and
+// real folders. A link, a FIFO, a socket or a device is left where it is,
+// and so is what lies past the bounds.
+void CopyTree(int from, int to, const QString& where, int depth, Tally& copy)
 {
     for (const QByteArray& name : NamesInFolder(from)) {
         struct stat info {};
-        if (++entries > kMostEntries || ::fstatat(from, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            ++copy.left;
+        if (++copy.entries > kMostEntries || ::fstatat(from, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        }
         if (S_ISREG(info.st_mode)) {
-            const bool fits = info.st_size <= kMostOwnPartBytes && info.st_size <= kMostOwnPartsBytes - copy.bytes;
-            if (!fits || !CopyFile(from, to, name, info, where, copy))
-                ++copy.left;
+            if (info.st_size <= kMostOwnPartBytes && info.st_size <= kMostOwnPartsBytes - copy.bytes)
+                CopyFile(from, to, name, info, where, copy);
             continue;
         }
-        if (!S_ISDIR(info.st_mode) || depth >= kMostDepth) {
-            ++copy.left; // a link, a FIFO, a socket, a device
+        if (!S_ISDIR(info.st_mode) || depth >= kMostDepth)
             continue;
-        }
         const Descriptor inner(OpenFolderIn(from, name));
-        if (inner.fd < 0) {
-            ++copy.left;
+        if (inner.fd < 0)
             continue;
-        }
         if (::mkdirat(to, name.constData(), 0777) != 0)
             RaiseNotWritten(where, errno);
         const Descriptor innerCopy(OpenFolderIn(to, name));
         if (innerCopy.fd < 0)
             RaiseNotWritten(where, errno);
-        CopyTree(inner.fd, innerCopy.fd, where, depth + 1, entries, copy);
+        CopyTree(inner.fd, innerCopy.fd, where, depth + 1, copy);
     }
 }
 
@@ -185,7 +185,7 @@ void RemoveLeftovers(int userFolder, const QByteArray& parts, bool onlyThisRun)
     }
 }
 
-// One byte of the markup as a page's reference spells it, escapes decoded:
+// The markup with its escapes decoded (%XX, character references), and
 // where each decoded byte's spelling starts in the markup.
 struct DecodedMarkup {
     QByteArray bytes;
@@ -352,8 +352,8 @@ void HandedOverParts::stage()
     staged_ = OpenFolderIn(userFolder_, stagedName_);
     if (staged_ < 0 || ::flock(staged_, LOCK_EX | LOCK_NB) != 0)
         RaiseNotWritten(targetParts, errno);
-    int entries = 0;
-    CopyTree(parts.fd, staged_, targetParts, 0, entries, copy_);
+    Tally copy;
+    CopyTree(parts.fd, staged_, targetParts, 0, copy);
     brought_ = true;
 }
 

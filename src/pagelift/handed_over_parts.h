@@ -50,13 +50,6 @@ namespace ff::pagelift {
 // ("/static/NAME_files/a.png" of the site) stays as it is.
 QByteArray RepointPartsFolder(const QByteArray& markup, const QByteArray& fromStem, const QByteArray& toStem);
 
-// What the copy of a page's own files holds.
-struct PartsCopy {
-    int files = 0;    // plain files copied
-    qint64 bytes = 0; // their bytes
-    int left = 0;     // left where they are: links, FIFOs, sockets, devices, files past the bounds
-};
-
 class HandedOverParts {
 public:
     // The own files of the saved page `page`, copied for its hand-over as
@@ -70,7 +63,6 @@ public:
 
     // Whether the page brings a folder of its own files.
     bool brought() const { return brought_; }
-    const PartsCopy& copy() const { return copy_; }
 
     // Writes the hand-over's copy of the page as `target`, its references
     // pointed into the copied folder when it brings one (CopyFileWhole's
@@ -90,7 +82,6 @@ private:
     QByteArray partsName_;    // the hand-over's folder: ViewSource_files
     QByteArray stagedName_;
     bool brought_ = false;
-    PartsCopy copy_;
 };
 
 } // namespace ff::pagelift
