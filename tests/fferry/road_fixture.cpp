@@ -153,6 +153,21 @@ void RoadTest::liftSaved(const QString& page, const QString& sheet)
     liftFixture(page);
 }
 
+QString RoadTest::saveComplete(const QString& page)
+{
+    const QString name = QFileInfo(page).completeBaseName() + QStringLiteral("_files");
+    const QDir parts(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + name);
+    for (const QString& file : parts.entryList(QDir::Files)) {
+        QFile part(parts.filePath(file));
+        EXPECT_TRUE(part.open(QIODevice::ReadOnly)) << file.toStdString();
+        root.write(QStringLiteral("Downloads/%1/%2").arg(name, file), part.readAll());
+    }
+    QFile font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerifCondensed-Bold.ttf"));
+    EXPECT_TRUE(font.open(QIODevice::ReadOnly));
+    root.write(QStringLiteral("Downloads/%1/display-bold.ttf").arg(name), font.readAll());
+    return root.file(QStringLiteral("Downloads/") + page);
+}
+
 void RoadTest::liftRecordPages(const QString& page, const QString& sheet, const QString& firstKey)
 {
     const qsizetype handled = handledPages.size();
@@ -247,6 +262,10 @@ bool RoadTest::clickLabel(const QString& selectors, const QString& label)
     const QVariantList xy =
         inPage(QStringLiteral("(function () {") + Finding(selectors, label)
                + QStringLiteral("if (!e) return null; var r = e.getBoundingClientRect();"
+                                // Scrolled to, as the appraiser does, when the
+                                // window does not show it.
+                                "if (r.top < 0 || r.bottom > innerHeight) {"
+                                "  e.scrollIntoView({block: 'center'}); r = e.getBoundingClientRect(); }"
                                 "return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
             .toList();
     if (xy.size() != 2)

@@ -105,6 +105,12 @@ protected:
     // Only the page catcher's part of that: the page saved whole and handed
     // over, not yet taken.
     void liftSaved(const QString& page, const QString& sheet);
+    // The folder of the fixture `page` saved "complete" (NAME_files, beside
+    // it in tests/fixtures/fferry) copied whole to the user's downloads,
+    // and the font its sheet names, display-bold.ttf, taken from the
+    // system's fonts (the fixtures keep none); handOver(page) then hands
+    // the page over as the browser saved it. The saved page's path.
+    QString saveComplete(const QString& page);
     // A site's results page saved whole (as liftSaved) and split into record
     // pages by its link's page break: waits until the first record page is
     // taken and captured, its key starting `firstKey`.
@@ -133,8 +139,9 @@ protected:
     static QString Finding(const QString& selectors, const QString& label);
     // A real click of the appraiser's on that element, through the view's
     // focus proxy, a second after the last click was handled (quicker ones
-    // are taken for a double click's second). False when the page does not
-    // show the label (it may be being drawn anew).
+    // are taken for a double click's second), the page scrolled to it first
+    // when the window does not show it. False when the page does not show
+    // the label (it may be being drawn anew).
     bool clickLabel(const QString& selectors, const QString& label);
 
     // Waits until the shown page takes clicks in capture mode: its event
