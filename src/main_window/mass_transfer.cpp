@@ -36,8 +36,10 @@ const QString kStoppedThere = QStringLiteral("The mass transfer stopped there.")
 
 // How a step of the walk on the Databook ended: done (the walk goes on),
 // stopped (the user was told), cancelled, or its connection lost with the
-// batch (RecoverLostBatch writes it again).
-enum class Step { Done, Stopped, Cancelled, Lost };
+// batch (RecoverLostBatch writes it again): before the step's record went
+// into the batch (the step is taken again), or after it (LostWithTheRecord:
+// the record is written again with the batch, and the step is done).
+enum class Step { Done, Stopped, Cancelled, Lost, LostWithTheRecord };
 
 // The key's records on the control, looked up in a nested transaction: a
 // look-up that fails spoils nothing the batch holds (a server gives up the
@@ -299,7 +301,8 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
     if (!noted.noted().isEmpty())
         result.doubtful.append({UTrim(key), noted.noted()});
     batch.hold({page, key, rows, overwrote, overwrote ? answer.about : RecordVersion()});
-    return Committed(batch.saved(), batch, page, key, result);
+    step = Committed(batch.saved(), batch, page, key, result);
+    return step == Step::Lost ? Step::LostWithTheRecord : step;
 }
 
 // Runs `step` until it ends other than with its connection lost, writing
@@ -311,11 +314,16 @@ Step Recovering(MassTransferHost& host, DataControl& databook, SaveBatch& batch,
                 MassTransferResult& result, StepOnce stepOnce)
 {
     Step step = stepOnce();
-    while (step == Step::Lost) {
+    while (step == Step::Lost || step == Step::LostWithTheRecord) {
         if (host.sessionEnded())
             return Step::Stopped;
         if (!RecoverLostBatch(host, databook, batch, page, key, result))
             return Step::Stopped;
+        // A record the lost batch held is in the Databook again, counted
+        // once: its step is not taken again (it would find the record and
+        // ask whether to overwrite it).
+        if (step == Step::LostWithTheRecord)
+            return Step::Done;
         step = stepOnce();
     }
     return step;

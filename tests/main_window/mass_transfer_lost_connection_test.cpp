@@ -11,9 +11,11 @@
 #include "common/dialog_results.h"
 #include "databook/databook_engines.h"
 #include "databook/databook_save.h"
+#include "databook/save_batch.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 using namespace ff;
 using namespace ff::test;
@@ -200,39 +202,49 @@ TEST_P(MassTransferLostConnection, ARecordAnotherProgramStoredMeanwhileIsOverwri
 // and restore tools put a file back), the walk's batch open on the file that
 // was there, holding page 3's overwrite (Yes To All) and the pages after it
 // unless its time to commit came. What that batch wrote went into a file no
-// one finds at the name: it counts as lost and is written again into the
-// file at the name (page 3's record there is still the one the user let be
-// overwritten), where the rest of the walk goes too. Nothing is said, least
-// of all that the file cannot be written.
+// one finds at the name: it counts as lost, found at the walk's last commit
+// or at the first save after the batch's second (page 20's own, its record
+// then in the batch), and is written again into the file at the name (page
+// 3's record there is still the one the user let be overwritten), where the
+// rest of the walk goes too. Each record is counted once, nothing is asked
+// again, and nothing is said, least of all that the file cannot be written.
 TEST_P(MassTransferLostConnection, ACopyRenamedOverTheFileTakesTheBatchItMissedAndTheRest)
 {
     if (GetParam() != Engine::Sqlite)
         GTEST_SKIP() << "a file's name";
-    const QString book = newDatabook();
-    DataControl dc;
-    connect(dc, book);
-    ASSERT_TRUE(SaveCompRecord(dc, FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}),
-                               QStringLiteral("3 ELM ST"), false));
-    PlayedPages played(pages);
-    played.answers = {kYesNoYesToAll};
-    played.whileShowing = [&](int n) {
-        if (n != 20)
-            return;
-        // Another program's cp of the file as it is, then its mv.
-        const QString copy = book + QStringLiteral(".new");
-        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {book, copy}), 0);
-        ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {copy, book}), 0);
-    };
-    MassTransferResult result;
-    EXPECT_NO_THROW(result = MassFieldferry(played, dc));
-    dc.Close();
+    for (const bool batchDue : {false, true}) {
+        SCOPED_TRACE(batchDue ? "found at page 20's save" : "found at the last commit");
+        dialogs.clear();
+        const QString book = newDatabook();
+        DataControl dc;
+        connect(dc, book);
+        ASSERT_TRUE(SaveCompRecord(dc, FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}),
+                                   QStringLiteral("3 ELM ST"), false));
+        PlayedPages played(pages);
+        played.answers = {kYesNoYesToAll};
+        played.whileShowing = [&](int n) {
+            if (n != 20)
+                return;
+            // Another program's cp of the file as it is, then its mv.
+            const QString copy = book + QStringLiteral(".new");
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {book, copy}), 0);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {copy, book}), 0);
+            // The page takes the batch's second to load (no event loop runs:
+            // the batch stays open), so page 20's save commits it.
+            if (batchDue)
+                QThread::msleep(SaveBatch::kDefaultMaxOpenMs + 100);
+        };
+        MassTransferResult result;
+        EXPECT_NO_THROW(result = MassFieldferry(played, dc));
+        dc.Close();
 
-    EXPECT_FALSE(result.failed);
-    EXPECT_EQ(result.added, kPages - 1);
-    EXPECT_EQ(result.overwritten, 1);
-    EXPECT_EQ(played.asked, QStringList{QStringLiteral("Overwrite 3 Elm St?")});
-    EXPECT_EQ(records(book), walked(1, kPages));
-    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(result.failed);
+        EXPECT_EQ(result.added, kPages - 1);
+        EXPECT_EQ(result.overwritten, 1);
+        EXPECT_EQ(played.asked, QStringList{QStringLiteral("Overwrite 3 Elm St?")});
+        EXPECT_EQ(records(book), walked(1, kPages));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // The server stops while page 20 loads and is not back within the wait:
