@@ -7,6 +7,7 @@
 #include "databook/databook_target.h"
 #include "databook/db_connection.h"
 #include "editors/frm_prompt_edit.h"
+#include "editors/frm_translate.h"
 #include "editors/prompt_editor_session.h"
 #include "mining/page_clicks.h"
 #include "platform/controls/flex_grid.h"
@@ -14,6 +15,7 @@
 #include "support/form_child.h"
 #include "ui_frm_prompt_edit.h"
 #include "ui_frm_setup.h"
+#include "ui_frm_translate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -386,8 +388,8 @@ void RoadTest::chooseReportCell(frmPromptCellDialog& dialog, const QString& name
     ClickItem(dialog.ui().lstOrvCellNames, name);
 }
 
-void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
-                       const QString& answer)
+void RoadTest::pickRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                        const std::optional<QString>& answer)
 {
     if (kind == RuleKind::Data)
         dialog.ui().TabTarget->setCurrentIndex(kDatabookTab);
@@ -398,8 +400,34 @@ void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category,
     ASSERT_EQ(found.size(), 1) << rule.toStdString() << " in " << Items(list).join(QLatin1Char(',')).toStdString();
     list->scrollToItem(found.front());
     QCoreApplication::processEvents();
-    dialogs.typeIn(answer);
+    if (answer)
+        dialogs.typeIn(*answer);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+}
+
+void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                       const QString& answer)
+{
+    pickRule(dialog, kind, category, rule, answer);
+}
+
+void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                       const QString& find, const QString& put)
+{
+    bool typed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<frmTranslate*>(QApplication::activeModalWidget());
+        if (!form || typed)
+            return;
+        typed = true;
+        QTest::keyClicks(form->ui().txtSource, find);
+        QTest::keyClicks(form->ui().txtTarget, put);
+        QTest::mouseClick(form->ui().CmdOK, Qt::LeftButton);
+    });
+    watch.start(20);
+    pickRule(dialog, kind, category, rule, std::nullopt);
+    EXPECT_TRUE(typed) << rule.toStdString() << " asked for no two texts";
 }
 
 void RoadTest::editLastPrompt(const QString& text)

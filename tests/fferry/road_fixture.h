@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ff::test {
 
@@ -57,6 +58,7 @@ struct Taught {
 
 // The rule pickers' categories: Append, Remove, Replace, Extract, ...
 inline constexpr int kRemoveCategory = 1;
+inline constexpr int kReplaceCategory = 2;
 inline constexpr int kExtractCategory = 3;
 // The compass images of directions SAMECELL ("Same cell") and INDEX ("Next
 // cell").
@@ -158,6 +160,10 @@ protected:
     // `answer`.
     void addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
                  const QString& answer);
+    // The same for a rule that asks for two texts in its own form (what to
+    // find and what to put in its place): `find` and `put` typed there, Ok.
+    void addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule, const QString& find,
+                 const QString& put);
     // Maintenance > Edit Prompt Cell(s), which opens on the prompt last
     // taught: `text` typed into its Name: and its Data:, Ok.
     void editLastPrompt(const QString& text);
@@ -214,6 +220,10 @@ protected:
     std::unique_ptr<ReportPeerProcess> peer;
 
 private:
+    // The rule's line clicked in its picker, `answer` typed into the input
+    // box it opens (none for a rule that asks in a form of its own).
+    void pickRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                  const std::optional<QString>& answer);
     // The fixture `sheet` saved as the style sheet of the page `page`
     // (NAME_files/site.css in the user's downloads).
     void saveSheetOf(const QString& page, const QString& sheet);
