@@ -131,9 +131,10 @@ void AddGridToRecord(DataControl& dc, const DatabookGridRows& rows, qint64 id);
 // you sure?" is answered Yes, asked with nothing held, and only while it is
 // still the record asked about: one another program saved or changed while
 // the question waited is asked about again (OverwriteAsAnswered). With
-// ClickForms a new record is added. Before either, number fields whose values would be read
-// as other numbers than the page means ("184.500 €" as 184.5) are named, and
-// saved as read only when the user says so. True when a record was written.
+// ClickForms a new record is added. Before either, number fields whose
+// values would be read as other numbers than the page means ("184.500 €" as
+// 184.5) are named, and saved as read only when the user says so. True when
+// a record was written.
 bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows);
 
 // The fields of a table of the open connection, in table order, and their
