@@ -116,6 +116,7 @@ void DbConnection::forgetSchema() const
     tables_.reset();
     columns_.clear();
     foldColumns_.clear();
+    noCaseColumns_.clear();
     schemaVersion_ = -1;
     keysNoCase_.reset();
 }
@@ -371,15 +372,22 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (dialect_ == SqlDialect::Postgres) {
-        RunBound(q, QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) "
+        // And whether the column compares under the collation nocase.
+        RunBound(q, QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), "
+                                   "COALESCE(a.attcollation = to_regcollation(?)::oid, false) "
                                    "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                                    "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                    "WHERE n.nspname = current_schema() AND c.relname = ? "
                                    "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                 {table});
-        while (q.next())
+                 {QStringLiteral("nocase"), table});
+        QStringList noCase;
+        while (q.next()) {
             out << ColumnFromDeclaredType(q.value(0).toString(), q.value(1).toString().toUpper());
+            if (q.value(2).toBool())
+                noCase << out.last().name;
+        }
         columns_.insert(table, out);
+        noCaseColumns_.insert(table, noCase);
         return out;
     }
     // PRAGMA takes no bound table name; the name comes from the schema.
@@ -429,18 +437,20 @@ QString DbConnection::rowIdMatch() const
 
 QString DbConnection::textEquals(const QString& quotedColumn) const
 {
-    // A server folds both sides with one lower(): the column's. Under the
-    // key's collation nocase that is ICU's, whatever the database's own
-    // locale: the value's own lower() would fold under the database's
-    // (libc's C.UTF-8 lowers "İ" to "i" where ICU gives "i" and a combining
-    // dot, a Turkish locale "I" to "ı"), and no key holding such a letter
-    // was found, every save adding a record. The index on lower() of the
-    // column, of the same collation, serves the comparison. SQLite compares
+    // A server compares as the column does. Under the key's collation
+    // nocase, which ignores case whatever the database's own locale, the
+    // column's lower() (the index's) is compared with the value as it
+    // stands, nothing worked out on the value's side: a lower() of the
+    // value would fold under the database's own locale (libc's C.UTF-8
+    // lowers "İ" to "i" where ICU gives "i" and a combining dot, a Turkish
+    // locale "I" to "ı"), and no key holding such a letter was found, every
+    // save adding a record. Without nocase both sides are folded by the
+    // database's own lower() and compared byte for byte. SQLite compares
     // through its NOCASE collation; on a file whose NOCASE indexes lie in an
     // older folding's order, the unary "+" keeps the engine from walking
     // them: every row is compared, slowly but truly.
     if (dialect_ == SqlDialect::Postgres)
-        return keysUnderNoCase() ? QStringLiteral("lower(%1) = lower(CAST(? AS text) COLLATE nocase)").arg(quotedColumn)
+        return keysUnderNoCase() ? QStringLiteral("lower(%1) = (CAST(? AS text) COLLATE nocase)").arg(quotedColumn)
                                  : QStringLiteral("lower(%1) = lower(?)").arg(quotedColumn);
     return (noCaseIndexesCurrent() ? QString() : QStringLiteral("+")) + QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
 }
@@ -825,10 +835,6 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
 bool DbConnection::keysUnderNoCase() const
 {
     if (!keysNoCase_) {
-        // The key column's own collation, not the collation's being there:
-        // a value compared with the column is folded as the column is, and a
-        // column of another collation folds by its own. (Before the Databook
-        // has its table, whether the collation is there.)
         // Asked together: whether lower() leaves a capital "ẞ" as it is (a
         // database whose character type is "C" lowers A-Z only), so that a
         // column's lower() may hold one.
@@ -836,16 +842,29 @@ bool DbConnection::keysUnderNoCase() const
         q.setForwardOnly(true);
         // And whether the key has its index of the fold, whole (a build that
         // gave up leaves one the planner never reads).
-        RunBound(q, QStringLiteral("SELECT COALESCE((SELECT l.collname = ? FROM pg_attribute a JOIN pg_collation l ON l.oid = a.attcollation "
-                                   "WHERE a.attrelid = to_regclass(?) AND a.attname = ? AND NOT a.attisdropped), to_regcollation(?) IS NOT NULL), "
-                                   "lower(CAST(? AS text)) = ?, "
+        RunBound(q, QStringLiteral("SELECT to_regcollation(?) IS NOT NULL, lower(CAST(? AS text)) = ?, "
                                    "COALESCE((SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass(?)), false)"),
-                 {QStringLiteral("nocase"), quoted(QStringLiteral("COMPS")), QStringLiteral("CENTRALKEY"), QStringLiteral("nocase"),
-                  QString(QChar(0x1E9E)), QString(QChar(0x1E9E)), quoted(QStringLiteral("COMPS_CENTRALKEY_SS"))});
+                 {QStringLiteral("nocase"), QString(QChar(0x1E9E)), QString(QChar(0x1E9E)), quoted(QStringLiteral("COMPS_CENTRALKEY_SS"))});
         const bool read = q.next();
-        keysNoCase_ = read && q.value(0).toBool();
+        bool noCase = read && q.value(0).toBool();
         serverLowerKeepsCapitalSharpS_ = !read || q.value(1).toBool();
         keySpellingIndex_ = read && q.value(2).toBool();
+        q.finish();
+        // The key column's own collation decides, not the collation's being
+        // in the database: a value is folded as the column is, and a column
+        // of another collation folds by its own. Read with the columns (a
+        // catalogue query of its own here, once a connection, made the
+        // server's every later statement slower: W's save 2.3x).
+        if (noCase) {
+            try {
+                const QString comps = resolveTable(QStringLiteral("COMPS"));
+                columns(comps);
+                noCase = noCaseColumns_.value(comps).contains(QStringLiteral("CENTRALKEY"), Qt::CaseInsensitive);
+            } catch (const AppError&) {
+                // No Databook table yet: the collation's being there decides.
+            }
+        }
+        keysNoCase_ = noCase;
     }
     return *keysNoCase_;
 }

@@ -92,10 +92,10 @@ public:
     // "<identity> = ?" for one bound row identity.
     QString rowIdMatch() const;
     // A comparison of a text column (quoted) with one bound value that
-    // ignores case, in the engine's words. On a server both sides are
-    // lowered alike, under the Databook key's collation nocase where it has
-    // it: the database's own locale (libc or ICU, Turkish or none) never
-    // folds one side otherwise than the other.
+    // ignores case, in the engine's words. On a server the value compares
+    // as the column does, under the Databook key's collation nocase where
+    // the key has it: the database's own locale (libc or ICU, Turkish or
+    // none) never folds one side otherwise than the other.
     QString textEquals(const QString& quotedColumn) const;
     // The same comparison with `value`, as the keys compare on either
     // engine (every spelling of "ss" as "ß" or "ẞ" one), its bound values
@@ -225,7 +225,8 @@ private:
     bool lockKey(const QString& table, const QString& key, bool wait);
     void checkSchemaVersion() const;
     // Whether the Databook's key (COMPS.CENTRALKEY) compares under the
-    // collation nocase, read once a schema.
+    // collation nocase (before the Databook has its table: whether the
+    // collation is there), read once a schema.
     bool keysUnderNoCase() const;
     QString name_;
     QString path_;
@@ -273,6 +274,8 @@ private:
     mutable bool notADatabook_ = false;
     // The fold columns of each table read, hidden from columns_.
     mutable QHash<QString, QStringList> foldColumns_;
+    // Server: the columns of each table read that compare under nocase.
+    mutable QHash<QString, QStringList> noCaseColumns_;
     QStringList madeNonUnique_;
     // Server: the keys this transaction holds (table and key), each with the
     // depth of the work that took it; a savepoint undone lets go of its own.
