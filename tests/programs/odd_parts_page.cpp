@@ -46,6 +46,7 @@
 #include "platform/browser/browser_environment.h"
 #include "platform/page_network/capture_moment.h"
 #include "platform/page_network/page_settings.h"
+#include "support/work_watch.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -66,6 +67,7 @@
 #include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -236,6 +238,9 @@ public:
         thread_ = std::thread([this] {
             const QByteArray swapping = path(kept_, QStringLiteral("swapping"));
             while (!stop_) {
+                timespec worked{};
+                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &worked);
+                workedMs_ = qint64(worked.tv_sec) * 1000 + worked.tv_nsec / 1000000;
                 for (const bool fifo : {true, false}) {
                     for (const QString& name : std::as_const(names_)) {
                         const bool made = fifo ? ::mkfifo(swapping.constData(), 0600) == 0
@@ -254,6 +259,9 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
+    // The processor time the swapping has taken: another writer's, not the
+    // program's.
+    qint64 workedMs() const { return workedMs_; }
 
 private:
     static QByteArray path(const QString& folder, const QString& name) { return QFile::encodeName(folder + name); }
@@ -262,6 +270,7 @@ private:
     const QString kept_;
     const QStringList names_;
     std::atomic<bool> stop_{false};
+    std::atomic<qint64> workedMs_{0};
     std::thread thread_;
 };
 
@@ -470,16 +479,14 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     };
     // Each page: captured, and its load ended, unless it shows no progress
-    // for so long (a part that waits on a FIFO never ends, and holds the
-    // load). A busy machine slows the load down, but it goes on.
+    // for so long: neither its load goes on, nor the program and the page's
+    // process work (a part that waits on a FIFO never ends, and holds the
+    // load, while nothing works). A busy machine slows the load down, but it
+    // goes on.
     constexpr int kQuietMs = 30000;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &app, [&] { quit(QStringLiteral("the load did not end")); });
-    const auto wentOn = [&] {
-        if (bound.isActive())
-            bound.start(kQuietMs);
-    };
+    ff::test::StallBound bound(
+        kQuietMs, [&] { quit(QStringLiteral("the load did not end")); }, [&swapper] { return swapper.workedMs(); });
+    const auto wentOn = [&] { bound.wentOn(); };
     QObject::connect(&view, &QWebEngineView::loadProgress, &app, wentOn);
     bool captured = false;
     bool loaded = false;
@@ -487,7 +494,7 @@ int main(int argc, char** argv)
     const auto show = [&](const QString& name, std::function<void()> then) {
         captured = loaded = false;
         shown = std::move(then);
-        bound.start(kQuietMs);
+        bound.start();
         view.setUrl(QUrl::fromLocalFile(folder.filePath(name)));
     };
     const auto both = [&] {
@@ -590,7 +597,7 @@ int main(int argc, char** argv)
     if (kind == QLatin1String("swapped"))
         swapper.start();
     show(QStringLiteral("Listing.htm"), [&] {
-        bound.start(kQuietMs);
+        bound.start();
         view.page()->runJavaScript(seekSound);
         settling.start();
     });
