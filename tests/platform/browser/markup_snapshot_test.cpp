@@ -7,6 +7,8 @@
 // copy of the live nodes, the loader takes the node walk instead.
 #include "platform/browser/page_loader.h"
 #include "platform/browser/page_snapshot_script.h"
+#include "platform/page_network/capture_moment.h"
+#include "support/wait_for.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -150,6 +152,13 @@ protected:
             ADD_FAILURE() << loader->lastError().toStdString();
             return nullptr;
         }
+        // A machine busy enough holds a page past the capture's outer bound,
+        // which tells it as it is shown so far; both forms are to read it
+        // whole.
+        if (!CaptureMoment::of(loader->view()->page())->missing().isEmpty()) {
+            EXPECT_TRUE(test::WaitFor([] { return !loader->view()->page()->isLoading(); }, 120000))
+                << "the page's load did not end";
+        }
         if (!script.isEmpty()) {
             EXPECT_TRUE(loader->runScript(script, QWebEngineScript::MainWorld).isValid());
         }
@@ -158,6 +167,10 @@ protected:
             if (!first)
                 return nullptr;
             PageNode* root = first->documentElement();
+            if (!root) {
+                ADD_FAILURE() << "the page has no document element";
+                return nullptr;
+            }
             first->setId(root, root->uniqueKey());
             first->giveKeysAsIds({root});
             loader->applyChanges(first->takePendingChangesJson());
