@@ -65,6 +65,17 @@ QString ListingPage(const QStringList& pictureHosts, const QString& styleHost, c
         .arg(styleHost, gallery, extra, head);
 }
 
+// A page's script that keeps it busy for 2.5 s right after its load's end,
+// too busy to answer the program's look at it then.
+const QString kBusyAfterItsLoad = QStringLiteral("      <script>\n"
+                                                 "        addEventListener('load', function () {\n"
+                                                 "          setTimeout(function () {\n"
+                                                 "            var end = Date.now() + 2500;\n"
+                                                 "            while (Date.now() < end) {}\n"
+                                                 "          }, 0);\n"
+                                                 "        });\n"
+                                                 "      </script>\n");
+
 // A site's answer to a path: a style sheet, a 1x1 picture, kept an hour.
 QByteArray SiteAnswer(const QByteArray& path)
 {
@@ -637,16 +648,8 @@ TEST_F(FilePageNetwork, APageToldEarlyIsNotToldAgainWhenItIsTooBusyToAnswerAtIts
     QObject::connect(view_.page(), &QWebEnginePage::loadFinished, &view_, [&] { ended = true; });
     view_.setUrl(QUrl::fromLocalFile(writtenPage(
         ListingPage({}, site_.base(), {},
-                    QStringLiteral("      <img src=\"%1/slow/1500/img/photo.png\" alt=\"\">\n"
-                                   "      <script>\n"
-                                   "        addEventListener('load', function () {\n"
-                                   "          setTimeout(function () {\n"
-                                   "            var end = Date.now() + 2500;\n"
-                                   "            while (Date.now() < end) {}\n"
-                                   "          }, 0);\n"
-                                   "        });\n"
-                                   "      </script>\n")
-                        .arg(site.base())))));
+                    QStringLiteral("      <img src=\"%1/slow/1500/img/photo.png\" alt=\"\">\n").arg(site.base()) +
+                        kBusyAfterItsLoad))));
     ASSERT_TRUE(test::WaitFor([&] { return told == 1; }, 30000));
     EXPECT_TRUE(view_.page()->isLoading()) << "told only once the late picture had come";
     ASSERT_TRUE(test::WaitFor([&] { return ended; }, 30000));
@@ -670,16 +673,8 @@ TEST_F(FilePageNetwork, ThePageHandedOverAgainIsToldByItsOwnDocumentAfterOneTooB
     sites_ << QUrl(site.base());
     // Its style sheet, the last part to come, keeps it from being told
     // before its load's end.
-    const QString busyAfterItsLoad = QStringLiteral("      <script>\n"
-                                                    "        addEventListener('load', function () {\n"
-                                                    "          setTimeout(function () {\n"
-                                                    "            var end = Date.now() + 2500;\n"
-                                                    "            while (Date.now() < end) {}\n"
-                                                    "          }, 0);\n"
-                                                    "        });\n"
-                                                    "      </script>\n");
     const QString page =
-        writtenPage(ListingPage({}, site.base() + QStringLiteral("/slow/1500"), {}, busyAfterItsLoad));
+        writtenPage(ListingPage({}, site.base() + QStringLiteral("/slow/1500"), {}, kBusyAfterItsLoad));
     ASSERT_TRUE(show(page, /*toTheEnd=*/true));
     EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("22 Cedar Court"));
 
