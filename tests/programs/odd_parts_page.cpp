@@ -67,7 +67,6 @@
 #include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -237,10 +236,8 @@ public:
     {
         thread_ = std::thread([this] {
             const QByteArray swapping = path(kept_, QStringLiteral("swapping"));
+            threadId_ = ::gettid();
             while (!stop_) {
-                timespec worked{};
-                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &worked);
-                workedMs_ = qint64(worked.tv_sec) * 1000 + worked.tv_nsec / 1000000;
                 for (const bool fifo : {true, false}) {
                     for (const QString& name : std::as_const(names_)) {
                         const bool made = fifo ? ::mkfifo(swapping.constData(), 0600) == 0
@@ -259,9 +256,8 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
-    // The processor time the swapping has taken: another writer's, not the
-    // program's.
-    qint64 workedMs() const { return workedMs_; }
+    // The thread that swaps: another writer's work, not the program's.
+    qint64 threadId() const { return threadId_; }
 
 private:
     static QByteArray path(const QString& folder, const QString& name) { return QFile::encodeName(folder + name); }
@@ -270,7 +266,7 @@ private:
     const QString kept_;
     const QStringList names_;
     std::atomic<bool> stop_{false};
-    std::atomic<qint64> workedMs_{0};
+    std::atomic<qint64> threadId_{0};
     std::thread thread_;
 };
 
@@ -485,7 +481,7 @@ int main(int argc, char** argv)
     // goes on.
     constexpr int kQuietMs = 30000;
     ff::test::StallBound bound(
-        kQuietMs, [&] { quit(QStringLiteral("the load did not end")); }, [&swapper] { return swapper.workedMs(); });
+        kQuietMs, [&] { quit(QStringLiteral("the load did not end")); }, [&swapper] { return swapper.threadId(); });
     const auto wentOn = [&] { bound.wentOn(); };
     QObject::connect(&view, &QWebEngineView::loadProgress, &app, wentOn);
     bool captured = false;

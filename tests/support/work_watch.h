@@ -1,11 +1,14 @@
 #pragma once
 // Waits that hold on a busy machine. A program at work is known by the work
 // it does, not by how soon it is done: a saved page of heavy photos that
-// loads in 5 s alone took over 30 s beside other builds, its page's process
+// loads in 15 s alone took minutes beside other builds, its page's process
 // decoding them all the while, while a load that hangs (a read waiting on a
 // FIFO, two threads waiting on each other) does nothing at all. So a wait on
 // a program gives up once the program has gone a while without working,
-// however long its work takes.
+// however long its work takes. A thread that is ready to run but waits for a
+// processor the machine has given to others is at work too: counting that
+// wait, however busy the machine, a program that goes on is never taken for
+// one that hangs.
 
 #include <QByteArray>
 #include <QDir>
@@ -16,21 +19,17 @@
 #include <QMultiHash>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <unistd.h>
 
 namespace ff::test {
 
-// The processor time, in ms, that the process `pid` and every process below
-// it (a browser engine's page processes) have used so far; 0 when it has
-// ended.
-inline qint64 ProcessTreeCpuMs(qint64 pid)
+// The time, in ms, that each thread of the process `pid` and of the
+// processes below it (a browser engine's page processes) has run or been
+// ready to run so far, by the thread's id.
+inline QHash<qint64, qint64> ThreadsAtWork(qint64 pid)
 {
-    struct Process {
-        qint64 parent;
-        qint64 ticks;
-    };
-    QHash<qint64, Process> processes;
     QMultiHash<qint64, qint64> children;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
@@ -40,57 +39,70 @@ inline qint64 ProcessTreeCpuMs(qint64 pid)
         if (!isProcess || !stat.open(QIODevice::ReadOnly))
             continue; // not a process, or one that ended meanwhile
         // The fields after the name, which may itself hold spaces and
-        // parentheses: state, parent, ... user time (the 12th), system time.
+        // parentheses: state, parent, ...
         const QByteArray line = stat.readAll();
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13)
-            continue;
-        const qint64 parent = fields[1].toLongLong();
-        processes.insert(id, {parent, fields[11].toLongLong() + fields[12].toLongLong()});
-        children.insert(parent, id);
+        if (fields.size() > 1)
+            children.insert(fields[1].toLongLong(), id);
     }
-    qint64 ticks = 0;
+    QHash<qint64, qint64> threads;
     QList<qint64> below{pid};
     while (!below.isEmpty()) {
         const qint64 id = below.takeLast();
-        ticks += processes.value(id).ticks;
         below += children.values(id);
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(id);
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            // Nanoseconds on a processor, waiting on a run queue; slices.
+            QFile schedstat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+            if (!schedstat.open(QIODevice::ReadOnly))
+                continue; // ended meanwhile
+            const QList<QByteArray> times = schedstat.readAll().split(' ');
+            if (times.size() >= 2)
+                threads.insert(task.toLongLong(), (times[0].toLongLong() + times[1].toLongLong()) / 1000000);
+        }
     }
-    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+    return threads;
 }
 
 // Tells whether the processes of `pid` (it and those below it) have gone on
-// working: whether they have used `kWorkMs` more of processor time since it
-// last said so. What `notTheirs` counts (a thread that only changes files
-// under the program, standing in for another writer) is not their work.
+// working: whether their threads have run, or waited to run, `kWorkMs` more
+// since it last said so. Only what each thread adds counts: a page's process
+// that ends (the engine starts another for the next page) takes its time
+// with it, and the work of those that go on must not make that up first. The
+// thread `notTheirs` names (one that only changes files under the program,
+// standing in for another writer) does not work for them.
 class WorkWatch {
 public:
     // More than a browser engine's processes use idle in the 30 s that
     // callers wait (their timers, a collection of garbage: a few hundred ms),
-    // and less than a page at work gets of a processor in that time however
-    // busy the machine.
+    // and less than a page at work is given or made to wait in that time.
     static constexpr qint64 kWorkMs = 2000;
 
     explicit WorkWatch(qint64 pid, std::function<qint64()> notTheirs = {})
-        : pid_(pid), notTheirs_(std::move(notTheirs)), mark_(worked())
+        : pid_(pid), notTheirs_(std::move(notTheirs)), seen_(ThreadsAtWork(pid_))
     {
     }
 
     bool wentOn()
     {
-        const qint64 now = worked();
-        if (now - mark_ < kWorkMs)
+        const QHash<qint64, qint64> now = ThreadsAtWork(pid_);
+        const qint64 notTheirs = notTheirs_ ? notTheirs_() : 0;
+        for (auto thread = now.cbegin(); thread != now.cend(); ++thread) {
+            if (thread.key() != notTheirs)
+                workedMs_ += std::max<qint64>(0, thread.value() - seen_.value(thread.key()));
+        }
+        seen_ = now;
+        if (workedMs_ < kWorkMs)
             return false;
-        mark_ = now;
+        workedMs_ = 0;
         return true;
     }
 
 private:
-    qint64 worked() const { return ProcessTreeCpuMs(pid_) - (notTheirs_ ? notTheirs_() : 0); }
-
     const qint64 pid_;
     const std::function<qint64()> notTheirs_;
-    qint64 mark_;
+    QHash<qint64, qint64> seen_;
+    qint64 workedMs_ = 0; // since it last said they went on
 };
 
 // Waits for `program` to end while it works; false once it has gone
