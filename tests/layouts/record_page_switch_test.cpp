@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <ostream>
 
 using namespace ff;
 using ff::test::FolderContents;
@@ -139,67 +140,78 @@ QMap<QString, QByteArray> RecordPages(const QMap<QString, QByteArray>& files)
     return pages;
 }
 
-TEST_F(RecordPageSwitch, AWriteKilledAtAnyStepLeavesTheOldSetOrTheNewNeverBoth)
+// A set written over another, by a split or an import: one test each, since
+// each kills a dozen writes.
+struct SetOverSet {
+    const Conversion* conversion;
+    int oldRecords;
+    int newRecords;
+    const char* name;
+};
+
+void PrintTo(const SetOverSet& c, std::ostream* out) { *out << c.name; }
+
+class RecordPageSwitchKilled : public RecordPageSwitch, public ::testing::WithParamInterface<SetOverSet> {};
+
+TEST_P(RecordPageSwitchKilled, AWriteKilledAtAnyStepLeavesTheOldSetOrTheNewNeverBoth)
 {
     ASSERT_TRUE(QFileInfo::exists(kWriter)) << "build the record_page_writer program first";
-    const struct {
-        const Conversion& conversion;
-        int oldRecords;
-        int newRecords;
-    } cases[] = {
-        {kSplit, 60, 40}, // the new set is shorter: the old pages above it go
-        {kSplit, 25, 40}, // longer: it adds pages the old set had not
-        {kImport, 60, 40},
-        {kImport, 25, 40},
-    };
-    for (const auto& c : cases) {
-        const Conversion& conversion = c.conversion;
-        SCOPED_TRACE(testing::Message() << conversion.name << " of " << c.newRecords << " over " << c.oldRecords);
-        restore({});
-        ASSERT_EQ(conversion.run(sourceFile(conversion, c.oldRecords, "May 2"), user.path()), c.oldRecords);
-        const QMap<QString, QByteArray> before = FolderContents(user.path());
-        const QString source = sourceFile(conversion, c.newRecords, "June 9");
-        const QStringList arguments = conversion.arguments(source, user.path());
+    const SetOverSet& c = GetParam();
+    const Conversion& conversion = *c.conversion;
+    restore({});
+    ASSERT_EQ(conversion.run(sourceFile(conversion, c.oldRecords, "May 2"), user.path()), c.oldRecords);
+    const QMap<QString, QByteArray> before = FolderContents(user.path());
+    const QString source = sourceFile(conversion, c.newRecords, "June 9");
+    const QStringList arguments = conversion.arguments(source, user.path());
 
-        // The whole write, once, for the new set and the number of its steps.
-        QProcess whole;
-        const QByteArray out = runWriter(whole, arguments);
-        ASSERT_TRUE(whole.waitForFinished(60000));
-        ASSERT_TRUE(out.startsWith("PAGES " + QByteArray::number(c.newRecords) + " STEPS ")) << out.toStdString();
-        const qint64 steps = out.mid(out.indexOf("STEPS ") + 6).trimmed().toLongLong();
-        const QMap<QString, QByteArray> after = FolderContents(user.path());
-        ASSERT_EQ(after.size(), c.newRecords);
-        ASSERT_NE(RecordPages(after).value(QStringLiteral("PAGE1.htm")), before.value(QStringLiteral("PAGE1.htm")));
+    // The whole write, once, for the new set and the number of its steps.
+    QProcess whole;
+    const QByteArray out = runWriter(whole, arguments);
+    ASSERT_TRUE(whole.waitForFinished(60000));
+    ASSERT_TRUE(out.startsWith("PAGES " + QByteArray::number(c.newRecords) + " STEPS ")) << out.toStdString();
+    const qint64 steps = out.mid(out.indexOf("STEPS ") + 6).trimmed().toLongLong();
+    const QMap<QString, QByteArray> after = FolderContents(user.path());
+    ASSERT_EQ(after.size(), c.newRecords);
+    ASSERT_NE(RecordPages(after).value(QStringLiteral("PAGE1.htm")), before.value(QStringLiteral("PAGE1.htm")));
 
-        // Every page written, synced, the note, every page put in place, the
-        // pages above removed, the folder synced, the note gone: the set is
-        // the new one from the step that wrote the note.
-        const qint64 pages = c.newRecords;
-        const qint64 noteWritten = pages + 2;
-        ASSERT_EQ(steps, 2 * pages + 5);
-        for (const qint64 k : {qint64(1), pages / 2, pages, pages + 1, noteWritten, noteWritten + 1,
-                               noteWritten + pages / 2, noteWritten + pages, steps - 2, steps - 1, steps}) {
-            SCOPED_TRACE(testing::Message() << "killed after step " << k << " of " << steps);
-            restore(before);
-            QProcess child;
-            const QByteArray paused = runWriter(child, arguments + QStringList{QStringLiteral("--pause-at"),
-                                                                               QString::number(k)});
-            ASSERT_TRUE(paused.contains("PAUSED")) << paused.toStdString();
-            child.kill(); // SIGKILL
-            ASSERT_TRUE(child.waitForFinished(30000));
-            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
-            const QMap<QString, QByteArray>& expected = k < noteWritten ? before : after;
+    // Every page written, synced, the note, every page put in place, the
+    // pages above removed, the folder synced, the note gone: the set is
+    // the new one from the step that wrote the note.
+    const qint64 pages = c.newRecords;
+    const qint64 noteWritten = pages + 2;
+    ASSERT_EQ(steps, 2 * pages + 5);
+    for (const qint64 k : {qint64(1), pages / 2, pages, pages + 1, noteWritten, noteWritten + 1,
+                           noteWritten + pages / 2, noteWritten + pages, steps - 2, steps - 1, steps}) {
+        SCOPED_TRACE(testing::Message() << "killed after step " << k << " of " << steps);
+        restore(before);
+        QProcess child;
+        const QByteArray paused = runWriter(child, arguments + QStringList{QStringLiteral("--pause-at"),
+                                                                           QString::number(k)});
+        ASSERT_TRUE(paused.contains("PAUSED")) << paused.toStdString();
+        child.kill(); // SIGKILL
+        ASSERT_TRUE(child.waitForFinished(30000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+        const QMap<QString, QByteArray>& expected = k < noteWritten ? before : after;
 
-            // A reader of the folder (the record counter) finds one whole set,
-            test::RecordingPageView view;
-            NavigateRecordPage(QStringLiteral("1"), user.path(), view);
-            EXPECT_EQ(RecordPages(FolderContents(user.path())), expected);
-            // and the next start leaves nothing else of the killed write.
-            SettleRecordPages(user.path());
-            EXPECT_EQ(FolderContents(user.path()), expected);
-        }
+        // A reader of the folder (the record counter) finds one whole set,
+        test::RecordingPageView view;
+        NavigateRecordPage(QStringLiteral("1"), user.path(), view);
+        EXPECT_EQ(RecordPages(FolderContents(user.path())), expected);
+        // and the next start leaves nothing else of the killed write.
+        SettleRecordPages(user.path());
+        EXPECT_EQ(FolderContents(user.path()), expected);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, RecordPageSwitchKilled,
+    ::testing::Values(
+        // The new set is shorter: the old pages above it go.
+        SetOverSet{&kSplit, 60, 40, "SplitShorter"},
+        // Longer: it adds pages the old set had not.
+        SetOverSet{&kSplit, 25, 40, "SplitLonger"}, SetOverSet{&kImport, 60, 40, "ImportShorter"},
+        SetOverSet{&kImport, 25, 40, "ImportLonger"}),
+    [](const ::testing::TestParamInfo<SetOverSet>& info) { return std::string(info.param.name); });
 
 // A page that cannot take its name (a folder stands there) would leave new
 // pages among old ones: the folder is left with no record page at all, and

@@ -46,6 +46,7 @@
 #include "platform/browser/browser_environment.h"
 #include "platform/page_network/capture_moment.h"
 #include "platform/page_network/page_settings.h"
+#include "support/work_watch.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -235,6 +236,7 @@ public:
     {
         thread_ = std::thread([this] {
             const QByteArray swapping = path(kept_, QStringLiteral("swapping"));
+            threadId_ = ::gettid();
             while (!stop_) {
                 for (const bool fifo : {true, false}) {
                     for (const QString& name : std::as_const(names_)) {
@@ -254,6 +256,8 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
+    // The thread that swaps: another writer's work, not the program's.
+    qint64 threadId() const { return threadId_; }
 
 private:
     static QByteArray path(const QString& folder, const QString& name) { return QFile::encodeName(folder + name); }
@@ -262,6 +266,7 @@ private:
     const QString kept_;
     const QStringList names_;
     std::atomic<bool> stop_{false};
+    std::atomic<qint64> threadId_{0};
     std::thread thread_;
 };
 
@@ -470,16 +475,14 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     };
     // Each page: captured, and its load ended, unless it shows no progress
-    // for so long (a part that waits on a FIFO never ends, and holds the
-    // load). A busy machine slows the load down, but it goes on.
+    // for so long: neither its load goes on, nor the program and the page's
+    // process work (a part that waits on a FIFO never ends, and holds the
+    // load, while nothing works). A busy machine slows the load down, but it
+    // goes on.
     constexpr int kQuietMs = 30000;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &app, [&] { quit(QStringLiteral("the load did not end")); });
-    const auto wentOn = [&] {
-        if (bound.isActive())
-            bound.start(kQuietMs);
-    };
+    ff::test::StallBound bound(
+        kQuietMs, [&] { quit(QStringLiteral("the load did not end")); }, [&swapper] { return swapper.threadId(); });
+    const auto wentOn = [&] { bound.wentOn(); };
     QObject::connect(&view, &QWebEngineView::loadProgress, &app, wentOn);
     bool captured = false;
     bool loaded = false;
@@ -487,7 +490,7 @@ int main(int argc, char** argv)
     const auto show = [&](const QString& name, std::function<void()> then) {
         captured = loaded = false;
         shown = std::move(then);
-        bound.start(kQuietMs);
+        bound.start();
         view.setUrl(QUrl::fromLocalFile(folder.filePath(name)));
     };
     const auto both = [&] {
@@ -590,7 +593,7 @@ int main(int argc, char** argv)
     if (kind == QLatin1String("swapped"))
         swapper.start();
     show(QStringLiteral("Listing.htm"), [&] {
-        bound.start(kQuietMs);
+        bound.start();
         view.page()->runJavaScript(seekSound);
         settling.start();
     });

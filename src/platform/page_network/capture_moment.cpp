@@ -209,10 +209,12 @@ void CaptureMoment::finished(bool ok)
     // before its markup was read, though, it has been read now.
     if (told_) {
         if (unread_) {
-            ask([this, showing = showing_](const Look& seen) {
-                if (showing == showing_ && unread_ && (seen.document.isEmpty() || seen.document != replaced_))
-                    tellRead(seen.document);
-            });
+            ask(
+                [this, showing = showing_](const Look& seen) {
+                    if (showing == showing_ && unread_ && (seen.document.isEmpty() || seen.document != replaced_))
+                        tellRead(seen.document);
+                },
+                endedOn());
         }
         return;
     }
@@ -220,20 +222,37 @@ void CaptureMoment::finished(bool ok)
     // its document learnt after, so that the next showing knows it.
     if (replaced_.isEmpty()) {
         tell({}, ok);
-        return ask([this, showing = showing_](const Look& seen) {
-            if (showing == showing_ && shown_.isEmpty())
-                shown_ = seen.document;
-        });
+        return ask(
+            [this, showing = showing_](const Look& seen) {
+                if (showing == showing_ && shown_.isEmpty())
+                    shown_ = seen.document;
+            },
+            endedOn());
     }
     // Otherwise the document the load ended on is told, unless it is the
     // one this showing was to replace (its navigation was refused). A page
     // that gives no answer (its renderer gone, the page itself going with
     // its window) is told all the same: an answer that names no document is
     // no sign of another one.
-    ask([this, ok, showing = showing_](const Look& seen) {
-        if (showing == showing_ && !told_ && (seen.document.isEmpty() || seen.document != replaced_))
-            tell(seen.document, ok);
-    });
+    ask(
+        [this, ok, showing = showing_](const Look& seen) {
+            if (showing == showing_ && !told_ && (seen.document.isEmpty() || seen.document != replaced_))
+                tell(seen.document, ok);
+        },
+        endedOn());
+}
+
+std::function<void(const CaptureMoment::Look&)> CaptureMoment::endedOn()
+{
+    // The showing went on without the page's answer; when it comes, it
+    // still names the document the load ended on. Unknown, the next showing
+    // at the same address would take that document for its own new one
+    // while it still shows (a page handed over again, captured with the
+    // values of the one before).
+    return [this, showing = showing_](const Look& seen) {
+        if (showing == showing_ && !seen.document.isEmpty() && seen.document != replaced_)
+            shown_ = seen.document;
+    };
 }
 
 void CaptureMoment::lookAgain()
@@ -316,7 +335,7 @@ void CaptureMoment::boundReached()
         lookAgain();
 }
 
-void CaptureMoment::ask(std::function<void(const Look&)> answer)
+void CaptureMoment::ask(std::function<void(const Look&)> answer, std::function<void(const Look&)> late)
 {
     // Answered once: by the page, or empty once it has taken too long.
     auto once = std::make_shared<std::function<void(const Look&)>>(std::move(answer));
@@ -326,8 +345,8 @@ void CaptureMoment::ask(std::function<void(const Look&)> answer)
             std::exchange(*once, nullptr)(Look{});
     });
     page_->runJavaScript(QLatin1String(kLookSource), QWebEngineScript::ApplicationWorld,
-                         [self, once](const QVariant& answer) {
-                             if (!self || !*once)
+                         [self, once, late = std::move(late)](const QVariant& answer) {
+                             if (!self || (!*once && !late))
                                  return;
                              const QVariantList seen = answer.toList();
                              Look look;
@@ -337,7 +356,10 @@ void CaptureMoment::ask(std::function<void(const Look&)> answer)
                                  look.document = seen[2].toString();
                                  look.sheetsWaiting = seen[3].toStringList();
                              }
-                             std::exchange(*once, nullptr)(look);
+                             if (*once)
+                                 std::exchange(*once, nullptr)(look);
+                             else
+                                 late(look);
                          });
 }
 

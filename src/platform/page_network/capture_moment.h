@@ -106,8 +106,12 @@ private:
     // The outer bound: the showing is told as it is shown, if it was not.
     void boundReached();
     // Asks the page what it shows; `answer` gets an empty look should the
-    // page not answer in time.
-    void ask(std::function<void(const Look&)> answer);
+    // page not answer in time, and `late` the page's answer if it comes
+    // after that.
+    void ask(std::function<void(const Look&)> answer, std::function<void(const Look&)> late = {});
+    // Learns, from a late answer at the load's end, the document the load
+    // ended on.
+    std::function<void(const Look&)> endedOn();
     // Tells the showing ready, unless `document` was told already.
     void tell(const QString& document, bool ok, QStringList missing = {});
     // Tells the showing told before its markup was read that it has been.

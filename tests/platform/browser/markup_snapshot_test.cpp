@@ -7,6 +7,8 @@
 // copy of the live nodes, the loader takes the node walk instead.
 #include "platform/browser/page_loader.h"
 #include "platform/browser/page_snapshot_script.h"
+#include "platform/page_network/capture_moment.h"
+#include "support/wait_for.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +18,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace ff {
@@ -149,6 +152,13 @@ protected:
             ADD_FAILURE() << loader->lastError().toStdString();
             return nullptr;
         }
+        // A machine busy enough holds a page past the capture's outer bound,
+        // which tells it as it is shown so far; both forms are to read it
+        // whole.
+        if (!CaptureMoment::of(loader->view()->page())->missing().isEmpty()) {
+            EXPECT_TRUE(test::WaitFor([] { return !loader->view()->page()->isLoading(); }, 120000))
+                << "the page's load did not end";
+        }
         if (!script.isEmpty()) {
             EXPECT_TRUE(loader->runScript(script, QWebEngineScript::MainWorld).isValid());
         }
@@ -157,6 +167,10 @@ protected:
             if (!first)
                 return nullptr;
             PageNode* root = first->documentElement();
+            if (!root) {
+                ADD_FAILURE() << "the page has no document element";
+                return nullptr;
+            }
             first->setId(root, root->uniqueKey());
             first->giveKeysAsIds({root});
             loader->applyChanges(first->takePendingChangesJson());
@@ -232,23 +246,37 @@ std::vector<std::pair<Case, bool>> CasesBothWays(const Case (&cases)[N])
 // forms, scripts, entities and framesets) are read from their markup, and
 // give what the node walk gives.
 // Read either way: the boxes by a script of their own, or (as a large page
-// reads them) by the markup's script.
-TEST_F(MarkupSnapshot, EveryPageFixtureReadsAsTheNodeWalkReadsIt)
+// reads them) by the markup's script. One test a page, so that a fault names
+// its page and the pages are read side by side.
+class EveryPageFixture : public MarkupSnapshot, public ::testing::WithParamInterface<QString> {};
+
+TEST(MarkupSnapshotPages, EveryPageFixtureIsRead) { EXPECT_GE(PageFixtures().size(), 15u); }
+
+TEST_P(EveryPageFixture, ReadsAsTheNodeWalkReadsIt)
 {
-    const std::vector<QString> pages = PageFixtures();
-    ASSERT_GE(pages.size(), 15u);
     for (const bool large : {false, true}) {
         loader->setBoxesWithMarkupFromForTests(large ? 1 : kBoxesWithMarkupFrom);
-        for (const QString& page : pages) {
-            SCOPED_TRACE(page.toStdString() + (large ? ", boxes with the markup" : ""));
-            for (const PageLoader::Timing& read : expectSameDocuments(Fixture(page))) {
-                EXPECT_EQ(read.form, 6);
-                EXPECT_EQ(read.boxesWithMarkup, large);
-            }
+        SCOPED_TRACE(large ? "boxes with the markup" : "boxes by a script of their own");
+        for (const PageLoader::Timing& read : expectSameDocuments(Fixture(GetParam()))) {
+            EXPECT_EQ(read.form, 6);
+            EXPECT_EQ(read.boxesWithMarkup, large);
         }
     }
     loader->setBoxesWithMarkupFromForTests(kBoxesWithMarkupFrom);
 }
+
+// A test's name: the page's path with "_" for what a name cannot hold.
+std::string PageTestName(const ::testing::TestParamInfo<QString>& info)
+{
+    std::string name = info.param.toStdString();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, EveryPageFixture, ::testing::ValuesIn(PageFixtures()), PageTestName);
 
 // The engine's own counts that tell the markup from the live nodes: each
 // text node is counted, adjacent and empty ones too (else two texts made by

@@ -34,6 +34,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace ff {
@@ -63,6 +64,17 @@ QString ListingPage(const QStringList& pictureHosts, const QString& styleHost, c
                           "    </main>\n  </body>\n</html>\n")
         .arg(styleHost, gallery, extra, head);
 }
+
+// A page's script that keeps it busy for 2.5 s right after its load's end,
+// too busy to answer the program's look at it then.
+const QString kBusyAfterItsLoad = QStringLiteral("      <script>\n"
+                                                 "        addEventListener('load', function () {\n"
+                                                 "          setTimeout(function () {\n"
+                                                 "            var end = Date.now() + 2500;\n"
+                                                 "            while (Date.now() < end) {}\n"
+                                                 "          }, 0);\n"
+                                                 "        });\n"
+                                                 "      </script>\n");
 
 // A site's answer to a path: a style sheet, a 1x1 picture, kept an hour.
 QByteArray SiteAnswer(const QByteArray& path)
@@ -636,16 +648,8 @@ TEST_F(FilePageNetwork, APageToldEarlyIsNotToldAgainWhenItIsTooBusyToAnswerAtIts
     QObject::connect(view_.page(), &QWebEnginePage::loadFinished, &view_, [&] { ended = true; });
     view_.setUrl(QUrl::fromLocalFile(writtenPage(
         ListingPage({}, site_.base(), {},
-                    QStringLiteral("      <img src=\"%1/slow/1500/img/photo.png\" alt=\"\">\n"
-                                   "      <script>\n"
-                                   "        addEventListener('load', function () {\n"
-                                   "          setTimeout(function () {\n"
-                                   "            var end = Date.now() + 2500;\n"
-                                   "            while (Date.now() < end) {}\n"
-                                   "          }, 0);\n"
-                                   "        });\n"
-                                   "      </script>\n")
-                        .arg(site.base())))));
+                    QStringLiteral("      <img src=\"%1/slow/1500/img/photo.png\" alt=\"\">\n").arg(site.base()) +
+                        kBusyAfterItsLoad))));
     ASSERT_TRUE(test::WaitFor([&] { return told == 1; }, 30000));
     EXPECT_TRUE(view_.page()->isLoading()) << "told only once the late picture had come";
     ASSERT_TRUE(test::WaitFor([&] { return ended; }, 30000));
@@ -653,6 +657,44 @@ TEST_F(FilePageNetwork, APageToldEarlyIsNotToldAgainWhenItIsTooBusyToAnswerAtIts
     // load's end has gone unanswered.
     evaluated(QStringLiteral("'settled'"));
     EXPECT_EQ(told, 1);
+}
+
+// The same file handed over again with the next listing in it, after the
+// listing before was told only at its load's end and then kept too busy by
+// its own script to say in time which document the load ended on (as any
+// page may be on a busy machine): the next listing is told by its own
+// document, once its style sheet is in, never by the one it replaces at the
+// same address.
+TEST_F(FilePageNetwork, ThePageHandedOverAgainIsToldByItsOwnDocumentAfterOneTooBusyToSayWhichItWas)
+{
+    SlowSite site(SiteAnswer);
+    ASSERT_TRUE(site.listening());
+    TakeServerAsSite(QUrl(site.base()));
+    sites_ << QUrl(site.base());
+    // Its style sheet, the last part to come, keeps it from being told
+    // before its load's end.
+    const QString page =
+        writtenPage(ListingPage({}, site.base() + QStringLiteral("/slow/1500"), {}, kBusyAfterItsLoad));
+    ASSERT_TRUE(show(page, /*toTheEnd=*/true));
+    EXPECT_EQ(evaluated(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("22 Cedar Court"));
+
+    QString next = ListingPage({}, site.base() + QStringLiteral("/slow/1500"));
+    next.replace(QStringLiteral("22 Cedar Court"), QStringLiteral("9 Aspen Way"));
+    next.replace(QStringLiteral("/css/site.css"), QStringLiteral("/css/aspen.css"));
+    writtenPage(next);
+    int sheetsAtReady = -1;
+    std::optional<QString> headlineAtReady;
+    QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] {
+        sheetsAtReady = site.answered;
+        view_.page()->runJavaScript(QStringLiteral("document.querySelector('h1').textContent"),
+                                    [&](const QVariant& headline) { headlineAtReady = headline.toString(); });
+    });
+    ASSERT_TRUE(show(page, /*toTheEnd=*/true));
+    EXPECT_EQ(sheetsAtReady, 2) << "told before its own style sheet had come";
+    // (A document replaced meanwhile answers nothing.)
+    test::WaitFor([&] { return headlineAtReady.has_value(); }, 30000);
+    EXPECT_EQ(headlineAtReady.value_or(QStringLiteral("(no answer)")), QStringLiteral("9 Aspen Way"));
+    EXPECT_EQ(shownParts(), QStringLiteral("0 31px"));
 }
 
 // A gallery's script moves the page's own address while its photo still

@@ -2,6 +2,8 @@
 // nothing the lookups or part fetches leave running touches the
 // toolkit once the application object is gone, and nothing a saved page
 // holds keeps the program from ending.
+#include "support/work_watch.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -22,7 +24,7 @@ TEST(QuitWhileLoading, QuittingWhileTwoHundredNamesAreLookedUpEndsWithoutAFault)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(FF_BINARY_DIR "/tests/quit_while_loading"), {QString::number(quitAfterMs)});
-        ASSERT_TRUE(program.waitForFinished(60000)) << "quit after " << quitAfterMs << " ms: the program did not end";
+        ASSERT_TRUE(test::EndsWhileWorking(program)) << "quit after " << quitAfterMs << " ms: the program did not end";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit)
             << "quit after " << quitAfterMs << " ms: " << program.readAllStandardError().right(2000).toStdString();
         EXPECT_EQ(program.exitCode(), 0) << "quit after " << quitAfterMs << " ms";
@@ -70,7 +72,7 @@ TEST_P(PageWithOddParts, IsCapturedWithItsMemoryBoundedAndTheProgramEnds)
     program.start(QStringLiteral(FF_BINARY_DIR "/tests/odd_parts_page"), {QString::fromLatin1(GetParam().kind)});
     // Each page gives up once it has gone 30 s without progress, however
     // slowly a busy machine loads it; alone, the program ends within 5 s.
-    ASSERT_TRUE(program.waitForFinished(150000))
+    ASSERT_TRUE(test::EndsWhileWorking(program))
         << "the program did not end; it said: " << program.readAllStandardOutput().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().right(2000).toStdString();
     EXPECT_EQ(program.exitCode(), 0);
