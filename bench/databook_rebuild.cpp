@@ -13,19 +13,25 @@
 // build through the same benchmark built there:
 //   export FF_BASELINE_BENCH=$(scripts/bench_baseline --bench databook_rebuild a689ef1 /work/base-a689ef1-NAME)
 //   FF_PAIR_FIRST=$FF_BASELINE_BENCH scripts/bench_pairs build/bench/bench_databook_rebuild
-//       'BM_NoCaseRebuild/100000' 'BM_NoCaseRebuild/100000' 7 rebuild_ms
-// (one command line; likewise /1000000).
+//       'BM_NoCaseRebuild/100000/' 'BM_NoCaseRebuild/100000/' 7 rebuild_ms
+// (one command line; likewise /1000000/, and BM_OlderDatabookCheck/N/0/ with
+// check_ms, below).
 
 #include "databook/address_search.h"
+#include "databook/ado_connect.h"
+#include "databook/data_control.h"
+#include "databook/databook_check.h"
 #include "databook/databook_schema.h"
 #include "databook/db_connection.h"
 #include "databook/nocase_collation.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -64,7 +70,7 @@ QString OlderDatabook(int records)
 {
     const QString folder = qEnvironmentVariableIsSet("FF_BENCH_REBUILD_DIR") ? qEnvironmentVariable("FF_BENCH_REBUILD_DIR")
                                                                              : QDir::tempPath();
-    const QString path = QStringLiteral("%1/fferry-bench-rebuild-%2.mdb").arg(folder).arg(records);
+    const QString path = QStringLiteral("%1/fferry-bench-rebuild-mark2-%2.mdb").arg(folder).arg(records);
     if (QFile::exists(path))
         return path;
     const QString building = path + QStringLiteral(".part");
@@ -84,6 +90,18 @@ QString OlderDatabook(int records)
             db.exec(insert, Listing(i));
         db.commit();
         ff::EnsureAddressSearchIndex(db);
+        // That version ordered the address search's lists of records it
+        // cannot narrow by their fields' own NOCASE.
+        QSqlQuery wide(db.database());
+        wide.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_WIDE' ESCAPE '\\'"));
+        QStringList made;
+        while (wide.next())
+            made << wide.value(0).toString() << wide.value(1).toString().remove(QStringLiteral(" COLLATE BINARY"));
+        wide.finish();
+        for (qsizetype i = 0; i < made.size(); i += 2) {
+            db.exec(QStringLiteral("DROP INDEX %1").arg(ff::DbConnection::quoted(made[i])));
+            db.exec(made[i + 1]);
+        }
         db.exec(QStringLiteral("PRAGMA user_version = 2"));
     }
     QFile::rename(building, path);
@@ -124,5 +142,84 @@ void BM_NoCaseRebuild(benchmark::State& state)
     state.counters["rebuild_ms"] = ms;
 }
 BENCHMARK(BM_NoCaseRebuild)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Takes any message or question: the check of a Databook it can read says
+// nothing (keys held twice aside, of which this Databook has none).
+class SilentDialogs final : public ff::Dialogs {
+public:
+    void message(const QString& text, const QString&) override { said << text; }
+    ff::Answer ask(const QString& text, const QString&, ff::Buttons, std::optional<ff::Answer>) override
+    {
+        said << text;
+        return ff::Answer::No;
+    }
+    std::optional<QString> input(const QString& prompt, const QString&, const QString&) override
+    {
+        said << prompt;
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFile(const ff::FileDialogRequest& request) override
+    {
+        said << request.title;
+        return std::nullopt;
+    }
+    QStringList said;
+};
+
+// BM_OlderDatabookCheck/N: the start-up's whole check of that Databook
+// (Check4NewListingFields: its records read, the rebuild, what it then
+// tells), check_ms; /N/1 the same check of the Databook once brought up to
+// date, which rebuilds nothing.
+void BM_OlderDatabookCheck(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    const bool current = state.range(1) != 0;
+    QString older;
+    try {
+        older = OlderDatabook(records);
+    } catch (const ff::AppError& e) {
+        state.SkipWithError(("the Databook could not be made: " + e.description()).toStdString().c_str());
+        return;
+    }
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("book.mdb"));
+    SilentDialogs dialogs;
+    ff::Dialogs* const before = ff::InstallDialogs(&dialogs);
+    double ms = 0;
+    bool checked = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(book);
+        QFile::copy(older, book);
+        if (current) {
+            ff::DbConnection db;
+            db.openFile(book);
+            ff::RebuildNoCaseIndexes(db);
+        }
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            ff::DataControl dc;
+            ff::Adoconnect(dc, QString(), book, QStringLiteral("COMPS"));
+            checked = ff::Check4NewListingFields(dc) && checked;
+        }
+        ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+    ff::InstallDialogs(before);
+    if (!checked || !dialogs.said.isEmpty()) {
+        state.SkipWithError(("the check failed: " + dialogs.said.join(u'|')).toStdString().c_str());
+        return;
+    }
+    state.counters["check_ms"] = ms;
+}
+BENCHMARK(BM_OlderDatabookCheck)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,13 +21,13 @@ namespace ff {
 
 namespace {
 
-// The rebuild's own connection writes much more than a save: a larger page
-// cache spills pages to the file (each spill syncing the journal first)
-// far less often, and the indexes' sorts stay in memory.
+// The rebuild writes every page of the table: with the engine's usual page
+// cache (2 MB) it spills changed pages to the file hundreds of times, each
+// spill syncing the journal to the disk first (55 syncs at 100,000 records,
+// where 128 MB takes 5; on a disk whose sync takes 10 ms that is seconds).
 void RebuildSettings(DbConnection& db)
 {
-    db.exec(QStringLiteral("PRAGMA cache_size = -131072")); // 128 MB
-    db.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    db.exec(QStringLiteral("PRAGMA cache_size = -131072")); // 128 MB, for the rebuild's own connection
 }
 
 FileBroughtUpToDate BringUpToDateHere(const QString& path, int waitMs, bool readOnly)
