@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -108,8 +109,17 @@ QString OlderDatabook(int records)
     return path;
 }
 
+// A program checks its Databook with its window made: its style and fonts
+// are loaded before whatever the check shows.
+void WindowMade()
+{
+    static QLabel made(QStringLiteral("Fieldferry"));
+    made.adjustSize();
+}
+
 void BM_NoCaseRebuild(benchmark::State& state)
 {
+    WindowMade();
     const int records = static_cast<int>(state.range(0));
     QString older;
     try {
@@ -172,6 +182,7 @@ public:
 // date, which rebuilds nothing.
 void BM_OlderDatabookCheck(benchmark::State& state)
 {
+    WindowMade();
     const int records = static_cast<int>(state.range(0));
     const bool current = state.range(1) != 0;
     QString older;

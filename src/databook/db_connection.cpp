@@ -690,16 +690,24 @@ void DbConnection::beginWrite()
     // lock would be, then told as what it is.
     if (!notADatabook_ && RebuildHolder(path_))
         WaitForRebuildByAnother(path_, busyMilliseconds());
-    // The window's thread has a long rebuild run beside it, in a
-    // transaction of its own, before this one begins.
-    if (!noCaseIndexesCurrent() && RebuildsBeside(path_))
-        madeNonUnique_ = BringFileUpToDate(path_, busyMilliseconds(), readOnly_).madeNonUnique;
-    QSqlQuery q(database());
-    RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
-    beganOutermost();
-    fileWriteLocked_ = true;
+    const auto beginImmediate = [this] {
+        QSqlQuery q(database());
+        RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
+        beganOutermost();
+        fileWriteLocked_ = true;
+    };
+    beginImmediate();
     if (databookUpToDate())
         return;
+    // The window's thread has a long rebuild run beside it, in a
+    // transaction of its own, and begins again once it is done.
+    if (!noCaseIndexesCurrent() && RebuildsBeside(path_)) {
+        rollback();
+        madeNonUnique_ = BringFileUpToDate(path_, busyMilliseconds(), readOnly_).madeNonUnique;
+        beginImmediate();
+        if (databookUpToDate())
+            return;
+    }
     // The lock is held: nothing waits for another writer here. A file whose
     // folds are behind too (a thread of its own, or a copy of an older file
     // put back a moment ago) is marked as being brought up to date while

@@ -24,10 +24,12 @@ namespace {
 // The rebuild writes every page of the table: with the engine's usual page
 // cache (2 MB) it spills changed pages to the file hundreds of times, each
 // spill syncing the journal to the disk first (55 syncs at 100,000 records,
-// where 128 MB takes 5; on a disk whose sync takes 10 ms that is seconds).
+// where 16 MB takes 11; on a disk whose sync takes 10 ms, seconds at a
+// million). A much larger cache costs more in memory taken page by page
+// than it saves.
 void RebuildSettings(DbConnection& db)
 {
-    db.exec(QStringLiteral("PRAGMA cache_size = -131072")); // 128 MB, for the rebuild's own connection
+    db.exec(QStringLiteral("PRAGMA cache_size = -16384")); // 16 MB, for the rebuild's own connection
 }
 
 FileBroughtUpToDate BringUpToDateHere(const QString& path, int waitMs, bool readOnly)

@@ -41,9 +41,17 @@ QString NoteField(const QByteArray& line)
 
 QString RebuildMarkPath(const QString& databookPath)
 {
-    // Beside the file itself, however its path is spelled (a link to it).
-    const QString real = QFileInfo(databookPath).canonicalFilePath();
-    return (real.isEmpty() ? databookPath : real) + QStringLiteral(".rebuilding");
+    // Beside the file itself, also where its name is a link to it (a folder
+    // on the way that is a link leads to the same folder either way). Asked
+    // at every save: a link is resolved only where there is one.
+    struct stat st {};
+    QString file = databookPath;
+    if (::lstat(QFile::encodeName(databookPath).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        const QString real = QFileInfo(databookPath).canonicalFilePath();
+        if (!real.isEmpty())
+            file = real;
+    }
+    return file + QStringLiteral(".rebuilding");
 }
 
 RebuildMark::RebuildMark(const QString& databookPath) : path_(RebuildMarkPath(databookPath))

@@ -3,10 +3,13 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QStringList>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <utility>
 
 namespace ff {
@@ -17,17 +20,66 @@ namespace {
 // gone says nothing.
 constexpr int kShownAfterMs = 300;
 
+// The window: the step's words and the time it has taken so far, counted in
+// seconds. Nothing in it moves between two counts (a moving bar repainted
+// many times a second took the machine from the step it stands for).
+class NoticeWindow final : public QDialog {
+public:
+    NoticeWindow(QWidget* parent, const QString& text) : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("BusyNotice"));
+        setWindowTitle(DefaultTitle());
+        setWindowModality(Qt::ApplicationModal);
+        // No close button: the step ends it.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        auto* layout = new QVBoxLayout(this);
+        words_ = new QLabel(this);
+        words_->setTextFormat(Qt::PlainText);
+        words_->setWordWrap(true);
+        words_->setMinimumWidth(420);
+        layout->addWidget(words_);
+        time_ = new QLabel(this);
+        time_->setObjectName(QStringLiteral("BusyNoticeTime"));
+        time_->setTextFormat(Qt::PlainText);
+        layout->addWidget(time_);
+        setText(text);
+        connect(&tick_, &QTimer::timeout, this, [this] { showTime(); });
+        tick_.start(1000);
+    }
+    void setText(const QString& text) { words_->setText(text); }
+    // The time since the step began, which was `sinceMs` ago when shown.
+    void startAt(qint64 sinceMs)
+    {
+        begunMsAgo_ = sinceMs;
+        clock_.start();
+        showTime();
+    }
+
+private:
+    void showTime()
+    {
+        const qint64 seconds = (begunMsAgo_ + clock_.elapsed()) / 1000;
+        time_->setText(QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    }
+    QLabel* words_ = nullptr;
+    QLabel* time_ = nullptr;
+    QTimer tick_;
+    QElapsedTimer clock_;
+    qint64 begunMsAgo_ = 0;
+};
+
 class WindowNotices final : public BusyNotices {
 public:
     void begin(const QString& text) override
     {
         texts_ << text;
-        if (dialog_) {
-            dialog_->setLabelText(text);
+        if (window_) {
+            window_->setText(text);
             return;
         }
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (texts_.size() > 1 || !qobject_cast<QApplication*>(QCoreApplication::instance()))
             return;
+        began_.start();
         if (!timer_) {
             timer_ = new QTimer(qApp);
             timer_->setSingleShot(true);
@@ -41,39 +93,31 @@ public:
         if (!texts_.isEmpty())
             texts_.removeLast();
         if (!texts_.isEmpty()) {
-            if (dialog_)
-                dialog_->setLabelText(texts_.last());
+            if (window_)
+                window_->setText(texts_.last());
             return;
         }
         if (timer_)
             timer_->stop();
-        delete dialog_.data();
+        delete window_.data();
     }
 
 private:
     void show()
     {
-        if (texts_.isEmpty() || dialog_)
+        if (texts_.isEmpty() || window_)
             return;
         // Over the window the user is in; at start-up, before the main
         // window shows, a window of its own.
-        auto* dialog = new QProgressDialog(QApplication::activeWindow());
-        dialog->setWindowTitle(DefaultTitle());
-        dialog->setWindowModality(Qt::ApplicationModal);
-        dialog->setCancelButton(nullptr);
-        dialog->setRange(0, 0);
-        dialog->setAutoClose(false);
-        dialog->setAutoReset(false);
-        dialog->setMinimumDuration(0);
-        dialog->setLabelText(texts_.last());
-        dialog->setMinimumWidth(480);
-        dialog->show();
-        dialog_ = dialog;
+        window_ = new NoticeWindow(QApplication::activeWindow(), texts_.last());
+        window_->startAt(began_.elapsed());
+        window_->show();
     }
 
     QStringList texts_;
-    QPointer<QProgressDialog> dialog_;
+    QPointer<NoticeWindow> window_;
     QPointer<QTimer> timer_;
+    QElapsedTimer began_;
 };
 
 BusyNotices* gInstalled = nullptr;

@@ -1,9 +1,11 @@
 #pragma once
 // A notice that a long step is under way, shown while the program waits for
 // it beside the window's thread ("Bringing the Databook ... up to date"): a
-// small window over the program's own, with a moving bar and no button, so
-// the user sees why the window takes no input meanwhile. Tests install a
-// recorder of their own, as they do for Dialogs.
+// small window over the program's own, without a button, with the step's
+// words and the time it has taken so far (in seconds), so the user sees why
+// the window takes no input meanwhile and that it goes on. Shown once the
+// step has taken a moment (300 ms). Tests install a recorder of their own,
+// as they do for Dialogs.
 
 #include <QString>
 
