@@ -692,7 +692,15 @@ void DbConnection::beginWrite()
         WaitForRebuildByAnother(path_, busyMilliseconds());
     const auto beginImmediate = [this] {
         QSqlQuery q(database());
-        RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
+        try {
+            RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
+        } catch (const EngineError& e) {
+            // Kept out by a rebuild that began while this waited.
+            const std::optional<QString> holder = (e.code().toInt() & 0xff) == 5 ? RebuildHolder(path_) : std::nullopt;
+            if (holder)
+                throw DatabookBeingRebuilt(*holder);
+            throw;
+        }
         beganOutermost();
         fileWriteLocked_ = true;
     };

@@ -532,6 +532,12 @@ NoCaseRebuild RebuildNoCaseIndexes(DbConnection& db)
         const QString why = DatabookHindrance(e);
         done.why = why.isEmpty() ? e.description() : why;
     }
+    // A file whose guard alone is behind is looked up through its indexes
+    // all the same: whatever kept the guard from being made (a read-only
+    // file, which takes no writes anyway) is no word to the user, and its
+    // next write makes it.
+    if (foldsCurrent && done.outcome == NoCaseRebuild::NotRebuilt)
+        done.outcome = NoCaseRebuild::PutOff;
     if (foldsCurrent) {
         try {
             busyWait(DbConnection::kFileBusySeconds * 1000);
