@@ -1,6 +1,7 @@
 #include "databook/database_file.h"
 
 #include "databook/db_errors.h"
+#include "databook/shown_data_source.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -57,7 +58,9 @@ private:
 
 QString Shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    // A connection text typed where a folder belongs shows without its
+    // password.
+    return QDir::toNativeSeparators(ShownDataSource(path));
 }
 
 bool IsSqliteHead(const QByteArray& head)
