@@ -28,7 +28,7 @@ QByteArray IdentityOf(int fd)
 }
 } // namespace
 
-HeldFileLock::HeldFileLock(const QString& path) : path_(path) {}
+HeldFileLock::HeldFileLock(const QString& path, mode_t permissions) : path_(path), permissions_(permissions) {}
 
 HeldFileLock::~HeldFileLock()
 {
@@ -41,7 +41,7 @@ HeldFileLock::Outcome HeldFileLock::tryTake()
     if (held_)
         return Outcome::Taken;
     if (fd_ < 0) {
-        const OwnFileOpening opening = OpenOwnFile(path_, OwnFileAccess::Update, 0600);
+        const OwnFileOpening opening = OpenOwnFile(path_, OwnFileAccess::Update, permissions_);
         if (!opening.opened()) {
             error_ = opening.reason();
             wrongKind_ = opening.wrongKind;
@@ -98,6 +98,25 @@ QByteArray HeldFileLock::readNote(const QString& path, QByteArray* identity)
         return {};
     if (identity)
         *identity = IdentityOf(file.handle());
+    return file.read(kMostNoteBytes);
+}
+
+std::optional<QByteArray> HeldFileLock::noteWhileHeld(const QString& path)
+{
+    QFile file;
+    if (!OpenOwnFile(file, path, OwnFileAccess::Read))
+        return std::nullopt;
+    int result;
+    do
+        result = ::flock(file.handle(), LOCK_SH | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        // Nobody holds it: a file left behind.
+        ::flock(file.handle(), LOCK_UN);
+        return std::nullopt;
+    }
+    if (errno != EWOULDBLOCK)
+        return std::nullopt;
     return file.read(kMostNoteBytes);
 }
 

@@ -16,6 +16,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+#include <sys/types.h>
+
 namespace ff {
 
 class HeldFileLock {
@@ -27,8 +30,9 @@ public:
         CannotOpen,    // the file can be neither opened nor made, or is of the wrong kind (errorString)
     };
 
-    // The file is made (mode 0600) when missing, on the first tryTake.
-    explicit HeldFileLock(const QString& path);
+    // The file is made (mode `permissions`, less the umask) when missing, on
+    // the first tryTake.
+    explicit HeldFileLock(const QString& path, mode_t permissions = 0600);
     // Lets the lock go.
     ~HeldFileLock();
     HeldFileLock(const HeldFileLock&) = delete;
@@ -55,9 +59,16 @@ public:
     // The note as it stands in the file at `path` (read without the lock),
     // and that file's identity; nothing from a file of the wrong kind.
     static QByteArray readNote(const QString& path, QByteArray* identity = nullptr);
+    // The note of the file at `path` while another process (or another
+    // object of this one) holds its lock; nothing when no file is there or
+    // none holds it (one a process left as it ended). Looks without waiting
+    // and takes nothing: a reader of the file may ask (it needs no right to
+    // write it).
+    static std::optional<QByteArray> noteWhileHeld(const QString& path);
 
 private:
     QString path_;
+    mode_t permissions_ = 0600;
     QString error_;
     QString wrongKind_;
     int fd_ = -1;

@@ -16,6 +16,7 @@
 #include "databook/databook_schema.h"
 #include "databook/databook_target.h"
 #include "databook/databook_key_fold.h"
+#include "databook/nocase_rebuild.h"
 #include "databook/number_converters.h"
 #include "databook/shown_data_source.h"
 #include "databook/sql_errors.h"
@@ -199,6 +200,10 @@ bool Check4NewListingFields(DataControl& dc, const QString& refusedNote)
 {
     ProcScope proc("Check4NewListingFields");
     const QString path = dc.dataSource();
+    // Another program bringing the file up to date holds it for long: its
+    // records are read once it is done.
+    if (!IsServerDataSource(path))
+        AwaitRebuildByAnother(path);
     if (!MakeEmptyServerDatabook(dc) || !OpenComps(dc, refusedNote))
         return false;
     if (!HasField(dc, "CENTRALKEY")) {

@@ -55,9 +55,17 @@ bool CreateDatabookFile(const QString& path)
         try {
             if (Fileexists(tpl) && IsSqliteFile(tpl)) {
                 QFile::remove(made.fileName());
-                if (!QFile::copy(tpl, made.fileName()))
+                // Copied by the engine: a descriptor of the program's own on
+                // the template, once closed, would drop any lock a connection
+                // of the program holds on it.
+                try {
+                    DbConnection source;
+                    source.openFile(tpl, /*readOnly=*/true);
+                    source.exec(QStringLiteral("VACUUM INTO ?"), {made.fileName()});
+                } catch (const AppError&) {
                     throw AppError(dberr::EngineFailure, QStringLiteral("The template '%1' could not be copied.")
                                                              .arg(QDir::toNativeSeparators(tpl)));
+                }
                 QFile(made.fileName()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                       | QFile::ReadOther);
                 // A template an older version wrote is brought up to date in

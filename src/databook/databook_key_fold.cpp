@@ -5,35 +5,8 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
-#include <QSqlQuery>
 
 namespace ff {
-
-namespace {
-
-// The keys that hold two or more records spelled otherwise than in case of
-// A-Z alone ("9 GROSSE STRASSE" beside "9 GROẞE STRASSE", "l'école" beside
-// "L'ÉCOLE"): an older folding counted them two keys. Records of one key in one spelling are an older
-// matter the save has always left (it adds one beside them).
-QStringList KeysHeldTwice(DbConnection& db)
-{
-    constexpr int kShown = 10;
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT min(\"CENTRALKEY\" COLLATE BINARY), count(*) FROM \"COMPS\" GROUP BY \"CENTRALKEY\" COLLATE NOCASE "
-                             "HAVING count(*) > 1 AND count(DISTINCT upper(\"CENTRALKEY\")) > 1 "
-                             "ORDER BY 1 COLLATE NOCASE LIMIT ?"));
-    q.addBindValue(kShown + 1);
-    QStringList out;
-    if (!q.exec())
-        return out; // the records stay as they are; only the word is lost
-    while (q.next())
-        out << (out.size() == kShown ? QStringLiteral("...")
-                                      : QStringLiteral("%1 (%2 records)").arg(q.value(0).toString()).arg(q.value(1).toInt()));
-    return out;
-}
-
-} // namespace
 
 void BringDatabookKeysUpToDate(DataControl& dc)
 {
@@ -50,7 +23,7 @@ void BringDatabookKeysUpToDate(DataControl& dc)
     }
     if (done.outcome != NoCaseRebuild::Rebuilt)
         return;
-    const QStringList twice = KeysHeldTwice(db);
+    const QStringList& twice = done.keysHeldTwice;
     if (twice.isEmpty() && done.madeNonUnique.isEmpty())
         return;
     QString text = QStringLiteral("The Databook %1 was brought up to date: its keys now compare without case for every "

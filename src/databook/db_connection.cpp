@@ -4,6 +4,8 @@
 #include "databook/db_errors.h"
 #include "databook/key_spellings.h"
 #include "databook/nocase_collation.h"
+#include "databook/nocase_rebuild.h"
+#include "databook/rebuild_mark.h"
 #include "databook/shown_data_source.h"
 #include "databook/sign_in_refusal.h"
 #include "databook/sql_errors.h"
@@ -106,6 +108,8 @@ ServerAddress ReadServerDataSource(const QString& source)
     return a;
 }
 
+DbConnection::DbConnection() = default;
+
 DbConnection::~DbConnection()
 {
     close();
@@ -146,7 +150,7 @@ void DbConnection::openWith(const QString& driver, SqlDialect dialect)
 
 void DbConnection::openFile(const QString& path, bool readOnly)
 {
-    CheckDatabaseFile(path);
+    CheckDatabaseFileKind(path);
     openWith(QStringLiteral("QSQLITE"), SqlDialect::Sqlite);
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     // mode=rw: the engine must never create the file it was asked to open.
@@ -154,8 +158,29 @@ void DbConnection::openFile(const QString& path, bool readOnly)
     url.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kFileBusySeconds * 1000));
-    if (!db.open())
+    if (!db.open()) {
+        // A file the engine cannot open is named as the check names it
+        // (one it may not read); else the engine's words.
+        db = QSqlDatabase();
+        try {
+            CheckDatabaseFile(path);
+        } catch (const AppError&) {
+            close();
+            throw;
+        }
+        db = QSqlDatabase::database(name_, false);
         AbandonOpen(*this, db, QStringLiteral("Could not open '%1'").arg(path));
+    }
+    // The engine has only opened the file: its first bytes are checked
+    // through the engine's own descriptor before a statement could rewrite
+    // them.
+    try {
+        CheckDatabaseFile(path, SqliteHandle(db));
+    } catch (const AppError&) {
+        db = QSqlDatabase();
+        close();
+        throw;
+    }
     InstallNoCaseCollation(db);
     path_ = path;
     readOnly_ = readOnly;
@@ -313,6 +338,7 @@ void DbConnection::close()
     QSqlDatabase::removeDatabase(name_);
     name_.clear();
     path_.clear();
+    readOnly_ = false;
 }
 
 bool DbConnection::isOpen() const
@@ -457,25 +483,35 @@ QString DbConnection::textEquals(const QString& quotedColumn) const
 
 bool DbConnection::noCaseIndexesCurrent() const
 {
+    return fileMark() >= kFoldColumnsMark;
+}
+
+bool DbConnection::databookUpToDate() const
+{
+    return fileMark() >= kNoCaseFolding;
+}
+
+int DbConnection::fileMark() const
+{
     if (dialect_ != SqlDialect::Sqlite || notADatabook_)
-        return true;
+        return kNoCaseFolding;
     // Read once a transaction: between two, another program may have put
     // a copy of the file back, or brought it up to date. Outside one, read
     // again only when the file was written since (a statement of its own
     // before each look-up made W's save some 15% slower).
     if (depth_ > 0 && noCaseCheckedIn_ == transactionNumber_)
-        return noCaseCurrent_;
+        return noCaseMark_;
     const std::optional<FileStamp> stamp = depth_ > 0 ? std::nullopt : stampOfFile();
     if (stamp && stamp == noCaseStamp_)
-        return noCaseCurrent_;
+        return noCaseMark_;
     QSqlQuery q(database());
     q.setForwardOnly(true);
     // A file that cannot be read now says so at its next statement.
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return true;
-    bool current = q.value(0).toInt() >= kNoCaseFolding;
+        return kNoCaseFolding;
+    int mark = q.value(0).toInt();
     q.finish();
-    if (!current) {
+    if (mark < kNoCaseFolding) {
         // The program's other files (layouts, the link table) keep their
         // indexes: asked for a few thousand times a layout load, they are
         // asked once.
@@ -483,12 +519,18 @@ bool DbConnection::noCaseIndexesCurrent() const
         notADatabook_ = std::none_of(names.begin(), names.end(), [](const QString& t) {
             return t.compare(QStringLiteral("COMPS"), Qt::CaseInsensitive) == 0;
         });
-        current = notADatabook_;
+        if (notADatabook_)
+            mark = kNoCaseFolding;
     }
     noCaseCheckedIn_ = depth_ > 0 ? transactionNumber_ : 0;
     noCaseStamp_ = stamp;
-    noCaseCurrent_ = current;
-    return current;
+    noCaseMark_ = mark;
+    return mark;
+}
+
+int DbConnection::busyMilliseconds()
+{
+    return scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
 }
 
 std::optional<DbConnection::FileStamp> DbConnection::stampOfFile() const
@@ -659,6 +701,7 @@ void DbConnection::beganOutermost()
 {
     depth_ = 1;
     ++transactionNumber_;
+    rebuiltAtBegin_ = false;
 }
 
 void DbConnection::endedOutermost(bool committed)
@@ -669,6 +712,7 @@ void DbConnection::endedOutermost(bool committed)
     fileWriteLocked_ = false;
     keepOnClose_ = false;
     heldKeys_.clear();
+    rebuildMark_.reset();
 }
 
 void DbConnection::begin()
@@ -693,16 +737,46 @@ void DbConnection::beginWrite()
         return;
     }
     useFileAtItsName();
-    QSqlQuery q(database());
-    RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
-    beganOutermost();
-    fileWriteLocked_ = true;
-    if (noCaseIndexesCurrent())
+    // Another program's rebuild holds the file for long: waited for as its
+    // lock would be, then told as what it is.
+    if (!notADatabook_ && RebuildHolder(path_))
+        WaitForRebuildByAnother(path_, busyMilliseconds());
+    const auto beginImmediate = [this] {
+        QSqlQuery q(database());
+        try {
+            RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
+        } catch (const EngineError& e) {
+            // Kept out by a rebuild that began while this waited.
+            const std::optional<QString> holder = (e.code().toInt() & 0xff) == 5 ? RebuildHolder(path_) : std::nullopt;
+            if (holder)
+                throw DatabookBeingRebuilt(*holder);
+            throw;
+        }
+        beganOutermost();
+        fileWriteLocked_ = true;
+    };
+    beginImmediate();
+    if (databookUpToDate())
         return;
-    // The lock is held: nothing waits for another writer here.
+    // The window's thread has a long rebuild run beside it, in a
+    // transaction of its own, and begins again once it is done.
+    if (!noCaseIndexesCurrent() && RebuildsBeside(path_)) {
+        rollback();
+        madeNonUnique_ = BringFileUpToDate(path_, busyMilliseconds(), readOnly_).madeNonUnique;
+        beginImmediate();
+        if (databookUpToDate())
+            return;
+    }
+    // The lock is held: nothing waits for another writer here. A file whose
+    // folds are behind too (a thread of its own, or a copy of an older file
+    // put back a moment ago) is marked as being brought up to date while
+    // this transaction lasts.
+    if (!noCaseIndexesCurrent())
+        rebuildMark_ = std::make_unique<RebuildMark>(path_);
     try {
+        rebuiltAtBegin_ = !noCaseIndexesCurrent();
         madeNonUnique_ = BringNoCaseIndexesUpToDate(*this);
-        noCaseCurrent_ = true; // for the rest of this transaction
+        noCaseMark_ = kNoCaseFolding; // for the rest of this transaction
     } catch (const AppError& e) {
         rollback();
         refreshSchema();

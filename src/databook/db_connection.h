@@ -19,9 +19,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace ff {
+
+class RebuildMark;
 
 enum class SqlDialect { Sqlite, Postgres };
 
@@ -39,7 +42,7 @@ ServerAddress ReadServerDataSource(const QString& source);
 
 class DbConnection {
 public:
-    DbConnection() = default;
+    DbConnection();
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
@@ -83,6 +86,8 @@ public:
 
     QSqlDatabase database() const;
     const QString& path() const { return path_; }
+    // A file opened for reading only.
+    bool readOnly() const { return readOnly_; }
     SqlDialect dialect() const { return dialect_; }
 
     // The engine's own row identity, selected beside the fields so a record
@@ -153,10 +158,15 @@ public:
     // transaction that has read first cannot wait for the lock later: the
     // engine refuses it at once ("database is locked") to spare a deadlock.
     // A Databook file whose NOCASE indexes were built under an older folding
-    // (nocase_collation.h) is brought up to date first, inside that
-    // transaction, which then holds the lock already; it stays so only if
-    // the transaction is committed. A file that cannot be brought up to date
-    // refuses the transaction, saying why.
+    // (nocase_collation.h) is brought up to date first: on the window's
+    // thread beside it, in a transaction of its own (nocase_rebuild.h), the
+    // user shown it; elsewhere inside this transaction, which then holds the
+    // lock already, and stays so only if the transaction is committed. A
+    // file whose guard alone is behind gets it inside this transaction. A
+    // file that cannot be brought up to date refuses the transaction, saying
+    // why. While another program brings the file up to date
+    // (rebuild_mark.h), the begin waits for it as for its lock, then says
+    // who holds the file (DatabookBeingRebuilt).
     void beginWrite();
     // An outermost commit on a file replaced under its name meanwhile
     // (fileReplaced) keeps nothing: the transaction is undone in the file
@@ -213,9 +223,17 @@ public:
     // True on a server and for the program's other files, whose keys are
     // its own.
     bool noCaseIndexesCurrent() const;
+    // False for a Databook file not brought up to date with this build
+    // (below kNoCaseFolding): noCaseIndexesCurrent, or only its guard
+    // behind. Read as noCaseIndexesCurrent is.
+    bool databookUpToDate() const;
     // The UNIQUE indexes the last bringing up to date made again without
     // UNIQUE (nocase_collation.h); empty when it made none.
     const QStringList& noCaseIndexesMadeNonUnique() const { return madeNonUnique_; }
+    // Whether the outermost transaction open now brought the file's folds
+    // and their indexes up to date as it began (beginWrite on a thread of
+    // its own).
+    bool rebuiltAtBegin() const { return rebuiltAtBegin_; }
 
 private:
     void openWith(const QString& driver, SqlDialect dialect);
@@ -230,6 +248,7 @@ private:
     bool keysUnderNoCase() const;
     QString name_;
     QString path_;
+    bool readOnly_ = false;
     SqlDialect dialect_ = SqlDialect::Sqlite;
     // The schema as last read; statements other than plain reads and row
     // changes drop it (a layout load asks for it a few thousand times).
@@ -266,8 +285,11 @@ private:
     };
     std::optional<FileIdentity> openedFile_; // none: not a file (memory, a server)
     void noteOpenedFile();
-    bool readOnly_ = false;
-    mutable bool noCaseCurrent_ = false;
+    // The file's mark (nocase_collation.h), read as noCaseIndexesCurrent
+    // says; kNoCaseFolding for any other file or engine.
+    int fileMark() const;
+    int busyMilliseconds();
+    mutable int noCaseMark_ = 0;
     mutable quint64 noCaseCheckedIn_ = 0;
     mutable std::optional<FileStamp> noCaseStamp_;
     // SQLite: the file holds no COMPS (a layout, the link table).
@@ -277,6 +299,9 @@ private:
     // Server: the columns of each table read that compare under nocase.
     mutable QHash<QString, QStringList> noCaseColumns_;
     QStringList madeNonUnique_;
+    bool rebuiltAtBegin_ = false;
+    // Held from a rebuild's begin until its transaction ends.
+    std::unique_ptr<RebuildMark> rebuildMark_;
     // Server: the keys this transaction holds (table and key), each with the
     // depth of the work that took it; a savepoint undone lets go of its own.
     QHash<QString, int> heldKeys_;

@@ -2,6 +2,7 @@
 
 #include "databook/address_search.h"
 #include "databook/data_control_transaction.h"
+#include "databook/nocase_rebuild.h"
 #include "databook/sql_errors.h"
 #include "databook/sqlite_handle.h"
 
@@ -158,6 +159,8 @@ QList<NoCaseIndex> NoCaseIndexes(DbConnection& db)
 const QString kGuardWords = QStringLiteral("a newer version of the program has brought this Databook up to date: ");
 const QString kGuardKeyed = QStringLiteral("records are added or re-keyed only by that version or a later one.");
 const QString kGuardRemoval = QStringLiteral("records are removed only by that version or a later one.");
+const QString kGuardFolds = QStringLiteral("the columns ending in _FOLD, by which it finds records, are written only by "
+                                           "that version or a later one.");
 
 QString GuardName(const QString& table, const char* what)
 {
@@ -177,18 +180,26 @@ QStringList QuotedNames(const QStringList& names)
 // field, when they are empty), since its rows would be filed where its own
 // folding puts them, or lack their folds; nor remove a row where
 // `guardRemoval` (an index in this folding's order, whose entry that
-// program would look for in its own). The rest of a row it may change.
-QStringList GuardStatements(const QString& table, const QStringList& keyColumns, bool guardRemoval)
+// program would look for in its own). Nor may it give one of `foldColumns`
+// a fold other than the one it held: it cannot compute the fold (the
+// program's nocase_fold is not its own), and a row whose fold disagrees
+// with its text is found by no look-up. NULL it may write (such a row is
+// looked up by its text), and the fold it held (a tool that writes every
+// field of a row it changes). The rest of a row it may change.
+QStringList GuardStatements(const QString& table, const QStringList& keyColumns, bool guardRemoval,
+                            const QStringList& foldColumns)
 {
     const QString quotedTable = DbConnection::quoted(table);
-    const auto when = [](const QString& what) {
-        return QStringLiteral("WHEN NOT ('\u1E9E' = 'ss' COLLATE NOCASE) BEGIN SELECT RAISE(ABORT, '%1'); END")
+    const QString otherFolding = QStringLiteral("NOT ('\u1E9E' = 'ss' COLLATE NOCASE)");
+    const auto raise = [](const QString& what) {
+        return QStringLiteral("BEGIN SELECT RAISE(ABORT, '%1'); END")
             .arg(QString(kGuardWords + what).replace(QLatin1Char('\''), QStringLiteral("''")));
     };
+    const auto when = [&](const QString& what) { return QStringLiteral("WHEN %1 %2").arg(otherFolding, raise(what)); };
     // Made afresh: an older mark's guard may cover other columns, in other
     // words.
     QStringList out;
-    for (const char* what : {"insert", "delete", "update"})
+    for (const char* what : {"insert", "delete", "update", "fold"})
         out << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(GuardName(table, what));
     out << QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(GuardName(table, "insert"), quotedTable, when(kGuardKeyed));
     if (guardRemoval)
@@ -197,6 +208,14 @@ QStringList GuardStatements(const QString& table, const QStringList& keyColumns,
                .arg(GuardName(table, "update"),
                     keyColumns.isEmpty() ? QString() : QStringLiteral("OF %1 ").arg(QuotedNames(keyColumns).join(QStringLiteral(", "))),
                     quotedTable, when(kGuardKeyed));
+    if (!foldColumns.isEmpty()) {
+        QStringList changed;
+        for (const QString& fold : QuotedNames(foldColumns))
+            changed << QStringLiteral("(new.%1 IS NOT old.%1 AND new.%1 IS NOT NULL)").arg(fold);
+        out << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4 AND (%5) %6")
+                   .arg(GuardName(table, "fold"), QuotedNames(foldColumns).join(QStringLiteral(", ")), quotedTable,
+                        otherFolding, changed.join(QStringLiteral(" OR ")), raise(kGuardFolds));
+    }
     return out;
 }
 
@@ -354,10 +373,24 @@ bool IsFoldColumn(const QString& table, const QString& column)
     return table.compare(QLatin1String("COMPS"), Qt::CaseInsensitive) == 0 && folds.contains(column, Qt::CaseInsensitive);
 }
 
-QStringList BringNoCaseIndexesUpToDate(DbConnection& db)
+namespace {
+
+// The file's mark, read inside the caller's transaction.
+int FileMark(DbConnection& db)
 {
-    QStringList madeNonUnique;
-    const FoldedTable folded = ReadFoldedTable(db);
+    return db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+bool FoldsCurrent(DbConnection& db, const FoldedTable& folded)
+{
+    return folded.withFold.size() == folded.columns.size() && FileMark(db) >= kFoldColumnsMark;
+}
+
+// The folds made and filled, the indexes of the folded columns made
+// indexes of their folds; the NOCASE indexes left (an office's own) come
+// back, each rebuilt in this folding's order.
+QList<NoCaseIndex> MakeFoldIndexes(DbConnection& db, const FoldedTable& folded, QStringList& madeNonUnique)
+{
     if (!folded.columns.isEmpty())
         FillFoldColumns(db, folded);
     // The address search's own indexes list the records it cannot narrow;
@@ -404,11 +437,30 @@ QStringList BringNoCaseIndexesUpToDate(DbConnection& db)
             madeNonUnique);
     }
     db.exec(QStringLiteral("REINDEX NOCASE"));
+    return kept;
+}
+
+} // namespace
+
+bool FoldColumnsCurrent(DbConnection& db)
+{
+    return FoldsCurrent(db, ReadFoldedTable(db));
+}
+
+QStringList BringNoCaseIndexesUpToDate(DbConnection& db)
+{
+    QStringList madeNonUnique;
+    const FoldedTable folded = ReadFoldedTable(db);
+    // A file of the fold columns' mark has its folds and their indexes in
+    // order already: only its guards are made again.
+    const QList<NoCaseIndex> kept = FoldsCurrent(db, folded) ? NoCaseIndexes(db) : MakeFoldIndexes(db, folded, madeNonUnique);
     // Each table's guard covers the folded columns and every column of its
     // NOCASE indexes (all of its fields where one of them holds an
-    // expression); a table that keeps a NOCASE index guards its removals.
+    // expression), and the folds; a table that keeps a NOCASE index guards
+    // its removals.
     struct Guarded {
         QStringList columns;
+        QStringList folds;
         bool anyField = false;
         bool removal = false;
     };
@@ -417,6 +469,8 @@ QStringList BringNoCaseIndexesUpToDate(DbConnection& db)
     if (!folded.columns.isEmpty()) {
         order << folded.table;
         guarded[folded.table].columns = folded.columns;
+        for (const QString& c : folded.columns)
+            guarded[folded.table].folds << FoldColumnName(c);
     }
     for (const NoCaseIndex& index : kept) {
         if (!guarded.contains(index.table))
@@ -430,7 +484,7 @@ QStringList BringNoCaseIndexesUpToDate(DbConnection& db)
     }
     for (const QString& table : order) {
         const Guarded& g = guarded[table];
-        for (const QString& statement : GuardStatements(table, g.anyField ? QStringList() : g.columns, g.removal))
+        for (const QString& statement : GuardStatements(table, g.anyField ? QStringList() : g.columns, g.removal, g.folds))
             db.exec(statement);
     }
     if (!folded.columns.isEmpty())
@@ -442,9 +496,11 @@ QStringList BringNoCaseIndexesUpToDate(DbConnection& db)
 NoCaseRebuild RebuildNoCaseIndexes(DbConnection& db)
 {
     NoCaseRebuild done;
+    bool foldsCurrent = true;
     try {
-        if (db.noCaseIndexesCurrent())
+        if (db.databookUpToDate())
             return done;
+        foldsCurrent = db.noCaseIndexesCurrent();
     } catch (const AppError& e) {
         done.outcome = NoCaseRebuild::NotRebuilt;
         done.why = DatabookHindrance(e);
@@ -452,14 +508,23 @@ NoCaseRebuild RebuildNoCaseIndexes(DbConnection& db)
     }
     const auto busyWait = [&](int ms) { db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)); };
     try {
-        busyWait(kRebuildWaitMs);
-        // beginWrite brings them up to date, holding the file's lock.
-        InOneTransaction(db, [] {}, /*forWriting=*/true);
+        if (foldsCurrent) {
+            // Only the guard is behind: a moment's work, on this connection
+            // (beginWrite makes it, holding the file's lock).
+            busyWait(kRebuildWaitMs);
+            InOneTransaction(db, [] {}, /*forWriting=*/true);
+        } else {
+            const FileBroughtUpToDate made = BringFileUpToDate(db.path(), kRebuildWaitMs, db.readOnly());
+            done.madeNonUnique = made.madeNonUnique;
+            done.keysHeldTwice = made.keysHeldTwice;
+        }
         done.outcome = NoCaseRebuild::Rebuilt;
-        done.madeNonUnique = db.noCaseIndexesMadeNonUnique();
     } catch (const NoCaseRebuildRefused& e) {
         done.outcome = NoCaseRebuild::NotRebuilt;
         done.why = e.why();
+    } catch (const DatabookBeingRebuilt&) {
+        // Another program is at it: the file is up to date once it ends.
+        done.outcome = NoCaseRebuild::PutOff;
     } catch (const AppError& e) {
         const auto* engine = dynamic_cast<const EngineError*>(&e);
         const int code = engine ? engine->code().toInt() & 0xff : 0;
@@ -467,12 +532,45 @@ NoCaseRebuild RebuildNoCaseIndexes(DbConnection& db)
         const QString why = DatabookHindrance(e);
         done.why = why.isEmpty() ? e.description() : why;
     }
-    try {
-        busyWait(DbConnection::kFileBusySeconds * 1000);
-    } catch (const AppError&) {
-        // A connection that cannot take a pragma now fails its next statement.
+    // A file whose guard alone is behind is looked up through its indexes
+    // all the same: whatever kept the guard from being made (a read-only
+    // file, which takes no writes anyway) is no word to the user, and its
+    // next write makes it.
+    if (foldsCurrent && done.outcome == NoCaseRebuild::NotRebuilt)
+        done.outcome = NoCaseRebuild::PutOff;
+    if (foldsCurrent) {
+        try {
+            busyWait(DbConnection::kFileBusySeconds * 1000);
+        } catch (const AppError&) {
+            // A connection that cannot take a pragma now fails its next statement.
+        }
     }
     return done;
+}
+
+QStringList KeysHeldTwice(DbConnection& db)
+{
+    // Spellings of one key share its fold. The folds held more than once
+    // are read from the fold's index alone (a million records' rows are not
+    // read for it); only their rows are. Records of one key in one spelling
+    // are an older matter the save has always left (it adds one beside
+    // them).
+    constexpr int kShown = 10;
+    QSqlQuery q(db.database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT min(\"CENTRALKEY\" COLLATE BINARY), count(*) FROM \"COMPS\" "
+                             "WHERE \"CENTRALKEY_FOLD\" IN (SELECT \"CENTRALKEY_FOLD\" FROM \"COMPS\" "
+                             "WHERE \"CENTRALKEY_FOLD\" IS NOT NULL GROUP BY \"CENTRALKEY_FOLD\" HAVING count(*) > 1) "
+                             "GROUP BY \"CENTRALKEY_FOLD\" HAVING count(DISTINCT upper(\"CENTRALKEY\")) > 1 "
+                             "ORDER BY 1 COLLATE NOCASE LIMIT ?"));
+    q.addBindValue(kShown + 1);
+    QStringList out;
+    if (!q.exec())
+        return out; // the records stay as they are; only the word is lost
+    while (q.next())
+        out << (out.size() == kShown ? QStringLiteral("...")
+                                      : QStringLiteral("%1 (%2 records)").arg(q.value(0).toString()).arg(q.value(1).toInt()));
+    return out;
 }
 
 } // namespace ff

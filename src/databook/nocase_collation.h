@@ -68,13 +68,20 @@ void InstallNoCaseCollation(const QSqlDatabase& db);
 // program's words): its rows would lack their folds. It may remove records
 // and change any other field. A table of the file that keeps a NOCASE index
 // (an office's own) keeps the guard of folding 2, removal included.
-// A file below kNoCaseFolding is brought up to date at its check, or else
+// kFoldColumnsMark (3) marks a file whose folds and their indexes are
+// current; kNoCaseFolding (4), what this build writes, one whose guard also
+// refuses such a program a change of a fold column that leaves the fold
+// other than its text's (a fold it cannot compute: the record would be lost
+// to the look-ups); it may still set one to NULL or to what it held. A file
+// of mark 3 gets that guard at its check or first write, a moment's work.
+// A file below kFoldColumnsMark is brought up to date at its check, or else
 // at its first write (DbConnection::beginWrite); until then its keys are
 // looked up without its indexes (DbConnection::textEquals,
 // DbConnection::noCaseIndexesCurrent). The mark is read again in every
 // transaction, so a copy of the file put back while the program is open is
 // seen as what it is.
-constexpr int kNoCaseFolding = 3;
+constexpr int kFoldColumnsMark = 3;
+constexpr int kNoCaseFolding = 4;
 
 // The text columns of a Databook's COMPS that are looked up through a fold
 // column (the key, and the address and city the search form compares).
@@ -91,8 +98,14 @@ bool IsFoldColumn(const QString& table, const QString& column);
 // other NOCASE index, guards the tables and marks the file. A UNIQUE index
 // that would refuse the rows the older folding let in as two keys (two
 // spellings of "ss" now one) is made again without UNIQUE, so the rebuild
-// goes on and no record is lost; their names come back.
+// goes on and no record is lost; their names come back. A file whose folds
+// are current already (kFoldColumnsMark) only has its guards made again.
 QStringList BringNoCaseIndexesUpToDate(DbConnection& db);
+
+// Whether the file's folds and their indexes are current (its mark is
+// kFoldColumnsMark or later), read inside the transaction: only its guards
+// are then behind, and bringing it up to date is a moment's work.
+bool FoldColumnsCurrent(DbConnection& db);
 
 // A write refused since the file could not be brought up to date before it
 // (DbConnection::beginWrite): what stood in the way, in the program's words.
@@ -115,12 +128,13 @@ struct NoCaseRebuild {
     enum Outcome {
         Current,    // nothing to do (also a server)
         Rebuilt,    // brought up to date now
-        PutOff,     // another program was writing: the file's first write does it
+        PutOff,     // another program was writing (or bringing it up to date): the file's first write does it
         NotRebuilt, // could not be: read-only, or the engine refused it
     };
     Outcome outcome = Current;
     QString why;                // NotRebuilt: what stood in the way, in the program's words
     QStringList madeNonUnique;  // Rebuilt: UNIQUE indexes made again without UNIQUE
+    QStringList keysHeldTwice;  // Rebuilt: keys stored as two or more records under their spellings (KeysHeldTwice)
 };
 
 // Rebuilds the NOCASE indexes of a SQLite file written under an older
@@ -128,8 +142,15 @@ struct NoCaseRebuild {
 // already and a server are left as they are, and so is a file that cannot
 // be written now (read-only; another program's write, which it waits for
 // only a moment, kRebuildWaitMs, since the file's first write, or the next
-// opening, does it as well).
+// opening, does it as well). The rebuild runs as BringFileUpToDate runs it
+// (nocase_rebuild.h): on the window's thread, beside it, the user shown it.
 NoCaseRebuild RebuildNoCaseIndexes(DbConnection& db);
 constexpr int kRebuildWaitMs = 500;
+
+// The keys of COMPS that hold two or more records spelled otherwise than in
+// case of A-Z alone ("9 GROSSE STRASSE" beside "9 GROẞE STRASSE"): an older
+// folding counted them two keys. The first ten, "KEY (n records)", then
+// "..."; read through the folds, so on a file whose folds are all filled.
+QStringList KeysHeldTwice(DbConnection& db);
 
 } // namespace ff

@@ -177,6 +177,23 @@ bool ServerOutOfReach::isOutOfReach(const QString& driverText)
     return !driverText.contains(QLatin1String("FATAL:")) || driverText.contains(QLatin1String("the database system is"));
 }
 
+namespace {
+
+QString BeingRebuiltWords(const QString& holder)
+{
+    return QStringLiteral("another program (%1) is bringing the Databook up to date, which an older version of the "
+                          "program wrote; that is done once and holds the Databook for a minute or two.  Save again "
+                          "once it is done.")
+        .arg(holder);
+}
+
+} // namespace
+
+DatabookBeingRebuilt::DatabookBeingRebuilt(const QString& holder)
+    : AppError(dberr::EngineFailure, Capitalised(BeingRebuiltWords(holder))), words_(BeingRebuiltWords(holder))
+{
+}
+
 bool IsConnectionLost(const AppError& e)
 {
     if (dynamic_cast<const ConnectionLost*>(&e))
@@ -233,6 +250,8 @@ QString DatabookHindrance(const AppError& e)
 {
     if (const auto* notOpened = dynamic_cast<const ServerNotOpened*>(&e))
         return notOpened->words();
+    if (const auto* rebuilt = dynamic_cast<const DatabookBeingRebuilt*>(&e))
+        return rebuilt->words();
     const auto* engine = dynamic_cast<const EngineError*>(&e);
     if (!engine)
         return e.description();

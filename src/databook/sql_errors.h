@@ -87,6 +87,21 @@ public:
     static bool isOutOfReach(const QString& driverText);
 };
 
+// A Databook file that another program has held past a save's wait while
+// it brings the file up to date (its one-time rebuild after an older
+// version, rebuild_mark.h): told in the program's words, naming that
+// program's user and computer and since when, and what to do.
+class DatabookBeingRebuilt : public AppError {
+public:
+    // `holder`: "Fieldferry of ann on office-2, since 10:31".
+    explicit DatabookBeingRebuilt(const QString& holder);
+    // For a message that goes on from "could not be saved: ".
+    const QString& words() const noexcept { return words_; }
+
+private:
+    QString words_;
+};
+
 // Whether `e` says the connection is gone (ConnectionLost, or a server's
 // code of a connection ended or refused: class 08, 57P01-57P03).
 bool IsConnectionLost(const AppError& e);

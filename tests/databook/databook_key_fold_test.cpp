@@ -246,7 +246,7 @@ TEST_F(KeysOfAnOlderFolding, AFileMarkedBeforeTheGuardIsRebuiltAndGuarded)
                       {QStringLiteral("%nocase_guard%")})
                 .toString()
                 .split(u'|', Qt::SkipEmptyParts);
-        ASSERT_EQ(guards.size(), 2);
+        ASSERT_EQ(guards.size(), 3);
         for (const QString& guard : guards)
             db.exec(QStringLiteral("DROP TRIGGER %1").arg(DbConnection::quoted(guard)));
         db.exec(QStringLiteral("PRAGMA user_version = 1"));

@@ -5,6 +5,8 @@
 // sound, and the program then finds every key by each of its spellings and
 // W stores no second record of one.
 #include "databook/ado_connect.h"
+#include "databook/ado_connection_class.h"
+#include "databook/database_file.h"
 #include "databook/ado_fields.h"
 #include "databook/data_control.h"
 #include "databook/databook_check.h"
@@ -14,10 +16,10 @@
 #include "databook/nocase_collation.h"
 #include "older_databook.h"
 #include "support/scripted_dialogs.h"
+#include "support/sqlite_shell.h"
 #include "support/temp_drive_root.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -56,19 +58,9 @@ FieldValueRows KeyRows(const QString& key)
     return FieldValueRows({{QStringLiteral("FRONT"), QString()}, {QStringLiteral("CENTRALKEY"), key}});
 }
 
-// What the stock shell prints for `sql` on `book` (its errors after its
-// output); the test fails where it does not run or end.
 QString Shell(const QString& book, const QString& sql)
 {
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {book, sql});
-    const bool ended = shell.waitForFinished(60000);
-    EXPECT_TRUE(ended) << "sqlite3 " << sql.toStdString();
-    if (!ended) {
-        shell.kill();
-        shell.waitForFinished(5000);
-    }
-    return QString::fromUtf8(shell.readAllStandardOutput() + shell.readAllStandardError()).trimmed();
+    return SqliteShell(book, sql);
 }
 
 // As cp and mv put a backup in a file's place: the copy written to a name
@@ -193,16 +185,7 @@ TEST_F(DatabookBesideTheShell, AFileTheProgramRebuiltIsSoundToTheShell)
         std::function<void()> write;
     } cases[] = {
         {"under the engine's own folding", [&] { WriteOlderDatabook(book, OlderFolding::EnginesOwn, stored); }},
-        {"as the previous version left it",
-         [&] {
-             DbConnection db;
-             db.createFile(book);
-             for (const QString& statement : DatabookSchemaStatements())
-                 db.exec(statement);
-             for (const QString& key : stored)
-                 db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, ADDRESS) VALUES (?, ?)"), {key, key});
-             db.exec(QStringLiteral("PRAGMA user_version = 2"));
-         }},
+        {"as the previous version left it", [&] { WritePreviousVersionDatabook(book, stored); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.made);
@@ -464,19 +447,121 @@ TEST_F(DatabookBesideTheShell, TextsAreLookedUpThroughTheIndexesOfTheirFolds)
     EXPECT_FALSE(plan(QStringLiteral("CENTRALKEY")).contains(QStringLiteral("INDEX")));
 }
 
-// A look-up on one connection of the program keeps the lock another of its
-// connections holds on the file: no other program writes under it.
-TEST_F(DatabookBesideTheShell, ALookUpLeavesTheLockAnotherConnectionHolds)
+// While one connection of the program holds the file's write lock, every
+// way the program opens, checks or reads the file leaves that lock whole
+// (closing a descriptor of its own would end every lock the process holds
+// on the file): the shell's write is kept out throughout, and the
+// connection's commit then leaves a sound file.
+TEST_F(DatabookBesideTheShell, NoOpenOrCheckOfTheFileLetsAnotherProgramWriteUnderAConnectionsLock)
 {
     DataControl dc;
     makeBook(dc);
+    dc.Close();
+    const struct {
+        const char* way;
+        std::function<void()> run;
+    } ways[] = {
+        {"a look-up on a second data control",
+         [&] {
+             DataControl other;
+             Adoconnect(other, QString(), book, QStringLiteral("COMPS"));
+             EXPECT_EQ(found(other, kKeys[1].spellings[0]), 1);
+         }},
+        {"the check of a Databook opened",
+         [&] {
+             DataControl other;
+             open(other);
+         }},
+        {"a connection for writing and one for reading",
+         [&] {
+             DbConnection writing;
+             writing.openFile(book);
+             DbConnection reading;
+             reading.openFile(book, /*readOnly=*/true);
+             EXPECT_TRUE(reading.tables().contains(QStringLiteral("COMPS")));
+         }},
+        {"the list of its tables",
+         [&] {
+             QStringList tables;
+             ListTables(book, tables);
+             EXPECT_TRUE(tables.contains(QStringLiteral("COMPS"), Qt::CaseInsensitive));
+         }},
+        {"the connection class the search form opens",
+         [&] {
+             AdoConnectionClass connection;
+             EXPECT_TRUE(connection.OpenAccess(book, QString()));
+         }},
+        {"CheckDatabaseFile", [&] { CheckDatabaseFile(book); }},
+        {"IsSqliteFile", [&] { EXPECT_TRUE(IsSqliteFile(book)); }},
+    };
     DbConnection writer;
     writer.openFile(book);
     writer.beginWrite();
-    EXPECT_EQ(found(dc, kKeys[0].stored), 1);
-    EXPECT_EQ(found(dc, kKeys[1].spellings[0]), 1);
-    EXPECT_TRUE(Shell(book, QStringLiteral("PRAGMA busy_timeout = 0; BEGIN IMMEDIATE; ROLLBACK;"))
-                    .contains(QLatin1String("database is locked")));
-    writer.rollback();
-    dc.Close();
+    writer.exec(QStringLiteral("UPDATE COMPS SET SELLINGPR = 1 WHERE CENTRALKEY = ?"), {kKeys[4].stored});
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        way.run();
+        EXPECT_FALSE(ShellGetsTheWriteLock(book));
+    }
+    writer.commit();
+    EXPECT_EQ(Shell(book, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(Shell(book, QStringLiteral("SELECT SELLINGPR FROM COMPS WHERE CENTRALKEY = '9 GROTTO WAY'")),
+              QStringLiteral("1.0"));
+}
+
+// The shell may not give a key's, an address's or a city's fold another
+// text than the program's fold of it (it lacks the program's nocase_fold,
+// and its lower() leaves "ß" and "ẞ"): that record would be found by no
+// look-up, and W would store its key again. A fold written as it stands,
+// or NULL (a record then found by its text), it may write. A file the
+// previous version guarded without its folds gets the whole guard at its
+// check.
+TEST_F(DatabookBesideTheShell, TheShellMayNotBreakAFoldsAgreementWithItsText)
+{
+    const struct {
+        const char* made;
+        bool previousGuard;
+    } cases[] = {{"by this version", false}, {"by the previous version, its folds unguarded", true}};
+    const QString refused = QStringLiteral("a newer version of the program has brought this Databook up to date: the "
+                                           "columns ending in _FOLD");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made);
+        QFile::remove(book);
+        dialogs.clear();
+        DataControl dc;
+        makeBook(dc);
+        if (c.previousGuard) {
+            dc.Close();
+            {
+                DbConnection db;
+                db.openFile(book);
+                db.exec(QStringLiteral("DROP TRIGGER \"COMPS_nocase_guard_fold\""));
+                db.exec(QStringLiteral("PRAGMA user_version = 3"));
+            }
+            ASSERT_EQ(Shell(book, QStringLiteral("UPDATE COMPS SET CENTRALKEY_FOLD = CENTRALKEY_FOLD || 'x' "
+                                                 "WHERE CENTRALKEY = '9 GROTTO WAY'; "
+                                                 "UPDATE COMPS SET CENTRALKEY_FOLD = '9 grotto way' "
+                                                 "WHERE CENTRALKEY = '9 GROTTO WAY'")),
+                      QString());
+            open(dc);
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        }
+        for (const char* change : {"UPDATE COMPS SET CENTRALKEY_FOLD = lower(CENTRALKEY)",
+                                   "UPDATE COMPS SET ADDRESS_FOLD = '9 grotto way' WHERE CENTRALKEY = '9 GROTTO WAY'",
+                                   "UPDATE COMPS SET CITY_FOLD = 'dover', SELLINGPR = 2"}) {
+            SCOPED_TRACE(change);
+            EXPECT_TRUE(Shell(book, QLatin1String(change)).contains(refused));
+        }
+        EXPECT_EQ(Shell(book, QStringLiteral("UPDATE COMPS SET CENTRALKEY_FOLD = CENTRALKEY_FOLD, SELLINGPR = 3")),
+                  QString());
+        EXPECT_EQ(Shell(book, QStringLiteral("UPDATE COMPS SET CENTRALKEY_FOLD = NULL WHERE rowid = "
+                                             "(SELECT min(rowid) FROM COMPS)")),
+                  QString());
+        EXPECT_EQ(Shell(book, QStringLiteral("SELECT count(*) FROM COMPS WHERE SELLINGPR = 3")),
+                  QString::number(kKeys.size()));
+        EXPECT_EQ(Shell(book, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        expectFoundOnce(dc, kKeys);
+        expectSavedOverEach(dc, kKeys);
+        dc.Close();
+    }
 }

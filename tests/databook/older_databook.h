@@ -90,4 +90,20 @@ inline void WriteOlderDatabook(const QString& path, OlderFolding folding, const 
         ASSERT_EQ(older.run(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, ADDRESS) VALUES (?, ?)"), {key, key}), QString());
 }
 
+// A Databook file as the version before the fold columns left it (its mark
+// 2): the shipped schema, its keys (and addresses) stored by this build's
+// folding, which was that version's.
+inline void WritePreviousVersionDatabook(const QString& path, const QStringList& keys)
+{
+    DbConnection db;
+    db.createFile(path);
+    db.begin();
+    for (const QString& statement : DatabookSchemaStatements())
+        db.exec(statement);
+    for (const QString& key : keys)
+        db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, ADDRESS) VALUES (?, ?)"), {key, key});
+    db.commit();
+    db.exec(QStringLiteral("PRAGMA user_version = 2"));
+}
+
 } // namespace ff::test

@@ -13,6 +13,8 @@
 #include "databook/db_connection.h"
 #include "databook/working_connections.h"
 #include "main_window/main_shell.h"
+#include "main_window/working_databases.h"
+#include "support/sqlite_shell.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -59,6 +61,31 @@ TEST_F(WorkingDatabases, TheTargetDatabookIsConnectedListedAndNamedInTheCaption)
     // The comparables program's Databook is kept in the settings file.
     EXPECT_EQ(IniRead(gSettingsIniPath, QStringLiteral("Directories"), QStringLiteral("DatabookDataFile"), QString()),
               QStringLiteral("Comps.mdb"));
+}
+
+// While a connection holds the Databook file's write lock, the window's own
+// openings of it (the check of the target named, the target chosen again
+// from the Setup menu: its check, its tables and fields listed, its grid
+// filled) leave that lock whole: the engine's shell is kept out throughout.
+TEST_F(WorkingDatabases, OpeningTheDatabookLeavesTheLockAnotherConnectionHolds)
+{
+    const QString books = root.file(QStringLiteral("Books"));
+    QDir().mkpath(books);
+    const QString databook = books + QStringLiteral("/Comps.mdb");
+    ASSERT_TRUE(CreateDatabookFile(databook));
+    nameDatabook(books, QStringLiteral("Comps.mdb"));
+    start();
+    DbConnection writer;
+    writer.openFile(databook);
+    writer.beginWrite();
+
+    EXPECT_EQ(StartupDatabookProblem(), QString());
+    EXPECT_FALSE(test::ShellGetsTheWriteLock(databook));
+    form->SetupMenuItem_Click(3);
+    EXPECT_FALSE(form->databookRefused());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(test::ShellGetsTheWriteLock(databook));
+    writer.rollback();
 }
 
 // A Databook that cannot serve gives one message naming it; the window
