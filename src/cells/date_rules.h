@@ -1,6 +1,7 @@
 #pragma once
-// Rules that check, produce, format and compute dates. Dates are read with
-// month first and written "MM/DD/YYYY" or "M/D/YYYY" whatever the locale;
+// Rules that check, produce, format and compute dates. Dates are read as
+// ReadDate reads them (month first, a dotted date day first) and written
+// "MM/DD/YYYY" or "M/D/YYYY" whatever the locale;
 // today's date and time come from the clock (common/clock.h).
 
 #include <QString>

@@ -109,8 +109,10 @@ std::optional<QDate> MakeDate(int year, int month, int day)
 
 int CurrentYear() { return CurrentDateTime().date().year(); }
 
-// Month and day (and perhaps year) from numbers alone.
-std::optional<QDate> NumericDate(const QList<NumberPart>& n)
+// Month and day (and perhaps year) from numbers alone: month first, or day
+// first where the date is written with dots (`dayFirst`); either way a
+// first number that cannot be what it stands for swaps with the second.
+std::optional<QDate> NumericDate(const QList<NumberPart>& n, bool dayFirst)
 {
     if (n.size() == 3) {
         if (n[0].digits >= 3) { // year/month/day
@@ -122,11 +124,17 @@ std::optional<QDate> NumericDate(const QList<NumberPart>& n)
         if (!year)
             return std::nullopt;
         int month = n[0].value, day = n[1].value;
+        if (dayFirst)
+            std::swap(month, day);
         if (month > 12 && day <= 12)
             std::swap(month, day);
         return MakeDate(*year, month, day);
     }
     if (n.size() == 2) {
+        // "10.02": the tenth of February of this year.
+        if (dayFirst && n[0].digits <= 2 && n[1].digits <= 2 && n[0].value >= 1 && n[0].value <= 31
+            && n[1].value >= 1 && n[1].value <= 12)
+            return MakeDate(CurrentYear(), n[1].value, n[0].value);
         int month = n[0].value, day = n[1].value;
         if (month <= 12 && day >= 1 && day <= 31 && n[1].digits <= 2)
             return MakeDate(CurrentYear(), month, day);
@@ -215,22 +223,38 @@ std::optional<DateValue> ReadDate(const QString& input)
     if (!TakeTime(text, seconds))
         return std::nullopt;
 
-    // Any blank parts, a page's no-break space ("18 de\u00A0febrero") too.
-    static const QRegularExpression splitter(QStringLiteral(R"([\s/\-.,]+)"),
-                                             QRegularExpression::UseUnicodePropertiesOption);
+    // The parts between blanks and marks, a page's no-break space ("18
+    // de\u00A0febrero") among the blanks.
+    static const QRegularExpression partOfDate(QStringLiteral(R"([^\s/\-.,]+)"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     // A day may carry its ordinal ending: "18th", "1er", "1º".
     static const QRegularExpression token(
         QStringLiteral(R"(^(?:(\d+)(?:st|nd|rd|th|er|º|ª|°)?|(\p{L}+))$)"),
         QRegularExpression::CaseInsensitiveOption);
-    const QStringList parts = text.split(splitter, Qt::SkipEmptyParts);
     QList<NumberPart> numbers;
     int month = 0;
     bool joined = false;
-    for (const QString& part : parts) {
+    // Numbers written with dots between them and nothing else ("10.02.2026",
+    // "10. 2. 2026") are a date of the countries that write the day first;
+    // no US page writes its dates so.
+    bool dotted = false, otherMarks = false;
+    qsizetype numberEnd = -1; // where the last part ended, when it was a number
+    for (auto parts = partOfDate.globalMatch(text); parts.hasNext();) {
+        const QRegularExpressionMatch found = parts.next();
+        const QString part = found.captured();
         const QRegularExpressionMatch m = token.match(part);
         if (!m.hasMatch())
             return std::nullopt;
-        if (!m.captured(1).isEmpty()) {
+        const bool isNumber = !m.captured(1).isEmpty();
+        if (isNumber && numberEnd >= 0) {
+            const QString gap = text.mid(numberEnd, found.capturedStart() - numberEnd);
+            if (gap.contains(u'.') && !gap.contains(u'/') && !gap.contains(u'-'))
+                dotted = true;
+            else
+                otherMarks = true;
+        }
+        numberEnd = isNumber ? found.capturedEnd() : -1;
+        if (isNumber) {
             const QString digits = m.captured(1);
             if (digits.size() > 4)
                 return std::nullopt;
@@ -255,7 +279,8 @@ std::optional<DateValue> ReadDate(const QString& input)
         value.date = ZeroDate();
         return value;
     }
-    const std::optional<QDate> date = month ? NamedMonthDate(month, numbers) : NumericDate(numbers);
+    const std::optional<QDate> date =
+        month ? NamedMonthDate(month, numbers) : NumericDate(numbers, dotted && !otherMarks);
     if (!date)
         return std::nullopt;
     value.date = *date;

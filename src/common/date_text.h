@@ -1,8 +1,9 @@
 #pragma once
 // Dates travel as text. They are read with United States conventions (month
-// before day) whatever the user's locale, and written as "mm/dd/yyyy";
-// "01/01/1900" (or "1/1/1900") stands for a missing date, and a time
-// without a date reads as 30 December 1899.
+// before day) whatever the user's locale, save a date written with dots,
+// which only countries that put the day first write; they are written as
+// "mm/dd/yyyy". "01/01/1900" (or "1/1/1900") stands for a missing date, and
+// a time without a date reads as 30 December 1899.
 
 #include <QDate>
 #include <QString>
@@ -20,9 +21,11 @@ struct DateValue {
 // Day 0 of the date scale: what a time alone reads as.
 QDate ZeroDate();
 
-// Reads a date text: numeric dates as month/day[/year] with "/", "-" or "."
-// between the pieces (year/month/day when the first part has 3 or 4 digits; a
-// first part above 12 with a second of 12 or less reads as day/month),
+// Reads a date text: numeric dates as month/day[/year] with "/" or "-"
+// between the pieces, as day.month[.year] with dots ("10.02.2026" is 10
+// February), year/month/day when the first part has 3 or 4 digits (a first
+// part that cannot be a month, or a day where it stands, swaps with the
+// second: "25/04/2017" and "5.15.2024" read as the only date they can be),
 // month names and abbreviations of the languages listing sites write in
 // (English, Portuguese, Spanish, French, German, Italian, Dutch; with or
 // without accents: "Feb.", "fev.", "févr.", "mär", "18 de fevereiro de

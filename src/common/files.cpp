@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 
 namespace ff {
 
@@ -183,11 +184,13 @@ void InstallPendingUpdater(const QString& appDir)
     QFile::remove(source);
 }
 
-void CopyFileWhole(const QString& source, const QString& target)
+namespace {
+
+// Writes `target` whole from the chunks `next` gives (an empty one ends
+// them; false when the source failed, which `next` has raised or will
+// raise): a temporary file beside it, renamed over it once complete.
+void WriteWholeFrom(const QString& target, const std::function<QByteArray(bool& failed)>& next)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be read: %2.").arg(source, in.errorString()));
     // QSaveFile writes to the file a link leads to, and through a linked
     // folder: the copy is the program's own file, and something else at its
     // name (a link, a folder, a FIFO) or a folder on the way that is a link
@@ -199,13 +202,19 @@ void CopyFileWhole(const QString& source, const QString& target)
         RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be written: %2.").arg(target, out.errorString()));
     bool readFailed = false;
     bool writeFailed = false;
-    while (!readFailed && !writeFailed && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        readFailed = chunk.isEmpty() && in.error() != QFileDevice::NoError;
-        writeFailed = !readFailed && !WriteWhole(out, chunk);
+    for (;;) {
+        const QByteArray chunk = next(readFailed);
+        if (readFailed || chunk.isEmpty())
+            break;
+        if (!WriteWhole(out, chunk)) {
+            writeFailed = true;
+            break;
+        }
     }
-    if (readFailed)
-        RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be read: %2.").arg(source, in.errorString()));
+    if (readFailed) {
+        out.cancelWriting();
+        return;
+    }
     if (writeFailed || !out.commit()) {
         // A full disk is named as one (and asks Retry where the caller's
         // step does); the copy's temporary file goes with `out`.
@@ -217,4 +226,30 @@ void CopyFileWhole(const QString& source, const QString& target)
     }
 }
 
+} // namespace
+
+void CopyFileWhole(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be read: %2.").arg(source, in.errorString()));
+    bool readFailed = false;
+    WriteWholeFrom(target, [&](bool& failed) {
+        const QByteArray chunk = in.atEnd() ? QByteArray() : in.read(1 << 20);
+        failed = readFailed = chunk.isEmpty() && in.error() != QFileDevice::NoError;
+        return chunk;
+    });
+    if (readFailed)
+        RaiseError(err::PathFileAccess, QStringLiteral("%1 could not be read: %2.").arg(source, in.errorString()));
+}
+
+void WriteFileWhole(const QString& target, const QByteArray& data)
+{
+    bool given = false;
+    WriteWholeFrom(target, [&](bool&) {
+        const QByteArray chunk = given ? QByteArray() : data;
+        given = true;
+        return chunk;
+    });
+}
 } // namespace ff

@@ -7,6 +7,7 @@
 // built by concatenating such a folder and a file name. Paths keep their case
 // for opening; files are found without case (see path_case.h).
 
+#include <QByteArray>
 #include <QString>
 
 namespace ff {
@@ -55,6 +56,8 @@ QString NormalizeExt(const QString& text);
 // file at the target's name, a link or a folder, is left: own_file.h), 61
 // (disk full) when the disk had no room for the copy.
 void CopyFileWhole(const QString& source, const QString& target);
+// The same with `data` as the file's bytes.
+void WriteFileWhole(const QString& target, const QByteArray& data);
 
 // Notes whether "/G" or "/R" occurs on the command line (either case).
 // Nothing acts on them; kept so the start-up reads its switches in one place.

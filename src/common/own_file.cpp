@@ -231,6 +231,35 @@ QString MakeOwnFolder(const QString& folder)
     return QStringLiteral("%1 could not be made: %2").arg(problem.path, problem.error);
 }
 
+int OpenOwnFolder(const QString& folder, QString* problem)
+{
+    const auto tell = [problem](const QString& text) {
+        if (problem)
+            *problem = text;
+        return -1;
+    };
+    const std::optional<BelowDriveRoot> way = WayBelowDriveRoot(DriveRoot(), folder);
+    if (!way) {
+        const int fd = OpenAt(AT_FDCWD, QFile::encodeName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0)
+            return fd;
+        const int error = errno;
+        if (error == ENOENT)
+            return tell({});
+        const QString kind = OwnFolderWayProblem(folder);
+        return tell(kind.isEmpty() ? QStringLiteral("%1 could not be opened: %2").arg(folder, SystemReason(error)) : kind);
+    }
+    WayProblem found;
+    const int fd = OpenFolderWay(*way, false, found);
+    if (fd >= 0)
+        return fd;
+    if (!found.wrongKind.isEmpty())
+        return tell(WrongKindText(found.path, found.wrongKind));
+    if (found.missing)
+        return tell({});
+    return tell(QStringLiteral("%1 could not be opened: %2").arg(found.path, found.error));
+}
+
 QString WrongKindOfOwnFile(const QString& path)
 {
     struct stat info {};

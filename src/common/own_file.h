@@ -69,6 +69,15 @@ QString OwnFileWayProblem(const QString& path);
 // (WrongKindText) or says why it could not be made.
 QString MakeOwnFolder(const QString& folder);
 
+// Opens the program's own folder `folder` to work in it (openat, renameat):
+// below the drive root each folder on the way is opened from the drive root
+// down without following a link, as OpenOwnFile opens a file's folder; a
+// folder the user chose elsewhere is opened by its path. The descriptor
+// (close-on-exec), or -1: `problem` then holds the message that names what
+// stands in the way (WrongKindText) or the system's reason, and is "" when
+// the folder is missing.
+int OpenOwnFolder(const QString& folder, QString* problem = nullptr);
+
 // How the program's own file is opened.
 enum class OwnFileAccess {
     Read,     // an existing file, to be read

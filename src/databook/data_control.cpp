@@ -97,6 +97,9 @@ void DataControl::Refresh()
 {
     recordset_.reset();
     DbConnection& db = connection();
+    // A look-up of its own reads the file at the name (one inside a
+    // transaction reads the file its transaction began on).
+    db.useFileAtItsName();
     if (recordSource_.isEmpty())
         throw AppError(dberr::TableNotFound, QStringLiteral("No record source is set."));
     const QString table = db.resolveTable(recordSource_.table);

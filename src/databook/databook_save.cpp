@@ -168,6 +168,23 @@ KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QStr
     return found ? KeyedSave::Found : KeyedSave::Saved;
 }
 
+KeyedSave OverwriteAsAnswered(DataControl& dc, const DatabookGridRows& rows, const QString& key,
+                              KeySelection selection, StoredKey stored, QString& why, RecordVersion& asked,
+                              const std::function<bool()>& askAgain)
+{
+    for (;;) {
+        const KeyedSave saved = SaveUnderKey(dc, rows, key, true, selection, stored, why, &asked);
+        if (saved != KeyedSave::Found || !askAgain())
+            return saved;
+        selection = KeySelection::SelectFirst; // nothing was held while the user was asked
+    }
+}
+
+QString ChangedSinceAsked(const QString& key)
+{
+    return QStringLiteral("Another program saved or changed the record of %1 since you were asked.").arg(key);
+}
+
 bool SaveCompRecord(DataControl& dc, const DatabookGridRows& rows, const QString& key,
                     bool overwriteAllowed, KeySelection selection, StoredKey stored, const QString& afterFailure)
 {
@@ -256,9 +273,11 @@ bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows)
         return false;
     // A key not stored yet is stored in the step that looked it up; one
     // stored already (by this program or another, a moment ago) is
-    // overwritten only after the question, asked with nothing held.
+    // overwritten only after the question, asked with nothing held, and
+    // only as it was when asked.
     QString why;
-    switch (SaveUnderKey(dc, rows, key, false, KeySelection::SelectFirst, StoredKey::UpperCased, why)) {
+    RecordVersion asked;
+    switch (SaveUnderKey(dc, rows, key, false, KeySelection::SelectFirst, StoredKey::UpperCased, why, &asked)) {
     case KeyedSave::Saved:
         return true;
     case KeyedSave::Failed:
@@ -267,11 +286,26 @@ bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows)
     case KeyedSave::Found:
         break;
     }
-    if (CurrentDialogs().ask(QStringLiteral("Overwrite ") + text + QStringLiteral(",  Are you sure?"), QString(),
-                             Buttons::YesNo)
-        != Answer::Yes)
+    const QString question = QStringLiteral("Overwrite ") + text + QStringLiteral(",  Are you sure?");
+    if (CurrentDialogs().ask(question, QString(), Buttons::YesNo) != Answer::Yes)
         return false;
-    return SaveCompRecord(dc, rows, key, true);
+    // Asked again, the answer that keeps the other program's record is the
+    // default.
+    const auto askAgain = [&] {
+        return CurrentDialogs().ask(ChangedSinceAsked(text) + QStringLiteral("\n\n") + question, QString(),
+                                    Buttons::YesNo, Answer::No)
+            == Answer::Yes;
+    };
+    switch (OverwriteAsAnswered(dc, rows, key, KeySelection::SelectFirst, StoredKey::UpperCased, why, asked, askAgain)) {
+    case KeyedSave::Saved:
+        return true;
+    case KeyedSave::Found:
+        return false;
+    case KeyedSave::Failed:
+        break;
+    }
+    TellRecordNotSaved(key, why);
+    return false;
 }
 
 void LstFieldNames(DbConnection& db, const QString& table, QStringList& fields, QStringList& types)

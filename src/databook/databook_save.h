@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace ff {
 
@@ -92,6 +93,25 @@ enum class KeyedSave { Saved, Found, Failed };
 KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QString& key, bool overwriteAllowed,
                        KeySelection selection, StoredKey stored, QString& why, RecordVersion* seen = nullptr);
 
+// Saves the rows as the record of the key where the user let the key's one
+// record be overwritten as it was when they were asked (`asked`, its
+// version then, not null): it is overwritten only while it is still that
+// version. Another version found there (another program saved or changed the
+// record since) is left with nothing held and `asked` set to it as it is
+// now; `askAgain` then asks the user about it (also with nothing held):
+// true overwrites it on the same terms, false leaves it (Found). A record
+// removed meanwhile leaves nothing to overwrite: the rows are added as the
+// key's record, as where there was none (Saved, `asked` null). Failed, with
+// `why`, as SaveUnderKey. W, the mass transfer and the writing again of a
+// lost batch overwrite through this alone.
+KeyedSave OverwriteAsAnswered(DataControl& dc, const DatabookGridRows& rows, const QString& key,
+                              KeySelection selection, StoredKey stored, QString& why, RecordVersion& asked,
+                              const std::function<bool()>& askAgain);
+
+// What a question asked again about a record says first: that the record
+// is not the one the user was asked about.
+QString ChangedSinceAsked(const QString& key);
+
 // The id of a new ClickForms record: one above the highest stored COMPSID
 // (1 for an empty table). Runs inside the caller's transaction, which on a
 // server holds the table against another new record meanwhile.
@@ -108,10 +128,13 @@ void AddGridToRecord(DataControl& dc, const DatabookGridRows& rows, qint64 id);
 // grid's CENTRALKEY value. A key not stored yet is stored in the step that
 // looked it up; an existing record (also one another program stored while
 // this save waited for it) is overwritten only after "Overwrite <key>,  Are
-// you sure?" is answered Yes, asked with nothing held. With ClickForms a new
-// record is added. Before either, number fields whose values would be read
-// as other numbers than the page means ("184.500 €" as 184.5) are named, and
-// saved as read only when the user says so. True when a record was written.
+// you sure?" is answered Yes, asked with nothing held, and only while it is
+// still the record asked about: one another program saved or changed while
+// the question waited is asked about again (OverwriteAsAnswered). With
+// ClickForms a new record is added. Before either, number fields whose
+// values would be read as other numbers than the page means ("184.500 €" as
+// 184.5) are named, and saved as read only when the user says so. True when
+// a record was written.
 bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows);
 
 // The fields of a table of the open connection, in table order, and their

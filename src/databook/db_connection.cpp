@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <sys/stat.h>
 #include <utility>
@@ -155,6 +156,8 @@ void DbConnection::openFile(const QString& path, bool readOnly)
         AbandonOpen(*this, db, QStringLiteral("Could not open '%1'").arg(path));
     InstallNoCaseCollation(db);
     path_ = path;
+    readOnly_ = readOnly;
+    noteOpenedFile();
 }
 
 void DbConnection::createFile(const QString& path)
@@ -170,6 +173,46 @@ void DbConnection::createFile(const QString& path)
         AbandonOpen(*this, db, QStringLiteral("Could not create '%1'").arg(path));
     InstallNoCaseCollation(db);
     path_ = path;
+    readOnly_ = false;
+    noteOpenedFile();
+}
+
+void DbConnection::noteOpenedFile()
+{
+    openedFile_.reset();
+    if (path_ == u":memory:")
+        return;
+    // The engine opened the file as it opened the connection; the name is
+    // read after it. Where the engine finds the name holding another file
+    // already (replaced in between), none is taken for its own.
+    struct stat st {};
+    int moved = 0;
+    sqlite3* engine = SqliteHandle(database());
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0
+        || (engine && sqlite3_file_control(engine, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved))
+        openedFile_ = FileIdentity{};
+    else
+        openedFile_ = FileIdentity{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+}
+
+bool DbConnection::fileReplaced() const
+{
+    if (!openedFile_)
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR; // deleted, not (yet) written anew
+    return FileIdentity{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)} != *openedFile_;
+}
+
+void DbConnection::useFileAtItsName()
+{
+    if (depth_ > 0 || !fileReplaced())
+        return;
+    const QString path = path_;
+    const bool readOnly = readOnly_;
+    close();
+    openFile(path, readOnly);
 }
 
 void DbConnection::openDataSource(const QString& source, bool readOnly)
@@ -257,6 +300,7 @@ void DbConnection::close()
     // The next file opened on this connection tells its own kind.
     notADatabook_ = false;
     noCaseStamp_.reset();
+    openedFile_.reset();
     if (name_.isEmpty())
         return;
     {
@@ -659,6 +703,7 @@ void DbConnection::begin()
         ++depth_;
         return;
     }
+    useFileAtItsName();
     if (!database().transaction())
         RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("begin"));
     beganOutermost();
@@ -670,6 +715,7 @@ void DbConnection::beginWrite()
         begin();
         return;
     }
+    useFileAtItsName();
     runOwn(QStringLiteral("BEGIN IMMEDIATE"));
     beganOutermost();
     fileWriteLocked_ = true;
@@ -696,6 +742,15 @@ void DbConnection::commit()
         for (int& depth : heldKeys_)
             depth = std::min(depth, depth_);
         return;
+    }
+    // What went into a file no one finds at its name is not kept there:
+    // undone, for its owner to write again into the file at the name. (A
+    // file replaced after this look, within the commit, goes unnoticed: the
+    // engine writes its journal and the file by descriptor.)
+    if (fileReplaced()) {
+        endedOutermost(false);
+        database().rollback();
+        throw FileReplaced();
     }
     try {
         if (dialect_ == SqlDialect::Sqlite) {

@@ -70,6 +70,21 @@ public:
     void close();
     bool isOpen() const;
 
+    // A file's name may come to hold another file while the program has it
+    // open: a backup renamed over it (as rsync and restore tools put one
+    // back), or the file deleted and written anew. The engine goes on with
+    // the file it opened, which no one finds at the name any more.
+    // Whether that is so now: the device and inode at the name against the
+    // file the engine opened (a stat of the name; false on a server and in
+    // memory).
+    bool fileReplaced() const;
+    // Outside a transaction: where the file was replaced, the connection is
+    // opened anew on the file at the name, so what follows reads and writes
+    // what an office finds there. Throws as openFile where the name holds
+    // nothing the program can open now. Each outermost transaction does this
+    // at its begin, and a data control before a look-up outside one.
+    void useFileAtItsName();
+
     QSqlDatabase database() const;
     const QString& path() const { return path_; }
     SqlDialect dialect() const { return dialect_; }
@@ -148,6 +163,9 @@ public:
     // the transaction is committed. A file that cannot be brought up to date
     // refuses the transaction, saying why.
     void beginWrite();
+    // An outermost commit on a file replaced under its name meanwhile
+    // (fileReplaced) keeps nothing: the transaction is undone in the file
+    // it wrote, and FileReplaced thrown, a lost connection's kind.
     void commit();
     void rollback();
     // How many begin() are open (0: none).
@@ -247,6 +265,16 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     std::optional<FileStamp> stampOfFile() const;
+    // SQLite: the device and inode of the file the engine opened, read at
+    // the name as the open ended (see fileReplaced).
+    struct FileIdentity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    std::optional<FileIdentity> openedFile_; // none: not a file (memory, a server)
+    void noteOpenedFile();
+    bool readOnly_ = false;
     mutable bool noCaseCurrent_ = false;
     mutable quint64 noCaseCheckedIn_ = 0;
     mutable std::optional<FileStamp> noCaseStamp_;

@@ -291,6 +291,18 @@ void frmSql::cmdSearch_Click()
         CurrentDialogs().message(QStringLiteral("The Databook '%1' is not open.").arg(TargetDatabookPath()));
         return;
     }
+    // A search reads the file at the Databook's name: another file may have
+    // been put in its place since the form opened (a backup renamed over
+    // it). The grid lets go of what it read from the file that was there.
+    if (db_.fileReplaced()) {
+        model_->clear();
+        try {
+            db_.useFileAtItsName();
+        } catch (const AppError& e) {
+            CurrentDialogs().message(e.description());
+            return;
+        }
+    }
     const CompsSearchQuery query = BuildSearchSql(criteria(), db_);
     if (!query.error.isEmpty()) {
         CurrentDialogs().message(query.error);

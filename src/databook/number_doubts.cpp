@@ -6,9 +6,9 @@
 #include "databook/ado_fields.h"
 #include "databook/databook_host.h"
 #include "databook/number_converters.h"
+#include "databook/number_words.h"
 
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -133,107 +133,24 @@ QString Bare(const QString& part)
     return bare;
 }
 
-// A word as the doubts compare it: in small letters, without its accents
-// ("Baños" and "banos", "milhões" and "milhoes" are one word).
-QString PlainWord(const QString& word) { return WithoutAccents(word).toLower(); }
-
-QSet<QString> WordSet(const char* words)
+// A currency's code in the text: "1'250'000 CHF", "AED 2,520,000".
+bool HasCurrencyCode(const QString& text)
 {
-    QSet<QString> set;
-    for (const QString& word : QString::fromUtf8(words).split(u' ', Qt::SkipEmptyParts))
-        set.insert(word);
-    return set;
-}
-
-// Currency codes a site writes beside a price in place of a sign (none
-// that is also a word of a sentence).
-bool IsCurrencyCode(const QString& word)
-{
-    static const QSet<QString> codes = WordSet(
-        "rs inr usd eur gbp aed cad aud chf nzd sgd hkd brl mxn clp zar sek nok dkk pln czk huf jpy cny rub qar "
-        "kwd egp ils myr thb idr krw twd");
-    return codes.contains(PlainWord(word));
-}
-
-// A currency's code or name after a price ("1'250'000 CHF", "450.000 euros").
-bool IsCurrencyWord(const QString& word)
-{
-    static const QSet<QString> names =
-        WordSet("euro euros dollar dollars reais real rupee rupees pound pounds franc francs");
-    return IsCurrencyCode(word) || names.contains(PlainWord(word));
-}
-
-bool HasCurrencyMark(const QString& text)
-{
-    for (QChar c : text)
-        if (IsCurrencySign(c))
-            return true;
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype end = i;
         while (end < text.size() && text.at(end).isLetter())
             ++end;
-        if (end > i && IsCurrencyCode(text.mid(i, end - i)))
+        if (end > i && KindsOfNumberWord(text.mid(i, end - i)).testFlag(NumberWordKind::CurrencyCode))
             return true;
         i = end + 1;
     }
     return false;
 }
 
-// Words that follow a number on listing pages without multiplying it: units
-// of area and length, rooms and other counts, ages, periods, and what a
-// price is said to be ("3 beds", "1,850 sq ft", "4 Zimmer", "2 baños",
-// "3 pièces", "5 kamers", "25 years", "£450,000 guide price"), in the
-// languages listing sites write. Any other word after a number may multiply
-// it: the list of words that may not is the one that ends, so a word of a
-// language the program does not know is asked about rather than dropped.
-bool IsCountingWord(const QString& plain)
+bool HasCurrencyMark(const QString& text)
 {
-    static const QSet<QString> words = WordSet(
-        // areas and lengths
-        "sq sqft sf sqm ft feet foot yd yds yard yards ac acre acres ha hectare hectares are ares "
-        "metre metres meter meters mtr mtrs mts metro metros metri km kms mile miles cent cents gaj guntha marla "
-        "kanal bigha pies pi pc qm mq square superficie surface "
-        // rooms and other counts (US, UK, Australia, Canada, India)
-        "bed beds bd bds bdr bdrm bdrms bedroom bedrooms br ba bath baths bathroom bathrooms room rooms rm rms "
-        "bhk rk reception receptions recep story stories storey storeys floor floors level levels car cars "
-        "garage garages space spaces parking unit units suite suites lot lots half full "
-        // German
-        "zimmer zi schlafzimmer bad bader badezimmer etage etagen stock geschoss jahr jahre stellplatz "
-        "stellplatze wohnflache grundstuck "
-        // French
-        "piece pieces p chambre chambres ch salle salles sdb sde niveau niveaux an ans "
-        // Spanish
-        "habitacion habitaciones hab habs dormitorio dormitorios dorm dorms banos bano aseo aseos planta plantas "
-        "ano anos plaza plazas "
-        // Portuguese
-        "quarto quartos suites banheiro banheiros wc lavabo vaga vagas andar andares "
-        // Italian
-        "locale locali vano vani camera camere bagno bagni piano piani anno anni posto posti "
-        // Dutch
-        "kamer kamers slaapkamer slaapkamers badkamer badkamers woonlaag woonlagen verdieping jaar "
-        // ages and periods
-        "year years yr yrs old new month months mo mos week weeks day days hour hours min mins "
-        // what a price is said to be
-        "per pm pa pcm pw monthly yearly annually only approx est plus obo ono neg negotiable fixed net gross "
-        "total incl excl tax taxes hoa guide price offers oiro oieo from sold reduced vb fp cc hc fai ttc ht kk "
-        "von ca circa freehold leasehold share onwards sale rent auction built renovated "
-        // words of a sentence
-        "and or to in at on for with a e et y und o ou oder en");
-    return words.contains(plain);
-}
-
-// Words and letters known to multiply the number before them ("M" of
-// "$1.2M", "Lac" of "₹ 45 Lac", "Mio" of "1,2 Mio. €", "milhões" of "R$ 2
-// milhões"): they are named as multiplying it.
-bool IsMultiplyingWord(const QString& plain)
-{
-    static const QSet<QString> words = WordSet(
-        "k thousand thousands tsd tausend mil mille mila lakh lakhs lac lacs crore crores cr crs mn mln mio "
-        "mill million millions millon millones millionen milione milioni milhao milhoes miljoen miljoenen bn bln "
-        "billion billions mrd milliard milliards milliarde milliarden miliardo miliardi mld miljard miljarden "
-        "bilhao bilhoes");
-    return words.contains(plain);
+    return std::any_of(text.begin(), text.end(), IsCurrencySign) || HasCurrencyCode(text);
 }
 
 // Letters that are also a measure's unit ("120 m", "2 mi", "5 t"): a
@@ -276,21 +193,41 @@ struct MultiplyingWord {
     bool found() const { return !word.isEmpty(); }
 };
 
+// The digits of the number before its decimal part: a last run of other
+// than three digits after a mark is one ("1.2", "85,5").
+qsizetype WholeDigits(const WrittenNumber& number)
+{
+    qsizetype digits = 0;
+    for (qsizetype run : number.runs)
+        digits += run;
+    if (!number.marks.isEmpty() && number.runs.back() != 3)
+        digits -= number.runs.back();
+    return digits;
+}
+
 MultiplyingWord MultiplyingWordAfter(const QString& text, const WrittenNumber& number)
 {
     const QString word = WordAfter(text, number);
     if (word.isEmpty())
         return {};
-    const QString plain = PlainWord(word);
-    if (IsMeasureOrMultiplierLetter(plain)) {
+    const bool againstNumber = text.size() > number.end() && !text.at(number.end()).isSpace();
+    if (IsMeasureOrMultiplierLetter(word.toLower())) {
         if (HasCurrencyMark(text))
             return {word, true};
-        const bool againstNumber = text.size() > number.end() && !text.at(number.end()).isSpace();
         return againstNumber ? MultiplyingWord{word, false} : MultiplyingWord{};
     }
-    if (IsMultiplyingWord(plain))
+    const NumberWordKinds kinds = KindsOfNumberWord(word);
+    if (kinds.testFlag(NumberWordKind::Multiplier)) {
+        // A word that is also a currency's name ("MN", Mexico's peso, and
+        // short for million) names the currency after a number written
+        // whole: "$3,500,000 MN", where "C$1.2 mn" is millions.
+        if (kinds.testFlag(NumberWordKind::CurrencyName) && WholeDigits(number) >= 4)
+            return {};
         return {word, true};
-    if (IsCountingWord(plain) || IsCurrencyWord(word))
+    }
+    if (kinds & kWordsThatLeaveANumber)
+        return {};
+    if (kinds.testFlag(NumberWordKind::Ordinal) && againstNumber)
         return {};
     return {word, false};
 }

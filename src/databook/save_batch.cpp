@@ -81,7 +81,8 @@ QString SaveBatch::commit()
             return {};
         }
         lost_ = true;
-        return DatabookHindrance(ConnectionLost(QString(), db_.dialect() == SqlDialect::Postgres));
+        lostBy_ = DatabookHindrance(ConnectionLost(QString(), db_.dialect() == SqlDialect::Postgres));
+        return lostBy_;
     }
     QVariant transactionId;
     try {
@@ -95,13 +96,14 @@ QString SaveBatch::commit()
         held_.clear();
         return {};
     } catch (const AppError& e) {
+        const QString why = DatabookHindrance(e);
         if (IsConnectionLost(e)) {
             lost_ = true;
+            lostBy_ = why;
             lostInCommit_ = transactionId;
         }
         if (db_.transactionDepth() > 0 && (lost_ || db_.isOpen()))
             db_.rollback();
-        const QString why = DatabookHindrance(e);
         return why.isEmpty() ? QStringLiteral("the Databook could not keep them") : why;
     }
 }
@@ -112,8 +114,11 @@ bool SaveBatch::lost() const
         return true;
     if (!open_)
         return false;
+    // A batch writing into a file put out of its name's place (see
+    // DbConnection::fileReplaced) writes where no one reads it: as good as
+    // lost, and its commit keeps nothing.
     if (db_.transactionDepth() > 0 && db_.transactionNumber() == transaction_)
-        return !db_.isOpen();
+        return !db_.isOpen() || db_.fileReplaced();
     return !db_.wasCommitted(transaction_);
 }
 
@@ -137,6 +142,7 @@ bool SaveBatch::lostBatchCommitted(int waitMs)
 QList<BatchRecord> SaveBatch::takeLost()
 {
     lost_ = false;
+    lostBy_.clear();
     lostInCommit_.clear();
     return std::exchange(held_, {});
 }

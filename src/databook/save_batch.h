@@ -30,7 +30,9 @@
 // takes them with it: the commit says so, lost() stays true, and the
 // records are there to be written again on a connection opened anew
 // (takeLost()). A commit the connection went in the middle of may have been
-// made all the same: a server tells (lostBatchCommitted()).
+// made all the same: a server tells (lostBatchCommitted()). A file put out of
+// its name's place under the batch (a backup renamed over it) loses the batch
+// the same way: what it wrote is in a file no one finds at the name.
 
 #include "databook/databook_host.h"
 #include "databook/recordset.h"
@@ -122,6 +124,10 @@ public:
     // commit was under way). Waits at most `waitMs` for a server that has
     // not finished with it. Throws AppError where the server cannot tell.
     bool lostBatchCommitted(int waitMs);
+    // What took the lost batch, in the program's words (a lost connection,
+    // a file put out of its name's place); "" when it is not lost or that
+    // has not been found at a commit yet.
+    const QString& lostBy() const { return lostBy_; }
     // The records the lost batch held; the batch is no longer lost.
     QList<BatchRecord> takeLost();
 
@@ -131,6 +137,7 @@ private:
     QList<BatchRecord> held_;
     quint64 transaction_ = 0; // the connection's number of the batch's transaction
     bool lost_ = false;
+    QString lostBy_;
     QVariant lostInCommit_; // the server's id of a transaction lost while it committed
     bool open_ = false;
     QElapsedTimer opened_;

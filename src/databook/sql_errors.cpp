@@ -83,6 +83,8 @@ QString ServerHindrance(const EngineError& e)
 
 QString FileHindrance(const EngineError& e)
 {
+    if (dynamic_cast<const FileReplaced*>(&e))
+        return QStringLiteral("another program put another file in the Databook file's place meanwhile.");
     if (dynamic_cast<const ConnectionLost*>(&e))
         return QStringLiteral("the connection to the Databook file was lost.");
     bool ok = false;
@@ -142,6 +144,15 @@ QString Capitalised(QString text)
 ConnectionLost::ConnectionLost(QString description, bool server)
     : EngineError(dberr::EngineFailure, description, server ? kServerConnectionFailure : QString(), server,
                   description)
+{
+}
+
+// The engine's extended code of a write refused because the file was
+// moved or deleted under its name since it was opened.
+constexpr int kSqliteReadOnlyDbMoved = 1032;
+
+FileReplaced::FileReplaced()
+    : ConnectionLost(QStringLiteral("The Databook file was replaced under its name."), false)
 {
 }
 
@@ -213,6 +224,8 @@ void RaiseSqlError(const QSqlError& e, const QSqlDriver* driver, const QString& 
     if (!what.isEmpty())
         text = what + QStringLiteral(": ") + text;
     const QString code = e.nativeErrorCode();
+    if (FromSqlite(driver) && code.toInt() == kSqliteReadOnlyDbMoved)
+        throw FileReplaced();
     throw EngineError(SqlErrorNumber(e, driver), text, code, !FromSqlite(driver), EngineMessage(engineText, code));
 }
 

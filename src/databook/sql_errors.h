@@ -46,6 +46,18 @@ public:
     ConnectionLost(QString description, bool server);
 };
 
+// A Databook file put in another file's place under its name (renamed
+// over, or deleted and written anew) while a transaction of the program was
+// open on the file that was there: what that transaction wrote went into a
+// file no one finds at the name now. Counts as a lost connection: its work
+// is to be written again into the file at the name. The engine refuses a
+// write into such a file of its own accord (SQLITE_READONLY_DBMOVED), which
+// is told so too, never as a file that cannot be written.
+class FileReplaced : public ConnectionLost {
+public:
+    FileReplaced();
+};
+
 // A server Databook that could not be opened: its server was not reached,
 // or it answered and refused the sign-in. Told in the program's words,
 // which name the server's address ("host:port") and say what to do.

@@ -4,6 +4,8 @@
 #include "common/error_handling.h"
 #include "common/files.h"
 #include "common/own_file.h"
+#include "common/own_folder_tree.h"
+#include "common/saved_page_parts.h"
 #include "layouts/import_globals.h"
 #include "layouts/layout_open.h"
 #include "layouts/non_empty_file.h"
@@ -17,7 +19,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ff {
 
@@ -51,6 +58,37 @@ void EndQuietlyWithoutAPage(const std::function<void()>& handler)
         if (e.number() != err::ObjectNotSet && e.number() != err::Overflow)
             throw;
     }
+}
+
+// The own files a page saved "complete" brought to the hand-over
+// (pagelift's handed_over_parts.h) go beside the taken page, in place of
+// the last one's: moved, as pagelift puts them in place whole with each
+// page. A page without them leaves none of the last page's beside it. The
+// last page's go aside into the user folder, where the next pagelift run
+// removes them: unlinking a large folder's files may hold the window for
+// seconds on a busy disk.
+void TakeHandedOverParts(const QString& userDir)
+{
+    const QString takenParts = SavedPartsFolderOf(TakenPagePath(userDir));
+    const QByteArray handed = QFile::encodeName(QFileInfo(SavedPartsFolderOf(ViewSourcePath(userDir))).fileName());
+    QString problem;
+    const int user = OpenOwnFolder(userDir.trimmed(), &problem);
+    const int taken = user < 0 ? -1 : OpenOwnFolder(QFileInfo(takenParts).absolutePath(), &problem);
+    if (taken >= 0) {
+        struct stat info {};
+        const bool brought = ::fstatat(user, handed.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        const QByteArray aside =
+            PartsFolderAside(handed, "t" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
+        problem = ReplaceOwnFolder(user, brought ? handed : QByteArray(), taken, takenParts, user, aside);
+    } else if (problem.isEmpty()) {
+        problem = QStringLiteral("%1 could not be opened").arg(takenParts);
+    }
+    if (taken >= 0)
+        ::close(taken);
+    if (user >= 0)
+        ::close(user);
+    if (!problem.isEmpty())
+        RaiseError(err::PathFileAccess, problem + QLatin1Char('.'));
 }
 
 // Ten ticks of the timer (half a minute): far longer than any page takes to
@@ -297,12 +335,15 @@ bool PageArrival::takeHandover(const QString& userDir)
         QString problem = MakeOwnFolder(QFileInfo(TakenPagePath(userDir)).absolutePath());
         if (problem.isEmpty())
             problem = OwnFileWayProblem(TakenPagePath(userDir));
+        if (problem.isEmpty())
+            problem = OwnFolderWayProblem(SavedPartsFolderOf(TakenPagePath(userDir)));
         if (!problem.isEmpty() && problem == toldInTheWay_)
             return false;
         toldInTheWay_ = problem;
         if (!problem.isEmpty())
             RaiseError(err::PathFileAccess, problem + QLatin1Char('.'));
         CopyFileWhole(ViewSourcePath(userDir), TakenPagePath(userDir));
+        TakeHandedOverParts(userDir);
         taken_ = keys;
         took = true;
         return false;

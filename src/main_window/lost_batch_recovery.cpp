@@ -52,11 +52,14 @@ void StopWithRecordsNotKept(const QList<BatchRecord>& notKept, int page, const Q
 bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& batch, int page,
                       const QString& key, MassTransferResult& result, int waitMs)
 {
-    const QString lostWords = ConnectionLostWords(databook);
     // Ends the batch's transaction on the lost connection: its commit finds
     // it gone and keeps the records it held for writing again.
     if (batch.isOpen())
         batch.commit();
+    const QString lostWords = batch.lostBy().isEmpty() ? ConnectionLostWords(databook) : batch.lostBy();
+    // Where the connection cannot be opened again for a cause of the file's
+    // own (the name holding no file now), the walk stops with that cause.
+    QString notOpened;
     QElapsedTimer waited;
     waited.start();
     QList<BatchRecord> pending; // records to write again, in the order saved
@@ -73,9 +76,33 @@ bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& 
             while (!pending.isEmpty()) {
                 BatchRecord& record = pending.first();
                 QString why;
+                QString commitFailed;
+                bool left = false;
+                bool cancelled = false;
+                // The user let the record be overwritten as it was then;
+                // where another program has stored or changed it since, they
+                // are asked about it as it is now, with nothing held while
+                // the question waits.
+                const auto askAgain = [&] {
+                    const bool asking = MustAskOverwrite(gYesNoAnswer);
+                    if (!AskOverwriteHoldingNothing(host, batch, record.key, true, commitFailed))
+                        return false;
+                    if (asking)
+                        waited.start(); // the wait is for the connection, not for the user
+                    if (gYesNoAnswer == kYesNoCancel) {
+                        cancelled = true;
+                        return false;
+                    }
+                    batch.open();
+                    left = !MayOverwrite(gYesNoAnswer);
+                    return !left;
+                };
                 const KeyedSave saved =
-                    SaveUnderKey(databook, record.rows, record.key, record.overwrite, KeySelection::SelectFirst,
-                                 StoredKey::AsTheRowsGiveIt, why, &record.overwritten);
+                    record.overwrite
+                        ? OverwriteAsAnswered(databook, record.rows, record.key, KeySelection::SelectFirst,
+                                              StoredKey::AsTheRowsGiveIt, why, record.overwritten, askAgain)
+                        : SaveUnderKey(databook, record.rows, record.key, false, KeySelection::SelectFirst,
+                                       StoredKey::AsTheRowsGiveIt, why);
                 if (saved == KeyedSave::Saved) {
                     // The record it overwrote is gone (another program
                     // removed it meanwhile): it was added anew.
@@ -87,44 +114,31 @@ bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& 
                     batch.hold(pending.takeFirst());
                     continue;
                 }
+                if (!commitFailed.isEmpty()) {
+                    if (batch.lost())
+                        break;
+                    StopWithRecordsNotKept(batch.takeLost() + pending, page, key, commitFailed, result);
+                    return false;
+                }
+                if (left) {
+                    Uncount(record, result);
+                    ++result.skipped;
+                    pending.removeFirst();
+                    continue;
+                }
                 if (saved == KeyedSave::Failed && batch.lost())
                     break; // lost again: tried anew below
-                // The user let the record be overwritten as it was then;
-                // another program has stored or changed it since. They are
-                // asked about it as it is now (record.overwritten), with
-                // nothing held while the question waits.
-                if (saved == KeyedSave::Found && record.overwrite) {
-                    if (MustAskOverwrite(gYesNoAnswer)) {
-                        if (const QString failed = batch.commit(); !failed.isEmpty()) {
-                            if (batch.lost())
-                                break;
-                            StopWithRecordsNotKept(batch.takeLost() + pending, page, key, failed, result);
-                            return false;
-                        }
-                        gYesNoAnswer =
-                            host.askOverwrite(QStringLiteral("Overwrite ") + record.key + QStringLiteral("?"));
-                        waited.start(); // the wait is for the connection, not for the user
-                    }
-                    if (gYesNoAnswer != kYesNoCancel) {
-                        if (!MayOverwrite(gYesNoAnswer)) {
-                            Uncount(record, result);
-                            ++result.skipped;
-                            pending.removeFirst();
-                        }
-                        batch.open();
-                        continue;
-                    }
-                    // The session ended while the question waited: no one
-                    // reads closing words while the program ends.
-                    if (host.sessionEnded()) {
-                        for (const BatchRecord& notKept : pending)
-                            Uncount(notKept, result);
-                        return false;
-                    }
+                // The session ended while the question waited: no one reads
+                // closing words while the program ends.
+                if (cancelled && host.sessionEnded()) {
+                    for (const BatchRecord& notKept : pending)
+                        Uncount(notKept, result);
+                    return false;
                 }
                 // Another program stored the key in the moment the lost batch
-                // held it no more, or stands in the way: what is written
-                // again before it is kept.
+                // held it no more (or the user, asked about its record,
+                // cancelled), or stands in the way: what is written again
+                // before it is kept.
                 if (saved == KeyedSave::Found)
                     why = lostWords.chopped(1)
                         + QStringLiteral(", and meanwhile another program stored a record of %1.").arg(UTrim(record.key));
@@ -137,9 +151,12 @@ bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& 
             if (pending.isEmpty() && !batch.lost())
                 return true;
             batch.commit(); // finds the batch lost: its records are taken anew
-        } catch (const AppError&) {
-            // Not back yet (a server restarting, out of reach), or lost
-            // again while it was asked about the lost batch.
+        } catch (const AppError& e) {
+            // Not back yet (a server restarting, out of reach; a file's name
+            // holding none for a moment), or lost again while it was asked
+            // about the lost batch.
+            notOpened = !IsServerDataSource(databook.dataSource()) && !IsConnectionLost(e) ? DatabookHindrance(e)
+                                                                                          : QString();
             if (batch.isOpen())
                 batch.commit();
         }
@@ -149,7 +166,7 @@ bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& 
             // was lost.
             if (notKept.isEmpty() && page == 0)
                 return true;
-            StopWithRecordsNotKept(notKept, page, key, lostWords, result);
+            StopWithRecordsNotKept(notKept, page, key, notOpened.isEmpty() ? lostWords : notOpened, result);
             return false;
         }
         QThread::msleep(kReconnectPauseMs);

@@ -36,8 +36,10 @@ const QString kStoppedThere = QStringLiteral("The mass transfer stopped there.")
 
 // How a step of the walk on the Databook ended: done (the walk goes on),
 // stopped (the user was told), cancelled, or its connection lost with the
-// batch (RecoverLostBatch writes it again).
-enum class Step { Done, Stopped, Cancelled, Lost };
+// batch (RecoverLostBatch writes it again): before the step's record went
+// into the batch (the step is taken again), or after it (LostWithTheRecord:
+// the record is written again with the batch, and the step is done).
+enum class Step { Done, Stopped, Cancelled, Lost, LostWithTheRecord };
 
 // The key's records on the control, looked up in a nested transaction: a
 // look-up that fails spoils nothing the batch holds (a server gives up the
@@ -172,13 +174,32 @@ FieldValueRows PageValueRows(const PromptCells& prompts)
     return rows;
 }
 
+bool AskOverwriteHoldingNothing(MassTransferHost& host, SaveBatch& batch, const QString& key, bool again,
+                                QString& failure)
+{
+    if (!MustAskOverwrite(gYesNoAnswer))
+        return true;
+    failure = batch.commit();
+    if (!failure.isEmpty())
+        return false;
+    const QString question = QStringLiteral("Overwrite ") + key + QStringLiteral("?");
+    gYesNoAnswer = host.askOverwrite(again ? ChangedSinceAsked(key) + QLatin1Char('\n') + question : question);
+    return true;
+}
+
 namespace {
 
-// One record page's key and record, into the batch. `asked`: the overwrite
-// question of this page has been answered (a step tried again after its
-// connection came back does not ask again).
+// What the user answered about one record page's key, kept while the step
+// is tried again after its connection came back: whether they were asked,
+// and the key's record as it was then (the version their answer holds for).
+struct PageAnswer {
+    bool asked = false;
+    RecordVersion about;
+};
+
+// One record page's key and record, into the batch.
 Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& batch, int page, const QString& key,
-                     bool& asked, MassTransferResult& result)
+                     PageAnswer& answer, MassTransferResult& result)
 {
     // The batch goes on holding the keys it stored unless another program
     // holds this one: then it commits, and the look-up waits for it
@@ -199,11 +220,18 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
     // looked up again after it.
     KeySelection selection = KeySelection::AlreadySelected;
     if (exists) {
-        if (MustAskOverwrite(gYesNoAnswer) && !asked) {
-            if (step = Committed(batch.commit(), batch, page, key, result); step != Step::Done)
-                return step;
-            gYesNoAnswer = host.askOverwrite(QStringLiteral("Overwrite ") + key + QStringLiteral("?"));
-            asked = true;
+        // The record as the look-up found it, held since: the one the user
+        // is asked about, or the one a "to all" answer overwrites. A step
+        // tried again keeps the one its user was asked about.
+        if (!answer.asked || answer.about.isNull()) {
+            answer.asked = false;
+            answer.about = databook.recordset().version();
+        }
+        if (!answer.asked && MustAskOverwrite(gYesNoAnswer)) {
+            QString failure;
+            if (!AskOverwriteHoldingNothing(host, batch, key, false, failure))
+                return Committed(failure, batch, page, key, result);
+            answer.asked = true;
             selection = KeySelection::SelectFirst;
         }
         // Cancel (also the session's end while the question waited)
@@ -222,11 +250,41 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
     DoubtfulNumbers noted;
     const FieldValueRows rows = PageValueRows(*gPromptCells);
     QString why;
-    RecordVersion overwritten;
-    switch (SaveUnderKey(databook, rows, key, exists, selection, StoredKey::AsTheRowsGiveIt, why, &overwritten)) {
+    KeyedSave saved = KeyedSave::Failed;
+    bool left = false;
+    if (exists) {
+        // Another program's save of the record while the question waited
+        // is asked about in its turn, as it is now.
+        saved = OverwriteAsAnswered(databook, rows, key, selection, StoredKey::AsTheRowsGiveIt, why, answer.about, [&] {
+            QString failure;
+            if (!AskOverwriteHoldingNothing(host, batch, key, true, failure)) {
+                answer.asked = false; // tried again, the record is asked about anew
+                step = Committed(failure, batch, page, key, result);
+                return false;
+            }
+            if (gYesNoAnswer == kYesNoCancel) {
+                step = Step::Cancelled;
+                return false;
+            }
+            if (step = Opened(batch, result); step != Step::Done)
+                return false;
+            left = !MayOverwrite(gYesNoAnswer);
+            return !left;
+        });
+    } else {
+        saved = SaveUnderKey(databook, rows, key, false, selection, StoredKey::AsTheRowsGiveIt, why);
+    }
+    if (step != Step::Done)
+        return step;
+    switch (saved) {
     case KeyedSave::Saved:
         break;
-    case KeyedSave::Found: // the key was held from its look-up: none can come between
+    case KeyedSave::Found:
+        if (left) {
+            ++result.skipped;
+            return Step::Done;
+        }
+        // A key not there at its look-up was held since: none can come between.
         why = QStringLiteral("another program stored a record of the key meanwhile.");
         [[fallthrough]];
     case KeyedSave::Failed:
@@ -236,11 +294,15 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
         TellRecordNotSaved(key, why, kStoppedThere);
         return Step::Stopped;
     }
-    ++(exists ? result.overwritten : result.added);
+    // A record removed while the question waited left none to overwrite:
+    // the page's record was added.
+    const bool overwrote = exists && !answer.about.isNull();
+    ++(overwrote ? result.overwritten : result.added);
     if (!noted.noted().isEmpty())
         result.doubtful.append({UTrim(key), noted.noted()});
-    batch.hold({page, key, rows, exists, overwritten});
-    return Committed(batch.saved(), batch, page, key, result);
+    batch.hold({page, key, rows, overwrote, overwrote ? answer.about : RecordVersion()});
+    step = Committed(batch.saved(), batch, page, key, result);
+    return step == Step::Lost ? Step::LostWithTheRecord : step;
 }
 
 // Runs `step` until it ends other than with its connection lost, writing
@@ -252,11 +314,16 @@ Step Recovering(MassTransferHost& host, DataControl& databook, SaveBatch& batch,
                 MassTransferResult& result, StepOnce stepOnce)
 {
     Step step = stepOnce();
-    while (step == Step::Lost) {
+    while (step == Step::Lost || step == Step::LostWithTheRecord) {
         if (host.sessionEnded())
             return Step::Stopped;
         if (!RecoverLostBatch(host, databook, batch, page, key, result))
             return Step::Stopped;
+        // A record the lost batch held is in the Databook again, counted
+        // once: its step is not taken again (it would find the record and
+        // ask whether to overwrite it).
+        if (step == Step::LostWithTheRecord)
+            return Step::Done;
         step = stepOnce();
     }
     return step;
@@ -309,9 +376,9 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             ++result.withoutKey;
             continue;
         }
-        bool asked = false;
+        PageAnswer answer;
         const Step step = Recovering(host, databook, batch, i, key, result,
-                                     [&] { return StoreRecordPage(host, databook, batch, i, key, asked, result); });
+                                     [&] { return StoreRecordPage(host, databook, batch, i, key, answer, result); });
         if (step == Step::Cancelled)
             result.cancelled = true;
         if (step != Step::Done)

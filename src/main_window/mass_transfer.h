@@ -61,6 +61,18 @@ public:
     virtual bool sessionEnded() { return false; }
 };
 
+class SaveBatch;
+
+// The overwrite question about the record of `key`, asked through `host`
+// unless a "to all" answer holds, with the batch committed first: nothing
+// is held while the question waits. `again`: the record is not the one the
+// user was asked about before (another program saved or changed it since),
+// which the question says first. gYesNoAnswer holds the answer. False, with
+// nothing asked, where the commit failed (`failure`, in the program's
+// words).
+bool AskOverwriteHoldingNothing(MassTransferHost& host, SaveBatch& batch, const QString& key, bool again,
+                                QString& failure);
+
 struct MassTransferResult {
     int added = 0;
     int overwritten = 0;

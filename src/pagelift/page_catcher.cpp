@@ -11,6 +11,7 @@
 #include "common/shell_launch.h"
 #include "common/system_folders.h"
 #include "common/text_utils.h"
+#include "pagelift/handed_over_parts.h"
 #include "pagelift/page_address_marks.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -25,6 +26,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace ff::pagelift {
 
@@ -295,6 +297,16 @@ int RunPagelift(const QStringList& arguments)
     if (address.isEmpty())
         return kNoAddress;
 
+    // The page's own files are copied before the settings file is locked,
+    // which Fferry waits for meanwhile.
+    std::optional<HandedOverParts> parts;
+    try {
+        parts.emplace(source, ViewSourcePath());
+    } catch (const AppError& e) {
+        Tell(e.description() + QStringLiteral(" Nothing was handed over."));
+        return kNotCopied;
+    }
+
     // A page that waits for Fferry is never replaced: Fferry is woken to take
     // it, and this page follows once it has.
     SettingsChangeWait wait(gSettingsIniPath, gHandoverWait);
@@ -306,7 +318,7 @@ int RunPagelift(const QStringList& arguments)
                 waiting = HandoverWaiting(doc);
                 if (waiting)
                     return false;
-                CopyFileWhole(source, ViewSourcePath());
+                parts->handOver();
                 doc.setValue(kSection, QStringLiteral("Original Source"), source);
                 doc.setValue(kSection, QStringLiteral("Original Url"), address);
                 doc.setValue(kSection, QStringLiteral("ViewSource"), ViewSourcePath());

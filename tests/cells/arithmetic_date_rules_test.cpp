@@ -91,6 +91,7 @@ const RuleCase kDates[] = {
     {"FORMAT THE NUMBER, TEXT, OR DATE", "1234.5", "#,##0.00", "", "1,234.50"},
     {"FORMAT THE NUMBER, TEXT, OR DATE", "05/15/2024", "mmmm d, yyyy", "", "May 15, 2024"},
     {"FORMAT THE NUMBER, TEXT, OR DATE", "5/6/24", "mm/dd/yyyy", "", "05/06/2024"},
+    {"FORMAT THE NUMBER, TEXT, OR DATE", "5.6.24", "mm/dd/yyyy", "", "06/05/2024"}, // dotted: day first
     {"FORMAT THE NUMBER, TEXT, OR DATE", "tx", ">", "", "TX"},
     {"CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", "1800", "", "", "1800"},
     {"CALCULATE AGE GIVEN YEAR BUILT (YR BUILT>1800)", "Built 1995", "", "", "Built 1995"},
@@ -119,6 +120,7 @@ const RuleCase kDates[] = {
     {"DATE DOM CALCULATOR", "", "SOLD", "RANGE", ""},                  // "3-4" is no number
     {"DATE DOM CALCULATOR", "", "SOLDLATE", "HALFMONTH", "04/15/2024"}, // rules-fields
     {"DATE DOM CALCULATOR", "", "MARCH1", "ONEDAY", "02/29/2024"},
+    {"DATE DOM CALCULATOR", "", "SOLDDOTTED", "DOM", "04/10/2024"}, // 10 May, less 30 days
 };
 
 class RuleTables : public PerLocaleTest {
@@ -136,6 +138,7 @@ protected:
         AddField("DOUBLED", "20", "ADD BY NUMBER", "20");       // "40" with its rule
         AddField("SOLD", "05/15/2024");
         AddField("SOLDLATE", "05/15/2024 11:59 PM");
+        AddField("SOLDDOTTED", "10.05.2024");
         AddField("DOM", "30 days");
         AddField("DOMNUMBER", "30");
         AddField("HALFMONTH", "15", "MULTIPLY BY NUMBER", "2");  // "30" with its rule

@@ -131,6 +131,41 @@ TEST_P(DateTextTable, DatesInTheWordsOfListingSites)
         EXPECT_EQ(ReturnFullYear(QString::fromUtf8(c.text)), QString::fromLatin1(c.want)) << '"' << c.text << '"';
 }
 
+// Sites that write their dates with dots put the day first, whatever the
+// day: "10.02.2026" is 10 February. A dotted date that can only be read one
+// way reads so, and dates with slashes or dashes keep the US order
+// ("10/02/2026" is 2 October), as stored layouts and US pages rely on.
+TEST_P(DateTextTable, DottedDatesReadDayFirst)
+{
+    const struct {
+        const char* site;
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"Germany", "10.02.2026", "02/10/2026"},
+        {"Germany", "Dienstag, 10.02.2026", "02/10/2026"},
+        {"Germany", "10.02.2026 14:30", "02/10/2026"},
+        {"Germany", "3.2.2026", "02/03/2026"},
+        {"Netherlands", "01.03.2026", "03/01/2026"},
+        {"Switzerland", "10.2.26", "02/10/2026"},
+        {"Switzerland", "10.02.", "02/10/2024"}, // the clock's year
+        {"Turkey", "05.11.2025", "11/05/2025"},
+        {"Russia", "12.01.2026", "01/12/2026"},
+        {"Czechia", "10. 2. 2026", "02/10/2026"},
+        {"Germany", "25.04.2017", "04/25/2017"},  // the day cannot be a month
+        {"any", "5.15.2024", "05/15/2024"},       // nor the month a day: read the only way it can be
+        {"Hungary", "2026.02.10", "02/10/2026"},  // year first
+        {"Germany", "02.2026", "02/01/2026"},     // month and year
+        {"Germany", "31.02.2026", "1/1/1900"},    // no such day either way
+        {"US", "10/02/2026", "10/02/2026"},
+        {"US", "10-02-2026", "10/02/2026"},
+        {"mixed", "10.02/2026", "10/02/2026"},    // not dotted throughout
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReturnFullYear(QString::fromUtf8(c.text)), QString::fromLatin1(c.want))
+            << c.site << ": \"" << c.text << '"';
+}
+
 TEST_P(DateTextTable, NullDatesAndParts)
 {
     EXPECT_TRUE(IsNullDate("1/1/1900"));

@@ -155,6 +155,7 @@ TEST_F(AdoFields, SetByNameConvertsByTypeAndKeepsFullPrecision)
         {"GLA", "1,234.567", 1234.57, "1234.57"},           // single fields keep cents
         {"SELLINGPR", "$12,500,000", 12500000.0, "12500000"}, // whole-number field, past a single's digits
         {"SALEDATE", "3/7/2004", QStringLiteral("2004-03-07"), "03/07/2004"},
+        {"SALEDATE", "10.02.2026", QStringLiteral("2026-02-10"), "02/10/2026"}, // dotted: day first
         {"SALEDATE", "no date", QStringLiteral("1899-12-30"), ""},
         {"POOL", "True", qlonglong(1), "-1"},
         {"POOL", "0", qlonglong(0), "0"},

@@ -153,6 +153,76 @@ TEST_P(DatabookSave, SavingAddsOneRecordAndSavingAgainAsksBeforeOverwritingIt)
     savesAndAsksBeforeOverwriting(newDatabook());
 }
 
+// W's overwrite question waits with nothing held, and another program may
+// save, change or remove the record meanwhile (its own W, an office's tool).
+// The user's Yes holds only for the record as they were asked about it:
+// another version is asked about again, No (the default then) keeping it; a
+// record removed leaves nothing to overwrite, and W stores its record as it
+// stores a new key's.
+TEST_P(DatabookSave, WOverwritesOnlyTheRecordItsUserWasAskedAbout)
+{
+    const QString book = newDatabook();
+    DataControl dc;
+    connect(dc, book);
+    enum Meanwhile { Nothing, SavedByW, Changed, Removed };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        QList<Answer> answers;
+        bool saved;
+        const char* price; // the key's record's at the end
+    } cases[] = {
+        {"nothing meanwhile", Nothing, {Answer::Yes}, true, "262500"},
+        {"another program's W saved it, Yes again", SavedByW, {Answer::Yes, Answer::Yes}, true, "262500"},
+        {"another program's W saved it, No", SavedByW, {Answer::Yes, Answer::No}, false, "199000"},
+        {"a tool changed it, Yes again", Changed, {Answer::Yes, Answer::Yes}, true, "262500"},
+        {"a tool changed it, No", Changed, {Answer::Yes, Answer::No}, false, "1"},
+        {"a tool removed it", Removed, {Answer::Yes}, true, "262500"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = QStringLiteral("%1 Office Ln").arg(++n);
+        ASSERT_TRUE(SaveDatabookGrid(dc, ListingRows(key)));
+        dialogs.clear();
+        for (Answer a : c.answers)
+            dialogs.answer(a);
+        dialogs.whileAsking([&] {
+            if (c.meanwhile == SavedByW) {
+                DataControl other;
+                connect(other, book);
+                FieldValueRows theirs = ListingRows(key);
+                theirs.set(QStringLiteral("SELLINGPR"), QStringLiteral("199000"));
+                ASSERT_TRUE(SaveCompRecord(other, theirs, key, true));
+            } else if (c.meanwhile != Nothing) {
+                DbConnection tool;
+                tool.openDataSource(book);
+                tool.exec(c.meanwhile == Changed ? QStringLiteral("UPDATE \"COMPS\" SET \"SELLINGPR\" = 1 WHERE \"CENTRALKEY\" = ?")
+                                                 : QStringLiteral("DELETE FROM \"COMPS\" WHERE \"CENTRALKEY\" = ?"),
+                          {key.toUpper()});
+            }
+        });
+        FieldValueRows rows = ListingRows(key);
+        rows.set(QStringLiteral("SELLINGPR"), QStringLiteral("262,500"));
+        EXPECT_EQ(SaveDatabookGrid(dc, rows), c.saved);
+
+        const QString question = QStringLiteral("Overwrite %1,  Are you sure?").arg(key);
+        QStringList asked{question};
+        if (c.answers.size() > 1)
+            asked << QStringLiteral("Another program saved or changed the record of %1 since you were asked.\n\n").arg(key)
+                         + question;
+        EXPECT_EQ(dialogs.texts(), asked);
+        if (c.answers.size() > 1 && dialogs.shown().size() > 1) {
+            EXPECT_EQ(dialogs.shown()[1].defaultButton, Answer::No);
+        }
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(count(book), n);
+        SelectCompByKey(dc, key);
+        ASSERT_EQ(dc.recordset().RecordCount(), 1);
+        EXPECT_EQ(Stored(dc, "SELLINGPR"), QString::fromLatin1(c.price));
+    }
+}
+
 TEST_P(DatabookSave, KeySpellingsEitherEngineCountsEqualAreOneRecordOnBoth)
 {
     keySpellingsEitherEngineCountsEqualAreOneRecord(newDatabook());

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace ff;
@@ -68,6 +69,18 @@ QString Shell(const QString& book, const QString& sql)
         shell.waitForFinished(5000);
     }
     return QString::fromUtf8(shell.readAllStandardOutput() + shell.readAllStandardError()).trimmed();
+}
+
+// As cp and mv put a backup in a file's place: the copy written to a name
+// of its own, then renamed over the file.
+void RenameOver(const QString& file, const QByteArray& copy)
+{
+    const QString written = file + QStringLiteral(".new");
+    QFile f(written);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(copy), copy.size());
+    f.close();
+    ASSERT_EQ(std::rename(QFile::encodeName(written).constData(), QFile::encodeName(file).constData()), 0);
 }
 
 class DatabookBesideTheShell : public ::testing::Test {
@@ -308,6 +321,114 @@ TEST_F(DatabookBesideTheShell, ACopyPutBackWhileTheProgramIsOpenIsReadAsItIs)
         EXPECT_EQ(Shell(book, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         dc.Close();
     }
+}
+
+// A backup put in the Databook file's place while the program has it open,
+// between two W's: renamed over it (as rsync and restore tools put one
+// back), or the file deleted and the copy written anew. The next look-up and
+// W use the file at the name: the key only the replaced file held is found
+// no more and W stores it without a question, W asks about the copy's keys.
+// A name that holds no file yet is said to hold none (no file is made
+// there), never that the file cannot be written.
+TEST_F(DatabookBesideTheShell, AFileReplacedUnderItsNameIsWhatTheNextLookUpAndWUse)
+{
+    const Key added{QStringLiteral("1 NEW ST"), {QStringLiteral("1 new st")}};
+    enum Way { RenamedOver, DeletedAndWrittenAnew, DeletedOnly };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"renamed over it", RenamedOver},
+        {"deleted and written anew", DeletedAndWrittenAnew},
+        {"deleted, nothing there yet", DeletedOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        QFile::remove(book);
+        DataControl dc;
+        makeBook(dc);
+        const QByteArray backup = bytes();
+        ASSERT_TRUE(SaveDatabookGrid(dc, KeyRows(added.stored)));
+        ASSERT_EQ(found(dc, added.stored), 1);
+
+        if (c.way == RenamedOver) {
+            RenameOver(book, backup);
+        } else {
+            ASSERT_TRUE(QFile::remove(book));
+            if (c.way == DeletedAndWrittenAnew)
+                putBack(backup);
+        }
+        dialogs.clear();
+        if (c.way == DeletedOnly) {
+            EXPECT_FALSE(SaveDatabookGrid(dc, KeyRows(added.spellings[0])));
+            EXPECT_EQ(dialogs.messages(),
+                      QStringList{QStringLiteral("The record of 1 NEW ST could not be saved: Could not find file "
+                                                 "'%1'.  The Databook was left as it was.")
+                                      .arg(book)});
+            EXPECT_FALSE(QFile::exists(book));
+            continue;
+        }
+        EXPECT_EQ(found(dc, added.stored), 0);
+        expectFoundOnce(dc, kKeys);
+        ASSERT_TRUE(SaveDatabookGrid(dc, KeyRows(added.spellings[0])));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        expectSavedOverEach(dc, kKeys);
+        EXPECT_EQ(count(), kKeys.size() + 1);
+        expectFoundOnce(dc, kKeys + QList<Key>{added});
+        EXPECT_EQ(Shell(book, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        dc.Close();
+    }
+}
+
+// A copy renamed over the file in the middle of W's save, once the save has
+// taken the file's lock and before it writes: the engine refuses to write
+// into the file that was there. W says what happened and that nothing was
+// saved; W again stores the record in the file at the name.
+TEST_F(DatabookBesideTheShell, AFileReplacedInTheMiddleOfWsSaveIsToldAndWAgainSavesThere)
+{
+    DataControl dc;
+    makeBook(dc);
+    // Grid rows that put a copy of the file in its place the first time
+    // they are read inside the save's transaction.
+    class RowsThatReplaceTheFile final : public DatabookGridRows {
+    public:
+        RowsThatReplaceTheFile(const FieldValueRows& rows, DataControl& dc, QString book, QByteArray copy)
+            : rows_(rows), dc_(dc), book_(std::move(book)), copy_(std::move(copy))
+        {
+        }
+        int rowCount() const override { return rows_.rowCount(); }
+        QString fieldName(int row) const override { return rows_.fieldName(row); }
+        QString valueToSave(int row) const override
+        {
+            if (!replaced_ && dc_.connection().transactionDepth() > 0) {
+                replaced_ = true;
+                RenameOver(book_, copy_);
+            }
+            return rows_.valueToSave(row);
+        }
+
+    private:
+        const FieldValueRows& rows_;
+        DataControl& dc_;
+        QString book_;
+        QByteArray copy_;
+        mutable bool replaced_ = false;
+    };
+    const FieldValueRows rows = KeyRows(QStringLiteral("1 New St"));
+    dialogs.clear();
+    EXPECT_FALSE(SaveDatabookGrid(dc, RowsThatReplaceTheFile(rows, dc, book, bytes())));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("The record of 1 NEW ST could not be saved: another program put another file "
+                                         "in the Databook file's place meanwhile.  The Databook was left as it was.")});
+    EXPECT_EQ(count(), kKeys.size());
+
+    dialogs.clear();
+    ASSERT_TRUE(SaveDatabookGrid(dc, rows));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(count(), kKeys.size() + 1);
+    expectFoundOnce(dc, kKeys);
+    EXPECT_EQ(Shell(book, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 // A key, an address and a city are looked up through the index of their

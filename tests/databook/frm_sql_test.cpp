@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace ff;
@@ -126,6 +128,33 @@ TEST_F(SearchForm, SearchesTheTargetDatabookAndHandsTheChosenKeyBack)
     EXPECT_EQ(form.results().rowCount(), 0);
     EXPECT_EQ(Box(form, "txtAddress")->text(), QString());
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A copy of the Databook renamed over it while the form is open (as a
+// restore tool puts a backup back), holding one more listing: the next
+// search reads the file now at the name.
+TEST_F(SearchForm, ASearchReadsTheFileNowAtTheDatabooksName)
+{
+    const QString book = TargetDatabookPath();
+    const QString copy = book + QStringLiteral(".new");
+    ASSERT_TRUE(QFile::copy(book, copy));
+    {
+        DbConnection db;
+        db.openFile(copy);
+        db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, ADDRESS, CITY, SALEDATE) VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("3 NEW ST"), QStringLiteral("3 NEW ST"), QStringLiteral("Dover"),
+                 QStringLiteral("2005-01-01")});
+    }
+    frmSql form(host);
+    Box(form, "txtcity")->setText(QStringLiteral("dover"));
+    form.cmdSearch_Click();
+    ASSERT_EQ(form.results().rowCount(), 2);
+
+    ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(book).constData()), 0);
+    form.cmdSearch_Click();
+    ASSERT_EQ(form.results().rowCount(), 3);
+    EXPECT_EQ(Box(form, "txtAddress")->text(), QStringLiteral("3 NEW ST")); // newest sale first
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
 TEST_F(SearchForm, TolerancesDatesAndCityLinesFollowTheirBoxes)

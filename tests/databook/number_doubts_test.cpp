@@ -1,6 +1,8 @@
 #include "databook/number_doubts.h"
 
+#include "common/number_text.h"
 #include "databook/databook_host.h"
+#include "databook/number_converters.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,7 @@ TEST(NumberDoubts, WritingsOfListingSitesOfSeveralCountries)
         {"Germany", "GLA", "120 m²", ""},
         {"Germany", "SALEDATE", "18. Februar 2026", ""},
         {"Germany", "SALEDATE", "25.04.2017", ""},
+        {"Germany", "SALEDATE", "10.02.2026", ""},
         {"France", "SELLINGPR", "1 850 000 €", ""},
         {"France", "SALEDATE", "18 février 2026", ""},
         {"France", "SALEDATE", "Publié le 18 février 2026",
@@ -342,6 +345,98 @@ TEST(NumberDoubts, WritingsOfListingSitesOfSeveralCountries)
         for (const DoubtfulNumber& d : MisreadValuesOfRows(columns, rows))
             lines << DoubtfulNumberLine(d);
         EXPECT_EQ(lines.join(u'\n'), QString::fromUtf8(c.line)) << c.site << ": " << c.text;
+    }
+}
+
+// The words listing sites write right after a number to say what it counts,
+// when, how often a sum is paid or what kind of price it is, in the
+// languages the program reads, leave the number as it is: each is stored as
+// the page means it and W asks nothing. A word that multiplies, or one of a
+// language no list holds, is still asked about, and each question says why
+// in true words; the currency a Mexican price names ("MN", moneda nacional)
+// is no multiplier.
+TEST(NumberDoubts, WordsThatOnlyCountOrQualifyAskNothing)
+{
+    const QList<ColumnInfo> columns = {
+        ColumnFromDeclaredType(QStringLiteral("CENTRALKEY"), QStringLiteral("VARCHAR(255)")),
+        ColumnFromDeclaredType(QStringLiteral("SELLINGPR"), QStringLiteral("DOUBLE")),
+        ColumnFromDeclaredType(QStringLiteral("GLA"), QStringLiteral("DOUBLE")),
+        ColumnFromDeclaredType(QStringLiteral("BEDROOM"), QStringLiteral("INTEGER")),
+        ColumnFromDeclaredType(QStringLiteral("BATHS"), QStringLiteral("DOUBLE")),
+        ColumnFromDeclaredType(QStringLiteral("GARAGE"), QStringLiteral("INTEGER")),
+        ColumnFromDeclaredType(QStringLiteral("FLOOR"), QStringLiteral("INTEGER")),
+        ColumnFromDeclaredType(QStringLiteral("DOM"), QStringLiteral("INTEGER")),
+        ColumnFromDeclaredType(QStringLiteral("HOAFEE"), QStringLiteral("DOUBLE")),
+        ColumnFromDeclaredType(QStringLiteral("YEARBUILT"), QStringLiteral("INTEGER")),
+    };
+    const struct {
+        const char* site;
+        const char* field;
+        const char* text;
+        const char* stored;
+        const char* asked;
+    } cases[] = {
+        // Counts.
+        {"Mexico", "BEDROOM", "3 recámaras", "3", ""},
+        {"Mexico", "BEDROOM", "3 Rec.", "3", ""},
+        {"Mexico", "GARAGE", "2 estac.", "2", ""},
+        {"Mexico", "GARAGE", "2 estacionamientos", "2", ""},
+        {"Mexico", "BATHS", "1 medio baño", "1", ""},
+        {"Argentina", "BEDROOM", "3 ambientes", "3", ""},
+        {"Spain", "FLOOR", "5th floor", "5", ""},
+        {"Spain", "BATHS", "2 WCs", "2", ""},
+        {"France", "FLOOR", "2e étage", "2", ""},
+        {"Brazil", "FLOOR", "5º andar", "5", ""},
+        {"US", "GARAGE", "2 carports", "2", ""},
+        {"US", "GLA", "1,850 finished sqft", "1850", ""},
+        {"Germany", "YEARBUILT", "1998 erbaut", "1998", ""},
+        // Days on the market.
+        {"Germany", "DOM", "vor 3 Tagen", "3", ""},
+        {"Germany", "DOM", "seit 3 Tagen online", "3", ""},
+        {"France", "DOM", "il y a 3 jours", "3", ""},
+        {"Spain", "DOM", "hace 3 días", "3", ""},
+        {"Italy", "DOM", "3 giorni fa", "3", ""},
+        {"Netherlands", "DOM", "3 dagen", "3", ""},
+        {"Brazil", "DOM", "há 3 dias", "3", ""},
+        {"US", "DOM", "3 DOM", "3", ""},
+        // Fees by period.
+        {"Germany", "HOAFEE", "250 monatlich", "250", ""},
+        {"France", "HOAFEE", "150 mensuels", "150", ""},
+        {"Italy", "HOAFEE", "€ 150 mensili", "150", ""},
+        {"US", "HOAFEE", "$250 quarterly", "250", ""},
+        {"US", "HOAFEE", "$250 annual", "250", ""},
+        {"UK", "HOAFEE", "£1,200 service charge", "1200", ""},
+        {"Brazil", "HOAFEE", "R$ 850 condomínio", "850", ""},
+        {"Netherlands", "HOAFEE", "€ 150 servicekosten", "150", ""},
+        // Kinds of price, and currencies.
+        {"US", "SELLINGPR", "$450,000 asking price", "450000", ""},
+        {"US", "SELLINGPR", "$450,000 list price", "450000", ""},
+        {"UK", "SELLINGPR", "£450,000 shared ownership", "450000", ""},
+        {"Spain", "SELLINGPR", "450000 negociables", "450000", ""},
+        {"Italy", "SELLINGPR", "€ 450000 trattabili", "450000", ""},
+        {"Netherlands", "SELLINGPR", "€ 450000 kosten koper", "450000", ""},
+        {"Mexico", "SELLINGPR", "$3,500,000 MN", "3500000", ""},
+        {"Mexico", "SELLINGPR", "$3,500,000 pesos", "3500000", ""},
+        {"Brazil", "SELLINGPR", "450000 reais", "450000", ""},
+        // Still asked: the value reads as another number than the page means.
+        {"Mexico", "SELLINGPR", "$3,500,000 M.N.", "0",
+         "SELLINGPR: \"$3,500,000 M.N.\" reads as 0 (the dots or dashes in \"M.N.\" are read with it)"},
+        {"Canada", "SELLINGPR", "C$1.2 mn", "1.2", "SELLINGPR: \"C$1.2 mn\" reads as 1.2 (\"mn\" multiplies it)"},
+        {"US", "SELLINGPR", "$850K", "850", "SELLINGPR: \"$850K\" reads as 850 (\"K\" multiplies it)"},
+        {"Germany", "SELLINGPR", "1,2 Mio. €", "12", "SELLINGPR: \"1,2 Mio. €\" reads as 12 (\"Mio\" multiplies it)"},
+        {"Turkey", "SELLINGPR", "₺ 450 bin", "450", "SELLINGPR: \"₺ 450 bin\" reads as 450 (\"bin\" after it may multiply it)"},
+        {"Germany", "HOAFEE", "250,50 monatlich", "25050",
+         "HOAFEE: \"250,50 monatlich\" reads as 25050 (its comma is a decimal point)"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(NumberText(CDouble(text)), QString::fromLatin1(c.stored)) << c.site << ": " << c.text;
+        const FieldValueRows rows({{QStringLiteral("CENTRALKEY"), QStringLiteral("1 MAIN ST")},
+                                   {QString::fromLatin1(c.field), text}});
+        QStringList lines;
+        for (const DoubtfulNumber& d : MisreadValuesOfRows(columns, rows))
+            lines << DoubtfulNumberLine(d);
+        EXPECT_EQ(lines.join(u'\n'), QString::fromUtf8(c.asked)) << c.site << ": " << c.text;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "databook/databook_target.h"
 #include "databook/db_connection.h"
 #include "editors/frm_prompt_edit.h"
+#include "editors/frm_translate.h"
 #include "editors/prompt_editor_session.h"
 #include "mining/page_clicks.h"
 #include "platform/controls/flex_grid.h"
@@ -14,6 +15,7 @@
 #include "support/form_child.h"
 #include "ui_frm_prompt_edit.h"
 #include "ui_frm_setup.h"
+#include "ui_frm_translate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,6 +153,21 @@ void RoadTest::liftSaved(const QString& page, const QString& sheet)
     liftFixture(page);
 }
 
+QString RoadTest::saveComplete(const QString& page)
+{
+    const QString name = QFileInfo(page).completeBaseName() + QStringLiteral("_files");
+    const QDir parts(QStringLiteral(FF_FIXTURES_DIR "/fferry/") + name);
+    for (const QString& file : parts.entryList(QDir::Files)) {
+        QFile part(parts.filePath(file));
+        EXPECT_TRUE(part.open(QIODevice::ReadOnly)) << file.toStdString();
+        root.write(QStringLiteral("Downloads/%1/%2").arg(name, file), part.readAll());
+    }
+    QFile font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerifCondensed-Bold.ttf"));
+    EXPECT_TRUE(font.open(QIODevice::ReadOnly));
+    root.write(QStringLiteral("Downloads/%1/display-bold.ttf").arg(name), font.readAll());
+    return root.file(QStringLiteral("Downloads/") + page);
+}
+
 void RoadTest::liftRecordPages(const QString& page, const QString& sheet, const QString& firstKey)
 {
     const qsizetype handled = handledPages.size();
@@ -245,6 +262,10 @@ bool RoadTest::clickLabel(const QString& selectors, const QString& label)
     const QVariantList xy =
         inPage(QStringLiteral("(function () {") + Finding(selectors, label)
                + QStringLiteral("if (!e) return null; var r = e.getBoundingClientRect();"
+                                // Scrolled to, as the appraiser does, when the
+                                // window does not show it.
+                                "if (r.top < 0 || r.bottom > innerHeight) {"
+                                "  e.scrollIntoView({block: 'center'}); r = e.getBoundingClientRect(); }"
                                 "return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
             .toList();
     if (xy.size() != 2)
@@ -386,8 +407,8 @@ void RoadTest::chooseReportCell(frmPromptCellDialog& dialog, const QString& name
     ClickItem(dialog.ui().lstOrvCellNames, name);
 }
 
-void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
-                       const QString& answer)
+void RoadTest::pickRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                        const std::optional<QString>& answer)
 {
     if (kind == RuleKind::Data)
         dialog.ui().TabTarget->setCurrentIndex(kDatabookTab);
@@ -398,8 +419,34 @@ void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category,
     ASSERT_EQ(found.size(), 1) << rule.toStdString() << " in " << Items(list).join(QLatin1Char(',')).toStdString();
     list->scrollToItem(found.front());
     QCoreApplication::processEvents();
-    dialogs.typeIn(answer);
+    if (answer)
+        dialogs.typeIn(*answer);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+}
+
+void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                       const QString& answer)
+{
+    pickRule(dialog, kind, category, rule, answer);
+}
+
+void RoadTest::addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                       const QString& find, const QString& put)
+{
+    bool typed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<frmTranslate*>(QApplication::activeModalWidget());
+        if (!form || typed)
+            return;
+        typed = true;
+        QTest::keyClicks(form->ui().txtSource, find);
+        QTest::keyClicks(form->ui().txtTarget, put);
+        QTest::mouseClick(form->ui().CmdOK, Qt::LeftButton);
+    });
+    watch.start(20);
+    pickRule(dialog, kind, category, rule, std::nullopt);
+    EXPECT_TRUE(typed) << rule.toStdString() << " asked for no two texts";
 }
 
 void RoadTest::editLastPrompt(const QString& text)

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ff::test {
 
@@ -57,6 +58,7 @@ struct Taught {
 
 // The rule pickers' categories: Append, Remove, Replace, Extract, ...
 inline constexpr int kRemoveCategory = 1;
+inline constexpr int kReplaceCategory = 2;
 inline constexpr int kExtractCategory = 3;
 // The compass images of directions SAMECELL ("Same cell") and INDEX ("Next
 // cell").
@@ -103,6 +105,12 @@ protected:
     // Only the page catcher's part of that: the page saved whole and handed
     // over, not yet taken.
     void liftSaved(const QString& page, const QString& sheet);
+    // The folder of the fixture `page` saved "complete" (NAME_files, beside
+    // it in tests/fixtures/fferry) copied whole to the user's downloads,
+    // and the font its sheet names, display-bold.ttf, taken from the
+    // system's fonts (the fixtures keep none); handOver(page) then hands
+    // the page over as the browser saved it. The saved page's path.
+    QString saveComplete(const QString& page);
     // A site's results page saved whole (as liftSaved) and split into record
     // pages by its link's page break: waits until the first record page is
     // taken and captured, its key starting `firstKey`.
@@ -131,8 +139,9 @@ protected:
     static QString Finding(const QString& selectors, const QString& label);
     // A real click of the appraiser's on that element, through the view's
     // focus proxy, a second after the last click was handled (quicker ones
-    // are taken for a double click's second). False when the page does not
-    // show the label (it may be being drawn anew).
+    // are taken for a double click's second), the page scrolled to it first
+    // when the window does not show it. False when the page does not show
+    // the label (it may be being drawn anew).
     bool clickLabel(const QString& selectors, const QString& label);
 
     // Waits until the shown page takes clicks in capture mode: its event
@@ -158,6 +167,10 @@ protected:
     // `answer`.
     void addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
                  const QString& answer);
+    // The same for a rule that asks for two texts in its own form (what to
+    // find and what to put in its place): `find` and `put` typed there, Ok.
+    void addRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule, const QString& find,
+                 const QString& put);
     // Maintenance > Edit Prompt Cell(s), which opens on the prompt last
     // taught: `text` typed into its Name: and its Data:, Ok.
     void editLastPrompt(const QString& text);
@@ -214,6 +227,10 @@ protected:
     std::unique_ptr<ReportPeerProcess> peer;
 
 private:
+    // The rule's line clicked in its picker, `answer` typed into the input
+    // box it opens (none for a rule that asks in a form of its own).
+    void pickRule(frmPromptCellDialog& dialog, RuleKind kind, int category, const QString& rule,
+                  const std::optional<QString>& answer);
     // The fixture `sheet` saved as the style sheet of the page `page`
     // (NAME_files/site.css in the user's downloads).
     void saveSheetOf(const QString& page, const QString& sheet);

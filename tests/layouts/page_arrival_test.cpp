@@ -205,6 +205,66 @@ TEST_F(PageArrivalTest, APageHandedOverWhileTheLastIsTakenWaitsForTheNextTick)
     EXPECT_TRUE(host.ini.value(QStringLiteral("ViewSource")).isEmpty());
 }
 
+// The own files a page saved "complete" brought to the hand-over go beside
+// the taken page, in place of the last page's, and a page without them
+// keeps none of the last page's beside it. Something else standing where
+// they go is named once, and the hand-over waits until it is moved away.
+TEST_F(PageArrivalTest, AHandOversOwnFilesGoBesideTheTakenPage)
+{
+    const QString handed = userDir.filePath(QStringLiteral("ViewSource_files"));
+    const QString taken = TakenPagePath(userDir.path());
+    const QString takenParts = userDir.filePath(QStringLiteral("Taken/ViewSource_files"));
+    host.links.insert(QStringLiteral("WWW.LISTINGS.COM"), layout);
+    const auto handOverAndComplete = [&](const QByteArray& page, const QByteArray& sheet) {
+        WriteFile(viewSource, page);
+        if (!sheet.isEmpty()) {
+            QDir().mkpath(handed + QStringLiteral("/fonts"));
+            WriteFile(handed + QStringLiteral("/site.css"), sheet);
+            WriteFile(handed + QStringLiteral("/fonts/display.ttf"), "font");
+        }
+        handOver(QStringLiteral("http://www.listings.com/homes/12.htm"));
+        arrival.timFieldferry_Timer();
+        host.browser = QUrl::fromLocalFile(taken).toString();
+        arrival.web_DocumentComplete();
+    };
+
+    handOverAndComplete("<link rel=stylesheet href=\"ViewSource_files/site.css\">", ".first {}");
+    EXPECT_EQ(ReadAll(takenParts + QStringLiteral("/site.css")), ".first {}");
+    EXPECT_EQ(ReadAll(takenParts + QStringLiteral("/fonts/display.ttf")), "font");
+    EXPECT_FALSE(QFileInfo::exists(handed)) << "moved, not copied";
+
+    handOverAndComplete("<link rel=stylesheet href=\"ViewSource_files/site.css\">", ".second {}");
+    EXPECT_EQ(ReadAll(takenParts + QStringLiteral("/site.css")), ".second {}");
+    EXPECT_EQ(QDir(userDir.filePath(QStringLiteral("Taken"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"ViewSource.Htm", "ViewSource_files"}));
+    // The last page's files wait aside for the next hand-over to remove
+    // them: unlinking them could hold the window.
+    const QStringList aside = QDir(userDir.path()).entryList({QStringLiteral("ViewSource_files.gone-t*")}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadAll(userDir.filePath(aside.front() + QStringLiteral("/site.css"))), ".first {}");
+
+    handOverAndComplete("<p>saved as HTML only</p>", {});
+    EXPECT_EQ(ReadAll(taken), "<p>saved as HTML only</p>");
+    EXPECT_FALSE(QFileInfo::exists(takenParts));
+    EXPECT_EQ(host.navigations.size(), 3);
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(takenParts).constData(), 0600), 0);
+    WriteFile(viewSource, "<p>the next listing</p>");
+    handOver(QStringLiteral("http://www.listings.com/homes/13.htm"));
+    arrival.timFieldferry_Timer();
+    arrival.timFieldferry_Timer();
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs.messages().front().contains(takenParts + QStringLiteral(" is a FIFO")))
+        << dialogs.messages().front().toStdString();
+    EXPECT_EQ(host.navigations.size(), 3);
+    EXPECT_EQ(ReadAll(taken), "<p>saved as HTML only</p>");
+
+    ASSERT_TRUE(QFile::remove(takenParts));
+    arrival.timFieldferry_Timer();
+    EXPECT_EQ(host.navigations.size(), 4);
+    EXPECT_EQ(ReadAll(taken), "<p>the next listing</p>");
+}
+
 // A page the browser never completes holds the next hand-over back for half
 // a minute of ticks, not for the rest of the run.
 TEST_F(PageArrivalTest, APageThatNeverCompletesHoldsTheNextHandOverBackForTenTicks)

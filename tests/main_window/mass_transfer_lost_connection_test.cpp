@@ -1,20 +1,21 @@
 // A mass transfer whose connection to the Databook goes in the middle of a
 // batch: ended from the server's side (an administrator, a network device,
 // an idle-connection killer), the server restarted, or, on a file, the
-// connection closed under it. Every record the walk counted is in the
-// Databook when it ends, one per key: where the connection comes back, the
-// walk writes again what the lost batch held and goes on; where it does
-// not, it stops, says once from which record page on nothing was kept, and
-// running it again stores the rest.
+// connection closed under it or another file put in the file's place. Every
+// record the walk counted is in the Databook when it ends, one per key:
+// where the connection comes back, the walk writes again what the lost batch
+// held and goes on; where it does not, it stops, says once from which record
+// page on nothing was kept, and running it again stores the rest.
 #include "played_pages.h"
 
 #include "common/dialog_results.h"
 #include "databook/databook_engines.h"
 #include "databook/databook_save.h"
+#include "databook/save_batch.h"
 
+#include <QProcess>
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <algorithm>
+#include <QThread>
 
 using namespace ff;
 using namespace ff::test;
@@ -38,22 +39,7 @@ protected:
         OnEachEngine::TearDown();
     }
 
-    // Every record as "<key>=<city>" in the keys' order, read on a
-    // connection of its own.
-    static QString records(const QString& book)
-    {
-        DbConnection db;
-        db.openDataSource(book);
-        QSqlQuery q(db.database());
-        q.exec(QStringLiteral("SELECT \"CENTRALKEY\", \"CITY\" FROM \"COMPS\""));
-        QStringList out;
-        while (q.next())
-            out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
-        std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
-            return a.section(QLatin1Char(' '), 0, 0).toInt() < b.section(QLatin1Char(' '), 0, 0).toInt();
-        });
-        return out.join(QLatin1Char('|'));
-    }
+    static QString records(const QString& book) { return KeysAndCities(book); }
 
     // The records of pages from..to as the walk stores them.
     QString walked(int from, int to) const
@@ -190,7 +176,11 @@ TEST_P(MassTransferLostConnection, ARecordAnotherProgramStoredMeanwhileIsOverwri
         EXPECT_NO_THROW(result = MassFieldferry(played, dc));
         dc.Close();
 
-        EXPECT_EQ(played.asked, QStringList(c.asked, QStringLiteral("Overwrite 10 Elm St?")));
+        QStringList asked{QStringLiteral("Overwrite 10 Elm St?")};
+        if (c.asked > 1)
+            asked << QStringLiteral("Another program saved or changed the record of 10 Elm St since you were "
+                                    "asked.\nOverwrite 10 Elm St?");
+        EXPECT_EQ(played.asked, asked);
         const bool cancelled = c.answers.last() == kYesNoCancel;
         EXPECT_EQ(records(book), walked(1, 9) + u'|' + c.tenth + (cancelled ? QString() : u'|' + walked(11, 15)));
         EXPECT_EQ(result.overwritten, c.overwritten);
@@ -208,6 +198,55 @@ TEST_P(MassTransferLostConnection, ARecordAnotherProgramStoredMeanwhileIsOverwri
     }
 }
 
+// A copy of the Databook file renamed over it while page 20 loads (as rsync
+// and restore tools put a file back), the walk's batch open on the file that
+// was there, holding page 3's overwrite (Yes To All) and the pages after it
+// unless its time to commit came. What that batch wrote went into a file no
+// one finds at the name: it counts as lost, found at the walk's last commit
+// or at the first save after the batch's second (page 20's own, its record
+// then in the batch), and is written again into the file at the name (page
+// 3's record there is still the one the user let be overwritten), where the
+// rest of the walk goes too. Each record is counted once, nothing is asked
+// again, and nothing is said, least of all that the file cannot be written.
+TEST_P(MassTransferLostConnection, ACopyRenamedOverTheFileTakesTheBatchItMissedAndTheRest)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "a file's name";
+    for (const bool batchDue : {false, true}) {
+        SCOPED_TRACE(batchDue ? "found at page 20's save" : "found at the last commit");
+        dialogs.clear();
+        const QString book = newDatabook();
+        DataControl dc;
+        connect(dc, book);
+        ASSERT_TRUE(SaveCompRecord(dc, FieldValueRows({{QStringLiteral("CITY"), QStringLiteral("Old")}}),
+                                   QStringLiteral("3 ELM ST"), false));
+        PlayedPages played(pages);
+        played.answers = {kYesNoYesToAll};
+        played.whileShowing = [&](int n) {
+            if (n != 20)
+                return;
+            // Another program's cp of the file as it is, then its mv.
+            const QString copy = book + QStringLiteral(".new");
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {book, copy}), 0);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {copy, book}), 0);
+            // The page takes the batch's second to load (no event loop runs:
+            // the batch stays open), so page 20's save commits it.
+            if (batchDue)
+                QThread::msleep(SaveBatch::kDefaultMaxOpenMs + 100);
+        };
+        MassTransferResult result;
+        EXPECT_NO_THROW(result = MassFieldferry(played, dc));
+        dc.Close();
+
+        EXPECT_FALSE(result.failed);
+        EXPECT_EQ(result.added, kPages - 1);
+        EXPECT_EQ(result.overwritten, 1);
+        EXPECT_EQ(played.asked, QStringList{QStringLiteral("Overwrite 3 Elm St?")});
+        EXPECT_EQ(records(book), walked(1, kPages));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // The server stops while page 20 loads and is not back within the wait:
 // the walk stops there and says once from which record page on nothing was
 // kept; every record it still counts is in the Databook. Running it again
@@ -222,8 +261,9 @@ TEST_P(MassTransferLostConnection, AServerNotBackWithinTheWaitStopsOnceAndRunnin
     connect(dc, book);
     PlayedPages played(pages);
     played.whileShowing = [&](int n) {
-        if (n == 20)
+        if (n == 20) {
             ASSERT_TRUE(server->stopServer());
+        }
     };
     MassTransferResult result;
     EXPECT_NO_THROW(result = MassFieldferry(played, dc));

@@ -9,14 +9,17 @@
 #include "cells/data_cells.h"
 #include "cells/prompt_cells.h"
 #include "common/dialog_results.h"
+#include "databook/db_connection.h"
 #include "support/talking_child.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 namespace ff::test {
@@ -78,6 +81,23 @@ public:
 private:
     QList<Page> pages_;
 };
+
+// Every record of a Databook as "<key>=<city>", ordered by the number each
+// key starts with, read on a connection of its own.
+inline QString KeysAndCities(const QString& book)
+{
+    DbConnection db;
+    db.openDataSource(book);
+    QSqlQuery q(db.database());
+    q.exec(QStringLiteral("SELECT \"CENTRALKEY\", \"CITY\" FROM \"COMPS\""));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char(' '), 0, 0).toInt() < b.section(QLatin1Char(' '), 0, 0).toInt();
+    });
+    return out.join(QLatin1Char('|'));
+}
 
 // While record page n loads (the window's event loop runs meanwhile), the
 // writer (tests/programs/databook_writer) presses W and is waited for.

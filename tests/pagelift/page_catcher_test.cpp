@@ -2,17 +2,10 @@
 // say and in which order, where the address comes from, and the runs that
 // hand nothing over.
 #include "pagelift/page_address_marks.h"
-#include "pagelift/page_catcher.h"
+#include "pagelift_run_fixture.h"
 
 #include "common/folder_settings.h"
 #include "common/ini_document.h"
-#include "common/ini_file.h"
-#include "common/settings_files.h"
-#include "support/recording_launcher.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_drive_root.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,42 +17,8 @@ using namespace ff::pagelift;
 namespace {
 
 const QString kFixtures = QStringLiteral(FF_FIXTURES_DIR "/pagelift/");
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A drive root whose settings file names a user folder and a program folder
-// with a stand-in "Fferry" to start (the recording launcher starts nothing).
-class PageliftRun : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ini = root.write(QStringLiteral("Appraise/fferry.ini"),
-                         QStringLiteral("[DIRECTORIES]\nAppDir=%1\nUserDir=%2\n")
-                             .arg(root.file(QStringLiteral("Fieldferry")), root.file(QStringLiteral("User")))
-                             .toUtf8());
-        QDir().mkpath(root.file(QStringLiteral("User")));
-        const QString program = root.write(QStringLiteral("Fieldferry/Fferry"), "#!/bin/sh\n");
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-        source = root.write(QStringLiteral("Downloads/12 Elm Street.htm"),
-                            ReadFile(kFixtures + QStringLiteral("listing_12_elm.htm")));
-    }
-    void TearDown() override { ResetSettingsFileGlobals(); }
-
-    QString key(const char* name) const
-    {
-        return IniRead(ini, QStringLiteral("Fieldferry"), QString::fromLatin1(name), QStringLiteral("<absent>"));
-    }
-    QString page() const { return root.file(QStringLiteral("User/ViewSource.Htm")); }
-
-    test::TempDriveRoot root;
-    test::ScriptedDialogs dialogs;
-    test::RecordingLauncher launcher;
-    QString ini, source;
-};
+using test::PageliftRun;
+using test::ReadFile;
 
 } // namespace
 

@@ -293,7 +293,7 @@ std::optional<OwnPart> JudgeOwnPart(const QUrl& page, const QUrl& request)
     QByteArray name = pagePath.mid(slash + 1);
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
         name.truncate(dot);
-    const QByteArray partsName = name + "_files";
+    const QByteArray partsName = name + kSavedPartsSuffix;
     if (!file.startsWith(folder + '/' + partsName + '/'))
         return {};
     // Where the file really is: a link inside the folder, or the folder

@@ -57,27 +57,14 @@
 // for their names as long as the resolver takes; the page is captured
 // without waiting for them past a bound (capture_moment.h).
 
+#include "common/saved_page_parts.h"
+
 #include <QUrl>
 #include <QWebEngineUrlRequestInfo>
 
 class QWebEnginePage;
 
 namespace ff {
-
-// The most one of a file page's own saved parts may weigh, and all those of
-// one showing of the page together; its videos and sounds, which the engine
-// reads by ranges as it plays, weigh nothing. The engine reads every other
-// part whole into the page's process, whatever asks for it (captions asked
-// for as media among them). The largest parts real listing
-// pages carry are script bundles and photos of 10 to 25 MB and fonts of up
-// to 20 MB (a font of Chinese, Japanese or Korean letters), and a page's
-// remote parts are fetched up to 20 MB each (checked_fetch.h): over three
-// times that keeps every real part. A saved listing's parts together, its
-// photos as the page showed them and the site's scripts, sheets and fonts,
-// come to some tens of MB, a gallery of a hundred large photos to 100 to 150
-// MB. The page's process then holds about as much again as what it read.
-inline constexpr qint64 kMostOwnPartBytes = 64 * 1024 * 1024;
-inline constexpr qint64 kMostOwnPartsBytes = 256 * 1024 * 1024;
 
 // Puts the page under the rules above.
 void KeepLocalFilesPrivate(QWebEnginePage* page);
