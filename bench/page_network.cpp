@@ -68,6 +68,13 @@
 //       same with only the pictures' names; the site answers
 //   BM_Offline/PAGE/SIDE   with no network at all: the generated page, and
 //       the listing pages the road tests hand over
+//   BM_CompleteSave/pictures:N/SIDE (N 40, 200, 1000)   with no network at
+//       all, a listing saved "Webpage, complete" (support/complete_save.h):
+//       its style sheets, web fonts, scripts and N gallery photos are files
+//       of its own NAME_files folder; its view shown, so that the engine
+//       asks for them all together: capture_ms, load_ms, max_stall_ms
+//   BM_CompleteSaveAgain/pictures:N/SIDE   the same page shown again in the
+//       same view: again_ms, again_load_ms, again_parts_ms
 // Each also tells, of its timed load: captured_styled (1 when the captured
 // document shows the remote sheets' rules, 0 when not, -1 for a page
 // without the note), missing (what its capture named as not come), and
@@ -76,9 +83,11 @@
 // style sheets loaded (sheets_loaded of sheets), whether the remote sheets
 // apply (remote_styles), the page's own times to its markup read
 // (dom_interactive_ms), to its last applying style sheet's end (sheets_ms),
-// to DOMContentLoaded (dom_ready_ms) and to its load event (parts_ms), and
-// the nodes the capture read; worst_stall_ms is the largest max_stall_ms of
-// the run's iterations.
+// to DOMContentLoaded (dom_ready_ms) and to its load event (parts_ms), the
+// nodes the capture read, and the processor time the window's thread and
+// the whole program took from the navigation's start to the load's end
+// (ui_cpu_ms, cpu_ms; the page's own process aside); worst_stall_ms is the
+// largest max_stall_ms of the run's iterations.
 //
 // Targets, guarded against baseline = 987be8e (scripts/bench_baseline 987be8e):
 // - SINET_RATE=2mbit, BM_OneSitePage: captured styled, every picture loaded,
@@ -136,6 +145,9 @@
 //   with SINET_RATE=2mbit:
 //   $NET scripts/bench_pairs $B 'BM_OneSitePage/sheets:6_pictures:60/baseline' 'BM_OneSitePage/sheets:6_pictures:60/guarded' 7 $F
 //   unshare -n scripts/bench_pairs $B 'BM_Offline/listing30/baseline' 'BM_Offline/listing30/guarded' 5 capture_ms
+//   O=capture_ms,load_ms,max_stall_ms,images_loaded,images,captured_styled
+//   unshare -n scripts/bench_pairs $B 'BM_CompleteSave/pictures:1000/baseline' 'BM_CompleteSave/pictures:1000/guarded' 7 $O
+//   (likewise pictures:40 and 200; BM_CompleteSaveAgain with again_ms,again_load_ms,max_stall_ms)
 //   ('engine' in place of 'baseline' compares with this build's engine network)
 //   $NET $B                                   # every figure once
 //   ../shared/tools/stand-in-internet/net.sh down
@@ -144,6 +156,7 @@
 // offline ones run only where no network interface but loopback is up. A
 // baseline side is skipped while FF_BASELINE_PROBE names no probe.
 
+#include "support/complete_save.h"
 #include "support/saved_listing_page.h"
 #include "support/stand_in_internet.h"
 
@@ -337,6 +350,8 @@ const Figure kPageFigures[] = {
     {"dom_ready_ms", 0, "dom_ready_ms"},
     {"parts_ms", 0, "parts_ms"},
     {"nodes", 0, "nodes"},
+    {"ui_cpu_ms", 0, "ui_cpu_ms"},
+    {"cpu_ms", 0, "cpu_ms"},
 };
 
 // Where a benchmark may run: behind the stand-in internet, or offline.
@@ -548,6 +563,38 @@ void Offline(benchmark::State& state, int page, const QString& side)
     Measure(state, {file, {}, Network::None}, side, 1, {kLoad, kCapture}, kCapture);
 }
 
+// A listing saved "Webpage, complete" with `pictures` photos of its own,
+// written once per process.
+QString CompleteSaveFile(int pictures, QString& error)
+{
+    static QTemporaryDir folder;
+    static QHash<int, QString> written;
+    if (const auto found = written.constFind(pictures); found != written.cend())
+        return *found;
+    if (!folder.isValid()) {
+        error = QStringLiteral("no folder for the saved page");
+        return {};
+    }
+    const QString file = ff::bench::WriteCompleteSave(folder.path(), {pictures}, error);
+    return file.isEmpty() ? file : written[pictures] = file;
+}
+
+// The saved page's own parts with no network: shown once, or `loads`
+// times in a row in the same view.
+void CompleteSave(benchmark::State& state, int pictures, int loads, const QString& side)
+{
+    if (const QString missing = NetworkMissing(Network::None); !missing.isEmpty())
+        return Skip(state, missing);
+    QString error;
+    const QString file = CompleteSaveFile(pictures, error);
+    if (file.isEmpty())
+        return Skip(state, error);
+    const Loads page{file, {}, Network::None, kLoadLimitMs, /*shown=*/true};
+    if (loads == 1)
+        return Measure(state, page, side, 1, {kLoad, kCapture}, kCapture);
+    Measure(state, page, side, 2, {kLoad, kCapture, kAgainLoad, kAgain, kAgainParts}, kAgain);
+}
+
 // One iteration a run: scripts/bench_pairs makes the rounds, each a new
 // run, the two sides interleaved. (A name so registered ends in
 // "/iterations:1/manual_time", so a filter ending in "$" matches none.)
@@ -588,6 +635,13 @@ const char* const kSides[] = {"guarded", "engine", "baseline"};
     for (int page = 0; page < int(std::size(kOfflinePages)); ++page)
         for (const char* side : kSides)
             Register("BM_Offline", kOfflinePages[page], side, std::bind(Offline, _1, page, _2));
+    for (const char* side : kSides) {
+        for (int pictures : {40, 200, 1000}) {
+            const std::string page = "pictures:" + std::to_string(pictures);
+            Register("BM_CompleteSave", page, side, std::bind(CompleteSave, _1, pictures, 1, _2));
+            Register("BM_CompleteSaveAgain", page, side, std::bind(CompleteSave, _1, pictures, 2, _2));
+        }
+    }
     return true;
 }();
 

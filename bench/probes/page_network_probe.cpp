@@ -26,6 +26,11 @@
 //                 (PageLoader::snapshot(), the capture's read of the page)
 //   ready_ms      navigation start to the loader's word that the page is
 //                 ready to be captured (the snapshot starts then)
+//   ui_cpu_ms     the processor time this (the window's) thread took from
+//                 navigation start to the load's end, the snapshot's own
+//                 reading included; cpu_ms that of the whole program (the
+//                 engine's own threads in it, not the page's process): on
+//                 a busy machine these say more than the times do
 //   max_stall_ms  the largest lateness of a 5 ms timer on this (the
 //                 window's) thread from navigation start to the load's end,
 //                 the snapshot's own reading aside
@@ -77,6 +82,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -93,6 +100,22 @@ void Print(const QJsonObject& line)
 }
 
 double MsOf(qint64 ns) { return double(ns) / 1e6; }
+
+// Processor time taken so far by this thread, and by the whole program.
+double ThreadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double ProgramCpuMs()
+{
+    rusage used {};
+    getrusage(RUSAGE_SELF, &used);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(used.ru_utime) + ms(used.ru_stime);
+}
 
 // The largest lateness of a timer that should fire every 5 ms on this
 // thread: how long the thread stood still at a time.
@@ -297,6 +320,7 @@ int main(int argc, char** argv)
                 loadedNs = since.nsecsElapsed();
         });
         stalls.start();
+        const double uiCpuFrom = ThreadCpuMs(), cpuFrom = ProgramCpuMs();
         since.start();
         startedMs = QDateTime::currentMSecsSinceEpoch();
         const bool loaded = loader.loadFile(load == 1 ? firstPage : nextPage);
@@ -322,6 +346,7 @@ int main(int argc, char** argv)
                  1);
         QObject::disconnect(finished);
         const double stallMs = stalls.stop();
+        const double uiCpuMs = ThreadCpuMs() - uiCpuFrom, cpuMs = ProgramCpuMs() - cpuFrom;
 
         QJsonObject line = QJsonDocument::fromJson(loader.runScript(QLatin1String(kPageFigures)).toString().toUtf8()).object();
         line.insert(QStringLiteral("load"), load);
@@ -331,6 +356,8 @@ int main(int argc, char** argv)
         line.insert(QStringLiteral("ready_ms"), MsOf(readyNs));
         line.insert(QStringLiteral("nav_start_ms"), line.take(QStringLiteral("time_origin")).toDouble() - double(startedMs));
         line.insert(QStringLiteral("max_stall_ms"), stallMs);
+        line.insert(QStringLiteral("ui_cpu_ms"), uiCpuMs);
+        line.insert(QStringLiteral("cpu_ms"), cpuMs);
         line.insert(QStringLiteral("nodes"), doc->nodeCount());
         line.insert(QStringLiteral("captured_styled"), CapturedStyled(*doc));
         line.insert(QStringLiteral("missing"), missing.size());

@@ -1,6 +1,7 @@
 #include "databook/ado_connection_class.h"
 
 #include "databook/db_errors.h"
+#include "databook/shown_data_source.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,7 +36,7 @@ void AdoConnectionClass::setProviderConst(std::int32_t kind)
 QString AdoConnectionClass::connectionString() const
 {
     QString text = udlFileName_.isEmpty()
-        ? QStringLiteral("Provider=") + provider_ + QStringLiteral(";Data Source=") + datasource_
+        ? QStringLiteral("Provider=") + provider_ + QStringLiteral(";Data Source=") + ShownDataSource(datasource_)
         : QStringLiteral("File Name=") + udlFileName_;
     switch (providerConst_) {
     case 2:

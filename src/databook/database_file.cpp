@@ -1,6 +1,7 @@
 #include "databook/database_file.h"
 
 #include "databook/db_errors.h"
+#include "databook/shown_data_source.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,9 @@ bool IsSqliteFile(const QString& path)
 
 void CheckDatabaseFile(const QString& path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
+    // A connection text typed where a folder belongs shows without its
+    // password.
+    const QString shown = QDir::toNativeSeparators(ShownDataSource(path));
     const QFileInfo info(path);
     if (path.trimmed().isEmpty() || !info.exists() || info.isDir())
         throw AppError(dberr::FileNotFound,

@@ -17,6 +17,7 @@
 #include "databook/databook_target.h"
 #include "databook/databook_key_fold.h"
 #include "databook/number_converters.h"
+#include "databook/shown_data_source.h"
 #include "databook/sql_errors.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -77,24 +78,34 @@ bool OpenComps(DataControl& dc, const QString& note = {})
 // the server's Databook schema, in one transaction, and the user is told.
 // A server database that holds any table is left as it is (the check then
 // says whether it is a Databook). False after a message when the database
-// cannot be reached or the schema cannot be written.
+// cannot be reached or the schema cannot be written; only a database that
+// was reached and found empty is called so.
 bool MakeEmptyServerDatabook(DataControl& dc)
 {
     const QString source = dc.dataSource();
     if (!IsServerDataSource(source))
         return true;
+    bool empty = false;
     try {
         DbConnection& db = dc.connection();
         db.refreshSchema();
-        if (!db.tables().isEmpty())
-            return true;
-        WriteDatabookSchema(db);
+        empty = db.tables().isEmpty();
     } catch (const ServerNotOpened& e) {
         // Nothing was tried on the database: the server is away or refused
         // the sign-in.
         CurrentDialogs().message(e.description()
                                  + QStringLiteral("  The Databook '%1' was not opened.").arg(Shown(source)));
         return false;
+    } catch (const AppError& e) {
+        // An address that names no database, a driver missing: its words
+        // name the address where it matters.
+        CurrentDialogs().message(e.description() + QStringLiteral("  The Databook was not opened."));
+        return false;
+    }
+    if (!empty)
+        return true;
+    try {
+        WriteDatabookSchema(dc.connection());
     } catch (const AppError& e) {
         CurrentDialogs().message(QStringLiteral("A Databook could not be made in the empty database '%1': %2")
                                      .arg(Shown(source), e.description()));

@@ -4,6 +4,7 @@
 #include "databook/db_errors.h"
 #include "databook/key_spellings.h"
 #include "databook/nocase_collation.h"
+#include "databook/shown_data_source.h"
 #include "databook/sign_in_refusal.h"
 #include "databook/sql_errors.h"
 #include "databook/sqlite_handle.h"
@@ -41,7 +42,10 @@ QString NextConnectionName()
     const std::int32_t number = SqlErrorNumber(e, db.driver());
     db = QSqlDatabase();
     connection.close();
-    throw AppError(number, what + QStringLiteral(": ") + (e.databaseText().isEmpty() ? e.text() : e.databaseText()));
+    // What was opened may be a connection text that holds a password (an
+    // ODBC data source's "PWD="), which a driver's words may repeat.
+    throw AppError(number, ShownDataSource(what) + QStringLiteral(": ")
+                               + ShownDataSource(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
 }
 
 const QString kServerScheme = QStringLiteral("postgresql");
@@ -80,22 +84,8 @@ ServerAddress ReadServerDataSource(const QString& source)
     if (!url.isValid() || a.database.isEmpty() || a.database.contains(QLatin1Char('/')))
         throw AppError(dberr::FileNotFound,
                        QStringLiteral("'%1' does not name a database on a server "
-                                      "(postgresql://user@host:port/database).").arg(source.trimmed()));
+                                      "(postgresql://user@host:port/database).").arg(ShownDataSource(source.trimmed())));
     return a;
-}
-
-QString ShownDataSource(const QString& source)
-{
-    if (!IsServerDataSource(source))
-        return source;
-    QUrl url(source.trimmed());
-    QUrlQuery query(url);
-    if (url.password().isEmpty() && !query.hasQueryItem(QStringLiteral("password")))
-        return source;
-    url.setPassword(QString());
-    query.removeAllQueryItems(QStringLiteral("password"));
-    url.setQuery(query);
-    return url.toString();
 }
 
 DbConnection::~DbConnection()
@@ -110,8 +100,9 @@ void DbConnection::forgetSchema() const
     tables_.reset();
     columns_.clear();
     foldColumns_.clear();
+    noCaseColumns_.clear();
     schemaVersion_ = -1;
-    serverNoCase_.reset();
+    keysNoCase_.reset();
 }
 
 void DbConnection::checkSchemaVersion() const
@@ -368,16 +359,23 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
         return *it;
     QList<ColumnInfo> out;
     if (dialect_ == SqlDialect::Postgres) {
-        BoundStatement read = runOwn(QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) "
+        // And whether the column compares under the collation nocase.
+        BoundStatement read = runOwn(QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), "
+                                                    "COALESCE(a.attcollation = to_regcollation(?)::oid, false) "
                                                     "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                                                     "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                                     "WHERE n.nspname = current_schema() AND c.relname = ? "
                                                     "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                                     {table});
+                                     {QStringLiteral("nocase"), table});
         QSqlQuery& q = read.query();
-        while (q.next())
+        QStringList noCase;
+        while (q.next()) {
             out << ColumnFromDeclaredType(q.value(0).toString(), q.value(1).toString().toUpper());
+            if (q.value(2).toBool())
+                noCase << out.last().name;
+        }
         columns_.insert(table, out);
+        noCaseColumns_.insert(table, noCase);
         return out;
     }
     // PRAGMA takes no bound table name; the name comes from the schema.
@@ -429,13 +427,21 @@ QString DbConnection::rowIdMatch() const
 
 QString DbConnection::textEquals(const QString& quotedColumn) const
 {
-    // PostgreSQL folds with lower() under the database's own character type
-    // (a UTF-8 one folds accented letters too); SQLite through its NOCASE
-    // collation. On a file whose NOCASE indexes lie in an older folding's
-    // order, the unary "+" keeps the engine from walking them: every row is
-    // compared, slowly but truly.
+    // A server compares as the column does. Under the key's collation
+    // nocase, which ignores case whatever the database's own locale, the
+    // column's lower() (the index's) is compared with the value as it
+    // stands, nothing worked out on the value's side: a lower() of the
+    // value would fold under the database's own locale (libc's C.UTF-8
+    // lowers "İ" to "i" where ICU gives "i" and a combining dot, a Turkish
+    // locale "I" to "ı"), and no key holding such a letter was found, every
+    // save adding a record. Without nocase both sides are folded by the
+    // database's own lower() and compared byte for byte. SQLite compares
+    // through its NOCASE collation; on a file whose NOCASE indexes lie in an
+    // older folding's order, the unary "+" keeps the engine from walking
+    // them: every row is compared, slowly but truly.
     if (dialect_ == SqlDialect::Postgres)
-        return QStringLiteral("lower(%1) = lower(?)").arg(quotedColumn);
+        return keysUnderNoCase() ? QStringLiteral("lower(%1) = (CAST(? AS text) COLLATE nocase)").arg(quotedColumn)
+                                 : QStringLiteral("lower(%1) = lower(?)").arg(quotedColumn);
     return (noCaseIndexesCurrent() ? QString() : QStringLiteral("+")) + QStringLiteral("%1 = ? COLLATE NOCASE").arg(quotedColumn);
 }
 
@@ -538,7 +544,7 @@ QString DbConnection::textEquals(const QString& quotedColumn, const QVariant& va
     // The key's fold has an index of its own where the Databook's owner
     // added it; elsewhere the rows are first narrowed through the index on
     // lower() that every Databook has, and the fold decides among them.
-    const bool noCase = serverHasNoCase(); // and keySpellingIndex_
+    const bool noCase = keysUnderNoCase(); // and keySpellingIndex_
     const bool foldIndexed =
         keySpellingIndex_ && quotedColumn.compare(quoted(QStringLiteral("CENTRALKEY")), Qt::CaseInsensitive) == 0;
     if (noCase) {
@@ -579,7 +585,7 @@ QString DbConnection::sharpSFold(const QString& textExpression) const
     // otherwise (a letter composed or decomposed) stays equal.
     const QString fold = QStringLiteral("replace(replace(lower(%1) COLLATE \"C\", '\u1E9E', 'ss'), '\u00DF', 'ss')")
                              .arg(textExpression);
-    return serverHasNoCase() ? QStringLiteral("(%1 COLLATE nocase)").arg(fold) : fold;
+    return keysUnderNoCase() ? QStringLiteral("(%1 COLLATE nocase)").arg(fold) : fold;
 }
 
 QString DbConnection::textLike(const QString& quotedColumn) const
@@ -823,32 +829,37 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
         return true;
     }
     // The key's own lock, for the rest of the transaction, hashed alike for
-    // every two keys the look-up counts equal: folded as a file folds them,
-    // every "ß" and "ẞ" as "ss" (the look-up finds every spelling), then
-    // through the key columns' collation nocase, which hashes alike every
-    // two texts it counts equal ("Main St" and "MAIN ST"). A Databook made without that collation (an
-    // office's own script, an older load of the schema) compares lower() of
-    // both sides byte for byte, and the key is hashed so. The wait is
+    // every two keys the look-up counts equal. Under the key column's
+    // collation nocase: folded as a file folds them, every "ß" and "ẞ" as
+    // "ss" (the look-up finds every spelling), then through nocase, which
+    // hashes alike every two texts it counts equal ("Main St" and "MAIN
+    // ST"), whatever the database's own locale. A Databook made without that
+    // collation (an office's own script, an older load of the schema)
+    // compares the database's own lower() of both sides byte for byte, which
+    // may count equal what this program's fold tells apart (a libc locale's
+    // lower() makes "İ" a plain "i"): there the key is hashed as the server
+    // folds it, through the same fold the look-up compares. The wait is
     // bounded (set first, for this transaction, in the same round trip: the
     // mass transfer takes a lock per record), so a save stuck behind another
     // writer says so rather than hang the window; a try sets it as well, as
     // it may be the transaction's first lock.
-    const QString hashed = serverHasNoCase() ? QStringLiteral("CAST(? AS text) COLLATE nocase")
-                                             : QStringLiteral("lower(CAST(? AS text))");
+    const bool noCase = keysUnderNoCase();
+    const QString hashed = noCase ? QStringLiteral("CAST(? AS text) COLLATE nocase")
+                                  : sharpSFold(QStringLiteral("CAST(? AS text)"));
     const QString lock = wait ? QStringLiteral("pg_advisory_xact_lock") : QStringLiteral("pg_try_advisory_xact_lock");
     BoundStatement locked = runOwn(QStringLiteral("SELECT %2(hashtext(?), hashtext(%1)) "
                                                   "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed, lock),
-                                   {QStringLiteral("fieldferry key of ") + realTable.toUpper(), FoldNoCase(key.trimmed()),
-                                    QStringLiteral("%1s").arg(kLockWaitSeconds)});
+                                   {QStringLiteral("fieldferry key of ") + realTable.toUpper(),
+                                    noCase ? FoldNoCase(key.trimmed()) : key.trimmed(), QStringLiteral("%1s").arg(kLockWaitSeconds)});
     const bool held = wait || (locked.query().next() && locked.query().value(0).toBool());
     if (held)
         heldKeys_.insert(heldKey, depth_);
     return held;
 }
 
-bool DbConnection::serverHasNoCase() const
+bool DbConnection::keysUnderNoCase() const
 {
-    if (!serverNoCase_) {
+    if (!keysNoCase_) {
         // Asked together: whether lower() leaves a capital "ẞ" as it is (a
         // database whose character type is "C" lowers A-Z only), so that a
         // column's lower() may hold one.
@@ -860,11 +871,27 @@ bool DbConnection::serverHasNoCase() const
             {QStringLiteral("nocase"), QString(QChar(0x1E9E)), QString(QChar(0x1E9E)), quoted(QStringLiteral("COMPS_CENTRALKEY_SS"))});
         QSqlQuery& q = asked.query();
         const bool read = q.next();
-        serverNoCase_ = read && q.value(0).toBool();
+        bool noCase = read && q.value(0).toBool();
         serverLowerKeepsCapitalSharpS_ = !read || q.value(1).toBool();
         keySpellingIndex_ = read && q.value(2).toBool();
+        q.finish();
+        // The key column's own collation decides, not the collation's being
+        // in the database: a value is folded as the column is, and a column
+        // of another collation folds by its own. Read with the columns (a
+        // catalogue query of its own here, once a connection, made the
+        // server's every later statement slower: W's save 2.3x).
+        if (noCase) {
+            try {
+                const QString comps = resolveTable(QStringLiteral("COMPS"));
+                columns(comps);
+                noCase = noCaseColumns_.value(comps).contains(QStringLiteral("CENTRALKEY"), Qt::CaseInsensitive);
+            } catch (const AppError&) {
+                // No Databook table yet: the collation's being there decides.
+            }
+        }
+        keysNoCase_ = noCase;
     }
-    return *serverNoCase_;
+    return *keysNoCase_;
 }
 
 } // namespace ff

@@ -37,9 +37,6 @@ struct ServerAddress {
 bool IsServerDataSource(const QString& source);
 // Throws AppError 3024 for a server address it cannot read.
 ServerAddress ReadServerDataSource(const QString& source);
-// A data source as messages show it: a server's without a password that
-// its text may hold against the advice (user:password@, ?password=).
-QString ShownDataSource(const QString& source);
 
 class DbConnection {
 public:
@@ -96,7 +93,10 @@ public:
     // "<identity> = ?" for one bound row identity.
     QString rowIdMatch() const;
     // A comparison of a text column (quoted) with one bound value that
-    // ignores case, in the engine's words.
+    // ignores case, in the engine's words. On a server the value compares
+    // as the column does, under the Databook key's collation nocase where
+    // the key has it: the database's own locale (libc or ICU, Turkish or
+    // none) never folds one side otherwise than the other.
     QString textEquals(const QString& quotedColumn) const;
     // The same comparison with `value`, as the keys compare on either
     // engine (every spelling of "ss" as "ß" or "ẞ" one), its bound values
@@ -107,7 +107,8 @@ public:
     QString textEquals(const QString& quotedColumn, const QVariant& value, QVariantList& values) const;
     // A server's fold of a text expression with every "ß" and "ẞ" written
     // "ss", compared as its keys compare: through the collation nocase
-    // where the server has it, else as the database's own lower() folds.
+    // where the Databook's key has it, else as the database's own lower()
+    // folds.
     // Two texts whose folds are equal differ only in case and in how they
     // write "ss". The Databook's key has an index on it.
     QString sharpSFold(const QString& textExpression) const;
@@ -233,7 +234,10 @@ private:
     BoundStatement runBound(const QString& sql, const QVariantList& values, bool keep) const;
     bool lockKey(const QString& table, const QString& key, bool wait);
     void checkSchemaVersion() const;
-    bool serverHasNoCase() const;
+    // Whether the Databook's key (COMPS.CENTRALKEY) compares under the
+    // collation nocase (before the Databook has its table: whether the
+    // collation is there), read once a schema.
+    bool keysUnderNoCase() const;
     QString name_;
     QString path_;
     SqlDialect dialect_ = SqlDialect::Sqlite;
@@ -244,9 +248,9 @@ private:
     mutable std::optional<QStringList> tables_;
     mutable QHash<QString, QList<ColumnInfo>> columns_;
     mutable qint64 schemaVersion_ = -1; // another connection may change the schema
-    mutable std::optional<bool> serverNoCase_; // whether the server has the collation nocase
-    mutable bool serverLowerKeepsCapitalSharpS_ = true; // read with serverNoCase_
-    mutable bool keySpellingIndex_ = false; // the key's index of sharpSFold, whole; read with serverNoCase_
+    mutable std::optional<bool> keysNoCase_; // whether the key column compares under the collation nocase
+    mutable bool serverLowerKeepsCapitalSharpS_ = true; // read with keysNoCase_
+    mutable bool keySpellingIndex_ = false; // the key's index of sharpSFold, whole; read with keysNoCase_
     int depth_ = 0;
     quint64 transactionNumber_ = 0;
     quint64 lastCommitted_ = 0;
@@ -282,6 +286,8 @@ private:
     mutable bool notADatabook_ = false;
     // The fold columns of each table read, hidden from columns_.
     mutable QHash<QString, QStringList> foldColumns_;
+    // Server: the columns of each table read that compare under nocase.
+    mutable QHash<QString, QStringList> noCaseColumns_;
     QStringList madeNonUnique_;
     // Server: the keys this transaction holds (table and key), each with the
     // depth of the work that took it; a savepoint undone lets go of its own.

@@ -7,6 +7,7 @@
 #include "common/text_utils.h"
 #include "databook/databook_target.h"
 #include "databook/db_errors.h"
+#include "databook/shown_data_source.h"
 #include "platform/controls/control_values.h"
 #include "platform/controls/form_helpers.h"
 #include "platform/controls/list_helpers.h"
@@ -288,7 +289,7 @@ CompsSearchCriteria frmSql::criteria() const
 void frmSql::cmdSearch_Click()
 {
     if (!db_.isOpen()) {
-        CurrentDialogs().message(QStringLiteral("The Databook '%1' is not open.").arg(TargetDatabookPath()));
+        CurrentDialogs().message(QStringLiteral("The Databook '%1' is not open.").arg(ShownDataSource(TargetDatabookPath())));
         return;
     }
     // A search reads the file at the Databook's name: another file may have

@@ -13,6 +13,7 @@
 #include "databook/databook_check.h"
 #include "databook/databook_files.h"
 #include "databook/databook_target.h"
+#include "databook/shown_data_source.h"
 #include "layouts/record_page_switch.h"
 #include "main_window/main_shell.h"
 #include "main_window/working_databases.h"
@@ -271,7 +272,8 @@ void frmMain::AdoClose()
 
 void frmMain::SetMainTitle()
 {
-    setWindowTitle(MainTitleText(ProgramVersionText(), DatabookDataSource(AdoDataBook.connectionString())));
+    // A server's address shows without a password typed into it.
+    setWindowTitle(MainTitleText(ProgramVersionText(), ShownDataSource(DatabookDataSource(AdoDataBook.connectionString()))));
 }
 
 void frmMain::SetTabCaptions()

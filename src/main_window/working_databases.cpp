@@ -9,6 +9,7 @@
 #include "databook/databook_target.h"
 #include "databook/db_connection.h"
 #include "databook/db_errors.h"
+#include "databook/shown_data_source.h"
 #include "main_window/preference_globals.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ QString StartupDatabookProblem()
     const QString path = CkRSlash(folder) + file;
     const QString without = WorksWithoutDatabookNote();
     if (!FileExistsIn(folder, file))
-        return QStringLiteral("The Databook %1 does not exist.").arg(QDir::toNativeSeparators(path)) + without;
+        return QStringLiteral("The Databook %1 does not exist.").arg(QDir::toNativeSeparators(ShownDataSource(path))) + without;
     try {
         CheckDatabaseFile(path);
     } catch (const AppError& e) {

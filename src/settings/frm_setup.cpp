@@ -9,6 +9,7 @@
 #include "common/settings_files.h"
 #include "common/text_utils.h"
 #include "databook/databook_target.h"
+#include "databook/shown_data_source.h"
 #include "editors/frm_edit_layout_link.h"
 #include "layouts/page_road_globals.h"
 #include "main_window/preference_globals.h"
@@ -52,6 +53,21 @@ const LinkFlag kLinkFlags[] = {
     {"ckbReorderWebCells", "ReorderWebCells"},     {"ckbReorderPromptCells", "ReorderPromptCells"},
     {"ckbWebsiteFrames", "ContainsFrames"},
 };
+
+// The target Databook's folder: kept whole beside its label, which shows a
+// server's address without a password typed into it.
+const char* const kTargetFolder = "targetFolder";
+
+void ShowTargetFolder(QLabel* label, const QString& folder)
+{
+    label->setProperty(kTargetFolder, folder);
+    label->setText(ShownDataSource(folder));
+}
+
+QString TargetFolderOf(const QLabel* label)
+{
+    return label->property(kTargetFolder).toString();
+}
 
 // A label that runs `handler` when clicked, as the picture buttons'
 // captions do.
@@ -302,7 +318,7 @@ void frmSetup::takeSettings()
             break;
         }
     }
-    settings_.lblTargetDir = ui_->lblTargetDir->text();
+    settings_.lblTargetDir = TargetFolderOf(ui_->lblTargetDir);
     settings_.lblTargetDataFile = ui_->lblTargetDataFile->text();
     settings_.lblTargetTable = ui_->lblTargetTable->text();
 }
@@ -327,11 +343,11 @@ void frmSetup::RestoreHighlightColors()
 
 void frmSetup::FillTargetLabels()
 {
-    QString dir = ui_->lblTargetDir->text();
+    QString dir = TargetFolderOf(ui_->lblTargetDir);
     QString file = ui_->lblTargetDataFile->text();
     QString table = ui_->lblTargetTable->text();
     ff::FillTargetLabels(dir, file, table);
-    ui_->lblTargetDir->setText(dir);
+    ShowTargetFolder(ui_->lblTargetDir, dir);
     ui_->lblTargetDataFile->setText(file);
     ui_->lblTargetTable->setText(table);
 }
@@ -339,7 +355,7 @@ void frmSetup::FillTargetLabels()
 void frmSetup::optVendor_Click(int index)
 {
     SetTargetDatabase(index);
-    ui_->lblTargetDir->setText(gTargetDir);
+    ShowTargetFolder(ui_->lblTargetDir, gTargetDir);
     ui_->lblTargetDataFile->setText(gTargetDataFile);
     ui_->lblTargetTable->setText(gTargetTable);
 }
@@ -452,13 +468,13 @@ void frmSetup::PaintPreviewGrids()
 
 void frmSetup::cmdDatabook_Click()
 {
-    const auto choice = ChooseTargetDatabook(ui_->lblTargetDir->text(), ui_->lblTargetDataFile->text());
+    const auto choice = ChooseTargetDatabook(TargetFolderOf(ui_->lblTargetDir), ui_->lblTargetDataFile->text());
     if (!choice)
         return;
     // A Databook file is the maker's kind of target; the vendor's click
     // shows its stored target first, the choice replaces it.
     SetOptionValue(ui_->optVendor_0, true);
-    ui_->lblTargetDir->setText(choice->dir);
+    ShowTargetFolder(ui_->lblTargetDir, choice->dir);
     ui_->lblTargetDataFile->setText(choice->file);
     ui_->lblTargetTable->setText(choice->table);
     targetChosen_ = choice;

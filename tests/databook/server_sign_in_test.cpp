@@ -4,12 +4,15 @@
 // The start and W say what was refused and what to do, in the program's
 // words: not that a database is empty, not that the network is lost, and
 // never a password, not even one the Databook's address holds.
+#include "databook/ado_connection_class.h"
 #include "databook/databook_check.h"
 #include "databook/databook_save.h"
 #include "databook_engines.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace ff;
@@ -196,3 +199,66 @@ TEST_F(ServerSignIn, EachRefusalIsToldAsWhatWasRefusedAndWhatToDo)
 }
 
 } // namespace
+
+// A password typed into the Databook's address, in any form the settings
+// take, is shown by no message of the start's check or of W; a server that
+// was never reached (the address names no database, nothing answers at
+// it) is not called an empty database.
+TEST_F(ServerSignIn, NoMessageShowsAPasswordTypedIntoTheAddress)
+{
+    const QString at = server->serverFolder().section(u'@', 1).chopped(1); // "127.0.0.1:<port>"
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString away = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort()); // nothing answers there
+    probe.close();
+    const struct {
+        const char* form;
+        QString source;
+        const char* says;
+    } cases[] = {
+        {"user:password@, no database", QStringLiteral("postgresql://pw12:wrongsecret13@%1/").arg(at),
+         "does not name a database on a server"},
+        {"user:password@, a database name no address takes", QStringLiteral("postgresql://pw12:wrongsecret13@%1/office databook").arg(at),
+         "does not name a database on a server"},
+        {"a password holding \"/\" and \"?\"", QStringLiteral("postgresql://pw12:wr/ong?secret13@%1/book").arg(at),
+         "does not name a database on a server"},
+        {"several hosts", QStringLiteral("postgres://pw12:wrongsecret13@%1,%1/book").arg(at), "does not name a database on a server"},
+        {"percent-encoded, a server away", QStringLiteral("postgresql://pw12:wrong%73ecret13@%1/book").arg(away), "is out of reach"},
+        {"?password=", QStringLiteral("postgresql://pw12@%1/book?password=wrongsecret13").arg(at), "has no role 'pw12'"},
+        {"?password= percent-encoded", QStringLiteral("postgresql://pw12@%1/book?pass%77ord=wrong%73ecret13&sslmode=disable").arg(at),
+         "has no role 'pw12'"},
+        {"a server's connection text for a folder",
+         QStringLiteral("host=127.0.0.1 port=%1 user=pw12 password=wrongsecret13 dbname=book").arg(at.section(u':', 1)),
+         "Could not find file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        dialogs.clear();
+        DataControl dc;
+        Adoconnect(dc, c.source, QString(), QStringLiteral("COMPS"));
+        EXPECT_FALSE(Check4NewListingFields(dc));
+        ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_TRUE(dialogs.messages()[0].contains(QLatin1String(c.says))) << dialogs.messages()[0].toStdString();
+        EXPECT_FALSE(SaveDatabookGrid(dc, FieldValueRows({{QStringLiteral("CENTRALKEY"), QStringLiteral("12 Elm St")}})));
+        ASSERT_EQ(dialogs.messages().size(), 2) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_TRUE(dialogs.messages()[1].startsWith(QStringLiteral("The record of 12 ELM ST could not be saved: ")))
+            << dialogs.messages()[1].toStdString();
+        for (const QString& text : dialogs.texts()) {
+            for (const char* never : {"secret", "empty"})
+                EXPECT_FALSE(text.contains(QLatin1String(never))) << text.toStdString();
+        }
+    }
+
+    // An ODBC data source holding its password, through the connection
+    // class: its description and its failure name no password.
+    AdoConnectionClass odbc;
+    odbc.setProviderConst(5);
+    odbc.setDatasource(QStringLiteral("book;UID=pw12;PWD=wrongsecret13"));
+    EXPECT_FALSE(odbc.connectionString().contains(QLatin1String("secret"))) << odbc.connectionString().toStdString();
+    try {
+        odbc.DataOpen();
+        ADD_FAILURE() << "an ODBC data source that is not there opened";
+    } catch (const AppError& e) {
+        EXPECT_FALSE(e.description().contains(QLatin1String("secret"))) << e.description().toStdString();
+    }
+}

@@ -147,6 +147,50 @@ TEST_F(ServerDatabook, ADatabookTheServerDoesNotHaveIsToldAtTheStart)
     EXPECT_TRUE(form->databookRefused());
 }
 
+// A password typed into the Databook's address against README's advice is
+// never used nor shown: not in the window's title, not in the start's
+// words, not in W's. An address that names no database is told as such,
+// not as an empty database a Databook could not be made in.
+TEST_F(ServerDatabook, APasswordTypedIntoTheAddressIsShownNowhere)
+{
+    const QString folder = PostgresTestServer::instance()->serverFolder(); // postgresql://ffadmin@127.0.0.1:<port>/
+    QString typed = folder;
+    typed.replace(QStringLiteral("ffadmin@"), QStringLiteral("ffadmin:wrongsecret13@"));
+    root.write(QStringLiteral("Appraise/zolt700.ini"),
+               QStringLiteral("[DIRECTORIES]\nDATADIR=%1\nDATAFILE=office_databook\nTABLE=COMPS\n").arg(typed).toUtf8());
+    start();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("The empty database '%1office_databook' is now a Databook.").arg(folder)});
+    EXPECT_EQ(form->windowTitle().section(QStringLiteral("[Data Source: "), 1), folder + QStringLiteral("office_databook]"));
+    find<QTabWidget>(QStringLiteral("TabFieldferry"))->setCurrentIndex(2);
+    dialogs.clear();
+    book().SetTextMatrix(rowOf("CENTRALKEY"), 3, QStringLiteral("12 Elm St"));
+    find<QToolButton>(QStringLiteral("imaDataWrite_1"))->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << said().toStdString();
+    EXPECT_EQ(ask(QStringLiteral("SELECT count(*) FROM \"COMPS\"")).toInt(), 1);
+    closeWindow();
+
+    // An address that names no database a server could be asked for.
+    root.write(QStringLiteral("Appraise/zolt700.ini"),
+               QStringLiteral("[DIRECTORIES]\nDATADIR=postgresql://pw12:wrongsecret13@127.0.0.1:5481/\n"
+                              "DATAFILE=office databook\nTABLE=COMPS\n")
+                   .toUtf8());
+    ResetAll();
+    dialogs.clear();
+    start();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("'postgresql://pw12@127.0.0.1:5481/office databook' does not name a database on a "
+                                         "server (postgresql://user@host:port/database).  The Databook was not opened.")});
+    EXPECT_TRUE(form->databookRefused());
+    dialogs.clear();
+    find<QTabWidget>(QStringLiteral("TabFieldferry"))->setCurrentIndex(2);
+    find<QToolButton>(QStringLiteral("imaDataWrite_1"))->click();
+    for (const QString& text : dialogs.texts() + QStringList{form->windowTitle()}) {
+        EXPECT_FALSE(text.contains(QLatin1String("secret"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("empty database"))) << text.toStdString();
+    }
+}
+
 // An office set up as README says: a group role owns the database, each
 // appraiser's role is a member of it. The first appraiser's start makes the
 // Databook; the second's opens it and, once it is older, upgrades it.

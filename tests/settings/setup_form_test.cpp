@@ -199,6 +199,25 @@ TEST_F(SetupFormTest, TheCloseBoxStoresAndAppliesEverythingButTheLabels)
     EXPECT_EQ(gColors.DataColor, "Black");                  // but the pick is in force
 }
 
+// A server address typed into the comparables program's settings with a
+// password in it: the form shows the address without it, and keeps the
+// setting as it was typed.
+TEST_F(SetupFormTest, ATargetAddressHoldingAPasswordShowsWithoutItAndIsKeptWhole)
+{
+    const QString typed = QStringLiteral("postgresql://ann:wrongsecret13@server.example:5432/");
+    root.write("Windows/zolt700.ini", QStringLiteral("[Directories]\nDataDir=%1\nDataFile=databook\nTable=COMPS\n")
+                                          .arg(typed)
+                                          .toUtf8());
+    {
+        frmSetup form;
+        EXPECT_EQ(Child<QLabel>(&form, "lblTargetDir")->text(), "postgresql://ann@server.example:5432/");
+        EXPECT_EQ(Child<QLabel>(&form, "lblTargetDataFile")->text(), "databook");
+        form.cmdOk_Click();
+    }
+    EXPECT_EQ(gTargetDir, typed);
+    EXPECT_EQ(gTargetDataFile, "databook");
+}
+
 TEST_F(SetupFormTest, FolderButtonsPutThePickIntoTheirBoxAndACancelLeavesIt)
 {
     std::vector<QString> starts;

@@ -316,14 +316,18 @@ QString PostgresTestServer::serverFolder() const
     return QStringLiteral("postgresql://%1@127.0.0.1:%2/").arg(kSuperUser).arg(port_);
 }
 
-QString PostgresTestServer::createDatabase(const QString& name)
+QString PostgresTestServer::createDatabase(const QString& name, const Locale& locale)
 {
     ff::DbConnection admin;
     admin.openDataSource(serverFolder() + QStringLiteral("postgres"));
-    // The name is the test's own (letters, digits and "_"); a database
-    // name cannot be bound.
-    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'")
-                   .arg(ff::DbConnection::quoted(name)));
+    // The name and the locale are the test's own (letters, digits, "_",
+    // "-" and "."); neither can be bound.
+    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    const QString folding = locale.provider.compare(QStringLiteral("icu"), Qt::CaseInsensitive) == 0
+        ? QStringLiteral("LOCALE_PROVIDER icu ICU_LOCALE %1 LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'").arg(literal(locale.locale))
+        : QStringLiteral("LC_COLLATE %1 LC_CTYPE %1").arg(literal(locale.locale));
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' %2")
+                   .arg(ff::DbConnection::quoted(name), folding));
     return serverFolder() + name;
 }
 

@@ -11,6 +11,15 @@
 
 namespace ff::test {
 
+// How a database's own text compares and folds (lower(), upper()): the
+// provider and locale of its default collation. The cluster's default is
+// libc's "C.UTF-8"; libc's "C" folds A-Z only; ICU's "tr-TR" lowers "I" to
+// a dotless "ı".
+struct DatabaseLocale {
+    QString provider = QStringLiteral("libc");
+    QString locale = QStringLiteral("C.UTF-8");
+};
+
 class PostgresTestServer {
 public:
     // How a server's commits reach its disk. Fast: not waited for (fsync
@@ -28,9 +37,13 @@ public:
     PostgresTestServer(const PostgresTestServer&) = delete;
     PostgresTestServer& operator=(const PostgresTestServer&) = delete;
 
-    // Makes a new, empty database (UTF-8, a Unicode-aware character type)
-    // and returns its data source, "postgresql://<user>@127.0.0.1:<port>/<name>".
-    QString createDatabase(const QString& name);
+    using Locale = DatabaseLocale;
+
+    // Makes a new, empty database (UTF-8, a Unicode-aware character type
+    // unless `locale` says otherwise) and returns its data source,
+    // "postgresql://<user>@127.0.0.1:<port>/<name>". Throws AppError where
+    // the server cannot make it (a locale it lacks).
+    QString createDatabase(const QString& name, const Locale& locale = {});
     // The data source of the server's folder part (ends with "/"), for
     // joining with a database name as a folder and a file are joined.
     QString serverFolder() const;

@@ -18,9 +18,13 @@
 // way, and are judged as the page's own parts are.
 //
 // A frame stays the file's own address: its document is the page's, which
-// the page's scripts and the capture reach as their own. A track's captions,
-// which the engine takes only from a local file's address, come from the file
-// the filter opened (page_settings.cpp).
+// the page's scripts and the capture reach as their own. A picture, a font
+// or a track's captions asked for at the file's own address the engine
+// opens itself, through a link of the program's to the file the filter
+// opened as judged (judged_part_links.h): quicker than a job of the
+// program's each, and the engine takes captions only from a local file's
+// address. What a style sheet served here names is served here too: the
+// engine follows no redirect from this address to a local file.
 
 #include "platform/page_network/streamed_media.h"
 

@@ -6,6 +6,7 @@
 #include "platform/page_network/file_page_document.h"
 #include "platform/page_network/file_page_navigation.h"
 #include "platform/page_network/host_lookup.h"
+#include "platform/page_network/judged_part_links.h"
 #include "platform/page_network/no_peer_connections.h"
 #include "platform/page_network/own_part_scheme.h"
 #include "platform/page_network/page_markup_scan.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <deque>
 #include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
@@ -42,12 +42,15 @@ using Kind = QWebEngineUrlRequestInfo::ResourceType;
 struct Verdict {
     bool blocked = false;
     // A page's own part that the engine reads whole: its size, and the
-    // file judged; and unless it is a frame, the program's address that
-    // serves it from that file (own_part_scheme.h).
+    // file judged; unless it is a frame or a track, the program's address
+    // that serves it from that file (own_part_scheme.h); and whether the
+    // engine may open it through a link to the file as judged
+    // (judged_part_links.h): a picture, a font or a track asked for at the
+    // file's own address.
     qint64 weighs = -1;
     JudgedPartFile own;
     QUrl servedAt;
-    bool heldOpen = false; // a track's captions: LocalPageFilter::heldOpen
+    bool linked = false;
     // A page's own video or sound: the program's address for it, which it
     // streams from the file judged (streamed_media.h).
     QUrl streamedAt;
@@ -62,11 +65,12 @@ struct Verdict {
 };
 Verdict Judge(const QUrl& page, const QUrl& request, Kind kind, const QUrl& initiator);
 
-// The engine reads a frame or a track whole, as large as the file is when it
-// reads it: a file that grew since the filter judged it (appended to while
-// the page loads) would be read past what was judged, past any bound. (The
-// page's other own parts the program cuts itself: own_part_scheme.h.) So
-// the engine is asked for each as a range of as many bytes as were
+// The engine reads a frame, or a part it opens through a link, whole, as
+// large as the file is when it reads it: a file that grew since the filter
+// judged it (appended to while the page loads) would be read past what was
+// judged, past any bound. (The parts the program serves it cuts itself:
+// own_part_scheme.h.) So the engine is asked for each as a range of as many
+// bytes as were
 // judged, its last ones: the whole part as judged, and no more of a file
 // that grew since, which comes cut (its end, the bytes appended). A range
 // from the first byte would do the same, but the engine fails one that an
@@ -107,13 +111,18 @@ public:
         if (kind == Kind::ResourceTypeMainFrame) {
             showingBytes_ = 0; // another showing
             sentOn_.clear();
+            links_.nextShowing();
         }
         if (verdict.weighs >= 0) {
             if (verdict.weighs > kMostOwnPartsBytes - showingBytes_)
                 return info.block(true);
             showingBytes_ += verdict.weighs;
-            if (verdict.heldOpen)
-                return sendOn(info, heldOpen(verdict.own), JudgedRange(verdict.weighs));
+            if (verdict.linked) {
+                const QUrl link = links_.open(verdict.own, info.requestUrl().fileName());
+                // Past what the page may hold, the program serves it.
+                if (!link.isEmpty() || verdict.servedAt.isEmpty())
+                    return sendOn(info, link, JudgedRange(verdict.weighs));
+            }
             if (verdict.servedAt.isEmpty())
                 return info.setHttpHeader("Range", JudgedRange(verdict.weighs));
             ServeJudgedPart(verdict.servedAt, {verdict.own, verdict.weighs});
@@ -136,12 +145,6 @@ public:
             ExpectFetchedPart(part, BlocksRendering(kind), info.firstPartyUrl());
     }
 
-    ~LocalPageFilter() override
-    {
-        for (const int descriptor : std::as_const(held_))
-            ::close(descriptor);
-    }
-
 private:
     QPointer<QWebEnginePage> page_;
     // What the own parts let through since the showing's navigation weigh.
@@ -150,9 +153,8 @@ private:
     // and the range each is read by (none: the program cuts it).
     QHash<QString, QByteArray> sentOn_;
     static constexpr qsizetype kMostSentOn = 4096;
-    // The files of the page's tracks, opened as judged (heldOpen).
-    std::deque<int> held_;
-    static constexpr size_t kMostHeld = 256;
+    // The page's pictures, fonts and tracks, opened as judged.
+    JudgedPartLinks links_;
 
     void sendOn(QWebEngineUrlRequestInfo& info, const QUrl& to, const QByteArray& range)
     {
@@ -164,26 +166,6 @@ private:
         if (!range.isEmpty())
             info.setHttpHeader("Range", range);
         info.redirect(to);
-    }
-
-    // A track's captions the engine must load from a local file's address
-    // as the page's own (it refuses them from any other): the file judged
-    // is opened here, without waiting and only while it is still that plain
-    // file, and the engine is sent to this process's own name for the
-    // opened file, which no FIFO renamed over the part can take the place
-    // of. Empty when it is no longer the file judged. It stays open until
-    // many later ones were opened, long after the engine has opened its own.
-    QUrl heldOpen(const JudgedPartFile& file)
-    {
-        const int descriptor = OpenJudgedPartFile(file);
-        if (descriptor < 0)
-            return {};
-        held_.push_back(descriptor);
-        if (held_.size() > kMostHeld) {
-            ::close(held_.front());
-            held_.pop_front();
-        }
-        return QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(descriptor));
     }
 
     // What the page is not painted without: its style sheets, fonts and
@@ -477,8 +459,14 @@ Verdict Judge(const QUrl& page, const QUrl& request, Kind kind, const QUrl& init
             return blocked;
         verdict.weighs = part->size;
         verdict.own = part->file;
-        verdict.heldOpen = kind == Kind::ResourceTypeMedia;
-        if (kind != Kind::ResourceTypeSubFrame && !verdict.heldOpen)
+        // The engine takes a track's captions only from a local file's
+        // address; a picture or a font it opens quicker itself than the
+        // program serves it. A redirect from the program's address to a
+        // local file the engine refuses, so what a served sheet names is
+        // served too.
+        verdict.linked = !ownPartAddress && (kind == Kind::ResourceTypeMedia || kind == Kind::ResourceTypeImage ||
+                                             kind == Kind::ResourceTypeFontResource);
+        if (kind != Kind::ResourceTypeSubFrame && kind != Kind::ResourceTypeMedia)
             verdict.servedAt = OwnPartAddress(file);
         return verdict;
     }

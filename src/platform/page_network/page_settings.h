@@ -22,8 +22,10 @@
 //   no real page's parts weigh together (kMostOwnPartsBytes): the engine
 //   would read it whole into the page's process. The program, not the
 //   engine, opens every such part but a frame, as it was judged, without
-//   waiting (own_part_scheme.h): a FIFO renamed over a part once it was
-//   judged is refused as well. A part that grows after it
+//   waiting, and serves it (own_part_scheme.h) or lets the engine open it
+//   through a link to the file it opened (judged_part_links.h): a FIFO
+//   renamed over a part once it was judged is refused as well. A part that
+//   grows after it
 //   was judged reaches the engine cut to what was judged. Only a video or a
 //   sound, which the engine reads by ranges as it plays, may be larger: a
 //   part asked for as media counts as one by its name and first bytes (the
