@@ -27,6 +27,13 @@
 // connection of its own waiting for the file's lock as every program's
 // does (the engine's busy time-out); save_max_ms is the longest of those
 // saves, from its press to its commit, saves_failed how many gave up.
+// BM_MassTransferBesideSavesEvery/PAGES/MS does the same beside a colleague
+// whose program saves a new listing every MS milliseconds for as long as
+// the walk runs (two appraisers of an office, one importing, one saving
+// as fast as its program lets it): a save starts MS after the start of the
+// one before, or at once when that one took longer (a timer's ticks, none
+// queued up); saves counts them. Target: per_record near 5a4dc34's with
+// save_max_ms within 1,500 and no save failed.
 
 #include "cells/cell_globals.h"
 #include "cells/data_cells.h"
@@ -133,9 +140,11 @@ void ColleaguesSave(Connection& db, const QString& key)
             QVariantList values;
             const QString where = db.textEquals(QStringLiteral("COMPS"), QStringLiteral("CENTRALKEY"), key, values);
             db.scalar(QStringLiteral("SELECT count(*) FROM COMPS WHERE ") + where, values);
+            // (Qt binds each "?" in turn: a numbered one used twice fails
+            // with "Parameter count mismatch".)
             db.exec(QStringLiteral("INSERT INTO COMPS (CENTRALKEY, CITY, CENTRALKEY_FOLD, CITY_FOLD) "
-                                   "VALUES (?1, ?2, nocase_fold(?1), nocase_fold(?2))"),
-                    {key, QStringLiteral("Milton")});
+                                   "VALUES (?, ?, nocase_fold(?), nocase_fold(?))"),
+                    {key, QStringLiteral("Milton"), key, QStringLiteral("Milton")});
             return;
         }
     }
@@ -147,20 +156,31 @@ void ColleaguesSave(Connection& db, const QString& key)
 // own that, at each press(), saves a new listing as W's save does (a
 // writer's transaction: the key looked up, the record added, committed)
 // and notes how long that took; a save the file kept out past its wait
-// counts as failed.
+// counts as failed. Given a period, it presses by itself from start() on:
+// each save begins a period after the one before began, or at once where
+// that one took longer.
 class SaveBeside {
 public:
-    explicit SaveBeside(const QString& source)
-        : thread_([this, source] {
+    explicit SaveBeside(const QString& source, int everyMs = 0)
+        : everyMs_(everyMs), thread_([this, source] {
               ff::DbConnection db;
               db.openDataSource(source);
+              auto next = std::chrono::steady_clock::now();
               for (int n = 1;; ++n) {
                   {
                       std::unique_lock lock(mutex_);
-                      wake_.wait(lock, [&] { return pressed_ > 0 || ended_; });
+                      if (everyMs_ > 0) {
+                          wake_.wait(lock, [&] { return started_ || ended_; });
+                          next = std::max(next, std::chrono::steady_clock::now());
+                          wake_.wait_until(lock, next, [&] { return ended_; });
+                          next += std::chrono::milliseconds(everyMs_);
+                      } else {
+                          wake_.wait(lock, [&] { return pressed_ > 0 || ended_; });
+                      }
                       if (ended_)
                           return;
-                      --pressed_;
+                      if (everyMs_ == 0)
+                          --pressed_;
                   }
                   const QString key = QStringLiteral("%1 Oak Ave, Milton").arg(n);
                   QElapsedTimer took;
@@ -190,13 +210,22 @@ public:
         ++pressedEver_;
         wake_.notify_all();
     }
-    // Waits for the saves pressed to end, then ends the thread.
+    // Given a period: saves from now on.
+    void start()
+    {
+        std::lock_guard lock(mutex_);
+        started_ = true;
+        wake_.notify_all();
+    }
+    // Waits for the saves pressed to end (given a period, for the one under
+    // way), then ends the thread.
     void end()
     {
         {
             std::unique_lock lock(mutex_);
             // A save still waiting ends at its busy time-out at the latest.
-            wake_.wait_for(lock, std::chrono::seconds(30), [&] { return int(ms_.size()) == pressedEver_; });
+            if (everyMs_ == 0)
+                wake_.wait_for(lock, std::chrono::seconds(30), [&] { return int(ms_.size()) == pressedEver_; });
             ended_ = true;
             wake_.notify_all();
         }
@@ -204,13 +233,16 @@ public:
             thread_.join();
     }
     double longestMs() const { return ms_.empty() ? 0 : *std::max_element(ms_.begin(), ms_.end()); }
+    int saves() const { return int(ms_.size()); }
     int failed() const { return failed_; }
 
 private:
+    const int everyMs_;
     std::mutex mutex_;
     std::condition_variable wake_;
     int pressed_ = 0;
     int pressedEver_ = 0;
+    bool started_ = false;
     bool ended_ = false;
     std::vector<double> ms_;
     std::atomic<int> failed_{0};
@@ -244,13 +276,15 @@ QString NewDatabook(benchmark::State& state, const QTemporaryDir& dir, Engine en
 
 // The walk over state.range(0) record pages; `besideAnotherSave`: with
 // another appraiser's W pressed every 1,000 pages (at pages a walk's batch
-// meets at different moments of its second).
+// meets at different moments of its second), or every `everyMs`
+// milliseconds of the walk where that is given.
 void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = false, Engine engine = Engine::File,
-                  bool besideAnotherSave = false)
+                  bool besideAnotherSave = false, int everyMs = 0)
 {
     const int n = static_cast<int>(state.range(0));
     double longestSave = 0;
     int failedSaves = 0;
+    int saves = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -264,9 +298,11 @@ void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = fa
         PlayedListing pages(n, withProgress);
         std::unique_ptr<SaveBeside> other;
         if (besideAnotherSave) {
-            other = std::make_unique<SaveBeside>(source);
+            other = std::make_unique<SaveBeside>(source, everyMs);
             pages.atPage = [&](int page) {
-                if (page % 1000 == 317)
+                if (everyMs > 0 && page == 1)
+                    other->start();
+                else if (everyMs == 0 && page % 1000 == 317)
                     other->press();
             };
         }
@@ -278,6 +314,7 @@ void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = fa
             other->end();
             longestSave = std::max(longestSave, other->longestMs());
             failedSaves += other->failed();
+            saves += other->saves();
         }
         if (result.added + result.overwritten != n)
             state.SkipWithError("not every record page was saved");
@@ -289,6 +326,7 @@ void MassTransfer(benchmark::State& state, bool withProgress, bool asBefore = fa
     if (besideAnotherSave) {
         state.counters["save_max_ms"] = longestSave;
         state.counters["saves_failed"] = failedSaves;
+        state.counters["saves"] = saves;
     }
 }
 
@@ -303,13 +341,18 @@ void BM_MassTransferBesideAnotherSave(benchmark::State& state)
     MassTransfer(state, false, false, Engine::File, true);
 }
 
-BENCHMARK(BM_MassTransfer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MassTransfer)->Arg(250)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferAsBefore)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferOnServer)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Its per_record is in real time: the server's disk and the round trips to
 // it cost the walk time, not processor time.
 BENCHMARK(BM_MassTransferOnDurableServer)->Arg(250)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferBesideAnotherSave)->Arg(10000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_MassTransferBesideSavesEvery(benchmark::State& state)
+{
+    MassTransfer(state, false, false, Engine::File, true, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_MassTransferBesideSavesEvery)->Args({10000, 50})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MassTransferWithProgress)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // BM_MassTransferWithoutSpellingIndex/KEYS: 1,000 record pages "N Glass

@@ -154,14 +154,8 @@ void DataControl::Refresh()
         sql += QStringLiteral(" ORDER BY ") + db.rowIdColumn();
     }
 
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        RaiseSqlError(q.lastError(), q.driver());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        RaiseSqlError(q.lastError(), q.driver());
+    BoundStatement selected = db.run(sql, values);
+    QSqlQuery& q = selected.query();
     QVariantList ids;
     QList<QVariantList> rows;
     while (q.next()) {

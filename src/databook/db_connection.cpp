@@ -35,24 +35,6 @@ QString NextConnectionName()
     return QStringLiteral("ff_db_%1").arg(++counter);
 }
 
-// Runs `sql` on `q` with `values` bound to its placeholders in order.
-void RunBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
-{
-    // A statement without values runs as it stands (a server prepares only
-    // row statements, not schema changes).
-    if (values.isEmpty()) {
-        if (!q.exec(sql))
-            RaiseSqlError(q.lastError(), q.driver());
-        return;
-    }
-    if (!q.prepare(sql))
-        RaiseSqlError(q.lastError(), q.driver());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        RaiseSqlError(q.lastError(), q.driver());
-}
-
 // Gives up a connection that would not open and raises the driver's error.
 // The handle is let go first: the connection cannot be removed while one is
 // held.
@@ -117,6 +99,8 @@ DbConnection::~DbConnection()
 
 void DbConnection::forgetSchema() const
 {
+    // Statements prepared against the schema go with it.
+    kept_.clear();
     tables_.reset();
     columns_.clear();
     foldColumns_.clear();
@@ -131,9 +115,14 @@ void DbConnection::checkSchemaVersion() const
     // changed it or on refreshSchema().
     if (dialect_ != SqlDialect::Sqlite)
         return;
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    const qint64 version = (q.exec(QStringLiteral("PRAGMA schema_version")) && q.next()) ? q.value(0).toLongLong() : -2;
+    qint64 version = -2;
+    try {
+        BoundStatement read = runOwn(QStringLiteral("PRAGMA schema_version"));
+        if (read.query().next())
+            version = read.query().value(0).toLongLong();
+    } catch (const AppError&) {
+        // Read again at the next question.
+    }
     if (version != schemaVersion_ || version < 0) {
         forgetSchema();
         schemaVersion_ = version;
@@ -395,17 +384,16 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
     if (const auto it = columns_.constFind(table); it != columns_.constEnd())
         return *it;
     QList<ColumnInfo> out;
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
     if (dialect_ == SqlDialect::Postgres) {
         // And whether the column compares under the collation nocase.
-        RunBound(q, QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), "
-                                   "COALESCE(a.attcollation = to_regcollation(?)::oid, false) "
-                                   "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                                   "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                   "WHERE n.nspname = current_schema() AND c.relname = ? "
-                                   "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                 {QStringLiteral("nocase"), table});
+        BoundStatement read = runOwn(QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), "
+                                                    "COALESCE(a.attcollation = to_regcollation(?)::oid, false) "
+                                                    "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                                    "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                    "WHERE n.nspname = current_schema() AND c.relname = ? "
+                                                    "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                                     {QStringLiteral("nocase"), table});
+        QSqlQuery& q = read.query();
         QStringList noCase;
         while (q.next()) {
             out << ColumnFromDeclaredType(q.value(0).toString(), q.value(1).toString().toUpper());
@@ -417,6 +405,8 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
         return out;
     }
     // PRAGMA takes no bound table name; the name comes from the schema.
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
         RaiseSqlError(q.lastError(), q.driver());
     QStringList folds;
@@ -676,16 +666,56 @@ void DbConnection::exec(const QString& sql, const QVariantList& values)
                                               QRegularExpression::CaseInsensitiveOption);
     if (!rowChange.match(sql).hasMatch())
         forgetSchema();
-    QSqlQuery q(database());
-    RunBound(q, sql, values);
+    run(sql, values);
 }
 
 QVariant DbConnection::scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    RunBound(q, sql, values);
-    return q.next() ? q.value(0) : QVariant();
+    BoundStatement read = run(sql, values);
+    return read.query().next() ? read.query().value(0) : QVariant();
+}
+
+BoundStatement DbConnection::run(const QString& sql, const QVariantList& values)
+{
+    // Only statements with values: one without may be anything an owner
+    // runs once (a schema change, a pragma).
+    return runBound(sql, values, !values.isEmpty());
+}
+
+BoundStatement DbConnection::runOwn(const QString& sql, const QVariantList& values) const
+{
+    return runBound(sql, values, true);
+}
+
+BoundStatement DbConnection::runBound(const QString& sql, const QVariantList& values, bool keep) const
+{
+    // A server prepares each statement anew, as it always has.
+    keep = keep && dialect_ == SqlDialect::Sqlite;
+    std::shared_ptr<QSqlQuery> q = keep ? kept_.ready(sql) : nullptr;
+    const bool prepared = q != nullptr;
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(database());
+        q->setForwardOnly(true);
+        // A statement without values runs as it stands (a server prepares
+        // only row statements, not schema changes).
+        if (!keep && values.isEmpty()) {
+            if (!q->exec(sql))
+                RaiseSqlError(q->lastError(), q->driver());
+            return BoundStatement(std::move(q));
+        }
+    }
+    BoundStatement statement(q); // reset however this ends
+    if (!prepared) {
+        if (!q->prepare(sql))
+            RaiseSqlError(q->lastError(), q->driver());
+        if (keep)
+            kept_.keep(sql, q);
+    }
+    for (const QVariant& v : values)
+        q->addBindValue(v);
+    if (!q->exec())
+        RaiseSqlError(q->lastError(), q->driver());
+    return statement;
 }
 
 namespace {
@@ -719,8 +749,7 @@ void DbConnection::begin()
 {
     if (depth_ > 0) {
         // A savepoint changes no schema: the schema read stays.
-        QSqlQuery q(database());
-        RunBound(q, QStringLiteral("SAVEPOINT ") + SavepointName(depth_), {});
+        runOwn(QStringLiteral("SAVEPOINT ") + SavepointName(depth_));
         ++depth_;
         return;
     }
@@ -742,9 +771,8 @@ void DbConnection::beginWrite()
     if (!notADatabook_ && RebuildHolder(path_))
         WaitForRebuildByAnother(path_, busyMilliseconds());
     const auto beginImmediate = [this] {
-        QSqlQuery q(database());
         try {
-            RunBound(q, QStringLiteral("BEGIN IMMEDIATE"), {});
+            runOwn(QStringLiteral("BEGIN IMMEDIATE"));
         } catch (const EngineError& e) {
             // Kept out by a rebuild that began while this waited.
             const std::optional<QString> holder = (e.code().toInt() & 0xff) == 5 ? RebuildHolder(path_) : std::nullopt;
@@ -788,8 +816,7 @@ void DbConnection::beginWrite()
 void DbConnection::commit()
 {
     if (depth_ > 1) {
-        QSqlQuery q(database());
-        RunBound(q, QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(depth_ - 1), {});
+        runOwn(QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(depth_ - 1));
         --depth_;
         // The keys its work held pass to the enclosing work.
         for (int& depth : heldKeys_)
@@ -812,8 +839,7 @@ void DbConnection::commit()
             // the file past the wait), as every other statement's does; Qt's
             // own commit drops it. The transaction stays open then, for the
             // caller to undo.
-            QSqlQuery q(database());
-            RunBound(q, QStringLiteral("COMMIT"), {});
+            runOwn(QStringLiteral("COMMIT"));
         } else if (!database().commit()) {
             RaiseSqlError(database().lastError(), database().driver(), QStringLiteral("commit"));
         }
@@ -867,13 +893,12 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
     const QString heldKey = realTable + QLatin1Char('\n') + key.trimmed();
     if (heldKeys_.contains(heldKey))
         return true;
-    QSqlQuery q(database());
     if (dialect_ == SqlDialect::Sqlite) {
         // Inside a transaction not begun for writing, a write that changes
         // nothing takes the file's write lock; after a read in it, a writer
         // already in makes it fail at once rather than wait. The lock lasts
         // until the outermost transaction ends, whatever a savepoint undoes.
-        RunBound(q, QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0").arg(quoted(realTable)), {});
+        runOwn(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0").arg(quoted(realTable)));
         fileWriteLocked_ = true;
         return true;
     }
@@ -896,11 +921,11 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
     const QString hashed = noCase ? QStringLiteral("CAST(? AS text) COLLATE nocase")
                                   : sharpSFold(QStringLiteral("CAST(? AS text)"));
     const QString lock = wait ? QStringLiteral("pg_advisory_xact_lock") : QStringLiteral("pg_try_advisory_xact_lock");
-    RunBound(q, QStringLiteral("SELECT %2(hashtext(?), hashtext(%1)) "
-                               "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed, lock),
-             {QStringLiteral("fieldferry key of ") + realTable.toUpper(),
-              noCase ? FoldNoCase(key.trimmed()) : key.trimmed(), QStringLiteral("%1s").arg(kLockWaitSeconds)});
-    const bool held = wait || (q.next() && q.value(0).toBool());
+    BoundStatement locked = runOwn(QStringLiteral("SELECT %2(hashtext(?), hashtext(%1)) "
+                                                  "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed, lock),
+                                   {QStringLiteral("fieldferry key of ") + realTable.toUpper(),
+                                    noCase ? FoldNoCase(key.trimmed()) : key.trimmed(), QStringLiteral("%1s").arg(kLockWaitSeconds)});
+    const bool held = wait || (locked.query().next() && locked.query().value(0).toBool());
     if (held)
         heldKeys_.insert(heldKey, depth_);
     return held;
@@ -912,13 +937,13 @@ bool DbConnection::keysUnderNoCase() const
         // Asked together: whether lower() leaves a capital "ẞ" as it is (a
         // database whose character type is "C" lowers A-Z only), so that a
         // column's lower() may hold one.
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
         // And whether the key has its index of the fold, whole (a build that
         // gave up leaves one the planner never reads).
-        RunBound(q, QStringLiteral("SELECT to_regcollation(?) IS NOT NULL, lower(CAST(? AS text)) = ?, "
-                                   "COALESCE((SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass(?)), false)"),
-                 {QStringLiteral("nocase"), QString(QChar(0x1E9E)), QString(QChar(0x1E9E)), quoted(QStringLiteral("COMPS_CENTRALKEY_SS"))});
+        BoundStatement asked = runOwn(
+            QStringLiteral("SELECT to_regcollation(?) IS NOT NULL, lower(CAST(? AS text)) = ?, "
+                           "COALESCE((SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass(?)), false)"),
+            {QStringLiteral("nocase"), QString(QChar(0x1E9E)), QString(QChar(0x1E9E)), quoted(QStringLiteral("COMPS_CENTRALKEY_SS"))});
+        QSqlQuery& q = asked.query();
         const bool read = q.next();
         bool noCase = read && q.value(0).toBool();
         serverLowerKeepsCapitalSharpS_ = !read || q.value(1).toBool();

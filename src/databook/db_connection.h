@@ -12,6 +12,7 @@
 // file or environment, as for every other PostgreSQL client).
 
 #include "databook/column_info.h"
+#include "databook/kept_statements.h"
 
 #include <QHash>
 #include <QList>
@@ -145,6 +146,11 @@ public:
     void exec(const QString& sql, const QVariantList& values = {});
     // A single value (first column of the first row), or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // Runs a statement with bound values, its rows read through what comes
+    // back; throws AppError on failure. On a file, a statement with values
+    // is kept prepared for the next run of the same text
+    // (kept_statements.h): read its rows, then let it go.
+    BoundStatement run(const QString& sql, const QVariantList& values);
 
     // Transactions nest: the outermost begin() starts one, an inner begin()
     // marks a savepoint in it. An inner commit() keeps its work within the
@@ -240,6 +246,10 @@ private:
     void beganOutermost();
     void endedOutermost(bool committed);
     void forgetSchema() const;
+    // run() for the connection's own statements, kept on a file with values
+    // or without.
+    BoundStatement runOwn(const QString& sql, const QVariantList& values = {}) const;
+    BoundStatement runBound(const QString& sql, const QVariantList& values, bool keep) const;
     bool lockKey(const QString& table, const QString& key, bool wait);
     void checkSchemaVersion() const;
     // Whether the Databook's key (COMPS.CENTRALKEY) compares under the
@@ -250,6 +260,8 @@ private:
     QString path_;
     bool readOnly_ = false;
     SqlDialect dialect_ = SqlDialect::Sqlite;
+    // A file's statements kept prepared; dropped with the schema.
+    mutable KeptStatements kept_;
     // The schema as last read; statements other than plain reads and row
     // changes drop it (a layout load asks for it a few thousand times).
     mutable std::optional<QStringList> tables_;

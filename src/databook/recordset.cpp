@@ -170,25 +170,6 @@ void Recordset::CancelUpdate()
     edit_.clear();
 }
 
-namespace {
-
-[[noreturn]] void RaiseQueryError(const QSqlQuery& q)
-{
-    RaiseSqlError(q.lastError(), q.driver());
-}
-
-void PrepareBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
-{
-    if (!q.prepare(sql))
-        RaiseQueryError(q);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        RaiseQueryError(q);
-}
-
-} // namespace
-
 void Recordset::Update()
 {
     if (!editing())
@@ -218,23 +199,20 @@ void Recordset::Update()
     const QString returning = server
         ? QStringLiteral(" RETURNING ctid") + (adding_ && !cols.isEmpty() ? QStringLiteral(", ") + cols.join(QStringLiteral(", ")) : QString())
         : QString();
-    QSqlQuery q(connection_->database());
+    QString sql;
     if (adding_) {
-        const QString sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        PrepareBound(q, sql + returning, values);
+        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     } else {
         QStringList sets;
         for (qsizetype i = 0; i < names.size(); ++i)
             sets << names[i] + QStringLiteral(" = ") + marks[i];
         values << rowIds_[position_];
-        PrepareBound(q, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")),
-                                                                      connection_->rowIdMatch())
-                            + returning,
-                     values);
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), connection_->rowIdMatch());
     }
+    BoundStatement written = connection_->run(sql + returning, values);
+    QSqlQuery& q = written.query();
     QVariantList row = edit_;
     QVariant rowId;
     if (server) {
@@ -251,13 +229,15 @@ void Recordset::Update()
         rowId = q.lastInsertId().toLongLong();
         q.finish();
         // Read the new row back so column defaults show as stored.
-        QSqlQuery back(connection_->database());
-        back.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                         .arg(cols.join(QStringLiteral(", ")), table));
-        back.addBindValue(rowId);
-        if (back.exec() && back.next()) {
-            for (int i = 0; i < fieldCount(); ++i)
-                row[i] = FromStorage(fields_[i], back.value(i));
+        try {
+            BoundStatement read = connection_->run(
+                QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), table), {rowId});
+            if (read.query().next()) {
+                for (int i = 0; i < fieldCount(); ++i)
+                    row[i] = FromStorage(fields_[i], read.query().value(i));
+            }
+        } catch (const AppError&) {
+            // The row is stored; it shows as written.
         }
     }
     if (adding_) {
