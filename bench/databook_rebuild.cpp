@@ -117,17 +117,25 @@ void WindowMade()
     made.adjustSize();
 }
 
+// The older Databook of so many records, or empty with the benchmark
+// skipped and told why.
+QString OlderDatabookOrSkip(benchmark::State& state, int records)
+{
+    try {
+        return OlderDatabook(records);
+    } catch (const ff::AppError& e) {
+        state.SkipWithError(("the Databook could not be made: " + e.description()).toStdString().c_str());
+        return {};
+    }
+}
+
 void BM_NoCaseRebuild(benchmark::State& state)
 {
     WindowMade();
     const int records = static_cast<int>(state.range(0));
-    QString older;
-    try {
-        older = OlderDatabook(records);
-    } catch (const ff::AppError& e) {
-        state.SkipWithError(("the Databook could not be made: " + e.description()).toStdString().c_str());
+    const QString older = OlderDatabookOrSkip(state, records);
+    if (older.isEmpty())
         return;
-    }
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("book.mdb"));
     double ms = 0;
@@ -185,13 +193,9 @@ void BM_OlderDatabookCheck(benchmark::State& state)
     WindowMade();
     const int records = static_cast<int>(state.range(0));
     const bool current = state.range(1) != 0;
-    QString older;
-    try {
-        older = OlderDatabook(records);
-    } catch (const ff::AppError& e) {
-        state.SkipWithError(("the Databook could not be made: " + e.description()).toStdString().c_str());
+    const QString older = OlderDatabookOrSkip(state, records);
+    if (older.isEmpty())
         return;
-    }
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("book.mdb"));
     SilentDialogs dialogs;

@@ -50,6 +50,18 @@ protected:
         return out.join(QLatin1Char('|'));
     }
 
+    // The walk went on past the loss: every page stored once, 3 Elm St
+    // overwritten as its user answered the one question asked, nothing else told.
+    void expectEveryPageStoredOnce(const MassTransferResult& result, const PlayedPages& played, const QString& book)
+    {
+        EXPECT_FALSE(result.failed);
+        EXPECT_EQ(result.added, kPages - 1);
+        EXPECT_EQ(result.overwritten, 1);
+        EXPECT_EQ(played.asked, QStringList{QStringLiteral("Overwrite 3 Elm St?")});
+        EXPECT_EQ(records(book), walked(1, kPages));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
+
     static constexpr int kPages = 40;
     QList<Page> pages;
 };
@@ -110,12 +122,7 @@ TEST_P(MassTransferLostConnection, TheConnectionGoingUnderABatchLosesNoRecordItC
         EXPECT_NO_THROW(result = MassFieldferry(played, dc));
         dc.Close();
 
-        EXPECT_FALSE(result.failed);
-        EXPECT_EQ(result.added, kPages - 1);
-        EXPECT_EQ(result.overwritten, 1);
-        EXPECT_EQ(played.asked, QStringList{QStringLiteral("Overwrite 3 Elm St?")});
-        EXPECT_EQ(records(book), walked(1, kPages));
-        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        expectEveryPageStoredOnce(result, played, book);
     }
 }
 
@@ -238,12 +245,7 @@ TEST_P(MassTransferLostConnection, ACopyRenamedOverTheFileTakesTheBatchItMissedA
         EXPECT_NO_THROW(result = MassFieldferry(played, dc));
         dc.Close();
 
-        EXPECT_FALSE(result.failed);
-        EXPECT_EQ(result.added, kPages - 1);
-        EXPECT_EQ(result.overwritten, 1);
-        EXPECT_EQ(played.asked, QStringList{QStringLiteral("Overwrite 3 Elm St?")});
-        EXPECT_EQ(records(book), walked(1, kPages));
-        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        expectEveryPageStoredOnce(result, played, book);
     }
 }
 

@@ -35,16 +35,25 @@ protected:
                        .arg(folder, file, appDir)
                        .toUtf8());
     }
+    // A new Databook file, Books/Comps.mdb, named in those settings; empty
+    // when it could not be made.
+    QString namedNewDatabook()
+    {
+        const QString books = root.file(QStringLiteral("Books"));
+        QDir().mkpath(books);
+        const QString databook = books + QStringLiteral("/Comps.mdb");
+        if (!CreateDatabookFile(databook))
+            return {};
+        nameDatabook(books, QStringLiteral("Comps.mdb"));
+        return databook;
+    }
     QTabWidget* tabs() const { return find<QTabWidget>(QStringLiteral("TabFieldferry")); }
 };
 
 TEST_F(WorkingDatabases, TheTargetDatabookIsConnectedListedAndNamedInTheCaption)
 {
-    const QString books = root.file(QStringLiteral("Books"));
-    QDir().mkpath(books);
-    const QString databook = books + QStringLiteral("/Comps.mdb");
-    ASSERT_TRUE(CreateDatabookFile(databook));
-    nameDatabook(books, QStringLiteral("Comps.mdb"));
+    const QString databook = namedNewDatabook();
+    ASSERT_FALSE(databook.isEmpty());
 
     start();
 
@@ -69,11 +78,8 @@ TEST_F(WorkingDatabases, TheTargetDatabookIsConnectedListedAndNamedInTheCaption)
 // filled) leave that lock whole: the engine's shell is kept out throughout.
 TEST_F(WorkingDatabases, OpeningTheDatabookLeavesTheLockAnotherConnectionHolds)
 {
-    const QString books = root.file(QStringLiteral("Books"));
-    QDir().mkpath(books);
-    const QString databook = books + QStringLiteral("/Comps.mdb");
-    ASSERT_TRUE(CreateDatabookFile(databook));
-    nameDatabook(books, QStringLiteral("Comps.mdb"));
+    const QString databook = namedNewDatabook();
+    ASSERT_FALSE(databook.isEmpty());
     start();
     DbConnection writer;
     writer.openFile(databook);
