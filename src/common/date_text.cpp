@@ -223,7 +223,7 @@ std::optional<DateValue> ReadDate(const QString& input)
     if (!TakeTime(text, seconds))
         return std::nullopt;
 
-    // The parts between blanks and marks, a page's no-break space ("18
+    // The words and numbers between blanks and marks, a page's no-break space ("18
     // de\u00A0febrero") among the blanks.
     static const QRegularExpression partOfDate(QStringLiteral(R"([^\s/\-.,]+)"),
                                                QRegularExpression::UseUnicodePropertiesOption);

@@ -30,7 +30,7 @@ void CheckDatabaseFile(const QString& path);
 // are read through that connection's own descriptor.
 void CheckDatabaseFile(const QString& path, sqlite3* engine);
 
-// The part of the check that needs no read: 3024 for a missing file or a
+// What the check tells without reading the file: 3024 for a missing file or a
 // folder, 3343 for something at the name that is no plain file (a FIFO, whose
 // open would wait for a writer).
 void CheckDatabaseFileKind(const QString& path);
