@@ -17,6 +17,18 @@
 // this user may enter and keeps the part's extension, by which the engine
 // tells an SVG picture's type.
 //
+// What this still costs against the engine opening the page's files itself
+// is the redirect: the page's process takes each part's redirect on its main
+// thread before the engine opens the link, so a part comes one trip through
+// that busy thread later (a save of 40 pictures ends its load about a tenth
+// later, one of 200 or 1,000 a twentieth to a fifth, and a page shown again
+// as much). A font of the page's own style element is worse off: when the
+// page's sheets restyle it while its redirect waits, the engine drops that
+// request (a redirect the program gives may not be reused) and asks again.
+// Nothing but a different address of the part avoids the redirect, and the
+// address is the page's (a page loaded from a folder of such links would be
+// known by that folder's address).
+//
 // A link stays while the engine may still open it: through the showing it
 // was made for and the next one. When it goes, the link is removed before
 // its file is closed, so that a late open finds nothing rather than another
