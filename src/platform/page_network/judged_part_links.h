@@ -20,14 +20,15 @@
 // What this still costs against the engine opening the page's files itself
 // is the redirect: the page's process takes each part's redirect on its main
 // thread before the engine opens the link, so a part comes one trip through
-// that busy thread later (a save of 40 pictures ends its load about a tenth
-// later, one of 200 or 1,000 a twentieth to a fifth, and a page shown again
-// as much). A font of the page's own style element is worse off: when the
-// page's sheets restyle it while its redirect waits, the engine drops that
-// request (a redirect the program gives may not be reused) and asks again.
-// Nothing but a different address of the part avoids the redirect, and the
-// address is the page's (a page loaded from a folder of such links would be
-// known by that folder's address).
+// that busy thread later. A save of 40 to 1,000 pictures ends its load a
+// twentieth to a fifth later than the engine reading the files at their own
+// addresses, and so does one of 200 or more shown again. A font of the
+// page's own style element is worse off: when the page's sheets restyle it
+// while its redirect waits, the engine drops that request (a redirect the
+// program gives may not be reused) and asks again. Nothing but another
+// address in the page avoids the redirect (the engine takes no handler of
+// the program's for file addresses), and the address is the page's: a page
+// loaded from a folder of such links would be known by that folder's.
 //
 // A link stays while the engine may still open it: through the showing it
 // was made for and the next one. When it goes, the link is removed before
