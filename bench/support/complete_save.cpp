@@ -134,7 +134,7 @@ QString WriteCompleteSave(const QString& folder, const CompleteSave& save, QStri
     const QString html = SavedListingHtml(page);
     QString saved;
     QHash<QString, int> taken;
-    QHash<QString, QString> names; // the site's path, the part's name
+    QHash<QString, QString> names; // the site's path, the saved file's name
     qsizetype from = 0;
     for (auto m = shown.globalMatch(html); m.hasNext();) {
         const auto part = m.next();
@@ -143,7 +143,7 @@ QString WriteCompleteSave(const QString& folder, const CompleteSave& save, QStri
         if (partName.isEmpty()) {
             partName = PartName(path, taken);
             if (!Write(dir.filePath(partsName + u'/' + partName), PartBytes(partName))) {
-                error = QStringLiteral("the part %1 could not be written").arg(partName);
+                error = QStringLiteral("the saved file %1 could not be written").arg(partName);
                 return {};
             }
         }

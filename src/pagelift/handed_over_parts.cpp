@@ -107,7 +107,7 @@ void CopyFile(int from, int to, const QByteArray& name, const struct stat& found
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            break; // the file shrank: what there was is the part
+            break; // the file shrank: what there was is all it holds
         int error = 0;
         if (!WriteAll(out.fd, buffer.data(), got, error))
             RaiseNotWritten(where, error);

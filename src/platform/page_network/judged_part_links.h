@@ -11,7 +11,7 @@
 // a picture, a font or a track's captions is opened by the program as
 // judged, without waiting, and the engine is sent to a link of the
 // program's own to this process's name for that open file
-// ("/proc/self/fd/N"): whatever lies at the part's path afterwards, the
+// ("/proc/self/fd/N"): whatever lies at the file's path afterwards, the
 // link leads only to the file judged. The engine then reads it as it read
 // the page's local files, on its own threads. The link lies in a folder only
 // this user may enter and keeps the part's extension, by which the engine
