@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "databook/db_connection.h"
+#include "databook/sql_errors.h"
 
 namespace ff {
 
@@ -208,6 +209,8 @@ bool EnsureAddressSearchIndex(DbConnection& db)
             throw;
         }
         return true;
+    } catch (const DatabookHeld&) {
+        throw; // its check is put off until the other program lets go
     } catch (const AppError&) {
         // A file that cannot be written (or an engine without the
         // full-text module) keeps searching without the index.

@@ -15,6 +15,7 @@
 #include "databook/data_control_transaction.h"
 #include "databook/databook_schema.h"
 #include "databook/databook_target.h"
+#include "databook/databook_wait.h"
 #include "databook/databook_key_fold.h"
 #include "databook/nocase_rebuild.h"
 #include "databook/number_converters.h"
@@ -60,6 +61,8 @@ bool OpenComps(DataControl& dc, const QString& note = {})
         dc.connection().refreshSchema();
         dc.Refresh();
         return true;
+    } catch (const DatabookHeld&) {
+        throw; // the check is put off, not refused
     } catch (const AppError& e) {
         if (e.number() == dberr::TableNotFound)
             ShowNotADatabook(dc.dataSource(), note);
@@ -91,6 +94,8 @@ bool MakeEmptyServerDatabook(DataControl& dc)
         DbConnection& db = dc.connection();
         db.refreshSchema();
         empty = db.tables().isEmpty();
+    } catch (const DatabookHeld&) {
+        throw;
     } catch (const ServerNotOpened& e) {
         // Nothing was tried on the database: the server is away or refused
         // the sign-in.
@@ -175,35 +180,10 @@ void MigrateLastListPrice(DataControl& dc)
         AdoSetFieldDouble(dc, CDouble(adogetfield(dc, QStringLiteral("ERCFinal"))), QStringLiteral("LastListPrice"));
 }
 
-} // namespace
-
-QString DatabookTemplateFolder()
+// The check itself; a hold past its wait is thrown (DatabookHeld).
+bool CheckDatabook(DataControl& dc, const QString& refusedNote)
 {
-    QString folder = gZolt700AppDir;
-    if (folder.trimmed().isEmpty()) {
-        QString appraise = GetAppraiseDir();
-        CkRSlash(appraise);
-        folder = IniRead(appraise + QStringLiteral("zolt700.ini"), QStringLiteral("DIRECTORIES"),
-                         QStringLiteral("APPDIR"), WinDirDrive() + QStringLiteral("/ZOLT700"));
-    }
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    CkRSlash(folder);
-    return folder;
-}
-
-QString DatabookTemplatePath()
-{
-    return FindPathNoCase(DatabookTemplateFolder() + QStringLiteral("newdata.mdb"));
-}
-
-bool Check4NewListingFields(DataControl& dc, const QString& refusedNote)
-{
-    ProcScope proc("Check4NewListingFields");
     const QString path = dc.dataSource();
-    // Another program bringing the file up to date holds it for long: its
-    // records are read once it is done.
-    if (!IsServerDataSource(path))
-        AwaitRebuildByAnother(path);
     if (!MakeEmptyServerDatabook(dc) || !OpenComps(dc, refusedNote))
         return false;
     if (!HasField(dc, "CENTRALKEY")) {
@@ -225,20 +205,79 @@ bool Check4NewListingFields(DataControl& dc, const QString& refusedNote)
     // A writer from its start: a file whose keys were not brought up to
     // date above (another program was writing) is, before the fields are
     // carried over.
-    const QString why = RunInTransaction(dc, [&] {
-        AddListingFields(dc);
-        MigrateListingFields(dc);
-    }, /*forWriting=*/true);
-    if (!why.isEmpty()) {
+    try {
+        InOneTransaction(dc.connection(), [&] {
+            AddListingFields(dc);
+            MigrateListingFields(dc);
+        }, /*forWriting=*/true);
+    } catch (const DatabookHeld&) {
+        throw;
+    } catch (const AppError& e) {
+        if (dc.hasRecordset())
+            dc.recordset().CancelUpdate();
+        const QString why = DatabookHindrance(e);
         CurrentDialogs().message(QStringLiteral("The New Listing Fields could not be added to '%1': %2  "
                                                 "The database was left as it was.")
-                                     .arg(Shown(path), why));
+                                     .arg(Shown(path), why.isEmpty() ? e.description() : why));
         return false;
     }
     CurrentDialogs().message(QStringLiteral("The New Listing Fields were added successfully."));
     OpenZolt700Databook();
     dc.setRecordSource(RecordSource::all(kComps));
     return true;
+}
+
+} // namespace
+
+QString DatabookTemplateFolder()
+{
+    QString folder = gZolt700AppDir;
+    if (folder.trimmed().isEmpty()) {
+        QString appraise = GetAppraiseDir();
+        CkRSlash(appraise);
+        folder = IniRead(appraise + QStringLiteral("zolt700.ini"), QStringLiteral("DIRECTORIES"),
+                         QStringLiteral("APPDIR"), WinDirDrive() + QStringLiteral("/ZOLT700"));
+    }
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    CkRSlash(folder);
+    return folder;
+}
+
+QString DatabookTemplatePath()
+{
+    return FindPathNoCase(DatabookTemplateFolder() + QStringLiteral("newdata.mdb"));
+}
+
+QString DatabookHeldAtCheck(const QString& source, const QString& why)
+{
+    return QStringLiteral("The Databook %1 was not opened: %2  Fieldferry opens it once the other program has let go "
+                          "of it, and says so; a save, a look-up or a search meanwhile waits for it again.")
+        .arg(Shown(source), why);
+}
+
+bool Check4NewListingFields(DataControl& dc, const QString& refusedNote, QString* held)
+{
+    ProcScope proc("Check4NewListingFields");
+    const QString path = dc.dataSource();
+    // Another program bringing the file up to date holds it for long: its
+    // records are read once it is done.
+    if (!IsServerDataSource(path))
+        AwaitRebuildByAnother(path);
+    // One wait for the whole check, however many statements another
+    // program's hold keeps out.
+    DatabookWait step(path);
+    try {
+        return CheckDatabook(dc, refusedNote);
+    } catch (const DatabookHeld& e) {
+        // Nothing the check wrote was kept.
+        if (dc.hasRecordset())
+            dc.recordset().CancelUpdate();
+        if (held)
+            *held = DatabookHindrance(e);
+        else
+            CurrentDialogs().message(DatabookHeldAtCheck(path, DatabookHindrance(e)));
+        return false;
+    }
 }
 
 void OpenZolt700Databook()

@@ -17,7 +17,16 @@ class DataControl;
 // that is no Databook or is damaged ends with `refusedNote` (what the
 // caller does without it). True leaves the control on the Databook with
 // every record of COMPS as its record source.
-bool Check4NewListingFields(DataControl& dc, const QString& refusedNote = {});
+// The whole check waits at most one step's wait for another program that
+// holds the Databook (databook_wait.h). Held past it, the check is false
+// and changed nothing: with `held`, that gets what held it, in the
+// program's words (DatabookHindrance), and nothing is said (the caller
+// keeps the Databook to open once it is free); without, the user is told.
+bool Check4NewListingFields(DataControl& dc, const QString& refusedNote = {}, QString* held = nullptr);
+
+// The words of a Databook held past the check's wait, whose check is put
+// off: "The Databook <source> is held by another program...".
+QString DatabookHeldAtCheck(const QString& source, const QString& why);
 
 // The same key check and field additions for the template Databook,
 // without the messages of the upgrade and without carrying values over. A

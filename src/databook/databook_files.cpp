@@ -148,6 +148,7 @@ void FileNewDatabase(DatabookHost& host, DataControl& dc)
         return;
     ConnectDestination(dc, path);
     host.SetMainTitle();
+    host.databookConnected(false);
 }
 
 void FileOpenDatabase(DatabookHost& host, DataControl& dc)
@@ -161,15 +162,21 @@ void FileOpenDatabase(DatabookHost& host, DataControl& dc)
         return;
     }
     // The chosen file is checked on a control of its own: the main window's
-    // Databook stays connected until the new one has passed.
+    // Databook stays connected until the new one has passed. One that
+    // another program holds past the check's wait is the user's choice all
+    // the same: it is checked once it is free.
+    QString held;
     {
         DataControl candidate;
         ConnectDestination(candidate, path);
-        if (!Check4NewListingFields(candidate))
+        if (!Check4NewListingFields(candidate, QString(), &held) && held.isEmpty())
             return;
     }
     ConnectDestination(dc, path);
     host.SetMainTitle();
+    if (!held.isEmpty())
+        CurrentDialogs().message(DatabookHeldAtCheck(path, held));
+    host.databookConnected(!held.isEmpty());
 }
 
 } // namespace ff

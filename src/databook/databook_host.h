@@ -5,6 +5,7 @@
 // Databook grid that a save writes.
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 #include <utility>
 
@@ -21,6 +22,10 @@ public:
     // The file path of the appraisal program's active report; "" when the
     // program is not running.
     virtual QString activeReportPath() = 0;
+    // File, New or Open Database connected another Databook. `checkPutOff`:
+    // another program held it past its check's wait (the user was told); it
+    // is to be checked once it is free.
+    virtual void databookConnected(bool checkPutOff) { Q_UNUSED(checkPutOff); }
 };
 
 // The Databook grid as a save reads it: one row per field of the table, in

@@ -6,6 +6,7 @@
 #include "databook/data_control.h"
 #include "databook/data_control_transaction.h"
 #include "databook/databook_target.h"
+#include "databook/databook_wait.h"
 #include "databook/db_connection.h"
 #include "databook/number_doubts.h"
 #include "databook/sql_text.h"
@@ -62,14 +63,16 @@ bool MayStoreMisreadNumbers(DataControl& dc, const DatabookGridRows& rows)
     QStringList lines;
     for (const DoubtfulNumber& value : misread)
         lines << DoubtfulNumberLine(value);
-    return CurrentDialogs().ask(QStringLiteral("These values may not be the %1 the page means:\n").arg(DoubtedKinds(misread))
-                                    + lines.join(QLatin1Char('\n'))
-                                    + QStringLiteral("\n\nStore them as read?  No saves nothing: change them in the "
-                                                     "grid's last column, or give their fields a rule, and save "
-                                                     "again.  (A rule reads a value as the page writes it, "
-                                                     "whatever capitals show here.)"),
-                                QString(), Buttons::YesNo, Answer::No)
-        == Answer::Yes;
+    const Answer answer =
+        CurrentDialogs().ask(QStringLiteral("These values may not be the %1 the page means:\n").arg(DoubtedKinds(misread))
+                                 + lines.join(QLatin1Char('\n'))
+                                 + QStringLiteral("\n\nStore them as read?  No saves nothing: change them in the "
+                                                  "grid's last column, or give their fields a rule, and save "
+                                                  "again.  (A rule reads a value as the page writes it, "
+                                                  "whatever capitals show here.)"),
+                             QString(), Buttons::YesNo, Answer::No);
+    DatabookWait::answered();
+    return answer == Answer::Yes;
 }
 
 } // namespace
@@ -132,7 +135,13 @@ KeyedSave SaveUnderKey(DataControl& dc, const DatabookGridRows& rows, const QStr
                        KeySelection selection, StoredKey stored, QString& why, RecordVersion* seen)
 {
     bool found = false;
+    // A try undone for another program's hold is run again from what the
+    // caller was asked about.
+    const RecordVersion asked = seen ? *seen : RecordVersion();
     why = RunInTransaction(dc, [&] {
+        found = false;
+        if (seen)
+            *seen = asked;
         HoldCompKey(dc, key);
         if (selection == KeySelection::SelectFirst)
             SelectCompByKey(dc, key);
@@ -261,6 +270,10 @@ qint64 AddCompRecord(DataControl& dc, const DatabookGridRows& rows)
 bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows)
 {
     ProcScope proc("SaveDatabookGrid");
+    // W waits once for another program that holds the Databook, however
+    // many statements it keeps out; the time its questions wait for the
+    // user is not counted.
+    DatabookWait wait(dc.dataSource());
     if (gTargetVendor == kClickForms)
         return MayStoreMisreadNumbers(dc, rows) && AddCompRecord(dc, rows) != 0;
     const QString text = rows.valueToSave(KeyRow(rows));
@@ -287,14 +300,17 @@ bool SaveDatabookGrid(DataControl& dc, const DatabookGridRows& rows)
         break;
     }
     const QString question = QStringLiteral("Overwrite ") + text + QStringLiteral(",  Are you sure?");
-    if (CurrentDialogs().ask(question, QString(), Buttons::YesNo) != Answer::Yes)
+    const Answer overwrite = CurrentDialogs().ask(question, QString(), Buttons::YesNo);
+    DatabookWait::answered();
+    if (overwrite != Answer::Yes)
         return false;
     // Asked again, the answer that keeps the other program's record is the
     // default.
     const auto askAgain = [&] {
-        return CurrentDialogs().ask(ChangedSinceAsked(text) + QStringLiteral("\n\n") + question, QString(),
-                                    Buttons::YesNo, Answer::No)
-            == Answer::Yes;
+        const Answer again = CurrentDialogs().ask(ChangedSinceAsked(text) + QStringLiteral("\n\n") + question,
+                                                  QString(), Buttons::YesNo, Answer::No);
+        DatabookWait::answered();
+        return again == Answer::Yes;
     };
     switch (OverwriteAsAnswered(dc, rows, key, KeySelection::SelectFirst, StoredKey::UpperCased, why, asked, askAgain)) {
     case KeyedSave::Saved:

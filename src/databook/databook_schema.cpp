@@ -1,6 +1,7 @@
 #include "databook/databook_schema.h"
 
 #include "databook/address_search.h"
+#include "databook/databook_wait.h"
 #include "databook/db_errors.h"
 #include "databook/nocase_collation.h"
 
@@ -177,6 +178,8 @@ bool EnsureKeySpellingIndex(DbConnection& db)
         // (leaving the index unfinished, which the next try drops), and the
         // next start tries again.
         const SessionLockWait bounded(db, kSchemaLockWaitMilliseconds);
+        DatabookWait once(db, 0); // the server's wait above, not tried again
+
         if (!before.isNull())
             db.exec(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(index));
         db.exec(QStringLiteral("CREATE INDEX CONCURRENTLY IF NOT EXISTS %1 ON %2 ((%3))")

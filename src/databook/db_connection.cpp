@@ -1,6 +1,7 @@
 #include "databook/db_connection.h"
 
 #include "databook/database_file.h"
+#include "databook/databook_wait.h"
 #include "databook/db_errors.h"
 #include "databook/key_spellings.h"
 #include "databook/nocase_collation.h"
@@ -146,7 +147,7 @@ void DbConnection::openFile(const QString& path, bool readOnly)
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     url.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kFileBusySeconds * 1000));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!db.open()) {
         // A file the engine cannot open is named as the check names it
         // (one it may not read); else the engine's words.
@@ -173,6 +174,8 @@ void DbConnection::openFile(const QString& path, bool readOnly)
     InstallNoCaseCollation(db);
     path_ = path;
     readOnly_ = readOnly;
+    waitMs_ = kFileBusySeconds * 1000;
+    installBusyHandler();
     noteOpenedFile();
 }
 
@@ -190,7 +193,39 @@ void DbConnection::createFile(const QString& path)
     InstallNoCaseCollation(db);
     path_ = path;
     readOnly_ = false;
+    waitMs_ = kFileBusySeconds * 1000;
+    installBusyHandler();
     noteOpenedFile();
+}
+
+void DbConnection::installBusyHandler()
+{
+    if (sqlite3* engine = SqliteHandle(database()))
+        sqlite3_busy_handler(engine, &DbConnection::engineBusy, this);
+}
+
+int DbConnection::engineBusy(void* connection, int tries)
+{
+    auto* self = static_cast<DbConnection*>(connection);
+    if (tries == 0 || !self->busySince_.isValid()) {
+        self->busySince_.start();
+        const DatabookWait* step = DatabookWait::current();
+        self->busyLimitMs_ = step ? step->engineWaitMs() : self->waitMs_;
+    }
+    const qint64 left = self->busyLimitMs_ - self->busySince_.elapsed();
+    if (left <= 0)
+        return 0;
+    // Tries often: a lock another program lets go of for a moment only (a
+    // mass transfer between its batches) is met within it.
+    constexpr int kFirstSleepsMs[] = {1, 2, 4};
+    const int sleep = tries < 3 ? kFirstSleepsMs[tries] : 5;
+    sqlite3_sleep(static_cast<int>(std::min<qint64>(sleep, left)));
+    return 1;
+}
+
+QString DbConnection::keyLockClass(const QString& table)
+{
+    return QStringLiteral("fieldferry key of ") + table.toUpper();
 }
 
 void DbConnection::noteOpenedFile()
@@ -241,7 +276,11 @@ void DbConnection::openDataSource(const QString& source, bool readOnly)
 
 void DbConnection::openServer(const ServerAddress& address, const QString& password)
 {
-    QString options = QStringLiteral("connect_timeout=10");
+    // Each statement waits for another session's lock only a moment, so
+    // that a step waits for it beside the engine, within its own wait
+    // (databook_wait.h); the sessions name the program to the others.
+    QString options = QStringLiteral("connect_timeout=10;application_name=Fieldferry;options='-c lock_timeout=%1'")
+                          .arg(kEngineWaitMs);
     if (address.port > 0)
         options += QStringLiteral(";port=%1").arg(address.port);
     try {
@@ -278,6 +317,7 @@ void DbConnection::openServer(const ServerAddress& address, const QString& passw
     if (address.port > 0)
         shown += QLatin1Char(':') + QString::number(address.port);
     path_ = shown + QLatin1Char('/') + address.database;
+    waitMs_ = kLockWaitSeconds * 1000;
 }
 
 void DbConnection::openDriver(const QString& driver, const QString& databaseName,
@@ -348,8 +388,6 @@ QStringList DbConnection::tables() const
     if (tables_)
         return *tables_;
     QStringList out;
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
     const QString sql = dialect_ == SqlDialect::Postgres
         ? QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') ORDER BY c.oid")
@@ -359,8 +397,8 @@ QStringList DbConnection::tables() const
                          "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                          "AND name NOT IN (SELECT name FROM pragma_table_list WHERE schema = 'main' "
                          "AND type IN ('shadow', 'virtual')) ORDER BY rowid");
-    if (!q.exec(sql))
-        RaiseSqlError(q.lastError(), q.driver());
+    BoundStatement read = runBound(sql, {}, false);
+    QSqlQuery& q = read.query();
     while (q.next())
         out << q.value(0).toString();
     tables_ = out;
@@ -405,10 +443,8 @@ QList<ColumnInfo> DbConnection::columns(const QString& table) const
         return out;
     }
     // PRAGMA takes no bound table name; the name comes from the schema.
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
-        RaiseSqlError(q.lastError(), q.driver());
+    BoundStatement read = runBound(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)), {}, false);
+    QSqlQuery& q = read.query();
     QStringList folds;
     while (q.next()) {
         const QString name = q.value(1).toString();
@@ -494,13 +530,18 @@ int DbConnection::fileMark() const
     const std::optional<FileStamp> stamp = depth_ > 0 ? std::nullopt : stampOfFile();
     if (stamp && stamp == noCaseStamp_)
         return noCaseMark_;
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    // A file that cannot be read now says so at its next statement.
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+    int mark = 0;
+    try {
+        BoundStatement read = runBound(QStringLiteral("PRAGMA user_version"), {}, false);
+        if (!read.query().next())
+            return kNoCaseFolding;
+        mark = read.query().value(0).toInt();
+    } catch (const DatabookHeld&) {
+        throw; // its look-up could not tell how to compare
+    } catch (const AppError&) {
+        // A file that cannot be read now says so at its next statement.
         return kNoCaseFolding;
-    int mark = q.value(0).toInt();
-    q.finish();
+    }
     if (mark < kNoCaseFolding) {
         // The program's other files (layouts, the link table) keep their
         // indexes: asked for a few thousand times a layout load, they are
@@ -516,11 +557,6 @@ int DbConnection::fileMark() const
     noCaseStamp_ = stamp;
     noCaseMark_ = mark;
     return mark;
-}
-
-int DbConnection::busyMilliseconds()
-{
-    return scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
 }
 
 std::optional<DbConnection::FileStamp> DbConnection::stampOfFile() const
@@ -693,19 +729,16 @@ BoundStatement DbConnection::runBound(const QString& sql, const QVariantList& va
     keep = keep && dialect_ == SqlDialect::Sqlite;
     std::shared_ptr<QSqlQuery> q = keep ? kept_.ready(sql) : nullptr;
     const bool prepared = q != nullptr;
+    // A statement without values runs as it stands (a server prepares only
+    // row statements, not schema changes).
+    bool asItStands = false;
     if (!q) {
         q = std::make_shared<QSqlQuery>(database());
         q->setForwardOnly(true);
-        // A statement without values runs as it stands (a server prepares
-        // only row statements, not schema changes).
-        if (!keep && values.isEmpty()) {
-            if (!q->exec(sql))
-                RaiseSqlError(q->lastError(), q->driver());
-            return BoundStatement(std::move(q));
-        }
+        asItStands = !keep && values.isEmpty();
     }
     BoundStatement statement(q); // reset however this ends
-    if (!prepared) {
+    if (!prepared && !asItStands) {
         if (!q->prepare(sql))
             RaiseSqlError(q->lastError(), q->driver());
         if (keep)
@@ -713,9 +746,31 @@ BoundStatement DbConnection::runBound(const QString& sql, const QVariantList& va
     }
     for (const QVariant& v : values)
         q->addBindValue(v);
-    if (!q->exec())
-        RaiseSqlError(q->lastError(), q->driver());
-    return statement;
+    // Another program's hold, met where the statement is tried again by
+    // itself, is waited for within the step under way, or a step of the
+    // statement's own.
+    std::optional<DatabookWait> step;
+    for (;;) {
+        busySince_.invalidate();
+        if (asItStands ? q->exec(sql) : q->exec())
+            return statement;
+        try {
+            RaiseSqlError(q->lastError(), q->driver());
+        } catch (const AppError& e) {
+            if (!HeldByAnother(e) || !triesAgainInPlace(sql))
+                throw;
+            if (!step)
+                step.emplace(*this);
+            step->waitToTryAgain(e, const_cast<DbConnection&>(*this));
+        }
+    }
+}
+
+bool DbConnection::triesAgainInPlace(const QString& sql) const
+{
+    if (dialect_ == SqlDialect::Sqlite && !DatabookWait::current())
+        return false; // the engine waited the connection's whole wait
+    return depth_ == 0 || (dialect_ == SqlDialect::Sqlite && sql == u"COMMIT");
 }
 
 namespace {
@@ -768,8 +823,9 @@ void DbConnection::beginWrite()
     useFileAtItsName();
     // Another program's rebuild holds the file for long: waited for as its
     // lock would be, then told as what it is.
+    // Within a step it is waited for beside the engine, as a lock is.
     if (!notADatabook_ && RebuildHolder(path_))
-        WaitForRebuildByAnother(path_, busyMilliseconds());
+        WaitForRebuildByAnother(path_, DatabookWait::current() ? 0 : waitMs_);
     const auto beginImmediate = [this] {
         try {
             runOwn(QStringLiteral("BEGIN IMMEDIATE"));
@@ -790,7 +846,7 @@ void DbConnection::beginWrite()
     // transaction of its own, and begins again once it is done.
     if (!noCaseIndexesCurrent() && RebuildsBeside(path_)) {
         rollback();
-        madeNonUnique_ = BringFileUpToDate(path_, busyMilliseconds(), readOnly_).madeNonUnique;
+        madeNonUnique_ = BringFileUpToDate(path_, waitMs_, readOnly_).madeNonUnique;
         beginImmediate();
         if (databookUpToDate())
             return;
@@ -912,19 +968,15 @@ bool DbConnection::lockKey(const QString& table, const QString& key, bool wait)
     // compares the database's own lower() of both sides byte for byte, which
     // may count equal what this program's fold tells apart (a libc locale's
     // lower() makes "İ" a plain "i"): there the key is hashed as the server
-    // folds it, through the same fold the look-up compares. The wait is
-    // bounded (set first, for this transaction, in the same round trip: the
-    // mass transfer takes a lock per record), so a save stuck behind another
-    // writer says so rather than hang the window; a try sets it as well, as
-    // it may be the transaction's first lock.
+    // folds it, through the same fold the look-up compares. The wait is the
+    // session's, a moment (openServer): the step waits for the key beside
+    // the engine (databook_wait.h).
     const bool noCase = keysUnderNoCase();
     const QString hashed = noCase ? QStringLiteral("CAST(? AS text) COLLATE nocase")
                                   : sharpSFold(QStringLiteral("CAST(? AS text)"));
     const QString lock = wait ? QStringLiteral("pg_advisory_xact_lock") : QStringLiteral("pg_try_advisory_xact_lock");
-    BoundStatement locked = runOwn(QStringLiteral("SELECT %2(hashtext(?), hashtext(%1)) "
-                                                  "FROM (SELECT set_config('lock_timeout', ?, true)) AS bounded").arg(hashed, lock),
-                                   {QStringLiteral("fieldferry key of ") + realTable.toUpper(),
-                                    noCase ? FoldNoCase(key.trimmed()) : key.trimmed(), QStringLiteral("%1s").arg(kLockWaitSeconds)});
+    BoundStatement locked = runOwn(QStringLiteral("SELECT %2(hashtext(?), hashtext(%1))").arg(hashed, lock),
+                                   {keyLockClass(realTable), noCase ? FoldNoCase(key.trimmed()) : key.trimmed()});
     const bool held = wait || (locked.query().next() && locked.query().value(0).toBool());
     if (held)
         heldKeys_.insert(heldKey, depth_);

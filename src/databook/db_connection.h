@@ -14,6 +14,7 @@
 #include "databook/column_info.h"
 #include "databook/kept_statements.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -52,7 +53,8 @@ public:
     // reading (a file the program ships and never changes). The file is
     // checked first (CheckDatabaseFile) and never created.
     void openFile(const QString& path, bool readOnly = false);
-    // How long a file's statement waits for another program's write.
+    // How long a step on a file waits in all for another program that holds
+    // it (databook_wait.h).
     static constexpr int kFileBusySeconds = 5;
     // Creates a new, empty SQLite file (the path must not exist yet, or be
     // an empty file the caller just made); ":memory:" gives a database in
@@ -69,6 +71,16 @@ public:
                     const QString& connectOptions = {});
     void close();
     bool isOpen() const;
+
+    // How long a step on this connection waits in all for another program
+    // that holds the database (databook_wait.h): a file's kFileBusySeconds,
+    // a server's kLockWaitSeconds, unless set otherwise (a rebuild's try).
+    // A statement run outside any step waits that long in the engine.
+    int waitMs() const { return waitMs_; }
+    void setWaitMs(int milliseconds) { waitMs_ = milliseconds; }
+    // The name of the server's locks of the keys of `table` (its schema
+    // spelling), hashed as holdKey hashes it.
+    static QString keyLockClass(const QString& table);
 
     // A file's name may come to hold another file while the program has it
     // open: a backup renamed over it (as rsync and restore tools put one
@@ -150,6 +162,10 @@ public:
     // back; throws AppError on failure. On a file, a statement with values
     // is kept prepared for the next run of the same text
     // (kept_statements.h): read its rows, then let it go.
+    // Another program's hold of the database is waited for within the step
+    // under way (databook_wait.h): a statement outside any transaction, and
+    // a file's commit, are tried again by themselves; a server's statement
+    // outside any step waits so too, for the connection's own wait.
     BoundStatement run(const QString& sql, const QVariantList& values);
 
     // Transactions nest: the outermost begin() starts one, an inner begin()
@@ -204,8 +220,8 @@ public:
     // transaction begun with beginWrite holds already: begin it so, since a
     // file transaction that has read cannot wait for the lock. A server takes
     // a lock of its own on the key, compared without case as the keys compare
-    // (a writer of another key goes on), waiting at most kLockWaitSeconds.
-    // Throws when it cannot get in. Every save that looks a key up before
+    // (a writer of another key goes on), waiting as every statement of a
+    // step waits (databook_wait.h). Throws when it cannot get in. Every save that looks a key up before
     // writing it holds the key first, or two programs may both find it
     // missing and both add it.
     void holdKey(const QString& table, const QString& key);
@@ -252,6 +268,15 @@ private:
     BoundStatement runBound(const QString& sql, const QVariantList& values, bool keep) const;
     bool lockKey(const QString& table, const QString& key, bool wait);
     void checkSchemaVersion() const;
+    // The engine's busy handler of a file: waits for another program's lock
+    // within the step under way (databook_wait.h), else for waitMs().
+    static int engineBusy(void* connection, int tries);
+    void installBusyHandler();
+    // Whether a statement kept out by another program's hold is tried again
+    // in place: outside a transaction, or a file's commit (the engine keeps
+    // the transaction whole), within a step (always on a server, whose
+    // statements wait only a moment in the engine).
+    bool triesAgainInPlace(const QString& sql) const;
     // Whether the Databook's key (COMPS.CENTRALKEY) compares under the
     // collation nocase (before the Databook has its table: whether the
     // collation is there), read once a schema.
@@ -300,7 +325,10 @@ private:
     // The file's mark (nocase_collation.h), read as noCaseIndexesCurrent
     // says; kNoCaseFolding for any other file or engine.
     int fileMark() const;
-    int busyMilliseconds();
+    int waitMs_ = kFileBusySeconds * 1000;
+    // The engine's wait for the lock it is after now: since when, how long.
+    mutable QElapsedTimer busySince_;
+    int busyLimitMs_ = 0;
     mutable int noCaseMark_ = 0;
     mutable quint64 noCaseCheckedIn_ = 0;
     mutable std::optional<FileStamp> noCaseStamp_;

@@ -6,6 +6,7 @@
 #include "common/error_handling.h"
 #include "common/text_utils.h"
 #include "databook/databook_target.h"
+#include "databook/databook_wait.h"
 #include "databook/db_errors.h"
 #include "databook/shown_data_source.h"
 #include "platform/controls/control_values.h"
@@ -117,16 +118,20 @@ void frmSql::connectDatabook()
     // grid shows its table.
     try {
         db_.openDataSource(TargetDatabookPath());
-        const QString table = db_.resolveTable(gTargetTable.trimmed().isEmpty() ? QStringLiteral("COMPS") : gTargetTable);
-        // Its fields as the Databook's other grids list them (a file's fold
-        // columns are the program's own, not the appraiser's).
-        QStringList fields;
-        for (const ColumnInfo& c : db_.columns(table))
-            fields << DbConnection::quoted(c.name);
-        QSqlQuery q(db_.database());
-        if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), DbConnection::quoted(table))))
-            throw AppError(dberr::EngineFailure, q.lastError().text());
-        model_->setQuery(std::move(q));
+        // Another program that holds the Databook is waited for once.
+        model_->setQuery(TryWhileHeld(db_, [&] {
+            const QString table =
+                db_.resolveTable(gTargetTable.trimmed().isEmpty() ? QStringLiteral("COMPS") : gTargetTable);
+            // Its fields as the Databook's other grids list them (a file's
+            // fold columns are the program's own, not the appraiser's).
+            QStringList fields;
+            for (const ColumnInfo& c : db_.columns(table))
+                fields << DbConnection::quoted(c.name);
+            return selected(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), DbConnection::quoted(table)),
+                            {});
+        }));
+    } catch (const DatabookHeld& e) {
+        CurrentDialogs().message(QStringLiteral("The Databook's records could not be read: ") + DatabookHindrance(e));
     } catch (const AppError& e) {
         // The form stays open: the appraiser can close it or fix the target.
         CurrentDialogs().message(e.description());
@@ -304,27 +309,40 @@ void frmSql::cmdSearch_Click()
             return;
         }
     }
-    const CompsSearchQuery query = BuildSearchSql(criteria(), db_);
-    if (!query.error.isEmpty()) {
-        CurrentDialogs().message(query.error);
-        return;
-    }
     BusyCursor busy;
-    QSqlQuery q(db_.database());
-    q.setForwardOnly(false);
-    bool ok = q.prepare(query.sql);
-    for (const QVariant& v : query.values)
-        q.addBindValue(v);
-    ok = ok && q.exec();
-    if (!ok) {
-        CurrentDialogs().message(QStringLiteral("The Databook refused the search: ") + q.lastError().text());
+    // The search waits once for another program that holds the Databook,
+    // its look at the indexes included.
+    DatabookWait wait(db_);
+    try {
+        const CompsSearchQuery query = TryWhileHeld(db_, [&] { return BuildSearchSql(criteria(), db_); });
+        if (!query.error.isEmpty()) {
+            CurrentDialogs().message(query.error);
+            return;
+        }
+        model_->setQuery(TryWhileHeld(db_, [&] { return selected(query.sql, query.values); }));
+    } catch (const DatabookHeld& e) {
+        CurrentDialogs().message(QStringLiteral("The Databook could not be searched: ") + DatabookHindrance(e));
+        return;
+    } catch (const AppError& e) {
+        CurrentDialogs().message(QStringLiteral("The Databook refused the search: ") + e.description());
         return;
     }
-    model_->setQuery(std::move(q));
     while (model_->canFetchMore())
         model_->fetchMore();
     ui_->grdDatabook->selectRow(0);
     showCurrentRecord();
+}
+
+QSqlQuery frmSql::selected(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db_.database());
+    if (!q.prepare(sql))
+        RaiseSqlError(q.lastError(), q.driver());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        RaiseSqlError(q.lastError(), q.driver());
+    return q;
 }
 
 void frmSql::showCurrentRecord()

@@ -10,6 +10,7 @@
 #include "databook/db_connection.h"
 
 #include <QDialog>
+#include <QSqlQuery>
 #include <memory>
 
 class QSqlQueryModel;
@@ -52,6 +53,8 @@ private:
     void wireCompanions();
     void labelEvent(QObject* label, bool doubleClick);
     void showCurrentRecord();
+    // The rows of `sql` for the grid, scrollable; throws the engine's error.
+    QSqlQuery selected(const QString& sql, const QVariantList& values);
     void sortBoxClicked(QCheckBox* box);
     void cboCity_Click();
 

@@ -501,17 +501,19 @@ NoCaseRebuild RebuildNoCaseIndexes(DbConnection& db)
         if (db.databookUpToDate())
             return done;
         foldsCurrent = db.noCaseIndexesCurrent();
+    } catch (const DatabookHeld&) {
+        throw; // what the file is cannot be read now
     } catch (const AppError& e) {
         done.outcome = NoCaseRebuild::NotRebuilt;
         done.why = DatabookHindrance(e);
         return done;
     }
-    const auto busyWait = [&](int ms) { db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)); };
     try {
         if (foldsCurrent) {
             // Only the guard is behind: a moment's work, on this connection
-            // (beginWrite makes it, holding the file's lock).
-            busyWait(kRebuildWaitMs);
+            // (beginWrite makes it, holding the file's lock), tried for a
+            // moment only.
+            DatabookWait attempt(db, kRebuildWaitMs);
             InOneTransaction(db, [] {}, /*forWriting=*/true);
         } else {
             const FileBroughtUpToDate made = BringFileUpToDate(db.path(), kRebuildWaitMs, db.readOnly());
@@ -538,13 +540,6 @@ NoCaseRebuild RebuildNoCaseIndexes(DbConnection& db)
     // next write makes it.
     if (foldsCurrent && done.outcome == NoCaseRebuild::NotRebuilt)
         done.outcome = NoCaseRebuild::PutOff;
-    if (foldsCurrent) {
-        try {
-            busyWait(DbConnection::kFileBusySeconds * 1000);
-        } catch (const AppError&) {
-            // A connection that cannot take a pragma now fails its next statement.
-        }
-    }
     return done;
 }
 

@@ -37,7 +37,7 @@ FileBroughtUpToDate BringUpToDateHere(const QString& path, int waitMs, bool read
     FileBroughtUpToDate done;
     DbConnection db;
     db.openFile(path, readOnly);
-    db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs));
+    db.setWaitMs(waitMs);
     RebuildSettings(db);
     // beginWrite brings the file up to date, holding its lock.
     InOneTransaction(db, [&] {

@@ -46,8 +46,7 @@ QString ServerHindrance(const EngineError& e)
     const QString& code = e.code();
     const QString cls = code.left(2);
     if (code == u"55P03")
-        return QStringLiteral("another program kept the Databook busy for longer than a save waits (%1 seconds).")
-            .arg(DbConnection::kLockWaitSeconds);
+        return HeldDatabookWords(QString(), DbConnection::kLockWaitSeconds * 1000);
     if (code == u"40P01" || code == u"40001")
         return QStringLiteral("the server undid the step, as another program's save crossed it.");
     if (code == u"57014")
@@ -93,8 +92,7 @@ QString FileHindrance(const EngineError& e)
     switch (ok ? code : -1) {
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
-        return QStringLiteral("another program kept the Databook busy for longer than a save waits (%1 seconds).")
-            .arg(DbConnection::kFileBusySeconds);
+        return HeldDatabookWords(QString(), DbConnection::kFileBusySeconds * 1000);
     case 7: return QStringLiteral("the computer ran short of memory.");
     case 8: return QStringLiteral("the Databook file can be read but not written.");
     case 10: return QStringLiteral("the disk holding the Databook could not be read or written.");
@@ -194,6 +192,29 @@ DatabookBeingRebuilt::DatabookBeingRebuilt(const QString& holder)
 {
 }
 
+QString HeldDatabookWords(const QString& holder, int waitMs)
+{
+    const int seconds = (waitMs + 999) / 1000;
+    return QStringLiteral("another program%1 kept the Databook busy for longer than Fieldferry waits for it (%2 %3); "
+                          "try again once it has let go of it.")
+        .arg(holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder))
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+DatabookHeld::DatabookHeld(const EngineError& held, const QString& holder, int waitMs)
+    : EngineError(held.number(), Capitalised(HeldDatabookWords(holder, waitMs)), held.code(), held.fromServer(),
+                  held.engineMessage()),
+      words_(HeldDatabookWords(holder, waitMs))
+{
+}
+
+DatabookHeld::DatabookHeld(const DatabookBeingRebuilt& rebuilt)
+    : EngineError(rebuilt.number(), rebuilt.description(), QStringLiteral("5"), false, rebuilt.description()),
+      words_(rebuilt.words())
+{
+}
+
 bool IsConnectionLost(const AppError& e)
 {
     if (dynamic_cast<const ConnectionLost*>(&e))
@@ -252,6 +273,8 @@ QString DatabookHindrance(const AppError& e)
         return notOpened->words();
     if (const auto* rebuilt = dynamic_cast<const DatabookBeingRebuilt*>(&e))
         return rebuilt->words();
+    if (const auto* held = dynamic_cast<const DatabookHeld*>(&e))
+        return held->words();
     const auto* engine = dynamic_cast<const EngineError*>(&e);
     if (!engine)
         return e.description();

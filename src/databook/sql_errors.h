@@ -102,6 +102,33 @@ private:
     QString words_;
 };
 
+// Another program held the Databook for longer than a step of this program
+// waits for it (databook_wait.h): a file's lock, a server's lock on the
+// Databook's table or on a record's key. Told in the program's words,
+// naming that program where that can be known ("sqlite3 of ann on this
+// computer, process 4242"; "psql of admin on 10.0.0.7, since 10:31") and
+// what to do. Keeps the engine's code of the hold (a file's 5, a server's
+// 55P03), so whatever tells a busy file apart still does.
+class DatabookHeld : public EngineError {
+public:
+    // `holder`: who holds it, "" where that cannot be known; `waitMs`: how
+    // long the step waited in all.
+    DatabookHeld(const EngineError& held, const QString& holder, int waitMs);
+    // Another program's rebuild of the file past the step's wait, in its
+    // own words (it keeps a file's busy code).
+    explicit DatabookHeld(const DatabookBeingRebuilt& rebuilt);
+    // For a message that goes on from "could not be saved: ".
+    const QString& words() const noexcept { return words_; }
+
+private:
+    QString words_;
+};
+
+// The words of a Databook another program held past a step's wait of
+// `waitMs`: "another program (<holder>) kept the Databook busy for longer
+// than Fieldferry waits for it (5 seconds); ..."
+QString HeldDatabookWords(const QString& holder, int waitMs);
+
 // Whether `e` says the connection is gone (ConnectionLost, or a server's
 // code of a connection ended or refused: class 08, 57P01-57P03).
 bool IsConnectionLost(const AppError& e);

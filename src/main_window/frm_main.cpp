@@ -150,6 +150,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui
             .chooseFile(FileDialogRequest{QString(), initialDir, initialName, entries.join(QStringLiteral(";;")), save})
             .value_or(QString());
     };
+    // A Databook another program held is opened, or looked up again, once
+    // it is free.
+    heldDatabook_.onFree = [this] { RunEvent("DatabookFree", [this] { databookFree(); }); };
     services.webCellCount = [] { return gWebCells->Count(); };
     services.promptCellCount = [] { return gPromptCells->Count(); };
     ui_->web->setPage(new RoadPage(arrival_, ui_->web));

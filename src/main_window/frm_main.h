@@ -13,6 +13,7 @@
 #include "layouts/layout_link_table.h"
 #include "layouts/page_arrival.h"
 #include "layouts/page_road_host.h"
+#include "main_window/held_databook.h"
 #include "main_window/main_state.h"
 #include "main_window/status_words.h"
 #include "platform/dialogs/dialogs.h"
@@ -164,6 +165,9 @@ public:
     // Whether start-up left the window without a Databook (a named target
     // that is missing, no database or no Databook).
     bool databookRefused() const { return databookRefused_; }
+    // The Databook another program holds past a step's wait, which the
+    // window keeps and watches until it is free (held_databook.h).
+    HeldDatabook& heldDatabook() { return heldDatabook_; }
     LayoutLinkTable* layoutLinkTable() { return adoLayoutLink_.get(); }
     // Replaces the "Select A Layout File" dialog (tests).
     void setLayoutPicker(LayoutPicker* picker);
@@ -173,6 +177,7 @@ public:
     // DatabookHost
     void setTargetMenuChecks(bool makersDatabook, bool clickForms) override;
     QString activeReportPath() override;
+    void databookConnected(bool checkPutOff) override;
     // Tabs 1 and 2: captions and enabling by the report and the target.
     void SetTabCaptions();
     // The View Columns ticks from their mirrors in `state`.
@@ -406,6 +411,22 @@ private:
     // types into lstDatFields and lstFieldTypes.
     void listDatabook(const QString& path, const QString& table);
     void refuseDatabook(const QString& message);
+    // The target Databook's check, at the start or at a choice of it. A
+    // Databook that another program holds past the check's wait is kept:
+    // the user is told, and its check is made once it is free.
+    void checkTargetDatabook();
+    // The check put off, made now (the next step that needs the Databook):
+    // true unless one was put off and is not passed now: still held (the
+    // user was told) or refused.
+    bool openHeldDatabook();
+    // The Databook watched is free again: its check is made where it was
+    // put off (the user told the Databook is open), and the stored record
+    // of the page shown is looked up again.
+    void databookFree();
+    // A look-up of the page's stored record (`key`) in the Databook: passed
+    // over while the Databook is known to be held; one that another program
+    // holds past the look-up's wait is told and watched until it is free.
+    void lookUpDatabook(const QString& key, const std::function<void()>& lookUp);
     // A click on a button frame above a grid (not on its buttons) shows
     // the frame's place in three boxes.
     void showFramePlace(const QString& name, const QWidget* frame);
@@ -492,6 +513,7 @@ private:
     std::unique_ptr<GridEditBox> orvEdit_;      // txtGridText over msfOrv
     std::unique_ptr<GridEditBox> databookEdit_; // txtDataBookGridText over msfDatabook
     bool databookRefused_ = false;
+    HeldDatabook heldDatabook_;
     bool loaded_ = false;   // Form_Load ran to its end or left on an error
     bool startupLeft_ = false; // a step's error ended the start-up early
     bool finishing_ = false; // FinishStartup is under way or ran

@@ -4,6 +4,7 @@
 
 #include "ui_frm_main.h"
 
+#include "appraisal_link/databook_grid.h"
 #include "appraisal_link/field_map.h"
 #include "common/files.h"
 #include "databook/ado_connect.h"
@@ -11,13 +12,17 @@
 #include "databook/databook_check.h"
 #include "databook/databook_save.h"
 #include "databook/databook_target.h"
+#include "databook/databook_wait.h"
 #include "databook/db_connection.h"
+#include "databook/shown_data_source.h"
 #include "databook/working_connections.h"
 #include "layouts/layout_load.h"
 #include "main_window/main_shell.h"
 #include "main_window/preference_globals.h"
 #include "main_window/working_databases.h"
 #include "platform/dialogs/dialogs.h"
+
+#include <QDir>
 
 namespace ff {
 
@@ -87,6 +92,13 @@ QString frmMain::activeReportPath()
     return services.activeReportPath ? services.activeReportPath() : QString();
 }
 
+void frmMain::databookConnected(bool checkPutOff)
+{
+    heldDatabook_.clear();
+    if (checkPutOff)
+        heldDatabook_.held(AdoDataBook.dataSource(), true);
+}
+
 bool frmMain::databookPresent() const
 {
     if (databookRefused_)
@@ -96,18 +108,90 @@ bool frmMain::databookPresent() const
 
 void frmMain::databookStep(const std::function<void()>& step)
 {
-    if (databookRefused_)
+    // Its check put off, the Databook's steps wait until it is made.
+    if (databookRefused_ || heldDatabook_.checkPending())
         return;
+    const QString source = AdoDataBook.dataSource();
     try {
+        DatabookWait wait(source);
         step();
+    } catch (const DatabookHeld& e) {
+        // Held since its check: kept, and checked again once it is free.
+        heldDatabook_.held(source, true);
+        CurrentDialogs().message(DatabookHeldAtCheck(source, DatabookHindrance(e)));
     } catch (const AppError& e) {
         refuseDatabook(e.description());
+    }
+}
+
+void frmMain::checkTargetDatabook()
+{
+    heldDatabook_.clear();
+    if (AdoDataBook.connectionString().isEmpty())
+        return;
+    QString held;
+    if (Check4NewListingFields(AdoDataBook, WorksWithoutDatabookNote(), &held))
+        return;
+    if (held.isEmpty()) {
+        refuseDatabook(QString());
+        return;
+    }
+    // Not refused: the window keeps its Databook and opens it once the
+    // other program lets go of it.
+    heldDatabook_.held(AdoDataBook.dataSource(), true);
+    CurrentDialogs().message(DatabookHeldAtCheck(AdoDataBook.dataSource(), held));
+}
+
+bool frmMain::openHeldDatabook()
+{
+    if (!heldDatabook_.checkPending())
+        return true;
+    checkTargetDatabook();
+    if (databookRefused_ || heldDatabook_.isHeld())
+        return false;
+    // What the start or the choice left for after the check.
+    databookStep([this] { ListDatabookTables(); });
+    databookStep([this] { FillDatabookGridFields(AdoDataBook, msfDatabook()); });
+    SetMainTitle();
+    SetTabCaptions();
+    CurrentDialogs().message(QStringLiteral("The Databook %1 is open now: the other program has let go of it.")
+                                 .arg(QDir::toNativeSeparators(ShownDataSource(AdoDataBook.dataSource()))));
+    return true;
+}
+
+void frmMain::databookFree()
+{
+    if (!openHeldDatabook())
+        return;
+    // The stored record of the page shown, which its look-up passed over.
+    const int tab = ui_->TabFieldferry->currentIndex();
+    if (tab == 1)
+        ShowOrvKeyRecord();
+    else if (tab == 2)
+        ShowDatabookKeyRecord();
+}
+
+void frmMain::lookUpDatabook(const QString& key, const std::function<void()>& lookUp)
+{
+    if (!databookPresent() || heldDatabook_.isHeld())
+        return;
+    const QString source = AdoDataBook.dataSource();
+    try {
+        DatabookWait wait(source);
+        lookUp();
+    } catch (const DatabookHeld& e) {
+        // The pages that come meanwhile pass it over; the record of the
+        // page shown then is looked up once the Databook is free.
+        heldDatabook_.held(source, false);
+        CurrentDialogs().message(QStringLiteral("The Databook's record of %1 could not be read: %2")
+                                     .arg(UTrim(key), DatabookHindrance(e)));
     }
 }
 
 void frmMain::refuseDatabook(const QString& message)
 {
     databookRefused_ = true;
+    heldDatabook_.clear();
     AdoDataBook.Close();
     AdoDataBook.setConnectionString(QString());
     SetMainTitle();

@@ -359,8 +359,8 @@ void frmMain::ShowOrvKeyRecord()
 {
     const QString key = UTrim(PageCentralKey(*gPromptCells));
     ui_->txtAddress->setText(key);
-    if (!key.isEmpty() && databookPresent())
-        FillOrvGridFromRecord(AdoDataBook, adoComp2vrn10, msfOrv(), key, kOrvDatabaseColumn);
+    if (!key.isEmpty())
+        lookUpDatabook(key, [&] { FillOrvGridFromRecord(AdoDataBook, adoComp2vrn10, msfOrv(), key, kOrvDatabaseColumn); });
     showFirstRow(*orvEdit_);
 }
 
@@ -369,9 +369,11 @@ void frmMain::ShowDatabookKeyRecord()
     const QString key = UTrim(PageCentralKey(*gPromptCells));
     ui_->txtDataBookAddress->setText(key);
     // A page without a key, or whose key has no record, shows no stored
-    // record rather than the last page's.
-    if (databookPresent())
-        FillDatabookGridFromRecord(AdoDataBook, msfDatabook(), key);
+    // record rather than the last page's; nor does one while another
+    // program holds the Databook (until it is free).
+    if (databookPresent() && heldDatabook_.isHeld())
+        FillDatabookGridFromRecord(AdoDataBook, msfDatabook(), QString());
+    lookUpDatabook(key, [&] { FillDatabookGridFromRecord(AdoDataBook, msfDatabook(), key); });
     showFirstRow(*databookEdit_);
 }
 
@@ -433,9 +435,8 @@ void frmMain::imaOrvDataBook_Click(int index)
     }
     if (index <= 1) {
         // The record whose key stands in the key box, confirmed or not.
-        if (databookPresent())
-            FillOrvGridFromRecord(AdoDataBook, adoComp2vrn10, msfOrv(), ui_->txtAddress->text(),
-                                  kOrvDatabaseColumn);
+        const QString key = ui_->txtAddress->text();
+        lookUpDatabook(key, [&] { FillOrvGridFromRecord(AdoDataBook, adoComp2vrn10, msfOrv(), key, kOrvDatabaseColumn); });
         showFirstRow(*orvEdit_);
         return;
     }
@@ -465,8 +466,8 @@ void frmMain::imaDataDatabook_Click(int index)
         ShowCompsSearch(host, this);
     }
     if (index <= 1) {
-        if (databookPresent())
-            FillDatabookGridFromRecord(AdoDataBook, msfDatabook(), ui_->txtDataBookAddress->text());
+        const QString key = ui_->txtDataBookAddress->text();
+        lookUpDatabook(key, [&] { FillDatabookGridFromRecord(AdoDataBook, msfDatabook(), key); });
         showFirstRow(*databookEdit_);
         return;
     }
@@ -518,6 +519,10 @@ void frmMain::imaDataWrite_Click(int index)
     CommitDatabookEdit();
     // The overwrite question's answer is for the listing shown now.
     const PagesHeld held(*this);
+    // A Databook whose check was put off (another program held it) is
+    // checked first.
+    if (!openHeldDatabook())
+        return;
     // What another kind of page's layout read on a file's page is saved only
     // when the user says so (asked before the save holds anything).
     if (const QString borrowed = borrowedLayout();

@@ -123,6 +123,10 @@ void frmMain::MassFieldferry()
         CurrentDialogs().message(BorrowedLayoutRefusal(borrowed, addressText()));
         return;
     }
+    // A Databook whose check was put off (another program held it) is
+    // checked first.
+    if (!openHeldDatabook())
+        return;
     massTransferRunning_ = true;
     struct Done {
         bool& flag;

@@ -147,16 +147,13 @@ void frmMain::ReconnectTargetDatabook()
     // and the window goes on without a Databook rather than with the last
     // one under the new target's caption.
     databookRefused_ = false;
+    heldDatabook_.clear();
     AdoDataBook.Close();
     AdoDataBook.setConnectionString(QString());
     if (const QString problem = StartupDatabookProblem(); !problem.isEmpty())
         refuseDatabook(problem);
     databookStep([this] { ConnectTargetDatabook(); });
-    databookStep([this] {
-        if (!AdoDataBook.connectionString().isEmpty()
-            && !Check4NewListingFields(AdoDataBook, WorksWithoutDatabookNote()))
-            refuseDatabook(QString());
-    });
+    databookStep([this] { checkTargetDatabook(); });
     databookStep([this] { ListDatabookTables(); });
     databookStep([this] { FillDatabookGridFields(AdoDataBook, msfDatabook()); });
     SetMainTitle();

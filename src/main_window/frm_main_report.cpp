@@ -188,6 +188,9 @@ void frmMain::TabFieldferry_Click()
         ApplyViewChecks();
         if (CaptionNotAvailable(tabs, 2))
             return;
+        // Its check put off (another program held it), the Databook is
+        // opened now: the tab needs it.
+        openHeldDatabook();
         autoFillDatabookGrid();
         SetGridRowHeights(msfDatabook(), 220);
         ShowDatabookKeyRecord();

@@ -204,12 +204,9 @@ void frmMain::InitMainWindow()
     OpenWorkingDatabases();
     SetMainTitle();
     // The check names a file that is no Databook or cannot be upgraded (and
-    // makes an office's empty server database a Databook).
-    databookStep([this] {
-        if (!AdoDataBook.connectionString().isEmpty()
-            && !Check4NewListingFields(AdoDataBook, WorksWithoutDatabookNote()))
-            refuseDatabook(QString());
-    });
+    // makes an office's empty server database a Databook); one that another
+    // program holds is opened once it is free.
+    databookStep([this] { checkTargetDatabook(); });
     // Its tables and fields, as the check leaves them, are listed after the
     // first paint; as the target stands now, before a ClickForms target
     // replaces it.

@@ -4,6 +4,7 @@
 #include "common/text_utils.h"
 #include "databook/data_control.h"
 #include "databook/databook_save.h"
+#include "databook/databook_wait.h"
 #include "databook/db_connection.h"
 #include "databook/save_batch.h"
 #include "databook/sql_errors.h"
@@ -63,6 +64,9 @@ bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& 
     QElapsedTimer waited;
     waited.start();
     QList<BatchRecord> pending; // records to write again, in the order saved
+    // Another program that holds the Databook meanwhile is waited for as
+    // the record page's step waits (databook_wait.h).
+    DatabookWait held(databook.dataSource());
     for (;;) {
         try {
             // The lost connection goes; a new one is opened in its place.
@@ -151,7 +155,26 @@ bool RecoverLostBatch(MassTransferHost& host, DataControl& databook, SaveBatch& 
             if (pending.isEmpty() && !batch.lost())
                 return true;
             batch.commit(); // finds the batch lost: its records are taken anew
+        } catch (const DatabookHeld& e) {
+            // Back, but held by another program past the wait.
+            if (batch.isOpen())
+                batch.commit();
+            StopWithRecordsNotKept(batch.takeLost() + pending, page, key, DatabookHindrance(e), result);
+            return false;
         } catch (const AppError& e) {
+            if (HeldByAnother(e)) {
+                // What was written again is kept; the rest once the hold
+                // has been waited for.
+                if (batch.isOpen())
+                    batch.commit();
+                try {
+                    held.waitToTryAgain(e, databook.connection());
+                } catch (const AppError& past) {
+                    StopWithRecordsNotKept(batch.takeLost() + pending, page, key, DatabookHindrance(past), result);
+                    return false;
+                }
+                continue;
+            }
             // Not back yet (a server restarting, out of reach; a file's name
             // holding none for a moment), or lost again while it was asked
             // about the lost batch.

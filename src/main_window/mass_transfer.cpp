@@ -8,11 +8,14 @@
 #include "common/text_utils.h"
 #include "databook/data_control.h"
 #include "databook/databook_save.h"
+#include "databook/databook_wait.h"
 #include "databook/db_connection.h"
 #include "databook/save_batch.h"
 #include "databook/sql_errors.h"
 #include "main_window/lost_batch_recovery.h"
 #include "platform/dialogs/dialogs.h"
+
+#include <exception>
 
 namespace ff {
 
@@ -38,8 +41,18 @@ const QString kStoppedThere = QStringLiteral("The mass transfer stopped there.")
 // stopped (the user was told), cancelled, or its connection lost with the
 // batch (RecoverLostBatch writes it again): before the step's record went
 // into the batch (the step is taken again), or after it (LostWithTheRecord:
-// the record is written again with the batch, and the step is done).
-enum class Step { Done, Stopped, Cancelled, Lost, LostWithTheRecord };
+// the record is written again with the batch, and the step is done). Held:
+// another program's hold kept it out where it could not wait for it (inside
+// the batch's transaction, with what the step began undone): the batch is
+// committed and the step taken again once the hold is waited for, within
+// the record page's wait (databook_wait.h).
+enum class Step { Done, Stopped, Cancelled, Lost, LostWithTheRecord, Held };
+
+// What a step of the walk that ended Held met, for its wait.
+struct HoldMet {
+    std::exception_ptr held;
+    void met() { held = std::current_exception(); }
+};
 
 // The key's records on the control, looked up in a nested transaction: a
 // look-up that fails spoils nothing the batch holds (a server gives up the
@@ -49,7 +62,7 @@ enum class Step { Done, Stopped, Cancelled, Lost, LostWithTheRecord };
 // past the wait) or looked up stops the walk: the user is told what stood
 // in the way; what the batch holds stays.
 Step RecordsOfKey(DataControl& databook, SaveBatch& batch, const QString& key, int& records,
-                  MassTransferResult& result)
+                  MassTransferResult& result, HoldMet& hold)
 {
     DbConnection* db = nullptr;
     bool begun = false;
@@ -65,6 +78,10 @@ Step RecordsOfKey(DataControl& databook, SaveBatch& batch, const QString& key, i
             db->rollback();
         if (batch.lost() || IsConnectionLost(e))
             return Step::Lost;
+        if (HeldByAnother(e)) {
+            hold.met();
+            return Step::Held;
+        }
         result.failed = true;
         TellRecordNotSaved(key, DatabookHindrance(e), kStoppedThere);
         return Step::Stopped;
@@ -184,6 +201,7 @@ bool AskOverwriteHoldingNothing(MassTransferHost& host, SaveBatch& batch, const 
         return false;
     const QString question = QStringLiteral("Overwrite ") + key + QStringLiteral("?");
     gYesNoAnswer = host.askOverwrite(again ? ChangedSinceAsked(key) + QLatin1Char('\n') + question : question);
+    DatabookWait::answered();
     return true;
 }
 
@@ -199,7 +217,7 @@ struct PageAnswer {
 
 // One record page's key and record, into the batch.
 Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& batch, int page, const QString& key,
-                     PageAnswer& answer, MassTransferResult& result)
+                     PageAnswer& answer, MassTransferResult& result, HoldMet& hold)
 {
     // The batch goes on holding the keys it stored unless another program
     // holds this one: then it commits, and the look-up waits for it
@@ -210,7 +228,7 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
         step = Opened(batch, result);
     int records = 0;
     if (step == Step::Done)
-        step = RecordsOfKey(databook, batch, key, records, result);
+        step = RecordsOfKey(databook, batch, key, records, result, hold);
     if (step != Step::Done)
         return step;
     // Two or more records of the key count as none: one more is added.
@@ -252,10 +270,12 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
     QString why;
     KeyedSave saved = KeyedSave::Failed;
     bool left = false;
-    if (exists) {
+    const auto save = [&] {
+        if (!exists)
+            return SaveUnderKey(databook, rows, key, false, selection, StoredKey::AsTheRowsGiveIt, why);
         // Another program's save of the record while the question waited
         // is asked about in its turn, as it is now.
-        saved = OverwriteAsAnswered(databook, rows, key, selection, StoredKey::AsTheRowsGiveIt, why, answer.about, [&] {
+        return OverwriteAsAnswered(databook, rows, key, selection, StoredKey::AsTheRowsGiveIt, why, answer.about, [&] {
             QString failure;
             if (!AskOverwriteHoldingNothing(host, batch, key, true, failure)) {
                 answer.asked = false; // tried again, the record is asked about anew
@@ -271,8 +291,16 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
             left = !MayOverwrite(gYesNoAnswer);
             return !left;
         });
-    } else {
-        saved = SaveUnderKey(databook, rows, key, false, selection, StoredKey::AsTheRowsGiveIt, why);
+    };
+    try {
+        saved = save();
+    } catch (const AppError& e) {
+        // Kept out inside the batch (its savepoint undone): taken again from
+        // the look-up once the hold is waited for.
+        if (!HeldByAnother(e))
+            throw;
+        hold.met();
+        return Step::Held;
     }
     if (step != Step::Done)
         return step;
@@ -305,18 +333,56 @@ Step StoreRecordPage(MassTransferHost& host, DataControl& databook, SaveBatch& b
     return step == Step::Lost ? Step::LostWithTheRecord : step;
 }
 
-// Runs `step` until it ends other than with its connection lost, writing
-// again what the lost batch held each time. A session that ended meanwhile
-// (a logout closed the Databook, keeping what the batch held) stops the
-// walk without a word.
+// After a step kept out by another program's hold (`hold`): what the batch
+// holds is committed, so the other program's save goes in meanwhile, and
+// the walk waits for the hold within the record page's wait. Stopped (the
+// user told what held the Databook, the records before kept) once the wait
+// is over.
+Step WaitedForTheHold(DataControl& databook, SaveBatch& batch, int page, const QString& key, const HoldMet& hold,
+                      MassTransferResult& result)
+{
+    if (const Step committed = Committed(batch.commit(), batch, page, key, result); committed != Step::Done)
+        return committed;
+    try {
+        try {
+            std::rethrow_exception(hold.held);
+        } catch (const AppError& held) {
+            DatabookWait::current()->waitToTryAgain(held, databook.connection());
+        }
+        return Step::Done;
+    } catch (const AppError& past) {
+        if (IsConnectionLost(past))
+            return Step::Lost;
+        result.failed = true;
+        TellRecordNotSaved(key, DatabookHindrance(past), kStoppedThere);
+        return Step::Stopped;
+    }
+}
+
+// Runs `step` until it ends other than with its connection lost or kept
+// out by another program's hold, writing again what the lost batch held
+// each time, waiting for the hold within the record page's wait. A session
+// that ended meanwhile (a logout closed the Databook, keeping what the
+// batch held) stops the walk without a word.
 template <class StepOnce>
 Step Recovering(MassTransferHost& host, DataControl& databook, SaveBatch& batch, int page, const QString& key,
                 MassTransferResult& result, StepOnce stepOnce)
 {
-    Step step = stepOnce();
-    while (step == Step::Lost || step == Step::LostWithTheRecord) {
+    // One wait for another program's hold, for the whole record page.
+    DatabookWait pageWait(databook.dataSource());
+    HoldMet hold;
+    Step step = stepOnce(hold);
+    while (step == Step::Lost || step == Step::LostWithTheRecord || step == Step::Held) {
         if (host.sessionEnded())
             return Step::Stopped;
+        if (step == Step::Held) {
+            if (const Step waited = WaitedForTheHold(databook, batch, page, key, hold, result); waited != Step::Done) {
+                step = waited;
+                continue;
+            }
+            step = stepOnce(hold);
+            continue;
+        }
         if (!RecoverLostBatch(host, databook, batch, page, key, result))
             return Step::Stopped;
         // A record the lost batch held is in the Databook again, counted
@@ -324,7 +390,7 @@ Step Recovering(MassTransferHost& host, DataControl& databook, SaveBatch& batch,
         // ask whether to overwrite it).
         if (step == Step::LostWithTheRecord)
             return Step::Done;
-        step = stepOnce();
+        step = stepOnce(hold);
     }
     return step;
 }
@@ -362,7 +428,7 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
         batch.commitWhileWaiting();
         const bool shown = host.showRecord(i);
         QString waitingFailure = batch.doneWaiting();
-        if (Recovering(host, databook, batch, i, QString(), result, [&] {
+        if (Recovering(host, databook, batch, i, QString(), result, [&](HoldMet&) {
                 return Committed(std::exchange(waitingFailure, QString()), batch, i, QString(), result);
             }) != Step::Done)
             break;
@@ -377,8 +443,9 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
             continue;
         }
         PageAnswer answer;
-        const Step step = Recovering(host, databook, batch, i, key, result,
-                                     [&] { return StoreRecordPage(host, databook, batch, i, key, answer, result); });
+        const Step step = Recovering(host, databook, batch, i, key, result, [&](HoldMet& hold) {
+            return StoreRecordPage(host, databook, batch, i, key, answer, result, hold);
+        });
         if (step == Step::Cancelled)
             result.cancelled = true;
         if (step != Step::Done)
@@ -391,7 +458,7 @@ MassTransferResult MassFieldferry(MassTransferHost& host, DataControl& databook)
     }
     // What was stored before the walk ended (or stopped) is kept.
     const Step last = Recovering(host, databook, batch, 0, QString(), result,
-                                 [&] { return Committed(batch.commit(), batch, 0, QString(), result); });
+                                 [&](HoldMet&) { return Committed(batch.commit(), batch, 0, QString(), result); });
     if (last == Step::Done)
         TellWhenNothingWasStored(result, n);
     TellDoubtfulRecords(result.doubtful);

@@ -29,9 +29,13 @@ std::optional<TargetDatabookChoice> ChooseTargetDatabook(const QString& currentD
         return std::nullopt;
     }
     // The check every opened Databook passes; it names a file that is none.
+    // One that another program holds past the check's wait is the user's
+    // choice all the same: the main window checks it once it is free, and
+    // says so when it takes it.
     DataControl dc;
     ConnectDestination(dc, path);
-    if (!Check4NewListingFields(dc))
+    QString held;
+    if (!Check4NewListingFields(dc, QString(), &held) && held.isEmpty())
         return std::nullopt;
     const QFileInfo info(path);
     return TargetDatabookChoice{info.absolutePath() + QLatin1Char('/'), info.fileName(), QStringLiteral("COMPS")};

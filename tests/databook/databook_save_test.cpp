@@ -406,8 +406,8 @@ TEST_P(DatabookFileSave, AFileKeptBusyOrFullAtTheCommitIsToldInTheProgramsWords)
         EXPECT_FALSE(SaveDatabookGrid(dc, ListingRows(QStringLiteral("12 Elm St"))));
         EXPECT_EQ(dialogs.messages(),
                   QStringList{QStringLiteral("The record of 12 ELM ST could not be saved: another program kept the "
-                                             "Databook busy for longer than a save waits (5 seconds).  The Databook "
-                                             "was left as it was.")});
+                                             "Databook busy for longer than Fieldferry waits for it (5 seconds); try "
+                                             "again once it has let go of it.  The Databook was left as it was.")});
         reader.rollback();
         EXPECT_EQ(count(book), 0);
     }

@@ -327,8 +327,9 @@ TEST_P(MassTransferLostConnection, AFileKeptBusyAtTheBatchsCommitCountsNothingIt
     EXPECT_TRUE(played.asked.isEmpty());
     EXPECT_EQ(dialogs.messages(),
               QStringList{QStringLiteral("The records from record page 1 (1 ELM ST) on could not be saved: another "
-                                         "program kept the Databook busy for longer than a save waits (5 seconds).  "
-                                         "The mass transfer stopped there; run it again to store them.")});
+                                         "program kept the Databook busy for longer than Fieldferry waits for it (5 "
+                                         "seconds); try again once it has let go of it.  The mass transfer stopped "
+                                         "there; run it again to store them.")});
     EXPECT_EQ(records(book), QStringLiteral("3 ELM ST=Old"));
 }
 

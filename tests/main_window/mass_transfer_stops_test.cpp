@@ -10,6 +10,7 @@
 #include "databook/databook_engines.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 using namespace ff;
 using namespace ff::test;
@@ -149,13 +150,18 @@ TEST_P(MassTransferStops, ADatabookKeptBusyPastTheWaitStopsTheWalkInTheProgramsW
     EXPECT_EQ(pages.shown, (QList<int>{1, 2, 3}));
     EXPECT_EQ(records(), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 CEDAR ST=Old C"));
     // A file's writer waits for the file before it looks a key up; a
-    // server's save is kept out by the table's lock when it writes.
+    // server's save is kept out by the table's lock when it writes, and the
+    // server names the session that holds it (this test's other one).
     const QString expected = GetParam() == Engine::Sqlite
         ? QStringLiteral("The record pages could not be saved: another program kept the Databook busy for longer "
-                         "than a save waits (5 seconds).  The mass transfer stopped there.")
-        : QStringLiteral("The record of 3 CEDAR ST could not be saved: another program kept the Databook busy for "
-                         "longer than a save waits (10 seconds).  The mass transfer stopped there.");
-    EXPECT_EQ(dialogs.messages(), QStringList{expected});
+                         "than Fieldferry waits for it \\(5 seconds\\); try again once it has let go of it.  The mass "
+                         "transfer stopped there.")
+        : QStringLiteral("The record of 3 CEDAR ST could not be saved: another program \\(Fieldferry of \\w+ on "
+                         "127.0.0.1, since \\d\\d:\\d\\d\\) kept the Databook busy for longer than Fieldferry waits for it "
+                         "\\(10 seconds\\); try again once it has let go of it.  The mass transfer stopped there.");
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(dialogs.messages().first()).hasMatch())
+        << dialogs.messages().first().toStdString();
 }
 
 } // namespace
