@@ -728,7 +728,7 @@ BoundStatement DbConnection::runBound(const QString& sql, const QVariantList& va
     // A server prepares each statement anew, as it always has.
     keep = keep && dialect_ == SqlDialect::Sqlite;
     std::shared_ptr<QSqlQuery> q = keep ? kept_.ready(sql) : nullptr;
-    const bool prepared = q != nullptr;
+    bool prepared = q != nullptr;
     // A statement without values runs as it stands (a server prepares only
     // row statements, not schema changes).
     bool asItStands = false;
@@ -738,21 +738,31 @@ BoundStatement DbConnection::runBound(const QString& sql, const QVariantList& va
         asItStands = !keep && values.isEmpty();
     }
     BoundStatement statement(q); // reset however this ends
-    if (!prepared && !asItStands) {
-        if (!q->prepare(sql))
-            RaiseSqlError(q->lastError(), q->driver());
-        if (keep)
-            kept_.keep(sql, q);
-    }
-    for (const QVariant& v : values)
-        q->addBindValue(v);
     // Another program's hold, met where the statement is tried again by
     // itself, is waited for within the step under way, or a step of the
-    // statement's own.
+    // statement's own. (A server's prepare may meet it too: it reads the
+    // tables the statement names.)
     std::optional<DatabookWait> step;
+    bool bound = false; // the values stay bound for the statement's next try
     for (;;) {
         busySince_.invalidate();
-        if (asItStands ? q->exec(sql) : q->exec())
+        bool ran = false;
+        if (asItStands) {
+            ran = q->exec(sql);
+        } else {
+            if (!prepared && q->prepare(sql)) {
+                prepared = true;
+                if (keep)
+                    kept_.keep(sql, q);
+            }
+            if (prepared && !bound) {
+                for (const QVariant& v : values)
+                    q->addBindValue(v);
+                bound = true;
+            }
+            ran = prepared && q->exec();
+        }
+        if (ran)
             return statement;
         try {
             RaiseSqlError(q->lastError(), q->driver());

@@ -14,6 +14,7 @@
 #include "databook/rebuild_mark.h"
 #include "older_databook.h"
 #include "platform/dialogs/busy_notice.h"
+#include "support/recorded_notices.h"
 #include "support/scripted_dialogs.h"
 #include "support/sqlite_shell.h"
 #include "support/talking_child.h"
@@ -35,29 +36,6 @@ using namespace ff;
 using namespace ff::test;
 
 namespace {
-
-// The notices shown, in order, each with whether it had ended; `onBegin`
-// runs from the event loop once a notice is shown.
-class RecordedNotices final : public BusyNotices {
-public:
-    RecordedNotices() : before_(InstallBusyNotices(this)) {}
-    ~RecordedNotices() override { InstallBusyNotices(before_); }
-    void begin(const QString& text) override
-    {
-        texts << text;
-        ++open;
-        if (onBegin)
-            QTimer::singleShot(0, onBegin);
-    }
-    void end() override { --open; }
-
-    QStringList texts;
-    int open = 0;
-    std::function<void()> onBegin;
-
-private:
-    BusyNotices* before_;
-};
 
 QStringList Keys(int n)
 {

@@ -8,9 +8,13 @@
 #include "common/dialog_results.h"
 #include "databook/databook_save.h"
 #include "databook/databook_engines.h"
+#include "support/other_program_hold.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <optional>
 
 using namespace ff;
 using namespace ff::test;
@@ -162,6 +166,43 @@ TEST_P(MassTransferStops, ADatabookKeptBusyPastTheWaitStopsTheWalkInTheProgramsW
     ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(u'|').toStdString();
     EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(dialogs.messages().first()).hasMatch())
         << dialogs.messages().first().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Another program holds the Databook (the engine's shell in an EXCLUSIVE
+// transaction, psql holding its table with LOCK TABLE ... IN ACCESS
+// EXCLUSIVE MODE) from the moment record page 3 loads, and lets go after 2
+// seconds, within the walk's wait: the walk waits for it and stores every
+// page, saying nothing of it.
+TEST_P(MassTransferStops, AHoldLetGoWithinTheWaitLetsTheWalkGoOn)
+{
+    std::optional<OtherProgramHold> other;
+    QTimer letGo;
+    letGo.setSingleShot(true);
+    QObject::connect(&letGo, &QTimer::timeout, [&] { other->letGo(); });
+    PlayedPages pages(kFive);
+    pages.answers = {kYesNoYes};
+    pages.whileShowing = [&](int n) {
+        if (n != 3)
+            return;
+        // The page's load lets events run: the batch commits.
+        QCoreApplication::processEvents();
+        other.emplace(book);
+        letGo.start(2000);
+    };
+    MassTransferResult result;
+    EXPECT_NO_THROW(result = MassFieldferry(pages, dc));
+    ASSERT_TRUE(other && other->held());
+    other->end();
+
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(result.added, 4);
+    EXPECT_EQ(result.overwritten, 1);
+    EXPECT_EQ(records(), QStringLiteral("1 Ash St=Avon|2 Birch St=Bath|3 Cedar St=Crewe|4 Dogwood St=Derby|5 Elm St=Ely"));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
 } // namespace
