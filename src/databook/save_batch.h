@@ -16,10 +16,11 @@
 // (DbConnection::keepOnClose).
 //
 // On a file, another program's save waits for the file's write lock in the
-// engine's busy handler, which sleeps between its tries (growing to 100 ms
-// under the busy time-out Qt's driver sets) and cannot be woken: a batch
-// that took the lock again at once after its commit would keep it out every
-// time, past its wait. So a batch that has not left the lock free for
+// engine's busy handler, which sleeps between its tries (the engine's own,
+// as the shell's or an older version's, grows to 100 ms under a busy
+// time-out; this program's tries every few milliseconds) and cannot be
+// woken: a batch that took the lock again at once after its commit would
+// keep it out every time, past its wait. So a batch that has not left the lock free for
 // kFileYieldMs at a stretch within the last maxOpenMs writes again, after
 // a commit, only once kFileYieldMs have passed since it (the run goes on
 // at once where the lock was free that long anyway: a page loaded, the user

@@ -161,7 +161,7 @@ bool frmMain::openHeldDatabook()
 
 void frmMain::databookFree()
 {
-    if (!openHeldDatabook())
+    if (unloaded_ || !openHeldDatabook())
         return;
     // The stored record of the page shown, which its look-up passed over.
     const int tab = ui_->TabFieldferry->currentIndex();
