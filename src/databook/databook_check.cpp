@@ -273,9 +273,9 @@ bool Check4NewListingFields(DataControl& dc, const QString& refusedNote, QString
         if (dc.hasRecordset())
             dc.recordset().CancelUpdate();
         if (held)
-            *held = DatabookHindrance(e);
+            *held = e.whatHeldIt();
         else
-            CurrentDialogs().message(DatabookHeldAtCheck(path, DatabookHindrance(e)));
+            CurrentDialogs().message(DatabookHeldAtCheck(path, e.whatHeldIt()));
         return false;
     }
 }

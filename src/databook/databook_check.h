@@ -20,8 +20,9 @@ class DataControl;
 // The whole check waits at most one step's wait for another program that
 // holds the Databook (databook_wait.h). Held past it, the check is false
 // and changed nothing: with `held`, that gets what held it, in the
-// program's words (DatabookHindrance), and nothing is said (the caller
-// keeps the Databook to open once it is free); without, the user is told.
+// program's words (DatabookHeld::whatHeldIt), and nothing is said (the
+// caller keeps the Databook to open once it is free); without, the user is
+// told.
 bool Check4NewListingFields(DataControl& dc, const QString& refusedNote = {}, QString* held = nullptr);
 
 // The words of a Databook held past the check's wait, whose check is put

@@ -192,26 +192,26 @@ DatabookBeingRebuilt::DatabookBeingRebuilt(const QString& holder)
 {
 }
 
-QString HeldDatabookWords(const QString& holder, int waitMs)
+QString HeldDatabookWords(const QString& holder, int waitMs, bool tryAgain)
 {
     const int seconds = (waitMs + 999) / 1000;
-    return QStringLiteral("another program%1 kept the Databook busy for longer than Fieldferry waits for it (%2 %3); "
-                          "try again once it has let go of it.")
+    return QStringLiteral("another program%1 kept the Databook busy for longer than Fieldferry waits for it (%2 %3)%4")
         .arg(holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder))
         .arg(seconds)
-        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"),
+             tryAgain ? QStringLiteral("; try again once it has let go of it.") : QStringLiteral("."));
 }
 
 DatabookHeld::DatabookHeld(const EngineError& held, const QString& holder, int waitMs)
     : EngineError(held.number(), Capitalised(HeldDatabookWords(holder, waitMs)), held.code(), held.fromServer(),
                   held.engineMessage()),
-      words_(HeldDatabookWords(holder, waitMs))
+      words_(HeldDatabookWords(holder, waitMs)), whatHeldIt_(HeldDatabookWords(holder, waitMs, false))
 {
 }
 
 DatabookHeld::DatabookHeld(const DatabookBeingRebuilt& rebuilt)
     : EngineError(rebuilt.number(), rebuilt.description(), QStringLiteral("5"), false, rebuilt.description()),
-      words_(rebuilt.words())
+      words_(rebuilt.words()), whatHeldIt_(rebuilt.words())
 {
 }
 

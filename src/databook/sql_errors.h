@@ -119,15 +119,20 @@ public:
     explicit DatabookHeld(const DatabookBeingRebuilt& rebuilt);
     // For a message that goes on from "could not be saved: ".
     const QString& words() const noexcept { return words_; }
+    // The same without what to do, for a message that goes on with what
+    // the program does about it (opens the Databook once it is free).
+    const QString& whatHeldIt() const noexcept { return whatHeldIt_; }
 
 private:
     QString words_;
+    QString whatHeldIt_;
 };
 
 // The words of a Databook another program held past a step's wait of
 // `waitMs`: "another program (<holder>) kept the Databook busy for longer
-// than Fieldferry waits for it (5 seconds); ..."
-QString HeldDatabookWords(const QString& holder, int waitMs);
+// than Fieldferry waits for it (5 seconds); try again once it has let go of
+// it." Without `tryAgain`, they end after the wait.
+QString HeldDatabookWords(const QString& holder, int waitMs, bool tryAgain = true);
 
 // Whether `e` says the connection is gone (ConnectionLost, or a server's
 // code of a connection ended or refused: class 08, 57P01-57P03).

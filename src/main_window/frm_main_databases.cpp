@@ -118,7 +118,7 @@ void frmMain::databookStep(const std::function<void()>& step)
     } catch (const DatabookHeld& e) {
         // Held since its check: kept, and checked again once it is free.
         heldDatabook_.held(source, true);
-        CurrentDialogs().message(DatabookHeldAtCheck(source, DatabookHindrance(e)));
+        CurrentDialogs().message(DatabookHeldAtCheck(source, e.whatHeldIt()));
     } catch (const AppError& e) {
         refuseDatabook(e.description());
     }
@@ -183,8 +183,9 @@ void frmMain::lookUpDatabook(const QString& key, const std::function<void()>& lo
         // The pages that come meanwhile pass it over; the record of the
         // page shown then is looked up once the Databook is free.
         heldDatabook_.held(source, false);
-        CurrentDialogs().message(QStringLiteral("The Databook's record of %1 could not be read: %2")
-                                     .arg(UTrim(key), DatabookHindrance(e)));
+        CurrentDialogs().message(QStringLiteral("The Databook's record of %1 could not be read: %2  Fieldferry shows it "
+                                                "once the other program has let go of the Databook.")
+                                     .arg(UTrim(key), e.whatHeldIt()));
     }
 }
 

@@ -177,7 +177,7 @@ TEST_P(HeldForLong, EachRoadWaitsOnceWithTheWindowRunningThenNamesTheOtherProgra
         : QStringLiteral("psql of \\S+ on 127\\.0\\.0\\.1, since \\d\\d:\\d\\d");
     const QRegularExpression words(
         QStringLiteral("another program \\(%1\\) kept the Databook busy for longer than Fieldferry waits for it "
-                       "\\(%2 seconds\\); try again once it has let go of it\\.")
+                       "\\(%2 seconds\\)(; try again once it has let go of it)?\\.")
             .arg(holder)
             .arg(waitMs() / 1000));
     for (const Road& road : roads()) {

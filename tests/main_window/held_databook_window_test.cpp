@@ -96,9 +96,9 @@ TEST_P(HeldDatabookWindow, AStartDuringTheHoldKeepsTheDatabookAndOpensItOnceItIs
     EXPECT_TRUE(told.startsWith(QStringLiteral("The Databook %1 was not opened: another program (%2 of ")
                                     .arg(shown, other.program())))
         << told.toStdString();
-    EXPECT_TRUE(told.endsWith(QStringLiteral("(%1 seconds); try again once it has let go of it.  Fieldferry opens it "
-                                             "once the other program has let go of it, and says so; a save, a look-up "
-                                             "or a search meanwhile waits for it again.")
+    EXPECT_TRUE(told.endsWith(QStringLiteral("(%1 seconds).  Fieldferry opens it once the other program has let go of "
+                                             "it, and says so; a save, a look-up or a search meanwhile waits for it "
+                                             "again.")
                                   .arg(waitMs() / 1000)))
         << told.toStdString();
     // Kept: named in the caption, its tab there to open it.
@@ -162,6 +162,9 @@ TEST_P(HeldDatabookWindow, ALookUpKeptOutPastItsWaitIsToldOnceAndMadeAgainOnceFr
     ASSERT_EQ(dialogs.messages().size(), 1) << said().toStdString();
     EXPECT_TRUE(dialogs.messages().first().startsWith(
         QStringLiteral("The Databook's record of 1 ELM ST could not be read: another program (%1 of ").arg(other.program())))
+        << said().toStdString();
+    EXPECT_TRUE(dialogs.messages().first().endsWith(
+        QStringLiteral("seconds).  Fieldferry shows it once the other program has let go of the Databook.")))
         << said().toStdString();
     EXPECT_TRUE(form->heldDatabook().isHeld());
 
