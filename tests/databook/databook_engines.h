@@ -158,9 +158,11 @@ struct RecordingHost final : DatabookHost {
     void SetMainTitle() override { ++titles; }
     void setTargetMenuChecks(bool maker, bool clickForms) override { ticks = {maker, clickForms}; }
     QString activeReportPath() override { return reportPath; }
+    void databookConnected(bool checkPutOff) override { connected << checkPutOff; }
     int titles = 0;
     std::pair<bool, bool> ticks{false, false};
     QString reportPath;
+    QList<bool> connected; // each databookConnected, whether its check was put off
 };
 
 } // namespace ff::test

@@ -3,6 +3,7 @@
 #include "databook/nocase_collation.h"
 #include "databook_engines.h"
 #include "older_databook.h"
+#include "support/other_program_hold.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -105,6 +106,31 @@ TEST_F(DatabookFiles, OpenDatabaseConnectsAnOlderDatabookAfterItsUpgrade)
     EXPECT_EQ(dialogs.messages().size(), 2);
     dc.Refresh();
     EXPECT_GE(dc.recordset().fieldIndex(QStringLiteral("ORIGLISTPRICE")), 0);
+}
+
+// A Databook another program holds past the check's wait (the engine's shell
+// in an EXCLUSIVE transaction) is the user's choice all the same: connected,
+// the user told who holds it and that it is opened once free, the window
+// told its check was put off.
+TEST_F(DatabookFiles, OpenDatabaseTakesADatabookAnotherProgramHoldsAndPutsItsCheckOff)
+{
+    const QString held = root.file(QStringLiteral("Export/Held.mdb"));
+    WriteDatabookTemplate(held);
+    OtherProgramHold other(held);
+    ASSERT_TRUE(other.held());
+    dialogs.pickFile(held);
+    FileOpenDatabase(host, dc);
+    EXPECT_EQ(dc.dataSource(), held);
+    EXPECT_EQ(host.titles, 1);
+    EXPECT_EQ(host.connected, QList<bool>{true});
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(
+        QStringLiteral("The Databook %1 was not opened: another program (sqlite3 of ").arg(held)))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("Fieldferry opens it once the other program has let go "
+                                                              "of it, and says so; a save, a look-up or a search "
+                                                              "meanwhile waits for it again.")))
+        << dialogs.messages()[0].toStdString();
 }
 
 TEST_F(DatabookFiles, NewDatabaseMakesADatabookAndAsksBeforeReplacingOne)

@@ -21,6 +21,7 @@
 #include "support/temp_drive_root.h"
 #include "support/wait_for.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -62,9 +63,15 @@ public:
     {
         if (!WaitFor([&] { return said(QStringLiteral("READY")) || finished(); }, 30000))
             return false;
+        QElapsedTimer clock;
+        clock.start();
         go();
-        return WaitFor([&] { return finished(); }, 60000);
+        const bool ended = WaitFor([&] { return finished(); }, 60000);
+        tookMs = clock.elapsed();
+        return ended;
     }
+    // How long its save took, from the press to its end.
+    qint64 tookMs = 0;
 };
 
 // A rebuild of the file by a connection of this process off the window's
@@ -199,6 +206,9 @@ TEST_F(OlderDatabookRebuild, AColleagueIsToldWhoIsBringingTheDatabookUpToDate)
         << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral("is bringing the Databook up to date"))) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral("Save again once it is done."))) << told[0].toStdString();
+    // One save's wait, not one for each of its statements.
+    EXPECT_GE(kept.tookMs, DbConnection::kFileBusySeconds * 1000 - 250);
+    EXPECT_LE(kept.tookMs, DbConnection::kFileBusySeconds * 1000 + 2500);
 
     // This program's opening of the Databook waits, shown whom for; the
     // rebuild ends while it does.

@@ -12,15 +12,19 @@
 #include "databook/data_control.h"
 #include "databook/databook_host.h"
 #include "databook/databook_save.h"
+#include "databook/databook_wait.h"
 #include "databook/db_connection.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlDriver>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <sqlite3.h>
 #include <string>
+#include <utility>
 
 using namespace ff;
 
@@ -48,34 +52,26 @@ private:
     bool yes_;
 };
 
-// Waits as the program's own connections wait for another writer: the
-// engine's busy time-out that Qt's driver sets (DbConnection::kFileBusySeconds),
-// whose sleeps between tries grow to 100 ms and are never cut short, so a
-// writer that lets go of the lock only for a moment keeps it out. Says so
-// the first time.
+// Waits as the program's own connections wait for another writer
+// (DbConnection's busy handler): within the step under way a moment at a
+// time (databook_wait.h), outside any for the connection's whole wait,
+// trying every few milliseconds. Says so the first time it waits.
 int AnnouncedBusyWait(void*, int tries)
 {
-    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    static constexpr int kTotals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
-    constexpr int kSteps = sizeof(kDelays) / sizeof(kDelays[0]);
-    if (tries == 0)
+    static bool announced = false;
+    static QElapsedTimer since;
+    static qint64 limitMs = 0;
+    if (!std::exchange(announced, true))
         Say(QStringLiteral("WAITING"));
-    int delay = 0;
-    int waited = 0;
-    if (tries < kSteps) {
-        delay = kDelays[tries];
-        waited = kTotals[tries];
-    } else {
-        delay = kDelays[kSteps - 1];
-        waited = kTotals[kSteps - 1] + delay * (tries - (kSteps - 1));
+    if (tries == 0) {
+        since.start();
+        const DatabookWait* step = DatabookWait::current();
+        limitMs = step ? step->engineWaitMs() : DbConnection::kFileBusySeconds * 1000;
     }
-    const int timeout = DbConnection::kFileBusySeconds * 1000;
-    if (waited + delay > timeout) {
-        delay = timeout - waited;
-        if (delay <= 0)
-            return 0;
-    }
-    sqlite3_sleep(delay);
+    const qint64 left = limitMs - since.elapsed();
+    if (left <= 0)
+        return 0;
+    sqlite3_sleep(static_cast<int>(std::min<qint64>(tries < 3 ? 1 << tries : 5, left)));
     return 1;
 }
 
