@@ -125,7 +125,7 @@ TEST_F(DatabookFiles, OpenDatabaseTakesADatabookAnotherProgramHoldsAndPutsItsChe
     EXPECT_EQ(host.connected, QList<bool>{true});
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith(
-        QStringLiteral("The Databook %1 was not opened: another program (sqlite3 of ").arg(held)))
+        QStringLiteral("The Databook %1 was not opened: another program %2").arg(held, other.namedAs())))
         << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("Fieldferry opens it once the other program has let go "
                                                               "of it, and says so; a save, a look-up or a search "

@@ -173,12 +173,12 @@ TEST_P(HeldForLong, EachRoadWaitsOnceWithTheWindowRunningThenNamesTheOtherProgra
     // The holder as the program names it: the process on this computer
     // that holds the file's lock, the session the server shows.
     const QString holder = GetParam() == Engine::Sqlite
-        ? QStringLiteral("sqlite3 of \\S+ on this computer, process \\d+")
-        : QStringLiteral("psql of \\S+ on 127\\.0\\.0\\.1, since \\d\\d:\\d\\d");
+        ? QStringLiteral(" \\(sqlite3 of \\S+ on this computer, process \\d+\\)")
+        : QStringLiteral(" \\(psql of \\S+ on 127\\.0\\.0\\.1, since \\d\\d:\\d\\d\\)");
     const QRegularExpression words(
-        QStringLiteral("another program \\(%1\\) kept the Databook busy for longer than Fieldferry waits for it "
+        QStringLiteral("another program%1 kept the Databook busy for longer than Fieldferry waits for it "
                        "\\(%2 seconds\\)(; try again once it has let go of it)?\\.")
-            .arg(holder)
+            .arg(other.named() ? holder : QString())
             .arg(waitMs() / 1000));
     for (const Road& road : roads()) {
         SCOPED_TRACE(road.name);
@@ -196,8 +196,9 @@ TEST_P(HeldForLong, EachRoadWaitsOnceWithTheWindowRunningThenNamesTheOtherProgra
         EXPECT_TRUE(words.match(timed.outcome.said).hasMatch()) << timed.outcome.said.toStdString();
         // Whom it waits for, while it waits; gone once it is over.
         ASSERT_FALSE(notices.texts.isEmpty());
-        EXPECT_TRUE(notices.texts.first().startsWith(QStringLiteral("Waiting for another program (%1")
-                                                          .arg(other.program())))
+        EXPECT_TRUE(notices.texts.first().startsWith(other.named() ? QStringLiteral("Waiting for another program ")
+                                                                           + other.namedAs()
+                                                                     : QStringLiteral("Waiting for another program, ")))
             << notices.texts.first().toStdString();
         EXPECT_EQ(notices.open, 0);
     }

@@ -92,9 +92,9 @@ TEST_P(HeldDatabookWindow, AStartDuringTheHoldKeepsTheDatabookAndOpensItOnceItIs
 
     const QString shown = QDir::toNativeSeparators(source);
     ASSERT_EQ(dialogs.messages().size(), 1) << said().toStdString();
-    const QString& told = dialogs.messages().first();
-    EXPECT_TRUE(told.startsWith(QStringLiteral("The Databook %1 was not opened: another program (%2 of ")
-                                    .arg(shown, other.program())))
+    const QString told = dialogs.messages().first();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The Databook %1 was not opened: another program %2")
+                                    .arg(shown, other.namedAs())))
         << told.toStdString();
     EXPECT_TRUE(told.endsWith(QStringLiteral("(%1 seconds).  Fieldferry opens it once the other program has let go of "
                                              "it, and says so; a save, a look-up or a search meanwhile waits for it "
@@ -161,7 +161,7 @@ TEST_P(HeldDatabookWindow, ALookUpKeptOutPastItsWaitIsToldOnceAndMadeAgainOnceFr
     EXPECT_LE(clock.elapsed(), waitMs() + 2500);
     ASSERT_EQ(dialogs.messages().size(), 1) << said().toStdString();
     EXPECT_TRUE(dialogs.messages().first().startsWith(
-        QStringLiteral("The Databook's record of 1 ELM ST could not be read: another program (%1 of ").arg(other.program())))
+        QStringLiteral("The Databook's record of 1 ELM ST could not be read: another program %1").arg(other.namedAs())))
         << said().toStdString();
     EXPECT_TRUE(dialogs.messages().first().endsWith(
         QStringLiteral("seconds).  Fieldferry shows it once the other program has let go of the Databook.")))

@@ -7,14 +7,19 @@
 // ALTER TABLE holds it on a server. It holds until it is let go, for a
 // minute at most.
 
+#include "common/lock_holders.h"
 #include "databook/databook_holder.h"
 #include "databook/db_connection.h"
 #include "support/wait_for.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <sys/stat.h>
 
 namespace ff::test {
 
@@ -50,6 +55,22 @@ public:
     bool held() const { return held_; }
     // The name its process goes by, which the program's words give.
     const QString& program() const { return program_; }
+    // Whether the program can name it: a server shows its sessions; a file's
+    // holder is named where this computer's kernel lists its locks (a
+    // sandbox may list none).
+    bool named() const
+    {
+        if (IsServerDataSource(source_))
+            return true;
+        struct stat st {};
+        return ::stat(QFile::encodeName(source_).constData(), &st) == 0
+            && !PosixLockHolders(static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), 0,
+                                 std::numeric_limits<qint64>::max())
+                    .isEmpty();
+    }
+    // How the program's words begin the holder's name: "(sqlite3 of ", or
+    // nothing where it cannot name it.
+    QString namedAs() const { return named() ? QStringLiteral("(%1 of ").arg(program_) : QString(); }
     // Ends its transaction and the program, without waiting for it (from a
     // timer while the program under test waits for the Databook).
     void letGo()
