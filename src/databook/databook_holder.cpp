@@ -85,7 +85,8 @@ QString ServerHolder(DbConnection& db)
     const QString program = q.value(0).toString().trimmed();
     const QString user = q.value(1).toString().trimmed();
     const QString host = q.value(2).toString().trimmed();
-    QString words = program.isEmpty() ? QStringLiteral("a program") : program;
+    // A client that gives no name of its own is named by its session.
+    QString words = program.isEmpty() ? QStringLiteral("a session") : program;
     if (!user.isEmpty())
         words += QStringLiteral(" of ") + user;
     if (!host.isEmpty())

@@ -116,8 +116,8 @@ void DatabookWait::waitToTryAgain(const AppError& held, DbConnection& db)
     if (left <= 0) {
         if (const auto* rebuilt = dynamic_cast<const DatabookBeingRebuilt*>(&held))
             throw DatabookHeld(*rebuilt);
-        // Whoever holds it now; the one the step first met where it went
-        // meanwhile and another came.
+        // Whoever holds it now; where no one is found any more (it let go
+        // at the last moment), whoever held it when the step first waited.
         QString holder = DatabookHolder(db);
         if (holder.isEmpty())
             holder = holder_;
