@@ -22,14 +22,6 @@ namespace {
 constexpr qint64 kEngineLockFirstByte = 0x40000000;
 constexpr qint64 kEngineLockLastByte = kEngineLockFirstByte + 2 + 510 - 1;
 
-// "10:31" today, "2026-12-16 10:31" on another day.
-QString Since(const QDateTime& since)
-{
-    const QDateTime local = since.toLocalTime();
-    return local.toString(local.date() == QDate::currentDate() ? QStringLiteral("HH:mm")
-                                                               : QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
 QString FileHolder(const QString& path)
 {
     if (const std::optional<QString> rebuilding = RebuildHolder(path))
@@ -43,11 +35,9 @@ QString FileHolder(const QString& path)
     if (holders.isEmpty())
         return {};
     const FileLockHolder& h = holders.first();
-    QString words = h.program.isEmpty() ? QStringLiteral("a program") : h.program;
-    if (!h.user.isEmpty())
-        words += QStringLiteral(" of ") + h.user;
-    words += QStringLiteral(" on this computer, process %1").arg(h.pid);
-    return QuotedInMessage(words);
+    return QuotedInMessage(HolderWords(h.program.isEmpty() ? QStringLiteral("a program") : h.program, h.user,
+                                       QStringLiteral("this computer"))
+                           + QStringLiteral(", process %1").arg(h.pid));
 }
 
 QString ServerHolder(DbConnection& db)
@@ -83,21 +73,31 @@ QString ServerHolder(DbConnection& db)
     if (!q.exec() || !q.next())
         return {};
     const QString program = q.value(0).toString().trimmed();
-    const QString user = q.value(1).toString().trimmed();
-    const QString host = q.value(2).toString().trimmed();
     // A client that gives no name of its own is named by its session.
-    QString words = program.isEmpty() ? QStringLiteral("a session") : program;
-    if (!user.isEmpty())
-        words += QStringLiteral(" of ") + user;
-    if (!host.isEmpty())
-        words += QStringLiteral(" on ") + host;
-    if (!q.value(3).isNull())
-        words += QStringLiteral(", since ")
-            + Since(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(q.value(3).toDouble() * 1000.0)));
-    return QuotedInMessage(words);
+    return QuotedInMessage(HolderWords(program.isEmpty() ? QStringLiteral("a session") : program,
+                                       q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                                       q.value(3).isNull() ? QDateTime()
+                                                           : QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(
+                                                                 q.value(3).toDouble() * 1000.0))));
 }
 
 } // namespace
+
+QString HolderWords(const QString& program, const QString& user, const QString& where, const QDateTime& since)
+{
+    QString words = program;
+    if (!user.isEmpty())
+        words += QStringLiteral(" of ") + user;
+    if (!where.isEmpty())
+        words += QStringLiteral(" on ") + where;
+    if (since.isValid()) {
+        const QDateTime local = since.toLocalTime();
+        words += QStringLiteral(", since ")
+            + local.toString(local.date() == QDate::currentDate() ? QStringLiteral("HH:mm")
+                                                                  : QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    return words;
+}
 
 DatabookProbe::DatabookProbe() = default;
 

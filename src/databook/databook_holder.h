@@ -5,6 +5,7 @@
 // does not show other users' sessions) there are no such words, and the
 // user is told only that another program holds it.
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -26,6 +27,11 @@ class DbConnection;
 //   the server only while `db` has no transaction open.
 // "" when no one is found.
 QString DatabookHolder(DbConnection& db);
+
+// "<program> of <user> on <where>, since 10:31" (a time of another day
+// with its date), each part left out where it is not known: how the
+// program names whoever holds the Databook. Not yet quoted for a message.
+QString HolderWords(const QString& program, const QString& user, const QString& where, const QDateTime& since = {});
 
 // Whether another program holds the Databook at a data source now, asked
 // without waiting and without holding anything after: a file's lock that

@@ -64,7 +64,7 @@ DatabookWait::DatabookWait(const DbConnection& db, int waitMs) : DatabookWait(db
 
 DatabookWait::DatabookWait(const QString& source)
     : DatabookWait(source,
-                   (IsServerDataSource(source) ? DbConnection::kLockWaitSeconds : DbConnection::kFileBusySeconds) * 1000,
+                   DbConnection::stepWaitMs(IsServerDataSource(source) ? SqlDialect::Postgres : SqlDialect::Sqlite),
                    false)
 {
 }

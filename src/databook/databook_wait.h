@@ -75,7 +75,6 @@ public:
     // How long the engine may wait for a hold now: what is left of the
     // step's wait, at most kEngineWaitMs.
     int engineWaitMs() const;
-    qint64 remainingMs() const { return deadline_.remainingTime(); }
 
     // After a try of the step met another program's hold (`held`) and
     // nothing it began is held any more (`db` has no transaction of the

@@ -174,7 +174,7 @@ void DbConnection::openFile(const QString& path, bool readOnly)
     InstallNoCaseCollation(db);
     path_ = path;
     readOnly_ = readOnly;
-    waitMs_ = kFileBusySeconds * 1000;
+    waitMs_ = stepWaitMs(SqlDialect::Sqlite);
     installBusyHandler();
     noteOpenedFile();
 }
@@ -193,7 +193,7 @@ void DbConnection::createFile(const QString& path)
     InstallNoCaseCollation(db);
     path_ = path;
     readOnly_ = false;
-    waitMs_ = kFileBusySeconds * 1000;
+    waitMs_ = stepWaitMs(SqlDialect::Sqlite);
     installBusyHandler();
     noteOpenedFile();
 }
@@ -317,7 +317,7 @@ void DbConnection::openServer(const ServerAddress& address, const QString& passw
     if (address.port > 0)
         shown += QLatin1Char(':') + QString::number(address.port);
     path_ = shown + QLatin1Char('/') + address.database;
-    waitMs_ = kLockWaitSeconds * 1000;
+    waitMs_ = stepWaitMs(SqlDialect::Postgres);
 }
 
 void DbConnection::openDriver(const QString& driver, const QString& databaseName,

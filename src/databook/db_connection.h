@@ -78,6 +78,11 @@ public:
     // A statement run outside any step waits that long in the engine.
     int waitMs() const { return waitMs_; }
     void setWaitMs(int milliseconds) { waitMs_ = milliseconds; }
+    // A step's wait on an engine unless set otherwise.
+    static constexpr int stepWaitMs(SqlDialect dialect)
+    {
+        return (dialect == SqlDialect::Postgres ? kLockWaitSeconds : kFileBusySeconds) * 1000;
+    }
     // The name of the server's locks of the keys of `table` (its schema
     // spelling), hashed as holdKey hashes it.
     static QString keyLockClass(const QString& table);
@@ -325,7 +330,7 @@ private:
     // The file's mark (nocase_collation.h), read as noCaseIndexesCurrent
     // says; kNoCaseFolding for any other file or engine.
     int fileMark() const;
-    int waitMs_ = kFileBusySeconds * 1000;
+    int waitMs_ = stepWaitMs(SqlDialect::Sqlite);
     // The engine's wait for the lock it is after now: since when, how long.
     mutable QElapsedTimer busySince_;
     int busyLimitMs_ = 0;

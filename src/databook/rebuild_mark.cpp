@@ -3,6 +3,7 @@
 #include "common/held_file_lock.h"
 #include "common/host_helpers.h"
 #include "common/text_utils.h"
+#include "databook/databook_holder.h"
 #include "databook/sql_errors.h"
 
 #include <QDateTime>
@@ -100,17 +101,7 @@ std::optional<QString> RebuildHolder(const QString& databookPath)
     const QString user = NoteField(lines.value(0));
     const QString host = NoteField(lines.value(1));
     const QDateTime since = QDateTime::fromString(QString::fromLatin1(lines.value(2)).trimmed(), Qt::ISODate);
-    QString holder = QStringLiteral("Fieldferry");
-    if (!user.isEmpty())
-        holder += QStringLiteral(" of ") + user;
-    if (!host.isEmpty())
-        holder += QStringLiteral(" on ") + host;
-    if (since.isValid()) {
-        const QDateTime local = since.toLocalTime();
-        holder += QStringLiteral(", since ")
-            + local.toString(local.date() == QDate::currentDate() ? QStringLiteral("HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm"));
-    }
-    return QuotedInMessage(holder);
+    return QuotedInMessage(HolderWords(QStringLiteral("Fieldferry"), user, host, since));
 }
 
 void WaitForRebuildByAnother(const QString& databookPath, int waitMs)

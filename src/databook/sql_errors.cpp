@@ -46,7 +46,7 @@ QString ServerHindrance(const EngineError& e)
     const QString& code = e.code();
     const QString cls = code.left(2);
     if (code == u"55P03")
-        return HeldDatabookWords(QString(), DbConnection::kLockWaitSeconds * 1000);
+        return HeldDatabookWords(QString(), DbConnection::stepWaitMs(SqlDialect::Postgres));
     if (code == u"40P01" || code == u"40001")
         return QStringLiteral("the server undid the step, as another program's save crossed it.");
     if (code == u"57014")
@@ -92,7 +92,7 @@ QString FileHindrance(const EngineError& e)
     switch (ok ? code : -1) {
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
-        return HeldDatabookWords(QString(), DbConnection::kFileBusySeconds * 1000);
+        return HeldDatabookWords(QString(), DbConnection::stepWaitMs(SqlDialect::Sqlite));
     case 7: return QStringLiteral("the computer ran short of memory.");
     case 8: return QStringLiteral("the Databook file can be read but not written.");
     case 10: return QStringLiteral("the disk holding the Databook could not be read or written.");

@@ -101,7 +101,10 @@ protected:
         return FieldValueRows({{QStringLiteral("CENTRALKEY"), key}, {QStringLiteral("ADDRESS"), key},
                                {QStringLiteral("SELLINGPR"), QStringLiteral("250000")}});
     }
-    int waitMs() const { return GetParam() == Engine::Sqlite ? 5000 : 10000; }
+    int waitMs() const
+    {
+        return DbConnection::stepWaitMs(GetParam() == Engine::Sqlite ? SqlDialect::Sqlite : SqlDialect::Postgres);
+    }
 
     // The roads, each on a control of its own, as the window runs them.
     struct Road {

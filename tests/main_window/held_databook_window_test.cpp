@@ -67,7 +67,7 @@ protected:
         ResetDatabookGlobals();
     }
 
-    int waitMs() const { return GetParam() ? 10000 : 5000; }
+    int waitMs() const { return DbConnection::stepWaitMs(GetParam() ? SqlDialect::Postgres : SqlDialect::Sqlite); }
     QString said() const { return dialogs.texts().join(QLatin1Char('|')); }
     QTabWidget* tabs() const { return find<QTabWidget>(QStringLiteral("TabFieldferry")); }
     FlexGrid& book() const { return form->msfDatabook(); }
