@@ -146,6 +146,8 @@ bool frmMain::openHeldDatabook()
 {
     if (!heldDatabook_.checkPending())
         return true;
+    // A page handed over while the check waits comes after it.
+    const PagesHeld held(*this);
     checkTargetDatabook();
     if (databookRefused_ || heldDatabook_.isHeld())
         return false;
@@ -176,6 +178,9 @@ void frmMain::lookUpDatabook(const QString& key, const std::function<void()>& lo
     if (!databookPresent() || heldDatabook_.isHeld())
         return;
     const QString source = AdoDataBook.dataSource();
+    // A page handed over while the look-up waits comes after it: the
+    // record shown is the page's it was looked up for.
+    const PagesHeld held(*this);
     try {
         DatabookWait wait(source);
         lookUp();

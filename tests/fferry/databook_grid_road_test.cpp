@@ -12,13 +12,18 @@
 #include "platform/page_network/address_judge.h"
 #include "platform/page_network/capture_moment.h"
 #include "support/http_test_server.h"
+#include "databook/databook_target.h"
+#include "databook/db_connection.h"
+#include "support/other_program_hold.h"
 #include "support/png_picture.h"
+#include "support/recorded_notices.h"
 #include "support/slow_site.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace ff::test {
 namespace {
@@ -243,6 +248,39 @@ TEST_F(DatabookGridRoad, AListingHandedOverWhileWAsksWaitsForTheAnswer)
     EXPECT_EQ(comps(kStored), (QStringList{QStringLiteral("88 HARBOR VIEW DRIVE|88 HARBOR VIEW DRIVE|612500|2150"),
                                            QStringLiteral("12 MOORING LANE|12 MOORING LANE|489000|1760")}));
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Another program (the engine's shell, in an EXCLUSIVE transaction) holds
+// the Databook when the appraiser looks up the shown listing's record on the
+// Databook tab, and lets go of it within the look-up's wait. A listing
+// handed over while the look-up waits (the hand-over timer ticks meanwhile)
+// is taken after it: the record shown is the one of the listing it was
+// looked up for, and nothing is said.
+TEST_F(DatabookGridRoad, AListingHandedOverWhileALookUpWaitsForTheDatabookComesAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(teachTheHarborSite());
+    ASSERT_TRUE(captureAgain(QStringLiteral("GLA")));
+    ASSERT_NO_FATAL_FAILURE(writeDatabook());
+    ASSERT_EQ(comps(kStored), QStringList{kHarborRecord}) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    dialogs.clear();
+
+    OtherProgramHold other(TargetDatabookPath());
+    ASSERT_TRUE(other.held());
+    QTimer letGo;
+    letGo.setSingleShot(true);
+    QObject::connect(&letGo, &QTimer::timeout, [&] { other.letGo(); });
+    const int taken = handOversTaken;
+    RecordedNotices notices;
+    notices.onBegin = [&] { liftFixture(QStringLiteral("mooring_lane_listing.htm")); };
+    letGo.start(DbConnection::kFileBusySeconds * 1000 - 1000);
+    QTest::mouseClick(button("imaDataDatabook_1"), Qt::LeftButton);
+
+    ASSERT_EQ(notices.texts.size(), 1);
+    EXPECT_EQ(handOversTaken, taken);
+    EXPECT_EQ(grid().TextMatrix(rowOf(QStringLiteral("ADDRESS")), 1).trimmed(), QStringLiteral("88 HARBOR VIEW DRIVE"));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return handOversTaken > taken && addressReads(QStringLiteral("12 MOORING LANE")); },
+                        kRoadWaitMs));
 }
 
 // A CSV export of three listings imported, taught, stepped to its last
