@@ -234,9 +234,21 @@ void CaptureMoment::finished(bool ok)
     // that gives no answer (its renderer gone, the page itself going with
     // its window) is told all the same: an answer that names no document is
     // no sign of another one.
+    // An end that comes while this showing's markup is still being read is
+    // not its own but that of the load it took over (whose pictures, held
+    // for a capture and let go as this showing started, ended it just
+    // after): told now, the capture would read half the page, or only its
+    // head. This showing is told once its markup has been read, by a look.
     ask(
         [this, ok, showing = showing_](const Look& seen) {
-            if (showing == showing_ && !told_ && (seen.document.isEmpty() || seen.document != replaced_))
+            if (showing != showing_ || told_)
+                return;
+            if (ofThisShowing(seen) && !seen.markupRead) {
+                if (!address_.isLocalFile()) // a page of the network has no looks of its own
+                    lookAgain();
+                return;
+            }
+            if (seen.document.isEmpty() || seen.document != replaced_)
                 tell(seen.document, ok);
         },
         endedOn());

@@ -32,10 +32,12 @@
 // Every showing is told once: a load that was told before its end is not
 // told again when it ends, and a page the program goes on to meanwhile
 // (the next record page, the same page handed over again) is told by the
-// same rule; the document it replaces is never taken for it. A showing is
-// one navigation of the page to another document; a page's own moves of
-// its address (a hash, replaceState, pushState) are none, and the document
-// is known by the address it was made at, which they do not change.
+// same rule; the document it replaces is never taken for it, nor the end
+// of the load it took over for its own (which the engine may tell once the
+// new document is being read). A showing is one navigation of the page to
+// another document; a page's own moves of its address (a hash,
+// replaceState, pushState) are none, and the document is known by the
+// address it was made at, which they do not change.
 //
 // Pictures never hold the capture, nor slow it: the pictures of a page
 // shown again, which the program's cache hands over at once, wait until

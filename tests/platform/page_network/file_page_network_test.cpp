@@ -415,6 +415,49 @@ TEST_F(FilePageNetwork, APageLeftAfterItsCaptureIsNotToldAgainAndTheNextOneIsTol
         << events.join(QLatin1String(" | ")).toStdString();
 }
 
+// A listing shown again takes its pictures from the program's cache, held
+// until the program reads the page; the road goes on before it does, to a
+// page whose script in its head comes only after 1.5 s. The pictures, let
+// go as the road goes on, end the load it left, and the engine tells that
+// end after the road went on. The next page is told once its markup has
+// been read, with its text, not at that end with its head alone (a
+// capture then would read no value at all).
+TEST_F(FilePageNetwork, ThePageGoneOnToWhileTheOneBeforeStillLoadsIsToldOnceItsMarkupHasBeenRead)
+{
+    SlowSite slow([](const QByteArray& path) {
+        if (path.endsWith(".js"))
+            return HttpReply("200 OK", "Content-Type: text/javascript\r\n", "window.listingTools = {};\n");
+        return SiteAnswer(path);
+    });
+    ASSERT_TRUE(slow.listening());
+    TakeServerAsSite(QUrl(slow.base()));
+    sites_ << QUrl(slow.base());
+    const QString site = site_.base();
+    const QString listing = writtenPage(ListingPage({site, site, site}, site));
+    QString next = ListingPage(
+        {}, site, QStringLiteral("    <script src=\"%1/slow/1500/js/tools.js\"></script>\n").arg(slow.base()));
+    next.replace(QStringLiteral("22 Cedar Court"), QStringLiteral("9 Aspen Way"));
+    const QString nextPage = writtenPage(next, QStringLiteral("PAGE1.htm"));
+    ASSERT_TRUE(show(listing, /*toTheEnd=*/true));
+
+    QStringList told;
+    QObject::connect(CaptureMoment::of(view_.page()), &CaptureMoment::ready, &view_, [&] {
+        view_.page()->runJavaScript(QStringLiteral("document.readyState + ' ' + "
+                                                   "(document.querySelector('h1') || {}).textContent"),
+                                    [&](const QVariant& v) { told << v.toString(); });
+    });
+    view_.setUrl(QUrl::fromLocalFile(listing));
+    ASSERT_TRUE(test::WaitFor([&] { return told.size() == 1; }, 60000));
+    view_.setUrl(QUrl::fromLocalFile(nextPage));
+    ASSERT_TRUE(test::WaitFor([&] { return told.size() >= 2 && !view_.page()->isLoading(); }, 60000));
+    // Answered after anything the moment may still have to say.
+    evaluated(QStringLiteral("'settled'"));
+    ASSERT_EQ(told.size(), 2) << told.join(QLatin1String(" | ")).toStdString();
+    EXPECT_TRUE(told[0].endsWith(QLatin1String(" 22 Cedar Court"))) << told[0].toStdString();
+    EXPECT_NE(told[1], QStringLiteral("loading undefined")) << "told with its head alone";
+    EXPECT_TRUE(told[1].endsWith(QLatin1String(" 9 Aspen Way"))) << told[1].toStdString();
+}
+
 TEST_F(FilePageNetwork, APageShownAgainTakesItsPartsFromTheProgramsCache)
 {
     const QString site = site_.base();
