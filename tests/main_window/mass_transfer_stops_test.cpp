@@ -168,10 +168,6 @@ TEST_P(MassTransferStops, ADatabookKeptBusyPastTheWaitStopsTheWalkInTheProgramsW
         << dialogs.messages().first().toStdString();
 }
 
-} // namespace
-
-namespace {
-
 // Another program holds the Databook (the engine's shell in an EXCLUSIVE
 // transaction, psql holding its table with LOCK TABLE ... IN ACCESS
 // EXCLUSIVE MODE) from the moment record page 3 loads, and lets go after 2
